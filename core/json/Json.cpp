@@ -1,0 +1,276 @@
+#include "json/Json.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QLocale>
+#include <QTimeZone>
+
+#include <cmath>
+#include <limits>
+
+namespace velmora::json {
+
+namespace {
+
+bool wrongType(DecodeError& err, const char* expected)
+{
+    err.reason = QStringLiteral("%1 was expected").arg(QLatin1StringView(expected));
+    return false;
+}
+
+bool decodeInteger(const QJsonValue& v, qint64 min, qint64 max, qint64& out, DecodeError& err)
+{
+    if (!v.isDouble())
+        return wrongType(err, "a number");
+    const double d = v.toDouble();
+    if (std::trunc(d) != d || d < double(min) || d > double(max)) {
+        err.reason = QStringLiteral("%1 is not a whole number in range").arg(d);
+        return false;
+    }
+    out = v.toInteger(qint64(d));
+    return true;
+}
+
+const QLatin1StringView kZeroDate("0001-01-01T00:00:00");
+
+// The zone written after the time of day: Z, +hh:mm, -hh:mm, +hhmm, or none.
+enum class Zone { None, Utc, Offset };
+
+Zone zoneOf(const QString& text)
+{
+    const qsizetype t = text.indexOf(QLatin1Char('T'));
+    if (t < 0)
+        return Zone::None;
+    if (text.endsWith(QLatin1Char('Z')) || text.endsWith(QLatin1Char('z')))
+        return Zone::Utc;
+    for (qsizetype i = t + 1; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('+') || c == QLatin1Char('-'))
+            return Zone::Offset;
+    }
+    return Zone::None;
+}
+
+void appendEscaped(QByteArray& out, const QString& s)
+{
+    static const char* hex = "0123456789abcdef";
+    out += '"';
+    const QByteArray utf8 = s.toUtf8();
+    for (char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 0xF];
+            } else {
+                out += ch;
+            }
+        }
+    }
+    out += '"';
+}
+
+} // namespace
+
+bool decodeValue(const QJsonValue& v, int& out, DecodeError& err)
+{
+    qint64 wide = 0;
+    if (!decodeInteger(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), wide, err))
+        return false;
+    out = int(wide);
+    return true;
+}
+
+bool decodeValue(const QJsonValue& v, qint64& out, DecodeError& err)
+{
+    // Doubles carry 53 bits exactly; beyond that a whole number cannot be told apart.
+    constexpr qint64 limit = (qint64(1) << 53);
+    return decodeInteger(v, -limit, limit, out, err);
+}
+
+bool decodeValue(const QJsonValue& v, double& out, DecodeError& err)
+{
+    if (!v.isDouble())
+        return wrongType(err, "a number");
+    out = v.toDouble();
+    return true;
+}
+
+bool decodeValue(const QJsonValue& v, bool& out, DecodeError& err)
+{
+    if (!v.isBool())
+        return wrongType(err, "true or false");
+    out = v.toBool();
+    return true;
+}
+
+bool decodeValue(const QJsonValue& v, QString& out, DecodeError& err)
+{
+    if (!v.isString())
+        return wrongType(err, "a text");
+    out = v.toString();
+    if (out.isNull())
+        out = QLatin1StringView("");
+    return true;
+}
+
+bool decodeValue(const QJsonValue& v, QDateTime& out, DecodeError& err)
+{
+    if (!v.isString())
+        return wrongType(err, "a date-time text");
+    const auto parsed = parseDateTime(v.toString());
+    if (!parsed) {
+        err.reason = QStringLiteral("\"%1\" is not an ISO 8601 date-time").arg(v.toString());
+        return false;
+    }
+    out = *parsed;
+    return true;
+}
+
+bool decodeValue(const QJsonValue& v, QJsonValue& out, DecodeError&)
+{
+    out = v;
+    return true;
+}
+
+QJsonValue encodeValue(int v) { return QJsonValue(v); }
+QJsonValue encodeValue(qint64 v) { return QJsonValue(v); }
+QJsonValue encodeValue(double v) { return QJsonValue(v); }
+QJsonValue encodeValue(bool v) { return QJsonValue(v); }
+QJsonValue encodeValue(const QString& v) { return v.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(v); }
+QJsonValue encodeValue(const QDateTime& v) { return QJsonValue(formatDateTime(v)); }
+QJsonValue encodeValue(const QJsonValue& v) { return v.isUndefined() ? QJsonValue(QJsonValue::Null) : v; }
+
+std::optional<QDateTime> parseDateTime(const QString& raw)
+{
+    const QString text = raw.trimmed();
+    if (text.isEmpty() || text.startsWith(kZeroDate))
+        return QDateTime();
+    // Servers may send more than three fractional digits; Qt reads at most milliseconds.
+    QString trimmed = text;
+    const qsizetype dot = trimmed.indexOf(QLatin1Char('.'), trimmed.indexOf(QLatin1Char('T')) + 1);
+    if (dot > 0) {
+        qsizetype end = dot + 1;
+        while (end < trimmed.size() && trimmed.at(end).isDigit())
+            ++end;
+        if (end - dot - 1 > 3)
+            trimmed.remove(dot + 4, end - dot - 4);
+    }
+    QDateTime value = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    if (!value.isValid()) {
+        const QDate dateOnly = QDate::fromString(trimmed, Qt::ISODate);
+        if (!dateOnly.isValid())
+            return std::nullopt;
+        value = dateOnly.startOfDay();
+    }
+    switch (zoneOf(trimmed)) {
+    case Zone::Utc: return value.toUTC();
+    case Zone::Offset: return value.toLocalTime();
+    case Zone::None: return value;
+    }
+    return value;
+}
+
+QString formatDateTime(const QDateTime& value)
+{
+    if (!value.isValid())
+        return QString(kZeroDate);
+    QString text = value.toString(value.time().msec() != 0 ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")
+                                                           : QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    switch (value.timeSpec()) {
+    case Qt::UTC: text += QLatin1Char('Z'); break;
+    case Qt::OffsetFromUTC:
+    case Qt::TimeZone: {
+        const int offset = value.offsetFromUtc();
+        const int minutes = std::abs(offset) / 60;
+        text += QStringLiteral("%1%2:%3")
+                    .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                    .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                    .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+        break;
+    }
+    case Qt::LocalTime: break;
+    }
+    return text;
+}
+
+QJsonValue lookup(const QJsonObject& obj, QLatin1StringView key)
+{
+    const auto exact = obj.constFind(key);
+    if (exact != obj.constEnd())
+        return exact.value();
+    for (auto it = obj.constBegin(); it != obj.constEnd(); ++it) {
+        if (it.key().compare(key, Qt::CaseInsensitive) == 0)
+            return it.value();
+    }
+    return QJsonValue(QJsonValue::Undefined);
+}
+
+std::optional<QJsonValue> parseJsonText(QByteArrayView text, DecodeError& err)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toByteArray(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        err.reason = QStringLiteral("not JSON: %1 at %2").arg(parseError.errorString()).arg(parseError.offset);
+        return std::nullopt;
+    }
+    if (doc.isArray())
+        return QJsonValue(doc.array());
+    return QJsonValue(doc.object());
+}
+
+void OrderedWriter::separate()
+{
+    if (m_afterKey) {
+        m_afterKey = false;
+        return;
+    }
+    if (!m_first)
+        m_out += ',';
+    m_first = false;
+}
+
+void OrderedWriter::key(const char* name)
+{
+    separate();
+    appendEscaped(m_out, QString::fromLatin1(name));
+    m_out += ':';
+    m_afterKey = true;
+}
+
+void OrderedWriter::value(const QJsonValue& v)
+{
+    separate();
+    switch (v.type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined: m_out += "null"; break;
+    case QJsonValue::Bool: m_out += v.toBool() ? "true" : "false"; break;
+    case QJsonValue::String: appendEscaped(m_out, v.toString()); break;
+    case QJsonValue::Double: {
+        const double d = v.toDouble();
+        if (std::trunc(d) == d && std::abs(d) < 9007199254740992.0)
+            m_out += QByteArray::number(qint64(d));
+        else
+            m_out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+        break;
+    }
+    case QJsonValue::Array:
+    case QJsonValue::Object: {
+        const QJsonDocument doc = v.isArray() ? QJsonDocument(v.toArray()) : QJsonDocument(v.toObject());
+        m_out += doc.toJson(QJsonDocument::Compact);
+        break;
+    }
+    }
+    m_first = false;
+}
+
+} // namespace velmora::json

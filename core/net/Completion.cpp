@@ -1,0 +1,56 @@
+#include "net/Completion.h"
+
+#include "net/Feedback.h"
+#include "state/Logging.h"
+
+namespace velmora {
+
+void logTransportFailure(const RequestResult& result)
+{
+    qCWarning(lcHttp).noquote() << QStringLiteral("Response: ") + result.bodyText() + QStringLiteral(" error: ") + result.status;
+}
+
+std::optional<ResponseAPI> AnswerCheck::operator()(const RequestResult& result) const
+{
+    if (screen)
+        screen->HideLoader();
+    qCInfo(lcHttp).noquote() << result.status;
+    if (!result.ok()) {
+        logTransportFailure(result);
+        return std::nullopt;
+    }
+    auto envelope = ResponseAPI::Parse(result.body);
+    if (!envelope)
+        return std::nullopt;
+    if (envelope->IsSuccess())
+        return envelope;
+    if (screen && !distinguishRefusals)
+        screen->ShowAlert(refusalTitle, envelope->Message, 1);
+    else if (screen && envelope->Type == QLatin1String("Warnning"))
+        screen->ShowAlert(warningTitle, envelope->Message, 1);
+    else if (screen && envelope->Type == QLatin1String("Error"))
+        screen->ShowAlert(errorTitle, envelope->Message, 2);
+    if (onRefusal)
+        onRefusal(*envelope);
+    return std::nullopt;
+}
+
+AnswerCheck AnswerCheck::Refusal(Feedback* screen, QString title)
+{
+    AnswerCheck check;
+    check.screen = screen;
+    check.refusalTitle = std::move(title);
+    return check;
+}
+
+AnswerCheck AnswerCheck::Upload(Feedback* screen, QString warningTitle, QString errorTitle)
+{
+    AnswerCheck check;
+    check.screen = screen;
+    check.distinguishRefusals = true;
+    check.warningTitle = std::move(warningTitle);
+    check.errorTitle = std::move(errorTitle);
+    return check;
+}
+
+} // namespace velmora

@@ -1,0 +1,16 @@
+#pragma once
+
+class QObject;
+
+namespace velmora {
+
+// The two probes of the diagnostic screen; they only write to the log.
+namespace Diagnostics {
+// Sends the field "Test" = "Test" to the endpoint Test.
+void Test(QObject* owner);
+// Creates a token from the test account of the settings, then sends the same field to
+// SecureTest, which the server answers only for a valid token.
+void SecureTest(QObject* owner);
+} // namespace Diagnostics
+
+} // namespace velmora

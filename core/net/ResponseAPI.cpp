@@ -1,0 +1,22 @@
+#include "net/ResponseAPI.h"
+
+#include "state/Logging.h"
+
+
+namespace velmora {
+
+void logUnfitPayload(const QString& what, const json::DecodeError& error)
+{
+    qCWarning(lcJson).noquote() << "Payload" << what << "does not fit its record:" << error.toString();
+}
+
+std::optional<ResponseAPI> ResponseAPI::Parse(QByteArrayView body)
+{
+    json::DecodeError error;
+    auto envelope = json::fromJson<ResponseAPI>(body, &error);
+    if (!envelope)
+        logUnfitPayload(QStringLiteral("envelope"), error);
+    return envelope;
+}
+
+} // namespace velmora

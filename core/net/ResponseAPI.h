@@ -1,0 +1,71 @@
+#pragma once
+
+#include "json/Json.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace velmora {
+
+// One named payload entry of an answer; Value is JSON text or plain text.
+struct Dataresponse {
+    QString Name;
+    QString Value;
+
+    VELMORA_RECORD(Dataresponse, Name, Value)
+};
+
+// The envelope of every answer of the server.
+struct ResponseAPI {
+    QString Type;
+    QString Message;
+    QString Source;
+    JsonList<Dataresponse> Data;
+
+    VELMORA_RECORD(ResponseAPI, Type, Message, Source, Data)
+
+    bool IsSuccess() const { return Type == QLatin1String("Success"); }
+
+    // The value of the last entry of that name (a later entry wins), if any.
+    std::optional<QString> Entry(const QString& name) const
+    {
+        for (auto it = Data.crbegin(); it != Data.crend(); ++it) {
+            if (it->Name == name)
+                return it->Value;
+        }
+        return std::nullopt;
+    }
+    // The value of the entry at that position, if any.
+    std::optional<QString> EntryAt(qsizetype index) const
+    {
+        if (index < 0 || index >= Data.size())
+            return std::nullopt;
+        return Data.at(index).Value;
+    }
+
+    // Decodes the last entry of that name into a record or a list of records. nullopt when the
+    // entry is missing or its JSON does not fit (the reason goes to the log).
+    template <class T>
+    std::optional<T> Decode(const QString& name) const;
+
+    static std::optional<ResponseAPI> Parse(QByteArrayView body);
+};
+
+// Logs why a payload did not fit its record (category velmora.json).
+void logUnfitPayload(const QString& what, const json::DecodeError& error);
+
+template <class T>
+std::optional<T> ResponseAPI::Decode(const QString& name) const
+{
+    const auto value = Entry(name);
+    if (!value)
+        return std::nullopt;
+    json::DecodeError error;
+    auto decoded = json::fromJson<T>(*value, &error);
+    if (!decoded)
+        logUnfitPayload(name, error);
+    return decoded;
+}
+
+} // namespace velmora

@@ -1,0 +1,83 @@
+#include "net/ServerConnect.h"
+
+#include "state/AppDataConfig.h"
+#include "state/Logging.h"
+#include "state/SecureToken.h"
+#include "state/Settings.h"
+
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <memory>
+
+namespace velmora {
+
+ServerConnect::ServerConnect() : m_ownNetwork(new QNetworkAccessManager(this))
+{
+    m_network = m_ownNetwork;
+}
+
+void ServerConnect::setNetwork(QNetworkAccessManager* network) { m_network = network ? network : m_ownNetwork; }
+
+void ServerConnect::NewConnection(const QString& url, const Form& formData, bool usingHeaders, bool /*sendFiles*/)
+{
+    const Form::Encoded encoded = formData.encode();
+    Connection c;
+    c.request.setUrl(QUrl(url));
+    c.request.setTransferTimeout(Settings::current().requestTimeoutMs);
+    if (usingHeaders) {
+        c.request.setRawHeader("Authorization", "Basic " + SecureToken::getToken().toUtf8());
+        c.request.setRawHeader("Accept", "application/json");
+        QByteArray contentType = encoded.contentType;
+        contentType.replace('"', QByteArray());
+        c.request.setRawHeader("Content-Type", contentType);
+    }
+    c.body = encoded.body;
+    c.endpoint = c.request.url().path().section(QLatin1Char('/'), -1);
+    connection = std::move(c);
+}
+
+void ServerConnect::Post(const QString& endpoint, const Form& form, QObject* owner, Completion completion)
+{
+    FormData = form;
+    NewConnection(AppDataConfig::Instance()->UrlServer + endpoint, FormData, true, false);
+    WaitForRequestWWW(connection, owner, std::move(completion));
+}
+
+void ServerConnect::WaitForRequestWWW(const Connection& request, QObject* owner, Completion completion)
+{
+    QNetworkReply* reply = m_network->post(request.request, request.body);
+    if (owner)
+        QObject::connect(owner, &QObject::destroyed, reply, [reply] { reply->abort(); });
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    const QString endpoint = request.endpoint;
+    const int timeoutMs = request.request.transferTimeout();
+    QPointer<QObject> guard(owner);
+    const bool owned = owner != nullptr;
+
+    QObject::connect(reply, &QNetworkReply::finished, owner ? owner : this,
+                     [this, reply, clock, endpoint, timeoutMs, guard, owned, completion = std::move(completion)] {
+        reply->deleteLater();
+        if (owned && !guard)
+            return; // the screen that asked is gone
+        RequestResult result;
+        result.endpoint = endpoint;
+        result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        result.body = reply->readAll();
+        if (reply->error() == QNetworkReply::NoError && result.httpStatus < 400)
+            result.status = QStringLiteral("ok");
+        else if (reply->error() == QNetworkReply::OperationCanceledError)
+            result.status = QStringLiteral("Request timed out after %1 s").arg(timeoutMs / 1000.0);
+        else
+            result.status = reply->errorString();
+        qCInfo(lcHttp).noquote() << "POST" << endpoint << "->" << (result.httpStatus ? QString::number(result.httpStatus) : result.status)
+                                 << QStringLiteral("(%1 ms)").arg(clock->elapsed());
+        statusRequest = result.status;
+        if (completion)
+            completion(result);
+    });
+}
+
+} // namespace velmora

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "records/Neighbor.h"
+#include "state/Singleton.h"
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace velmora {
+
+// The application state of the run, carried from screen to screen. Nothing of it is saved:
+// a restart begins from the stored preferences.
+class AppDataConfig : public Singleton<AppDataConfig> {
+    friend class Singleton<AppDataConfig>;
+
+public:
+    QString UrlServer;
+    QString PrefsKey;
+    QString PreviousScene;
+    QString ActualScene;
+    std::optional<ProfileUserNeighbor> CurrentProfileUser;
+    QImage PictureProfile;
+    QImage PictureProperty;
+    std::optional<NeighborProperty> CurrentProperty;
+    QString UrlWeb;
+    QString InternalSection;
+    int maxThumbnailSize = 1024;
+    QString PushnotifiactionAppId;
+    QString PushnotifiactionSenderId;
+    QImage PictureAssociation;
+    bool PreloaderShow = false;
+
+private:
+    AppDataConfig();
+};
+
+} // namespace velmora

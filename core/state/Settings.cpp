@@ -1,0 +1,130 @@
+#include "Settings.h"
+
+#include <QCommandLineParser>
+#include <QUrl>
+
+#ifndef VELMORA_DEFAULT_SERVER_URL
+#error "the build settings are defined in cmake/VelmoraSettings.cmake"
+#endif
+
+namespace velmora {
+
+namespace {
+
+struct TextSetting {
+    QString Settings::*field;
+    const char* env;
+    const char* option;
+    const char* help;
+};
+
+constexpr TextSetting kTextSettings[] = {
+    {&Settings::serverUrl, "VELMORA_SERVER_URL", "server", "Server API base URL, ending in /api/Mobile/."},
+    {&Settings::webUrl, "VELMORA_WEB_URL", "web-url", "Base URL of the service's web site."},
+    {&Settings::prefsKey, "VELMORA_PREFS_KEY", "prefs-key", "Key of the encrypted preferences (prefer the environment variable)."},
+    {&Settings::pushAppId, "VELMORA_PUSH_APP_ID", "push-app-id", "Push service application identifier."},
+    {&Settings::pushSenderId, "VELMORA_PUSH_SENDER_ID", "push-sender-id", "Push sender identifier."},
+    {&Settings::testUser, "VELMORA_TEST_USER", "test-user", "User of the diagnostic screen's secure probe."},
+    {&Settings::testPassword, "VELMORA_TEST_PASSWORD", "test-password", "Password of the diagnostic screen's secure probe."},
+    {&Settings::configDir, "VELMORA_CONFIG_DIR", "config-dir", "Folder of the stored preferences."},
+};
+
+QString withTrailingSlash(QString url)
+{
+    if (!url.isEmpty() && !url.endsWith(QLatin1Char('/')))
+        url += QLatin1Char('/');
+    return url;
+}
+
+bool parseTimeoutSeconds(const QString& text, int* ms)
+{
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || seconds <= 0 || seconds > 3600)
+        return false;
+    *ms = int(seconds * 1000);
+    return true;
+}
+
+void normalise(Settings& s)
+{
+    s.serverUrl = withTrailingSlash(s.serverUrl);
+    s.webUrl = withTrailingSlash(s.webUrl);
+}
+
+} // namespace
+
+Settings Settings::fromBuild()
+{
+    Settings s;
+    s.serverUrl = QStringLiteral(VELMORA_DEFAULT_SERVER_URL);
+    s.webUrl = QStringLiteral(VELMORA_DEFAULT_WEB_URL);
+    s.prefsKey = QStringLiteral(VELMORA_DEFAULT_PREFS_KEY);
+    s.pushAppId = QStringLiteral(VELMORA_DEFAULT_PUSH_APP_ID);
+    s.pushSenderId = QStringLiteral(VELMORA_DEFAULT_PUSH_SENDER_ID);
+    parseTimeoutSeconds(QStringLiteral(VELMORA_DEFAULT_REQUEST_TIMEOUT), &s.requestTimeoutMs);
+    s.testUser = QStringLiteral(VELMORA_DEFAULT_TEST_USER);
+    s.testPassword = QStringLiteral(VELMORA_DEFAULT_TEST_PASSWORD);
+    return s;
+}
+
+void Settings::applyEnvironment()
+{
+    for (const TextSetting& t : kTextSettings) {
+        if (qEnvironmentVariableIsSet(t.env))
+            this->*t.field = qEnvironmentVariable(t.env);
+    }
+    if (qEnvironmentVariableIsSet("VELMORA_REQUEST_TIMEOUT"))
+        parseTimeoutSeconds(qEnvironmentVariable("VELMORA_REQUEST_TIMEOUT"), &requestTimeoutMs);
+    normalise(*this);
+}
+
+void Settings::addOptions(QCommandLineParser& parser)
+{
+    for (const TextSetting& t : kTextSettings) {
+        parser.addOption(QCommandLineOption(QString::fromLatin1(t.option),
+                                            QString::fromLatin1(t.help) + QStringLiteral(" [")
+                                                + QString::fromLatin1(t.env) + QStringLiteral("]"),
+                                            QStringLiteral("value")));
+    }
+    parser.addOption(QCommandLineOption(QStringLiteral("request-timeout"),
+                                        QStringLiteral("Seconds a request may go without an answer. [VELMORA_REQUEST_TIMEOUT]"),
+                                        QStringLiteral("seconds")));
+}
+
+bool Settings::applyOptions(const QCommandLineParser& parser, QString* error)
+{
+    for (const TextSetting& t : kTextSettings) {
+        const QString name = QString::fromLatin1(t.option);
+        if (parser.isSet(name))
+            this->*t.field = parser.value(name);
+    }
+    if (parser.isSet(QStringLiteral("request-timeout"))
+        && !parseTimeoutSeconds(parser.value(QStringLiteral("request-timeout")), &requestTimeoutMs)) {
+        *error = QStringLiteral("--request-timeout needs a number of seconds between 0 and 3600");
+        return false;
+    }
+    normalise(*this);
+    const QUrl server(serverUrl);
+    if (!server.isValid() || (server.scheme() != QLatin1String("https") && server.scheme() != QLatin1String("http"))) {
+        *error = QStringLiteral("--server needs an http or https address");
+        return false;
+    }
+    if (prefsKey.isEmpty()) {
+        *error = QStringLiteral("the preferences key must not be empty");
+        return false;
+    }
+    return true;
+}
+
+Settings& Settings::current()
+{
+    static Settings s = [] {
+        Settings built = fromBuild();
+        built.applyEnvironment();
+        return built;
+    }();
+    return s;
+}
+
+} // namespace velmora

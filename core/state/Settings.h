@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QCommandLineParser;
+
+namespace velmora {
+
+// Settings of the build (defaults from CMake), each overridable at run time by the
+// environment variable of the same name or by a command-line option.
+struct Settings {
+    QString serverUrl;        // VELMORA_SERVER_URL, --server
+    QString webUrl;           // VELMORA_WEB_URL, --web-url
+    QString prefsKey;         // VELMORA_PREFS_KEY, --prefs-key
+    QString pushAppId;        // VELMORA_PUSH_APP_ID, --push-app-id
+    QString pushSenderId;     // VELMORA_PUSH_SENDER_ID, --push-sender-id
+    int requestTimeoutMs = 30000; // VELMORA_REQUEST_TIMEOUT (seconds), --request-timeout
+    QString testUser;         // VELMORA_TEST_USER, --test-user
+    QString testPassword;     // VELMORA_TEST_PASSWORD, --test-password
+    QString configDir;        // VELMORA_CONFIG_DIR, --config-dir; empty: the platform's place
+
+    static Settings fromBuild();
+    void applyEnvironment();
+
+    // Adds the override options to a parser and reads them back once it has parsed.
+    static void addOptions(QCommandLineParser& parser);
+    // Returns false with a message when an option holds an unusable value.
+    bool applyOptions(const QCommandLineParser& parser, QString* error);
+
+    // The settings in force for this run.
+    static Settings& current();
+};
+
+} // namespace velmora
