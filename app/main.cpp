@@ -1,36 +1,107 @@
+#include "account/PushNotificationsHandler.h"
+#include "app/Navigator.h"
+#include "app/PictureProvider.h"
+#include "app/PushBridge.h"
+#include "app/Screens.h"
+#include "app/Tour.h"
 #include "crypto/PreferenceCipher.h"
+#include "platform/LoopbackPushService.h"
 #include "state/AppDataConfig.h"
+#include "state/EncryptedPreferences.h"
 #include "state/Settings.h"
 #include "state/Singleton.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickStyle>
+#include <QUuid>
 
 #include <cstdio>
+
+using namespace velmora;
+
+namespace {
+
+// This device's identifier at the desktop push service, kept beside the preferences.
+QString desktopDeviceId()
+{
+    const QString path = preferencesFolder() + QStringLiteral("/push-device-id");
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QString id = QString::fromUtf8(file.readAll()).trimmed();
+        if (!id.isEmpty())
+            return id;
+    }
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QDir().mkpath(preferencesFolder());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(id.toUtf8());
+    return id;
+}
+
+int fail(const QString& message, int code)
+{
+    std::fprintf(stderr, "velmora: %s\n", qPrintable(message));
+    return code;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("velmora"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Velmora, the client of gated neighbour associations."));
     parser.addHelpOption();
-    velmora::Settings::addOptions(parser);
+    Settings::addOptions(parser);
+    const QCommandLineOption selfTest(QStringLiteral("self-test"), QStringLiteral("Open every screen offscreen and fail on any QML warning."));
+    const QCommandLineOption tour(QStringLiteral("screenshot-tour"), QStringLiteral("Render every screen with demo data to PNG files in the folder."),
+                                  QStringLiteral("folder"));
+    parser.addOption(selfTest);
+    parser.addOption(tour);
     parser.process(app);
 
     QString error;
-    if (!velmora::Settings::current().applyOptions(parser, &error)) {
-        std::fprintf(stderr, "velmora: %s\n", qPrintable(error));
-        return 2;
+    if (!Settings::current().applyOptions(parser, &error))
+        return fail(error, 2);
+    if (!PreferenceCipher::LoadProviders(&error))
+        return fail(error, 1);
+
+    AppDataConfig::Instance();
+    LoopbackPushService pushService(QUrl(Settings::current().serverUrl), desktopDeviceId(), 5000);
+    PushNotificationsHandler::setService(&pushService);
+    PushBridge pushBridge(&pushService);
+
+    int code = 0;
+    {
+        Navigator navigator(builtScreens());
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        engine.addImageProvider(QStringLiteral("velmora"), new PictureProvider);
+        engine.rootContext()->setContextProperty(QStringLiteral("navigator"), &navigator);
+        engine.rootContext()->setContextProperty(QStringLiteral("push"), &pushBridge);
+        engine.load(QUrl(QStringLiteral("qrc:/Velmora/Main.qml")));
+        if (engine.rootObjects().isEmpty())
+            return fail(QStringLiteral("the window could not be loaded"), 1);
+
+        if (parser.isSet(selfTest)) {
+            code = runSelfTest(engine, navigator);
+        } else if (parser.isSet(tour)) {
+            code = runScreenshotTour(engine, navigator, parser.value(tour));
+        } else {
+            navigator.OpenNow(QStringLiteral("Login"));
+            code = app.exec();
+        }
     }
-    if (!velmora::PreferenceCipher::LoadProviders(&error)) {
-        std::fprintf(stderr, "velmora: %s\n", qPrintable(error));
-        return 1;
-    }
-    velmora::AppDataConfig::Instance();
-    const int code = app.exec();
-    velmora::SingletonRegistry::destroyAll();
+    PushNotificationsHandler::setService(nullptr);
+    SingletonRegistry::destroyAll();
     return code;
 }

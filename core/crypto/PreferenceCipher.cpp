@@ -26,14 +26,20 @@ struct CipherDeleter {
     void operator()(EVP_CIPHER* c) const { EVP_CIPHER_free(c); }
 };
 
+bool providersLoaded()
+{
+    static const bool loaded = [] {
+        OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+        OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
+        return legacy && standard;
+    }();
+    return loaded;
+}
+
 EVP_CIPHER* desCbc()
 {
     // Fetched once; freed with the process.
-    static EVP_CIPHER* cipher = [] {
-        QString ignored;
-        LoadProviders(&ignored);
-        return EVP_CIPHER_fetch(nullptr, "DES-CBC", nullptr);
-    }();
+    static EVP_CIPHER* cipher = providersLoaded() ? EVP_CIPHER_fetch(nullptr, "DES-CBC", nullptr) : nullptr;
     return cipher;
 }
 
@@ -79,12 +85,7 @@ QByteArray runDes(bool encrypt, const QByteArray& key, const QByteArray& iv, con
 
 bool LoadProviders(QString* error)
 {
-    static const bool loaded = [] {
-        OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
-        OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
-        return legacy && standard;
-    }();
-    if (!loaded) {
+    if (!providersLoaded()) {
         *error = QStringLiteral("OpenSSL's legacy provider (DES) could not be loaded; install the OpenSSL 3 "
                                 "legacy module (ossl-modules/legacy.so) or set OPENSSL_MODULES");
         return false;

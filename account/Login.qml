@@ -1,0 +1,142 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+ScreenPage {
+    id: page
+    readonly property var ui: controller.ui
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: Theme.spacing
+
+        Item { Layout.fillHeight: true }
+
+        Label {
+            text: "Velmora"
+            font.pixelSize: 34
+            font.bold: true
+            color: Theme.primary
+            Layout.alignment: Qt.AlignHCenter
+            MouseArea { anchors.fill: parent; onPressAndHold: page.controller.LoadTest() }
+        }
+        Label {
+            text: "Tu comunidad, segura y conectada"
+            color: Theme.muted
+            Layout.alignment: Qt.AlignHCenter
+            Layout.bottomMargin: 24
+        }
+
+        BoundField {
+            objectName: "txtName"
+            widget: page.ui.get("txtName")
+            placeholderText: "Correo electrónico"
+            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+        }
+        BoundField {
+            objectName: "txtPassword"
+            widget: page.ui.get("txtPassword")
+            placeholderText: "Contraseña"
+            echoMode: TextInput.Password
+            onAccepted: page.controller.LoginUserHandled()
+        }
+        Button {
+            text: "Iniciar sesión"
+            highlighted: true
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            onClicked: page.controller.LoginUserHandled()
+        }
+        Button {
+            text: "Crear una cuenta"
+            flat: true
+            Layout.alignment: Qt.AlignHCenter
+            onClicked: page.controller.RegisterUser()
+        }
+
+        FadePanel {
+            widget: page.ui.get("loginSocialAndroid")
+            Layout.fillWidth: true
+            implicitHeight: androidRow.implicitHeight
+            RowLayout {
+                id: androidRow
+                anchors.fill: parent
+                Button { text: "Facebook"; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
+                Button { text: "Twitter"; Layout.fillWidth: true; onClicked: page.controller.LoginTwitterHandled() }
+            }
+        }
+        FadePanel {
+            widget: page.ui.get("loginSocialiOS")
+            Layout.fillWidth: true
+            implicitHeight: iosRow.implicitHeight
+            RowLayout {
+                id: iosRow
+                anchors.fill: parent
+                Button { text: "Facebook"; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
+                Button { text: "Apple"; Layout.fillWidth: true; onClicked: page.controller.LoginAppleIdHandled() }
+            }
+        }
+
+        Item { Layout.fillHeight: true }
+    }
+
+    // The forced new password, over the form.
+    FadePanel {
+        widget: page.ui.get("pnlChangePassword")
+        anchors.fill: parent
+        Rectangle { anchors.fill: parent; color: Theme.background }
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.margins: 24
+            spacing: Theme.spacing
+            Item { Layout.fillHeight: true }
+            Label { text: "Nueva contraseña"; font.pixelSize: 22; font.bold: true; color: Theme.text }
+            FadePanel {
+                widget: page.ui.get("passwordChanged")
+                Layout.fillWidth: true
+                implicitHeight: changeForm.implicitHeight
+                ColumnLayout {
+                    id: changeForm
+                    anchors.fill: parent
+                    spacing: Theme.spacing
+                    BoundField { widget: page.ui.get("txtNewPassword"); placeholderText: "Nueva contraseña"; echoMode: TextInput.Password }
+                    BoundField { widget: page.ui.get("txtNewPassword2"); placeholderText: "Repite la contraseña"; echoMode: TextInput.Password }
+                    Button { text: "Cambiar contraseña"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.ChangePasswordHandled() }
+                }
+            }
+            FadePanel {
+                widget: page.ui.get("successChangedPassword")
+                Layout.fillWidth: true
+                implicitHeight: 40
+                Label { anchors.centerIn: parent; text: "Tu contraseña ha cambiado"; color: Theme.primary }
+            }
+            Item { Layout.fillHeight: true }
+        }
+    }
+
+    // The forgotten-password form.
+    FadePanel {
+        widget: page.ui.get("passwordForgot")
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: forgotForm.implicitHeight + 48
+        ColumnLayout {
+            id: forgotForm
+            anchors.fill: parent
+            anchors.margins: 24
+            BoundField { widget: page.ui.get("txtEmailForgot"); placeholderText: "Correo electrónico" }
+            Button { text: "Recuperar contraseña"; Layout.fillWidth: true; onClicked: page.controller.ForgotPasswordHandled() }
+        }
+    }
+    FadePanel {
+        widget: page.ui.get("successForgot")
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        height: 48
+        width: parent.width
+        Label { anchors.centerIn: parent; text: "Te enviamos un correo para recuperar tu contraseña"; color: Theme.primary }
+    }
+}

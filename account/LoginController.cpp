@@ -1,0 +1,158 @@
+#include "account/LoginController.h"
+
+#include "account/PushNotificationsHandler.h"
+#include "net/Completion.h"
+#include "state/AppDataConfig.h"
+#include "state/EncryptedPreferences.h"
+#include "state/Logging.h"
+#include "state/SecureToken.h"
+#include "ui/SceneHost.h"
+
+namespace velmora {
+
+namespace {
+QString stored(const char* key) { return EncryptedPreferences::Read(QString::fromLatin1(key)); }
+void store(const char* key, const QString& value) { EncryptedPreferences::Write(QString::fromLatin1(key), value); }
+
+bool isIos()
+{
+#if defined(Q_OS_IOS)
+    return true;
+#else
+    return false;
+#endif
+}
+} // namespace
+
+LoginController::LoginController(QObject* parent) : ScreenController(parent)
+{
+    for (const char* panel : {"pnlChangePassword", "passwordForgot", "successForgot", "passwordChanged",
+                              "successChangedPassword"})
+        ui(QString::fromLatin1(panel)).hide();
+    ui(QStringLiteral("loginSocialiOS")).setShown(isIos());
+    ui(QStringLiteral("loginSocialAndroid")).setShown(!isIos());
+}
+
+void LoginController::ValidateLogin()
+{
+    if (stored("Logged") != QLatin1String("True") || stored("LoggingUser") != QLatin1String("User"))
+        return;
+    const QString type = stored("LoggingType");
+    if (type == QLatin1String("System")) {
+        qCInfo(lcApp) << "LoggingType System";
+        LoginUser(stored("Nickname"), stored("Password"));
+    } else if (type == QLatin1String("Facebook") || type == QLatin1String("Twitter") || type == QLatin1String("Apple")) {
+        qCInfo(lcApp).noquote() << "No" << type << "sign-in on this screen";
+    }
+}
+
+void LoginController::LoginUserHandled()
+{
+    const QString name = ui(QStringLiteral("txtName")).text();
+    const QString password = ui(QStringLiteral("txtPassword")).text();
+    if (name.isEmpty() || password.isEmpty()) {
+        ShowAlert(QStringLiteral("Datos de acceso requeridos"), QStringLiteral("Debes ingresar tus datos de acceso"), 1);
+        return;
+    }
+    LoginUser(name, password);
+}
+
+void LoginController::LoginUser(const QString& name, const QString& password)
+{
+    ShowLoader(QStringLiteral("Iniciando sesión"));
+    Form form;
+    form.AddField(QStringLiteral("user"), name);
+    form.AddField(QStringLiteral("password"), password);
+    ServerConnect::Instance()->Post(QStringLiteral("LoginUser"), form, this,
+                                    [this, name, password](const RequestResult& result) {
+        LoginUserHandledAnswer(name, password, result);
+    });
+}
+
+void LoginController::LoginUserHandledAnswer(const QString& name, const QString& password, const RequestResult& result)
+{
+    const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Login de usuario incorrecto"))(result);
+    if (!envelope)
+        return;
+    const auto profileJson = envelope->Entry(QStringLiteral("Profile"));
+    if (!profileJson)
+        return;
+    const auto profile = envelope->Decode<ProfileUserNeighbor>(QStringLiteral("Profile"));
+    if (!profile)
+        return;
+    const QString lastProperty = envelope->Entry(QStringLiteral("LastProperty")).value_or(QString());
+
+    AppDataConfig::Instance()->CurrentProfileUser = *profile;
+    ui(QStringLiteral("passwordChanged")).show();
+    ui(QStringLiteral("passwordForgot")).show();
+
+    if (profile->Status == QLatin1String("PasswordReset")) {
+        ui(QStringLiteral("pnlChangePassword")).show();
+        store("Nickname", name);
+        store("Password", password);
+        store("SecureToken", QString());
+        SecureToken::setToken(name, password);
+        return;
+    }
+    ui(QStringLiteral("pnlChangePassword")).hide();
+    store("Logged", QStringLiteral("True"));
+    store("LoggingType", QStringLiteral("System"));
+    store("LoggingUser", QStringLiteral("User"));
+    store("Nickname", name);
+    store("Password", password);
+    store("UserProfile", *profileJson);
+    SecureToken::setToken(name, password);
+    qCInfo(lcApp) << "Login: Logged";
+    CheckProperty(lastProperty);
+}
+
+void LoginController::CheckProperty(const QString& json)
+{
+    AppDataConfig* config = AppDataConfig::Instance();
+    std::optional<NeighborProperty> current;
+    if (!json.isEmpty() && json != QLatin1String("none")) {
+        json::DecodeError error;
+        const auto server = json::fromJson<NeighborProperty>(json, &error);
+        if (!server) {
+            logUnfitPayload(QStringLiteral("LastProperty"), error);
+            return;
+        }
+        const QString storedText = stored("CurrentProperty");
+        const auto device = storedText.isEmpty() ? std::nullopt : json::fromJson<NeighborProperty>(storedText);
+        if (device && device->Id == server->Id) {
+            current = server;
+        } else {
+            store("CurrentProperty", json);
+            current = device ? device : server;
+        }
+    }
+    config->CurrentProperty = current;
+    if (!current) {
+        OpenScene(QStringLiteral("TokenRegister"));
+        return;
+    }
+    PushNotificationsHandler::Instance()->RegisterPushNotificationService(config->CurrentProfileUser ? config->CurrentProfileUser->Id : 0);
+    OpenScene(QStringLiteral("Dashboard"));
+}
+
+void LoginController::RegisterUser() { LoadScene(QStringLiteral("Register")); }
+
+void LoginController::LoginFacebookHandled() { qCInfo(lcApp) << "Facebook sign-in is not available on this device"; }
+void LoginController::LoginAppleIdHandled() { qCInfo(lcApp) << "Apple sign-in is not available on this device"; }
+void LoginController::LoginTwitterHandled() { qCInfo(lcApp) << "Twitter sign-in is not available on this device"; }
+
+void LoginController::ForgotPasswordHandled()
+{
+    if (ui(QStringLiteral("txtEmailForgot")).text().isEmpty())
+        ShowAlert(QStringLiteral("Recuperar contraseña"), QStringLiteral("Escribe el correo electrónico"), 1);
+}
+
+void LoginController::ChangePasswordHandled()
+{
+    if (ui(QStringLiteral("txtNewPassword")).text().size() < 6 || ui(QStringLiteral("txtNewPassword2")).text().size() < 6)
+        ShowAlert(QStringLiteral("Nueva contraseña"), QStringLiteral("Escribe la nueva contraseña"), 1);
+}
+
+void LoginController::LoadTest() { LoadScene(QStringLiteral("Test")); }
+
+} // namespace velmora

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "net/ServerConnect.h"
+#include "ui/ScreenController.h"
+
+namespace velmora {
+
+// The login screen: e-mail login, the silent login of a remembered session, and the choice
+// between the dashboard and property registration once the user is known.
+class LoginController : public ScreenController {
+    Q_OBJECT
+
+public:
+    explicit LoginController(QObject* parent = nullptr);
+
+    void Start() override { ValidateLogin(); }
+
+    Q_INVOKABLE void ValidateLogin();
+    Q_INVOKABLE void LoginUserHandled();
+    Q_INVOKABLE void LoginUser(const QString& name, const QString& password);
+    Q_INVOKABLE void CheckProperty(const QString& jsonLastPropertyFromServer);
+    Q_INVOKABLE void RegisterUser();
+    Q_INVOKABLE void LoginFacebookHandled();
+    Q_INVOKABLE void LoginAppleIdHandled();
+    Q_INVOKABLE void LoginTwitterHandled();
+    Q_INVOKABLE void ForgotPasswordHandled();
+    Q_INVOKABLE void ChangePasswordHandled();
+    Q_INVOKABLE void LoadTest();
+
+private:
+    void LoginUserHandledAnswer(const QString& name, const QString& password, const RequestResult& result);
+};
+
+} // namespace velmora

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/PushService.h"
+#include "state/Singleton.h"
+
+#include <QObject>
+#include <QString>
+
+namespace velmora {
+
+// Registers the device for push notifications after a login and opens the screen that an
+// opened notification names. Persistent, so its requests survive screen changes.
+class PushNotificationsHandler : public QObject, public Singleton<PushNotificationsHandler> {
+    Q_OBJECT
+    friend class Singleton<PushNotificationsHandler>;
+
+public:
+    void RegisterPushNotificationService(int IdUser);
+    void GetIdPushNotification();
+    void IdsAvailable(const QString& userID, const QString& pushToken);
+    void UpdatePushNotificationProfileUser(const QString& PushNotificationId);
+    void HandleNotificationReceived(const PushNotification& notification);
+    void HandleNotificationOpened(const PushNotification& result);
+
+    // The platform's push service; the app installs it at start-up, tests a double.
+    static void setService(PushService* service);
+    static PushService* service();
+
+private:
+    PushNotificationsHandler() = default;
+};
+
+} // namespace velmora

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Velmora
+
+ApplicationWindow {
+    id: window
+    width: 360
+    height: 640
+    visible: true
+    title: "Velmora"
+    Material.theme: Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    color: Theme.background
+
+    Loader {
+        id: screen
+        anchors.fill: parent
+        focus: true
+    }
+
+    Connections {
+        target: navigator
+        function onScreenChanged() {
+            screen.setSource(navigator.view, { "controller": navigator.controller })
+        }
+    }
+
+    Shortcut {
+        sequences: ["Esc", "Back"]
+        onActivated: navigator.back()
+    }
+
+    // A push notification that arrived while the client runs; tapping it opens it.
+    Rectangle {
+        id: banner
+        property var notification: null
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }
+        height: 64
+        radius: Theme.radius
+        color: Theme.primaryDark
+        z: 200
+        opacity: notification ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: Theme.fadeMs } }
+        Column {
+            anchors.fill: parent
+            anchors.margins: 12
+            Label { text: banner.notification ? banner.notification.title : ""; color: "white"; font.bold: true }
+            Label { text: banner.notification ? banner.notification.body : ""; color: "#d6e4f0"; elide: Text.ElideRight; width: parent.width }
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: { push.open(banner.notification); banner.notification = null }
+        }
+        Timer { running: banner.notification !== null; interval: 8000; onTriggered: banner.notification = null }
+    }
+    Connections {
+        target: push
+        ignoreUnknownSignals: true
+        function onArrived(notification) { banner.notification = notification }
+    }
+}

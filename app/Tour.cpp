@@ -1,0 +1,112 @@
+#include "app/Tour.h"
+
+#include "state/AppDataConfig.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace velmora {
+
+namespace {
+
+int g_qmlWarnings = 0;
+QtMessageHandler g_previous = nullptr;
+
+bool isQmlMessage(const QMessageLogContext& context, const QString& message)
+{
+    const QLatin1StringView category(context.category ? context.category : "");
+    return category == QLatin1String("qml") || category == QLatin1String("js") || category.startsWith(QLatin1String("qt.qml"))
+        || message.contains(QLatin1String("qrc:/")) || message.contains(QLatin1String(".qml:"));
+}
+
+void countingHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg && isQmlMessage(context, message))
+        ++g_qmlWarnings;
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A session as a login would leave it, for screens that need a user and a property.
+void useDemoSession()
+{
+    AppDataConfig* config = AppDataConfig::Instance();
+    ProfileUserNeighbor user;
+    user.Id = 1;
+    user.Name = QStringLiteral("María");
+    user.LastName = QStringLiteral("López Ibarra");
+    user.Email = QStringLiteral("residente@velmora.test");
+    config->CurrentProfileUser = user;
+    AssociationNeighbor association;
+    association.Id = 1;
+    association.Name = QStringLiteral("Residencial Las Palmas");
+    NeighborProperty property;
+    property.Id = 1;
+    property.Name = QStringLiteral("Casa 12");
+    property.IsOwner = true;
+    property.Assocation = association;
+    config->CurrentProperty = property;
+}
+
+QQuickWindow* mainWindow(QQmlApplicationEngine& engine)
+{
+    const auto roots = engine.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+}
+
+} // namespace
+
+int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
+{
+    g_previous = qInstallMessageHandler(countingHandler);
+    QObject::connect(&engine, &QQmlEngine::warnings, [](const QList<QQmlError>& errors) { g_qmlWarnings += int(errors.size()); });
+    useDemoSession();
+    int failures = 0;
+    for (const ScreenEntry& entry : navigator.screens()) {
+        const int before = g_qmlWarnings;
+        navigator.OpenNow(entry.name);
+        settle(50);
+        const int warnings = g_qmlWarnings - before;
+        std::printf("%s %s (%d QML warnings)\n", warnings == 0 ? "PASS" : "FAIL", qPrintable(entry.name), warnings);
+        failures += warnings == 0 ? 0 : 1;
+    }
+    const int total = int(navigator.screens().size());
+    std::printf("%d passed, %d failed\n", total - failures, failures);
+    return failures == 0 && g_qmlWarnings == 0 ? 0 : 1;
+}
+
+int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const QString& folder)
+{
+    QDir().mkpath(folder);
+    useDemoSession();
+    QQuickWindow* window = mainWindow(engine);
+    if (!window) {
+        std::fprintf(stderr, "velmora: no window to render\n");
+        return 1;
+    }
+    for (const ScreenEntry& entry : navigator.screens()) {
+        navigator.OpenNow(entry.name);
+        settle(400);
+        const QString file = QDir(folder).filePath(entry.name + QStringLiteral(".png"));
+        if (!window->grabWindow().save(file)) {
+            std::fprintf(stderr, "velmora: could not write %s\n", qPrintable(file));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(file));
+    }
+    return 0;
+}
+
+} // namespace velmora

@@ -1,0 +1,20 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+ScreenPage {
+    id: page
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: parent.width - 48
+        spacing: Theme.spacing
+        Label { text: "Diagnóstico"; font.pixelSize: 24; font.bold: true; color: Theme.text }
+        Label { text: "Las pruebas escriben su resultado en el registro."; color: Theme.muted; wrapMode: Text.Wrap; Layout.fillWidth: true }
+        Button { text: "Test"; Layout.fillWidth: true; onClicked: page.controller.Test() }
+        Button { text: "SecureTest"; Layout.fillWidth: true; onClicked: page.controller.SecureTest() }
+        Button { text: "Alerta"; Layout.fillWidth: true; onClicked: page.controller.ShowTestAlert() }
+        Button { text: "Volver"; flat: true; Layout.fillWidth: true; onClicked: page.controller.Return() }
+    }
+}

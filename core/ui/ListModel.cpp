@@ -1,0 +1,43 @@
+#include "ui/ListModel.h"
+
+namespace velmora {
+
+ViewState& ListModel::appendRow(Row row)
+{
+    const int at = count();
+    beginInsertRows({}, at, at);
+    m_rows.push_back(std::move(row));
+    endInsertRows();
+    emit countChanged();
+    return *m_rows.back().widgets;
+}
+
+void ListModel::clear()
+{
+    if (m_rows.empty())
+        return;
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+    emit countChanged();
+}
+
+int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+
+QVariant ListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != ItemRole)
+        return {};
+    return QVariant::fromValue<QObject*>(m_rows.at(size_t(index.row())).widgets.get());
+}
+
+QHash<int, QByteArray> ListModel::roleNames() const { return {{ItemRole, "item"}}; }
+
+QObject* ListModel::itemAt(int row) const
+{
+    if (row < 0 || row >= count())
+        return nullptr;
+    return m_rows.at(size_t(row)).widgets.get();
+}
+
+} // namespace velmora

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ui/ViewState.h"
+
+#include <QAbstractListModel>
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace velmora {
+
+// A list built from an item template: one row per record, each row holding the named child
+// widgets of its item ("Title", "Date", "Status"...) and the record it came from, so that a
+// row's buttons can hand the record to the operation they call.
+class ListModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Roles { ItemRole = Qt::UserRole + 1 };
+
+    explicit ListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+
+    template <class Record>
+    ViewState& append(Record record, const std::function<void(ViewState&, const Record&)>& fill = {})
+    {
+        Row row{std::make_unique<ViewState>(this), std::any(std::move(record))};
+        if (fill)
+            fill(*row.widgets, std::any_cast<const Record&>(row.record));
+        return appendRow(std::move(row));
+    }
+
+    void clear();
+    int count() const { return int(m_rows.size()); }
+    ViewState& item(int row) { return *m_rows.at(size_t(row)).widgets; }
+
+    // The record of a row; null when the row or the type does not match.
+    template <class Record>
+    const Record* record(int row) const
+    {
+        if (row < 0 || row >= count())
+            return nullptr;
+        return std::any_cast<Record>(&m_rows.at(size_t(row)).record);
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    Q_INVOKABLE QObject* itemAt(int row) const;
+
+signals:
+    void countChanged();
+
+private:
+    struct Row {
+        std::unique_ptr<ViewState> widgets;
+        std::any record;
+    };
+    ViewState& appendRow(Row row);
+    std::vector<Row> m_rows;
+};
+
+} // namespace velmora

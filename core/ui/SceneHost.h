@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora {
+
+// Opens screens by name. The app shell is the host; tests install a recording one.
+class SceneHost {
+public:
+    virtual ~SceneHost() = default;
+    // Opens the named screen; the previous one is closed with everything it owns.
+    virtual void OpenScene(const QString& name) = 0;
+    // The name of the screen shown now.
+    virtual QString CurrentScene() const = 0;
+
+    static SceneHost* current();
+    static void install(SceneHost* host);
+};
+
+// Opens a screen by name through the installed host, remembering nothing.
+void OpenScene(const QString& name);
+
+} // namespace velmora

@@ -1,0 +1,42 @@
+#include "ui/ScreenController.h"
+
+#include "ui/LoadSceneController.h"
+
+namespace velmora {
+
+ScreenController::ScreenController(QObject* parent) : QObject(parent), m_ui(this), m_alert(this), m_loader(this) {}
+
+void ScreenController::DefineSection(const QString& section, const QStringList& panels)
+{
+    m_sections.insert(section, panels);
+}
+
+void ScreenController::SetPanel(const QString& name)
+{
+    const QStringList target = m_sections.value(name);
+    for (auto it = m_sections.cbegin(); it != m_sections.cend(); ++it) {
+        for (const QString& panel : it.value()) {
+            if (!target.contains(panel))
+                m_ui(panel).hide();
+        }
+    }
+    for (const QString& panel : target)
+        m_ui(panel).show();
+    if (m_currentSection != name) {
+        m_currentSection = name;
+        emit currentSectionChanged();
+    }
+}
+
+void ScreenController::LoadScene(const QString& name)
+{
+    LoadSceneController button(name);
+    button.LoadScene();
+}
+
+void ScreenController::ShowAlert(const QString& title, const QString& content, int type)
+{
+    m_alert.Show(title, content, type);
+}
+
+} // namespace velmora

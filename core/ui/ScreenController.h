@@ -1,0 +1,66 @@
+#pragma once
+
+#include "net/Feedback.h"
+#include "ui/AlertMessage.h"
+#include "ui/ListModel.h"
+#include "ui/ViewState.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+
+// The base of every screen's controller: its named widgets, its alert and loader, and its
+// sections. The view binds to these; the tests read them.
+class ScreenController : public QObject, public Feedback {
+    Q_OBJECT
+    Q_PROPERTY(QObject* ui READ uiObject CONSTANT)
+    Q_PROPERTY(QObject* alert READ alertObject CONSTANT)
+    Q_PROPERTY(QObject* loader READ loaderObject CONSTANT)
+    Q_PROPERTY(QString currentSection READ currentSection NOTIFY currentSectionChanged)
+
+public:
+    explicit ScreenController(QObject* parent = nullptr);
+
+    Widget& ui(const QString& name) { return m_ui(name); }
+    ViewState& widgets() { return m_ui; }
+    AlertMessage& alert() { return m_alert; }
+    LoaderPanel& loader() { return m_loader; }
+
+    QString currentSection() const { return m_currentSection; }
+
+    // Shows the panels of one section and hides those of every other section.
+    Q_INVOKABLE void SetPanel(const QString& name);
+    // One step up: a sub-section to its parent, the top section to the parent screen.
+    Q_INVOKABLE virtual void Return() {}
+    // Called once the screen is open; starts its first requests.
+    virtual void Start() {}
+
+    // Opens another screen, remembering this one as the previous screen.
+    Q_INVOKABLE void LoadScene(const QString& name);
+
+    void HideLoader() override { m_loader.Hide(); }
+    void ShowAlert(const QString& title, const QString& content, int type) override;
+    void ShowLoader(const QString& text) { m_loader.Show(text); }
+
+signals:
+    void currentSectionChanged();
+
+protected:
+    void DefineSection(const QString& section, const QStringList& panels);
+
+private:
+    QObject* uiObject() { return &m_ui; }
+    QObject* alertObject() { return &m_alert; }
+    QObject* loaderObject() { return &m_loader; }
+
+    ViewState m_ui;
+    AlertMessage m_alert;
+    LoaderPanel m_loader;
+    QString m_currentSection;
+    QHash<QString, QStringList> m_sections;
+};
+
+} // namespace velmora

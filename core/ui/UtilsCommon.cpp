@@ -1,0 +1,64 @@
+#include "ui/UtilsCommon.h"
+
+#include "state/Logging.h"
+#include "ui/Widget.h"
+
+#include <QImage>
+#include <QLocale>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QUrl>
+
+#include <cmath>
+
+namespace velmora {
+
+UtilsCommon::UtilsCommon() : m_network(new QNetworkAccessManager(this)) {}
+
+void UtilsCommon::HandlePlayTweenAlpha(Widget* obj, bool show)
+{
+    if (obj)
+        obj->setShown(show);
+}
+
+void UtilsCommon::GetTextureWWW(const QString& url, Widget* contentImage)
+{
+    QNetworkRequest request{QUrl(url)};
+    QNetworkReply* reply = m_network->get(request);
+    QPointer<Widget> target(contentImage);
+    if (contentImage)
+        connect(contentImage, &QObject::destroyed, reply, &QNetworkReply::abort);
+    connect(reply, &QNetworkReply::finished, contentImage ? static_cast<QObject*>(contentImage) : this,
+            [reply, target, url] {
+        reply->deleteLater();
+        if (!target)
+            return;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() != QNetworkReply::NoError || status >= 400) {
+            qCWarning(lcHttp).noquote() << QStringLiteral("Error www: ") + reply->errorString() + QStringLiteral(" url: ") + url;
+            return;
+        }
+        QImage picture;
+        if (!picture.loadFromData(reply->readAll())) {
+            qCWarning(lcHttp).noquote() << QStringLiteral("Exception: ") + QStringLiteral("the answer is not a picture") + QStringLiteral(" url: ") + url;
+            return;
+        }
+        target->setPicture(picture);
+    });
+}
+
+QString UtilsCommon::ToCurrencyString(double amount)
+{
+    QLocale locale;
+    if (amount > 0) {
+        QString text = locale.toString(amount, 'f', 2);
+        if (std::round(amount * 100) < 100) // "#,#.00" leaves out an integer part of 0
+            text.remove(0, text.indexOf(locale.decimalPoint()));
+        return text;
+    }
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(amount, 'f', 2);
+}
+
+} // namespace velmora

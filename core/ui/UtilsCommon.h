@@ -1,0 +1,38 @@
+#pragma once
+
+#include "state/Singleton.h"
+
+#include <QObject>
+#include <QString>
+
+class QNetworkAccessManager;
+
+namespace velmora {
+
+class Widget;
+
+// Screen utilities shared by every screen: fades, picture downloads, money texts.
+class UtilsCommon : public QObject, public Singleton<UtilsCommon> {
+    Q_OBJECT
+    friend class Singleton<UtilsCommon>;
+
+public:
+    // Shows or hides the widget; the view plays its fade.
+    void HandlePlayTweenAlpha(Widget* obj, bool show);
+
+    // Downloads a picture with a plain GET (none of the API headers) into the widget. A failure
+    // is logged and leaves the widget's picture as it was. The download ends with the widget.
+    void GetTextureWWW(const QString& url, Widget* contentImage);
+
+    // "#,#.00" for amounts above 0 (no integer part when it is 0), "0.00" otherwise, with the
+    // separators of the device's number format.
+    static QString ToCurrencyString(double amount);
+
+    QNetworkAccessManager* network() const { return m_network; }
+
+private:
+    UtilsCommon();
+    QNetworkAccessManager* m_network;
+};
+
+} // namespace velmora

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+
+// The observable state of one named widget of a screen: what the view shows and what the
+// tests read. `shown` is the fade target: the view fades the widget in or out.
+class Widget : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY changed)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
+    Q_PROPERTY(qreal alpha READ alpha WRITE setAlpha NOTIFY changed)
+    Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY changed)
+    Q_PROPERTY(bool checked READ checked WRITE setChecked NOTIFY changed)
+    Q_PROPERTY(int index READ index WRITE setIndex NOTIFY changed)
+    Q_PROPERTY(QStringList options READ options WRITE setOptions NOTIFY changed)
+    Q_PROPERTY(QString picture READ pictureUrl NOTIFY changed)
+    Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY changed)
+
+public:
+    explicit Widget(const QString& name, QObject* parent = nullptr);
+    ~Widget() override;
+
+    bool shown() const { return m_shown; }
+    void setShown(bool shown);
+    void show() { setShown(true); }
+    void hide() { setShown(false); }
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    QColor color() const { return m_color; }
+    void setColor(const QColor& color);
+    qreal alpha() const { return m_alpha; }
+    void setAlpha(qreal alpha);
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    bool checked() const { return m_checked; }
+    void setChecked(bool checked);
+    int index() const { return m_index; }
+    void setIndex(int index);
+    QStringList options() const { return m_options; }
+    void setOptions(const QStringList& options);
+
+    const QImage& picture() const { return m_picture; }
+    void setPicture(const QImage& picture);
+    bool hasPicture() const { return !m_picture.isNull(); }
+    // An address the view's Image can load ("image://velmora/..."), empty without a picture.
+    QString pictureUrl() const;
+
+signals:
+    void changed();
+    // A toggle or a list changed by the user (not by the controller).
+    void edited();
+
+private:
+    bool m_shown = true;
+    QString m_text;
+    QColor m_color;
+    qreal m_alpha = 1.0;
+    bool m_enabled = true;
+    bool m_checked = false;
+    int m_index = -1;
+    QStringList m_options;
+    QImage m_picture;
+    quint64 m_pictureGeneration = 0;
+    QString m_pictureKey;
+};
+
+} // namespace velmora

@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// The screen's alert: a card at the top with a coloured bar by type.
+Item {
+    id: root
+    property QtObject alert
+    anchors.left: parent.left
+    anchors.right: parent.right
+    anchors.top: parent.top
+    anchors.margins: Theme.spacing
+    height: card.implicitHeight
+    z: 100
+    opacity: alert && alert.shown ? 1 : 0
+    visible: opacity > 0
+    Behavior on opacity { NumberAnimation { duration: Theme.fadeMs } }
+
+    Rectangle {
+        id: card
+        anchors.fill: parent
+        implicitHeight: column.implicitHeight + 2 * Theme.spacing
+        radius: Theme.radius
+        color: Theme.surface
+        border.color: Theme.divider
+        Rectangle {
+            width: 6
+            radius: 3
+            anchors { left: parent.left; top: parent.top; bottom: parent.bottom; margins: 6 }
+            color: root.alert ? root.alert.indicatorColor : "transparent"
+        }
+        ColumnLayout {
+            id: column
+            anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.spacing; leftMargin: 24 }
+            spacing: 4
+            Label {
+                text: root.alert ? root.alert.titleText : ""
+                font.bold: true
+                color: Theme.text
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
+            Label {
+                text: root.alert ? root.alert.contentText : ""
+                color: Theme.muted
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
+        }
+        MouseArea { anchors.fill: parent; onClicked: root.alert.Hide() }
+    }
+}

@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// The screen's busy overlay, over everything, with the loader's text.
+Rectangle {
+    id: root
+    property QtObject loader
+    anchors.fill: parent
+    z: 90
+    color: "#99000000"
+    opacity: loader && loader.shown ? 1 : 0
+    visible: opacity > 0
+    Behavior on opacity { NumberAnimation { duration: Theme.fadeMs } }
+    MouseArea { anchors.fill: parent } // swallows taps while busy
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        spacing: Theme.spacing
+        BusyIndicator { running: root.visible; Layout.alignment: Qt.AlignHCenter }
+        Label {
+            text: root.loader ? root.loader.labelText : ""
+            color: "white"
+            Layout.alignment: Qt.AlignHCenter
+        }
+    }
+}
