@@ -4,6 +4,7 @@
 #include "app/PushBridge.h"
 #include "app/Screens.h"
 #include "app/Tour.h"
+#include "app/FirstFrame.h"
 #include "crypto/PreferenceCipher.h"
 #include "platform/LoopbackPushService.h"
 #include "state/AppDataConfig.h"
@@ -65,8 +66,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption selfTest(QStringLiteral("self-test"), QStringLiteral("Open every screen offscreen and fail on any QML warning."));
     const QCommandLineOption tour(QStringLiteral("screenshot-tour"), QStringLiteral("Render every screen with demo data to PNG files in the folder."),
                                   QStringLiteral("folder"));
+    QCommandLineOption firstFrame(QStringLiteral("bench-first-frame"), QStringLiteral("Quit after the login screen's first frame."));
+    firstFrame.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(selfTest);
     parser.addOption(tour);
+    parser.addOption(firstFrame);
     parser.process(app);
 
     QString error;
@@ -97,6 +101,8 @@ int main(int argc, char* argv[])
         } else if (parser.isSet(tour)) {
             code = runScreenshotTour(engine, navigator, parser.value(tour));
         } else {
+            if (parser.isSet(firstFrame))
+                quitAfterFirstFrame(qobject_cast<QQuickWindow*>(engine.rootObjects().first()));
             navigator.OpenNow(QStringLiteral("Login"));
             code = app.exec();
         }
