@@ -1,0 +1,134 @@
+// Picture downloads into widgets, and the desktop push service polling the server.
+
+#include "LoopbackServer.h"
+#include "TestDoubles.h"
+#include "TestEnvironment.h"
+
+#include "platform/LoopbackPushService.h"
+#include "ui/UtilsCommon.h"
+#include "ui/Widget.h"
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace velmora;
+
+namespace {
+QByteArray png(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+QImage sample()
+{
+    QImage picture(4, 3, QImage::Format_ARGB32);
+    picture.fill(QColor(0x1f, 0x5f, 0x8b));
+    return picture;
+}
+} // namespace
+
+class TestPicturesPush : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { test::freshRun(); }
+
+    void aPictureIsDownloadedWithoutApiHeaders()
+    {
+        test::LoopbackServer server;
+        server.replyTo("house.png", 200, png(sample()));
+        Widget image(QStringLiteral("imgProperty"));
+        const QString url = server.baseUrl().replace(QStringLiteral("api/Mobile/"), QStringLiteral("pictures/house.png"));
+        UtilsCommon::Instance()->GetTextureWWW(url, &image);
+        QTRY_VERIFY(image.hasPicture());
+        QCOMPARE(image.picture().convertToFormat(QImage::Format_ARGB32), sample());
+        QVERIFY(image.pictureUrl().startsWith(QStringLiteral("image://velmora/")));
+        const auto& request = server.requests().at(0);
+        QCOMPARE(request.method, QByteArray("GET"));
+        QVERIFY(request.header("Authorization").isNull());
+    }
+
+    void aFailedDownloadKeepsThePicture_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("not found") << 404 << QByteArray("missing") << QStringLiteral("^Error www: .* url: http://.*/gone.png$");
+        QTest::newRow("not a picture") << 200 << QByteArray("<html>") << QStringLiteral("^Exception: .+ url: http://.*/gone.png$");
+    }
+    void aFailedDownloadKeepsThePicture()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, logLine);
+        test::LoopbackServer server;
+        server.replyTo("gone.png", status, body);
+        Widget image(QStringLiteral("imgUser"));
+        image.setPicture(sample());
+        const QString before = image.pictureUrl();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logLine));
+        UtilsCommon::Instance()->GetTextureWWW(server.baseUrl() + QStringLiteral("gone.png"), &image);
+        QVERIFY(server.waitForRequests(1));
+        QTest::qWait(50);
+        QCOMPARE(image.pictureUrl(), before);
+    }
+
+    void aWidgetClosedBeforeTheAnswerIsLeftAlone()
+    {
+        test::LoopbackServer server;
+        server.hang();
+        auto image = std::make_unique<Widget>(QStringLiteral("imgUser"));
+        UtilsCommon::Instance()->GetTextureWWW(server.baseUrl() + QStringLiteral("slow.png"), image.get());
+        QVERIFY(server.waitForRequests(1));
+        image.reset(); // aborts the download; nothing is written anywhere
+        QTest::qWait(20);
+    }
+
+    void pushPollsAndReportsOpenedNotifications()
+    {
+        test::LoopbackServer server;
+        server.replyTo("poll", 200, R"({"notifications":[
+            {"id":3,"title":"Pago","body":"Nuevo cargo","additionalData":{"TypeNotification":"payment"}},
+            {"id":4,"title":"Visita","body":"Código usado","additionalData":{"LoadScene":"AccessControl"}}]})");
+        LoopbackPushService push(QUrl(server.baseUrl()), QStringLiteral("device-7"), 60000);
+        QList<PushNotification> received;
+        QList<PushNotification> opened;
+        QString error;
+        QVERIFY(push.Initialise(QStringLiteral("app"), QStringLiteral("sender"),
+                                [&](const PushNotification& n) { received.append(n); },
+                                [&](const PushNotification& n) { opened.append(n); }, &error));
+        push.PollNow();
+        QTRY_COMPARE(received.size(), 2);
+        const auto& request = server.requests().at(0);
+        QCOMPARE(request.path, QByteArray("/push/poll?device=device-7&after=0"));
+        QCOMPARE(received.at(1).additionalData.value(QStringLiteral("LoadScene")).toString(), QStringLiteral("AccessControl"));
+        QVERIFY(opened.isEmpty());
+
+        push.PollNow(); // the same answer again: already seen, not reported twice
+        QVERIFY(server.waitForRequests(2));
+        QCOMPARE(server.requests().at(1).path, QByteArray("/push/poll?device=device-7&after=4"));
+        QTest::qWait(20);
+        QCOMPARE(received.size(), 2);
+
+        push.Open(received.at(0));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0).title, QStringLiteral("Pago"));
+    }
+
+    void pushTellsTheDeviceIdentifier()
+    {
+        LoopbackPushService push(QUrl(QStringLiteral("http://127.0.0.1:9/")), QStringLiteral("device-7"), 60000);
+        QString userId, token;
+        push.IdsAvailable([&](const QString& u, const QString& t) { userId = u; token = t; });
+        QTRY_COMPARE(userId, QStringLiteral("device-7"));
+        QCOMPARE(token, QStringLiteral("device-7"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPicturesPush)
+#include "tst_pictures_push.moc"
