@@ -1,1 +1,124 @@
-int main() { return 0; }
+// velmora-devserver: the stand-in server of the Velmora client. See --help.
+
+#include "ApiRegistry.h"
+#include "Auth.h"
+#include "Database.h"
+#include "Endpoints.h"
+#include "HttpServer.h"
+#include "Log.h"
+#include "Options.h"
+#include "PushCommand.h"
+#include "Schema.h"
+
+#include "crypto/PreferenceCipher.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include <pthread.h>
+#include <unistd.h>
+
+using namespace velmora::devserver;
+
+namespace {
+
+constexpr int kStopGraceMs = 300;
+std::atomic<bool> g_finished{false};
+
+int fail(const QString& text)
+{
+    std::fprintf(stderr, "velmora-devserver: %s\n", text.toUtf8().constData());
+    return 1;
+}
+
+int serve(const ServeOptions& options, const sigset_t& stopSignals)
+{
+    Log::setQuiet(options.quiet);
+    std::unique_ptr<Database> db;
+    try {
+        QDir().mkpath(QFileInfo(options.dbPath).absolutePath());
+        db = Database::open(options.dbPath);
+        prepareDatabase(*db, options.reset, SeedOptions{options.demoPassword});
+    } catch (const DbError& e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+    if (options.reset)
+        Log::info(QStringLiteral("database emptied and seeded again: %1").arg(options.dbPath));
+
+    const Auth auth(options.prefsKey);
+    ApiRegistry api;
+    addAllEndpoints(api);
+    HttpServer server(*db, auth, api);
+    const int port = server.bind(options.port);
+    if (port < 0)
+        return fail(QStringLiteral("cannot listen on %1:%2").arg(QLatin1String(HttpServer::kHost)).arg(options.port));
+
+    // On a stop signal new connections are refused at once. Connections that clients keep alive
+    // would hold the workers for the keep-alive timeout; after a short grace the process ends
+    // without them. Every change is one SQLite transaction, so the database stays whole.
+    std::atomic<bool> stopping{false};
+    std::thread([&server, &stopping, stopSignals] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        stopping = true;
+        server.stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(kStopGraceMs));
+        if (!g_finished) {
+            static const char line[] = "velmora-devserver: stopped, idle connections dropped\n";
+            [[maybe_unused]] const auto written = ::write(STDERR_FILENO, line, sizeof(line) - 1);
+            std::_Exit(0);
+        }
+    }).detach();
+
+    Log::info(QStringLiteral("database %1").arg(QDir::toNativeSeparators(QFileInfo(options.dbPath).absoluteFilePath())));
+    std::printf("velmora-devserver listening on http://%s:%d%s\n", HttpServer::kHost, port, HttpServer::kApiPrefix);
+    std::fflush(stdout);
+
+    const bool ran = stopping || server.run();
+    Log::info(QStringLiteral("stopped"));
+    g_finished = true;
+    return ran ? 0 : fail(QStringLiteral("the server stopped unexpectedly"));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Stop signals are taken by one thread that shuts the server down cleanly; every thread
+    // started from here on inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("velmora-devserver"));
+
+    const CommandLine command = parseCommandLine(QCoreApplication::arguments());
+    if (command.kind == CommandLine::Kind::Exit) {
+        std::fputs(command.output.toUtf8().constData(), command.exitCode == 0 ? stdout : stderr);
+        return command.exitCode;
+    }
+
+    QString error;
+    if (!velmora::PreferenceCipher::LoadProviders(&error))
+        return fail(error);
+    // A token that does not decrypt is answered with an envelope and logged with the request.
+    QLoggingCategory::setFilterRules(QStringLiteral("velmora.prefs.warning=false"));
+
+    if (command.kind == CommandLine::Kind::Push)
+        return runPushCommand(command.push);
+    return serve(command.serve, stopSignals);
+}

@@ -1,0 +1,46 @@
+#include "Accounts.h"
+#include "ApiRegistry.h"
+#include "Auth.h"
+#include "Endpoints.h"
+#include "Envelope.h"
+#include "PushStore.h"
+
+namespace velmora::devserver {
+
+void addAccountEndpoints(ApiRegistry& api)
+{
+    // user, password -> "Profile" (ProfileUserNeighbor), "LastProperty" (NeighborProperty or "none").
+    api.add(QStringLiteral("LoginUser"), Access::Public, [](ApiRequest& req) {
+        const QString email = req.text(QStringLiteral("user"));
+        const QString password = req.text(QStringLiteral("password"));
+        const auto account = req.auth().login(req.db(), email, password);
+        if (!account)
+            throw Refusal::error(QStringLiteral("Usuario o contraseña incorrectos"));
+        req.logUserId = account->id;
+
+        auto s = req.db().session();
+        Accounts::recordLogin(s, account->id);
+        const auto profile = Accounts::profile(s, account->id);
+        const auto property = Accounts::lastProperty(s, account->id);
+        ResponseAPI reply = Envelope::success(QStringLiteral("Bienvenido"));
+        Envelope::addJson(reply, QStringLiteral("Profile"), *profile);
+        if (property)
+            Envelope::addJson(reply, QStringLiteral("LastProperty"), *property);
+        else
+            Envelope::addText(reply, QStringLiteral("LastProperty"), QStringLiteral("none"));
+        return reply;
+    });
+
+    // idUser, IdPushNotification: this device stops receiving the user's notifications.
+    api.add(QStringLiteral("UnlinkUser"), Access::User, [](ApiRequest& req) {
+        const qint64 userId = req.integer(QStringLiteral("idUser"));
+        const QString pushId = req.text(QStringLiteral("IdPushNotification")).trimmed();
+        if (!pushId.isEmpty()) {
+            auto s = req.db().session();
+            PushStore::unlinkDevice(s, userId, pushId);
+        }
+        return Envelope::success(QStringLiteral("Dispositivo desvinculado"));
+    });
+}
+
+} // namespace velmora::devserver

@@ -1,0 +1,96 @@
+#include "Auth.h"
+
+#include "PasswordHash.h"
+
+#include "crypto/PreferenceCipher.h"
+
+#include <QMessageAuthenticationCode>
+
+#include <openssl/rand.h>
+
+#include <stdexcept>
+
+namespace velmora::devserver {
+
+namespace {
+constexpr size_t kMaxRemembered = 4096;
+
+// "email:password" from the token text; nullopt when it is not one of ours.
+std::optional<std::pair<QString, QString>> credentialsOf(const QByteArray& header, const QString& key)
+{
+    QByteArray token = header.trimmed();
+    if (!token.startsWith("Basic "))
+        return std::nullopt;
+    token = token.mid(6).trimmed();
+    if (token.isEmpty() || token == "noToken")
+        return std::nullopt;
+    const QString inner = PreferenceCipher::Decrypt(QString::fromLatin1(token), key);
+    if (inner.isEmpty())
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(inner.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    const QString pair = QString::fromUtf8(decoded.decoded);
+    const qsizetype colon = pair.indexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return std::nullopt;
+    return std::make_pair(pair.left(colon), pair.mid(colon + 1));
+}
+} // namespace
+
+Auth::Auth(QString prefsKey) : m_prefsKey(std::move(prefsKey)), m_cacheKey(32, Qt::Uninitialized)
+{
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(m_cacheKey.data()), int(m_cacheKey.size())) != 1)
+        throw std::runtime_error("no random bytes");
+}
+
+std::optional<Account> Auth::login(Database& db, const QString& email, const QString& password) const
+{
+    return check(db, email, password, false);
+}
+
+std::optional<Account> Auth::tokenUser(Database& db, const QByteArray& authorizationHeader) const
+{
+    const auto credentials = credentialsOf(authorizationHeader, m_prefsKey);
+    if (!credentials)
+        return std::nullopt;
+    return check(db, credentials->first, credentials->second, true);
+}
+
+std::optional<Account> Auth::check(Database& db, const QString& email, const QString& password, bool remember) const
+{
+    std::optional<Account> account;
+    {
+        auto s = db.session();
+        account = Accounts::findByEmail(s, email);
+    }
+    if (!account) {
+        PasswordHash::spendVerifyTime(password);
+        return std::nullopt;
+    }
+    QByteArray digest;
+    if (remember) {
+        QMessageAuthenticationCode mac(QCryptographicHash::Sha256, m_cacheKey);
+        for (const QString& part : {account->email, password, account->passwordHash}) {
+            mac.addData(part.toUtf8());
+            mac.addData(QByteArray(1, '\0'));
+        }
+        digest = mac.result();
+        std::lock_guard guard(m_lock);
+        const auto it = m_verified.find(digest.toStdString());
+        if (it != m_verified.end() && it->second == account->id)
+            return account;
+    }
+    // The slow part runs outside every lock.
+    if (!PasswordHash::verify(password, account->passwordHash))
+        return std::nullopt;
+    if (remember) {
+        std::lock_guard guard(m_lock);
+        if (m_verified.size() >= kMaxRemembered)
+            m_verified.clear();
+        m_verified[digest.toStdString()] = account->id;
+    }
+    return account;
+}
+
+} // namespace velmora::devserver

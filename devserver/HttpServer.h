@@ -1,0 +1,36 @@
+#pragma once
+
+#include <httplib.h>
+
+namespace velmora::devserver {
+
+class ApiRegistry;
+class Auth;
+class Database;
+
+// The HTTP side: the API under /api/Mobile/<Endpoint> and the desktop push delivery under
+// /push/, on 127.0.0.1 only. Every API answer is HTTP 200 with an envelope, whatever went wrong.
+class HttpServer {
+public:
+    HttpServer(Database& db, const Auth& auth, const ApiRegistry& api);
+
+    // Binds 127.0.0.1:port (0 picks a free port). Returns the port, or -1 when it cannot.
+    int bind(int port);
+    // Serves until stop(); false when the server could not run.
+    bool run();
+    // Safe from any thread.
+    void stop();
+
+    static constexpr const char* kHost = "127.0.0.1";
+    static constexpr const char* kApiPrefix = "/api/Mobile/";
+
+private:
+    void serveApi(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader);
+
+    Database& m_db;
+    const Auth& m_auth;
+    const ApiRegistry& m_api;
+    httplib::Server m_server;
+};
+
+} // namespace velmora::devserver

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace velmora::devserver {
+
+// velmora-devserver [--port N] [--db PATH] [--reset] [--prefs-key KEY] [--demo-password P] [--quiet]
+struct ServeOptions {
+    int port = 8787;
+    QString dbPath;
+    bool reset = false;
+    QString prefsKey;     // --prefs-key, VELMORA_PREFS_KEY, the client's default
+    QString demoPassword; // --demo-password, VELMORA_DEMO_PASSWORD, the build's default
+    bool quiet = false;
+};
+
+// velmora-devserver push [--db PATH] (--user EMAIL | --user-id N) --title T [--body B] [--data JSON]
+struct PushOptions {
+    QString dbPath;
+    QString user;
+    std::optional<qint64> userId;
+    QString title;
+    QString body;
+    QString data;
+    QString demoPassword;
+};
+
+struct CommandLine {
+    enum class Kind { Serve, Push, Exit };
+    Kind kind = Kind::Serve;
+    ServeOptions serve;
+    PushOptions push;
+    // For Exit: what to print (help on stdout with code 0, a complaint on stderr otherwise).
+    QString output;
+    int exitCode = 0;
+};
+
+// Reads the arguments (the program name first). Needs a QCoreApplication.
+CommandLine parseCommandLine(const QStringList& arguments);
+
+// $XDG_DATA_HOME/velmora/devserver.sqlite (by default ~/.local/share/velmora/devserver.sqlite).
+QString defaultDatabasePath();
+
+} // namespace velmora::devserver

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QString>
+
+namespace velmora::devserver {
+
+// What the demo data depends on at run time.
+struct SeedOptions {
+    QString demoPassword; // the password of every demo user (--demo-password, VELMORA_DEMO_PASSWORD)
+};
+
+// The demo association "Residencial Las Palmas" with one user per standing: owner, tenant,
+// administrator, secretary, treasurer, guard station, and a user without property.
+void seedDemoData(Database::Session& session, const SeedOptions& options);
+
+} // namespace velmora::devserver

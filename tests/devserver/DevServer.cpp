@@ -1,0 +1,202 @@
+#include "DevServer.h"
+
+#include "TestEnvironment.h"
+
+#include "crypto/PreferenceCipher.h"
+#include "net/ServerConnect.h"
+#include "state/AppDataConfig.h"
+#include "state/SecureToken.h"
+#include "state/Settings.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
+namespace velmora::test {
+
+namespace {
+constexpr int kStartTimeoutMs = 20000;
+constexpr int kRequestTimeoutMs = 15000;
+
+void endWithParent(QProcess& process)
+{
+#ifdef Q_OS_LINUX
+    // A test that crashes must not leave its server behind.
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#else
+    Q_UNUSED(process);
+#endif
+}
+} // namespace
+
+DevServer::DevServer(QString dbPath) : m_dbPath(std::move(dbPath)) {}
+
+DevServer::~DevServer() { stop(); }
+
+QString DevServer::program() { return qEnvironmentVariable("VELMORA_DEVSERVER"); }
+
+bool DevServer::start(const QStringList& extraArguments, const QList<std::pair<QString, QString>>& environment)
+{
+    stop();
+    m_out.clear();
+    m_err.clear();
+    m_listeningLine.clear();
+    m_port = 0;
+    m_process = std::make_unique<QProcess>();
+    endWithParent(*m_process);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : environment)
+        env.insert(name, value);
+    m_process->setProcessEnvironment(env);
+    QObject::connect(m_process.get(), &QProcess::readyReadStandardOutput, m_process.get(),
+                     [this] { m_out += m_process->readAllStandardOutput(); });
+    QObject::connect(m_process.get(), &QProcess::readyReadStandardError, m_process.get(),
+                     [this] { m_err += m_process->readAllStandardError(); });
+    m_process->start(program(), QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"), m_dbPath}
+                                    + extraArguments);
+    if (!m_process->waitForStarted())
+        return false;
+    static const QRegularExpression line(
+        QStringLiteral(R"(^velmora-devserver listening on http://127\.0\.0\.1:(\d+)/api/Mobile/$)"),
+        QRegularExpression::MultilineOption);
+    QRegularExpressionMatch match;
+    const bool listening = QTest::qWaitFor(
+        [&] {
+            match = line.match(QString::fromUtf8(m_out));
+            return match.hasMatch() || m_process->state() == QProcess::NotRunning;
+        },
+        kStartTimeoutMs);
+    if (!listening || !match.hasMatch()) {
+        qWarning().noquote() << "the server did not start:" << QString::fromUtf8(m_err);
+        return false;
+    }
+    m_listeningLine = match.captured(0);
+    m_port = match.captured(1).toInt();
+    return m_port > 0;
+}
+
+void DevServer::stop()
+{
+    if (!m_process)
+        return;
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(5000)) {
+            m_process->kill();
+            m_process->waitForFinished(2000);
+        }
+    }
+    m_err += m_process->readAllStandardError();
+    m_process.reset();
+}
+
+QString DevServer::apiUrl() const { return QStringLiteral("http://127.0.0.1:%1/api/Mobile/").arg(m_port); }
+
+QUrl DevServer::baseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
+
+QString DevServer::log()
+{
+    if (m_process)
+        m_err += m_process->readAllStandardError();
+    return QString::fromUtf8(m_err);
+}
+
+DevServer::Run DevServer::run(const QStringList& arguments)
+{
+    QProcess process;
+    endWithParent(process);
+    process.start(program(), arguments);
+    Run r;
+    if (!process.waitForStarted() || !process.waitForFinished(kStartTimeoutMs))
+        return r;
+    r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    r.out = QString::fromUtf8(process.readAllStandardOutput());
+    r.err = QString::fromUtf8(process.readAllStandardError());
+    return r;
+}
+
+QJsonObject HttpAnswer::json() const { return QJsonDocument::fromJson(body).object(); }
+
+namespace {
+HttpAnswer await(QNetworkReply* reply)
+{
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    HttpAnswer a;
+    if (!reply->isFinished() && !finished.wait(kRequestTimeoutMs)) {
+        reply->abort();
+        a.transportError = true;
+    }
+    a.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    a.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    a.body = reply->readAll();
+    a.transportError = a.transportError || a.status == 0;
+    reply->deleteLater();
+    return a;
+}
+
+QNetworkAccessManager& network()
+{
+    static QNetworkAccessManager manager;
+    return manager;
+}
+} // namespace
+
+HttpAnswer httpPost(const QUrl& url, const QByteArray& body, const QByteArray& contentType,
+                    const QList<std::pair<QByteArray, QByteArray>>& headers)
+{
+    QNetworkRequest request(url);
+    if (!contentType.isEmpty())
+        request.setRawHeader("Content-Type", contentType);
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+    return await(network().post(request, body));
+}
+
+HttpAnswer httpGet(const QUrl& url) { return await(network().get(QNetworkRequest(url))); }
+
+std::optional<ResponseAPI> clientPost(const QString& endpoint, const Form& form)
+{
+    QObject owner;
+    std::optional<RequestResult> result;
+    ServerConnect::Instance()->Post(endpoint, form, &owner, [&](const RequestResult& r) { result = r; });
+    if (!QTest::qWaitFor([&] { return result.has_value(); }, kRequestTimeoutMs) || !result->ok())
+        return std::nullopt;
+    if (auto envelope = ResponseAPI::Parse(result->body))
+        return envelope;
+    ResponseAPI unparsed;
+    unparsed.Type = QStringLiteral("<unparsed>");
+    unparsed.Message = result->bodyText();
+    return unparsed;
+}
+
+QString tokenFor(const QString& user, const QString& password, const QString& key)
+{
+    return PreferenceCipher::Encrypt(SecureToken::ToBase64(user + QLatin1Char(':') + password), key);
+}
+
+QString clientKey() { return Settings::current().prefsKey; }
+
+void freshClient(const DevServer& server, const std::optional<QString>& token)
+{
+    MemoryPreferenceStore& store = freshRun();
+    AppDataConfig::Instance()->UrlServer = server.apiUrl();
+    if (token)
+        store.setValue(SecureToken::StorageKey(), *token);
+}
+
+QString demoPassword()
+{
+    return qEnvironmentVariableIsSet("VELMORA_DEMO_PASSWORD") ? qEnvironmentVariable("VELMORA_DEMO_PASSWORD")
+                                                              : QStringLiteral(VELMORA_TEST_DEMO_PASSWORD);
+}
+
+} // namespace velmora::test

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "net/Form.h"
+#include "net/ResponseAPI.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace velmora::test {
+
+// The real velmora-devserver binary (VELMORA_DEVSERVER), run on a free loopback port with a
+// database of the caller's choosing. start() returns once the server has printed its listening
+// line; the process ends with this object.
+class DevServer {
+public:
+    explicit DevServer(QString dbPath);
+    ~DevServer();
+
+    // Extra arguments after --port 0 --db PATH; environment additions for the process.
+    bool start(const QStringList& extraArguments = {}, const QList<std::pair<QString, QString>>& environment = {});
+    void stop();
+
+    int port() const { return m_port; }
+    // http://127.0.0.1:PORT/api/Mobile/
+    QString apiUrl() const;
+    // http://127.0.0.1:PORT
+    QUrl baseUrl() const;
+    const QString& dbPath() const { return m_dbPath; }
+    // Everything the server wrote to standard error so far: its request log.
+    QString log();
+    // The listening line, as printed.
+    const QString& listeningLine() const { return m_listeningLine; }
+
+    static QString program();
+
+    // Runs the binary with these arguments to its end.
+    struct Run {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    static Run run(const QStringList& arguments);
+
+private:
+    QString m_dbPath;
+    std::unique_ptr<QProcess> m_process;
+    QByteArray m_out;
+    QByteArray m_err;
+    QString m_listeningLine;
+    int m_port = 0;
+};
+
+// An HTTP answer as it came off the wire.
+struct HttpAnswer {
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+    bool transportError = false;
+    std::optional<ResponseAPI> envelope() const { return ResponseAPI::Parse(body); }
+    QJsonObject json() const;
+};
+
+// Plain HTTP to the server, bypassing the client, for bodies and headers the client never sends.
+HttpAnswer httpPost(const QUrl& url, const QByteArray& body, const QByteArray& contentType,
+                    const QList<std::pair<QByteArray, QByteArray>>& headers = {});
+HttpAnswer httpGet(const QUrl& url);
+
+// The client's own request path: ServerConnect::Post with whatever token is stored, waiting for
+// the completion. nullopt when no answer arrived; an envelope that did not parse gives a
+// ResponseAPI with Type "<unparsed>".
+std::optional<ResponseAPI> clientPost(const QString& endpoint, const Form& form);
+
+// A token as the client builds it: Encrypt(Base64("user:password"), key).
+QString tokenFor(const QString& user, const QString& password, const QString& key);
+// The client's preferences key in force for this run.
+QString clientKey();
+// Starts a fresh client run pointed at the server, with this token stored (none: "noToken").
+void freshClient(const DevServer& server, const std::optional<QString>& token = std::nullopt);
+
+// The demo users' password (the build's default, or VELMORA_DEMO_PASSWORD).
+QString demoPassword();
+
+} // namespace velmora::test
