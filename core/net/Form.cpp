@@ -8,7 +8,8 @@ namespace velmora {
 
 namespace {
 
-// application/x-www-form-urlencoded: UTF-8, unreserved characters kept, space as '+'.
+// application/x-www-form-urlencoded as browsers send it: UTF-8, letters, digits and -._ kept,
+// space as "+", everything else percent-encoded.
 QByteArray urlEncode(const QByteArray& utf8)
 {
     QByteArray out = QUrl::toPercentEncoding(QString::fromUtf8(utf8), QByteArray(), QByteArray("~"));
