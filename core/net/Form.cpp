@@ -8,7 +8,7 @@ namespace velmora {
 
 namespace {
 
-// application/x-www-form-urlencoded as browsers send it: UTF-8, letters, digits and -._ kept,
+// application/x-www-form-urlencoded: UTF-8, letters, digits and -._ kept,
 // space as "+", everything else percent-encoded.
 QByteArray urlEncode(const QByteArray& utf8)
 {
