@@ -65,7 +65,8 @@ void ServerConnect::WaitForRequestWWW(const Connection& request, QObject* owner,
         RequestResult result;
         result.endpoint = endpoint;
         result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        result.body = reply->readAll();
+        // A reply given up on a timeout is closed: reading it would only log a Qt warning.
+        result.body = reply->isOpen() ? reply->readAll() : QByteArray();
         if (reply->error() == QNetworkReply::NoError && result.httpStatus < 400)
             result.status = QStringLiteral("ok");
         else if (reply->error() == QNetworkReply::OperationCanceledError)
