@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace velmora::test {
+
+// One field of a posted form: a text field, or a file part with its file name and type.
+struct FormPart {
+    QString name;
+    QByteArray value;
+    QString fileName; // null for a text field
+    QByteArray contentType;
+    bool isFile() const { return !fileName.isNull(); }
+    QString text() const { return QString::fromUtf8(value); }
+};
+
+// A request as it arrived on the wire.
+struct CapturedRequest {
+    QByteArray method;
+    QByteArray path;
+    QList<std::pair<QByteArray, QByteArray>> headers; // in the order received, names as sent
+    QByteArray body;
+    QList<FormPart> parts; // decoded from the body: URL-encoded or multipart/form-data
+
+    // The value of the first header of that name (any letter case); null when absent.
+    QByteArray header(QByteArrayView name) const;
+    // Position of the header among the received ones; -1 when absent.
+    qsizetype headerIndex(QByteArrayView name) const;
+    // The first part of that name, if any.
+    std::optional<FormPart> part(const QString& name) const;
+    // Text of the first part of that name; null when absent.
+    QString field(const QString& name) const;
+    // The last path segment: the endpoint name.
+    QByteArray endpoint() const;
+};
+
+// A scripted HTTP/1.1 server on 127.0.0.1 (a free port) for wire tests. It records every
+// request and answers from a script: queued answers in order of arrival, or an answer kept
+// for one endpoint; "hang" never answers. A request with no scripted answer gets 599.
+//
+//   LoopbackServer server;
+//   server.reply(200, envelope("Success"));
+//   ... post to server.baseUrl() + "LoginUser" ...
+//   QVERIFY(server.waitForRequests(1));
+//   server.requests().at(0).header("Authorization");
+class LoopbackServer : public QObject {
+    Q_OBJECT
+public:
+    explicit LoopbackServer(QObject* parent = nullptr);
+    ~LoopbackServer() override;
+
+    quint16 port() const;
+    // http://127.0.0.1:<port>/api/Mobile/ : a base URL to which endpoint names are appended.
+    QString baseUrl() const;
+
+    void reply(int status, const QByteArray& body);
+    void hang();
+    // An answer for every request to that endpoint; takes precedence over the queue.
+    void replyTo(const QByteArray& endpoint, int status, const QByteArray& body);
+
+    const QList<CapturedRequest>& requests() const { return m_requests; }
+    // Runs the event loop until that many requests have arrived, or the time is up.
+    bool waitForRequests(int count, int timeoutMs = 5000);
+    // Connections accepted so far that have been closed by the client.
+    int closedByClient() const { return m_closedByClient; }
+
+private:
+    struct Answer {
+        int status = 200;
+        QByteArray body;
+        bool hang = false;
+    };
+    void onConnection();
+    void onReadable(QTcpSocket* socket);
+    void respond(QTcpSocket* socket, const CapturedRequest& request);
+
+    QTcpServer* m_server = nullptr;
+    QList<Answer> m_queue;
+    QHash<QByteArray, Answer> m_byEndpoint;
+    QList<CapturedRequest> m_requests;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+    int m_closedByClient = 0;
+};
+
+// The JSON text of an envelope: Type, Message, Source and the named entries in order.
+QByteArray envelope(const QString& type, const QString& message = QString(),
+                    const QList<std::pair<QString, QString>>& data = {});
+
+} // namespace velmora::test

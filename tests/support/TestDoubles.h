@@ -1,0 +1,63 @@
+#pragma once
+
+#include "net/Feedback.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace velmora::test {
+
+// A screen as the completion step sees it: records the alerts it is asked to show and how
+// often its loader is hidden. Being a QObject, it can also own requests.
+class FeedbackSpy : public QObject, public Feedback {
+    Q_OBJECT
+public:
+    struct Alert {
+        QString title;
+        QString content;
+        int type = -1;
+        friend bool operator==(const Alert&, const Alert&) = default;
+    };
+
+    using QObject::QObject;
+    void HideLoader() override { ++loaderHides; }
+    void ShowAlert(const QString& title, const QString& content, int type) override
+    {
+        alerts.append({title, content, type});
+    }
+
+    QList<Alert> alerts;
+    int loaderHides = 0;
+};
+
+// Records every log line written while it lives, and passes each one on to the handler that
+// was installed before (so QTest::ignoreMessage and the test log keep working).
+class LogCapture {
+public:
+    struct Line {
+        QtMsgType type;
+        QString category;
+        QString text;
+    };
+
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const QList<Line>& lines() const { return m_lines; }
+    QStringList texts() const;
+    // Lines containing the fragment.
+    QStringList matching(const QString& fragment) const;
+    bool contains(const QString& fragment) const { return !matching(fragment).isEmpty(); }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text);
+    QList<Line> m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+} // namespace velmora::test
