@@ -82,11 +82,21 @@ ScreenPage {
         Item { Layout.fillHeight: true }
     }
 
-    // The forced new password, over the form.
+    // The forced new password, over the form; built only once it is shown.
     FadePanel {
+        id: changePanel
         widget: page.ui.get("pnlChangePassword")
         anchors.fill: parent
-        Rectangle { anchors.fill: parent; color: Theme.background }
+        Loader {
+            anchors.fill: parent
+            active: changePanel.visible
+            sourceComponent: changePasswordForm
+        }
+    }
+    Component {
+        id: changePasswordForm
+        Rectangle {
+        color: Theme.background
         ColumnLayout {
             anchors.fill: parent
             anchors.margins: 24
@@ -114,21 +124,24 @@ ScreenPage {
             }
             Item { Layout.fillHeight: true }
         }
+        }
     }
 
-    // The forgotten-password form.
+    // The forgotten-password form; built only once it is shown.
     FadePanel {
+        id: forgotPanel
         widget: page.ui.get("passwordForgot")
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: forgotForm.implicitHeight + 48
-        ColumnLayout {
-            id: forgotForm
+        height: 160
+        Loader {
             anchors.fill: parent
-            anchors.margins: 24
-            BoundField { widget: page.ui.get("txtEmailForgot"); placeholderText: "Correo electrónico" }
-            Button { text: "Recuperar contraseña"; Layout.fillWidth: true; onClicked: page.controller.ForgotPasswordHandled() }
+            active: forgotPanel.visible
+            sourceComponent: ColumnLayout {
+                BoundField { widget: page.ui.get("txtEmailForgot"); placeholderText: "Correo electrónico"; Layout.margins: 24 }
+                Button { text: "Recuperar contraseña"; Layout.fillWidth: true; Layout.margins: 24; onClicked: page.controller.ForgotPasswordHandled() }
+            }
         }
     }
     FadePanel {

@@ -11,6 +11,7 @@
 #include "state/EncryptedPreferences.h"
 #include "state/Settings.h"
 #include "state/Singleton.h"
+#include "time/LocalZone.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -54,6 +55,7 @@ int fail(const QString& message, int code)
 
 int main(int argc, char* argv[])
 {
+    ReadLocalZoneOnce();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("velmora"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Velmora"));

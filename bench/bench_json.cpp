@@ -7,6 +7,7 @@
 #include "json/Json.h"
 #include "net/ResponseAPI.h"
 #include "records/Neighbor.h"
+#include "time/LocalZone.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -140,6 +141,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char* argv[])
 {
+    ReadLocalZoneOnce(); // as the client does at start-up
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const auto option = [&](const char* name, int fallback) {

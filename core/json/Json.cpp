@@ -150,13 +150,83 @@ QJsonValue encodeValue(const QString& v) { return v.isNull() ? QJsonValue(QJsonV
 QJsonValue encodeValue(const QDateTime& v) { return QJsonValue(formatDateTime(v)); }
 QJsonValue encodeValue(const QJsonValue& v) { return v.isUndefined() ? QJsonValue(QJsonValue::Null) : v; }
 
+namespace {
+
+// Reads `count` digits at `pos`; -1 when any is not a digit.
+int digits(QStringView text, qsizetype pos, int count)
+{
+    if (pos + count > text.size())
+        return -1;
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        const char16_t c = text[pos + i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The usual shape, read without Qt's general parser: yyyy-MM-ddTHH:mm:ss, an optional
+// fraction of any length (milliseconds kept, the rest dropped), then Z, +hh:mm, +hhmm or
+// nothing. nullopt for any other shape.
+std::optional<QDateTime> parseCommonIso(QStringView t)
+{
+    if (t.size() < 19 || t[4] != u'-' || t[7] != u'-' || (t[10] != u'T' && t[10] != u' ') || t[13] != u':' || t[16] != u':')
+        return std::nullopt;
+    const int year = digits(t, 0, 4), month = digits(t, 5, 2), day = digits(t, 8, 2);
+    const int hour = digits(t, 11, 2), minute = digits(t, 14, 2), second = digits(t, 17, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
+        return std::nullopt;
+    qsizetype pos = 19;
+    int msec = 0;
+    if (pos < t.size() && t[pos] == u'.') {
+        ++pos;
+        int kept = 0;
+        const qsizetype start = pos;
+        while (pos < t.size() && t[pos].isDigit()) {
+            if (kept < 3) {
+                msec = msec * 10 + (t[pos].unicode() - u'0');
+                ++kept;
+            }
+            ++pos;
+        }
+        if (pos == start)
+            return std::nullopt;
+        while (kept++ < 3)
+            msec *= 10;
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, msec);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    if (pos == t.size())
+        return QDateTime(date, time);
+    if ((t[pos] == u'Z' || t[pos] == u'z') && pos + 1 == t.size())
+        return QDateTime(date, time, Qt::UTC);
+    if (t[pos] != u'+' && t[pos] != u'-')
+        return std::nullopt;
+    const int sign = t[pos] == u'-' ? -1 : 1;
+    const int offsetHours = digits(t, pos + 1, 2);
+    const bool colon = pos + 3 < t.size() && t[pos + 3] == u':';
+    const int offsetMinutes = digits(t, pos + (colon ? 4 : 3), 2);
+    if (offsetHours < 0 || offsetMinutes < 0 || pos + (colon ? 6 : 5) != t.size())
+        return std::nullopt;
+    const int offset = sign * (offsetHours * 3600 + offsetMinutes * 60);
+    return QDateTime(date, time, Qt::OffsetFromUTC, offset).toLocalTime();
+}
+
+} // namespace
+
 std::optional<QDateTime> parseDateTime(const QString& raw)
 {
-    const QString text = raw.trimmed();
+    const QStringView text = QStringView(raw).trimmed();
     if (text.isEmpty() || text.startsWith(kZeroDate))
         return QDateTime();
-    // Servers may send more than three fractional digits; Qt reads at most milliseconds.
-    QString trimmed = text;
+    if (auto common = parseCommonIso(text))
+        return common;
+    // Other ISO 8601 shapes go through Qt's parser, which reads at most milliseconds.
+    QString trimmed = text.toString();
     const qsizetype dot = trimmed.indexOf(QLatin1Char('.'), trimmed.indexOf(QLatin1Char('T')) + 1);
     if (dot > 0) {
         qsizetype end = dot + 1;
@@ -215,10 +285,10 @@ QJsonValue lookup(const QJsonObject& obj, QLatin1StringView key)
     return QJsonValue(QJsonValue::Undefined);
 }
 
-std::optional<QJsonValue> parseJsonText(QByteArrayView text, DecodeError& err)
+std::optional<QJsonValue> parseJsonText(const QByteArray& text, DecodeError& err)
 {
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toByteArray(), &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         err.reason = QStringLiteral("not JSON: %1 at %2").arg(parseError.errorString()).arg(parseError.offset);
         return std::nullopt;

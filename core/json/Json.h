@@ -262,10 +262,10 @@ QByteArray toJson(const T& value)
     return w.take();
 }
 
-std::optional<QJsonValue> parseJsonText(QByteArrayView text, DecodeError& err);
+std::optional<QJsonValue> parseJsonText(const QByteArray& text, DecodeError& err);
 
 template <class T>
-std::optional<T> fromJson(QByteArrayView text, DecodeError* error)
+std::optional<T> fromJson(const QByteArray& text, DecodeError* error = nullptr)
 {
     DecodeError err;
     std::optional<T> result;
@@ -280,9 +280,15 @@ std::optional<T> fromJson(QByteArrayView text, DecodeError* error)
 }
 
 template <class T>
+std::optional<T> fromJson(QByteArrayView text, DecodeError* error)
+{
+    return fromJson<T>(text.toByteArray(), error);
+}
+
+template <class T>
 std::optional<T> fromJson(const QString& text, DecodeError* error = nullptr)
 {
-    return fromJson<T>(QByteArrayView(text.toUtf8()), error);
+    return fromJson<T>(text.toUtf8(), error);
 }
 
 } // namespace velmora::json

@@ -10,7 +10,7 @@ void logUnfitPayload(const QString& what, const json::DecodeError& error)
     qCWarning(lcJson).noquote() << "Payload" << what << "does not fit its record:" << error.toString();
 }
 
-std::optional<ResponseAPI> ResponseAPI::Parse(QByteArrayView body)
+std::optional<ResponseAPI> ResponseAPI::Parse(const QByteArray& body)
 {
     json::DecodeError error;
     auto envelope = json::fromJson<ResponseAPI>(body, &error);

@@ -49,7 +49,7 @@ struct ResponseAPI {
     template <class T>
     std::optional<T> Decode(const QString& name) const;
 
-    static std::optional<ResponseAPI> Parse(QByteArrayView body);
+    static std::optional<ResponseAPI> Parse(const QByteArray& body);
 };
 
 // Logs why a payload did not fit its record (category velmora.json).

@@ -18,7 +18,12 @@ Rectangle {
     ColumnLayout {
         anchors.centerIn: parent
         spacing: Theme.spacing
-        BusyIndicator { running: root.visible; Layout.alignment: Qt.AlignHCenter }
+        // Made only while shown: the busy indicator is costly to build at screen start.
+        Loader {
+            active: root.visible
+            Layout.alignment: Qt.AlignHCenter
+            sourceComponent: BusyIndicator { running: true }
+        }
         Label {
             text: root.loader ? root.loader.labelText : ""
             color: "white"
