@@ -6,17 +6,6 @@
 
 namespace velmora {
 
-namespace {
-template <class T>
-bool assign(T& field, const T& value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
-} // namespace
-
 Widget::Widget(const QString& name, QObject* parent) : QObject(parent)
 {
     setObjectName(name);
@@ -28,46 +17,14 @@ Widget::~Widget()
         PictureRegistry::remove(m_pictureKey);
 }
 
-void Widget::setShown(bool shown)
-{
-    if (assign(m_shown, shown))
-        emit changed();
-}
-void Widget::setText(const QString& text)
-{
-    if (assign(m_text, text))
-        emit changed();
-}
-void Widget::setColor(const QColor& color)
-{
-    if (assign(m_color, color))
-        emit changed();
-}
-void Widget::setAlpha(qreal alpha)
-{
-    if (assign(m_alpha, alpha))
-        emit changed();
-}
-void Widget::setEnabled(bool enabled)
-{
-    if (assign(m_enabled, enabled))
-        emit changed();
-}
-void Widget::setChecked(bool checked)
-{
-    if (assign(m_checked, checked))
-        emit changed();
-}
-void Widget::setIndex(int index)
-{
-    if (assign(m_index, index))
-        emit changed();
-}
-void Widget::setOptions(const QStringList& options)
-{
-    if (assign(m_options, options))
-        emit changed();
-}
+void Widget::setShown(bool shown) { update(m_shown, shown); }
+void Widget::setText(const QString& text) { update(m_text, text); }
+void Widget::setColor(const QColor& color) { update(m_color, color); }
+void Widget::setAlpha(qreal alpha) { update(m_alpha, alpha); }
+void Widget::setEnabled(bool enabled) { update(m_enabled, enabled); }
+void Widget::setChecked(bool checked) { update(m_checked, checked); }
+void Widget::setIndex(int index) { update(m_index, index); }
+void Widget::setOptions(const QStringList& options) { update(m_options, options); }
 
 void Widget::setPicture(const QImage& picture)
 {

@@ -55,10 +55,17 @@ public:
 
 signals:
     void changed();
-    // A toggle or a list changed by the user (not by the controller).
-    void edited();
 
 private:
+    template <class T>
+    void update(T& field, const T& value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        emit changed();
+    }
+
     bool m_shown = true;
     QString m_text;
     QColor m_color;
