@@ -46,6 +46,16 @@ bool parseTimeoutSeconds(const QString& text, int* ms)
     return true;
 }
 
+bool parseSeconds(const QString& text, int* seconds)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value <= 0)
+        return false;
+    *seconds = value;
+    return true;
+}
+
 void normalise(Settings& s)
 {
     s.serverUrl = withTrailingSlash(s.serverUrl);
@@ -63,6 +73,7 @@ Settings Settings::fromBuild()
     s.pushAppId = QStringLiteral(VELMORA_DEFAULT_PUSH_APP_ID);
     s.pushSenderId = QStringLiteral(VELMORA_DEFAULT_PUSH_SENDER_ID);
     parseTimeoutSeconds(QStringLiteral(VELMORA_DEFAULT_REQUEST_TIMEOUT), &s.requestTimeoutMs);
+    s.profileCodeSeconds = QStringLiteral(VELMORA_DEFAULT_PROFILE_CODE_SECONDS).toInt();
     s.testUser = QStringLiteral(VELMORA_DEFAULT_TEST_USER);
     s.testPassword = QStringLiteral(VELMORA_DEFAULT_TEST_PASSWORD);
     return s;
@@ -74,6 +85,8 @@ void Settings::applyEnvironment()
         if (qEnvironmentVariableIsSet(t.env))
             this->*t.field = qEnvironmentVariable(t.env);
     }
+    if (qEnvironmentVariableIsSet("VELMORA_PROFILE_CODE_SECONDS"))
+        parseSeconds(qEnvironmentVariable("VELMORA_PROFILE_CODE_SECONDS"), &profileCodeSeconds);
     if (qEnvironmentVariableIsSet("VELMORA_REQUEST_TIMEOUT"))
         parseTimeoutSeconds(qEnvironmentVariable("VELMORA_REQUEST_TIMEOUT"), &requestTimeoutMs);
     normalise(*this);
@@ -90,6 +103,9 @@ void Settings::addOptions(QCommandLineParser& parser)
     parser.addOption(QCommandLineOption(QStringLiteral("request-timeout"),
                                         QStringLiteral("Seconds a request may go without an answer. [VELMORA_REQUEST_TIMEOUT]"),
                                         QStringLiteral("seconds")));
+    parser.addOption(QCommandLineOption(QStringLiteral("profile-code-seconds"),
+                                        QStringLiteral("Seconds a profile access code stays valid; the server's setting. [VELMORA_PROFILE_CODE_SECONDS]"),
+                                        QStringLiteral("seconds")));
 }
 
 bool Settings::applyOptions(const QCommandLineParser& parser, QString* error)
@@ -102,6 +118,11 @@ bool Settings::applyOptions(const QCommandLineParser& parser, QString* error)
     if (parser.isSet(QStringLiteral("request-timeout"))
         && !parseTimeoutSeconds(parser.value(QStringLiteral("request-timeout")), &requestTimeoutMs)) {
         *error = QStringLiteral("--request-timeout needs a number of seconds between 0 and 3600");
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("profile-code-seconds"))
+        && !parseSeconds(parser.value(QStringLiteral("profile-code-seconds")), &profileCodeSeconds)) {
+        *error = QStringLiteral("--profile-code-seconds needs a whole number of seconds above 0");
         return false;
     }
     normalise(*this);

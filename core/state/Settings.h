@@ -19,6 +19,7 @@ struct Settings {
     QString testUser;         // VELMORA_TEST_USER, --test-user
     QString testPassword;     // VELMORA_TEST_PASSWORD, --test-password
     QString configDir;        // VELMORA_CONFIG_DIR, --config-dir; empty: the platform's place
+    int profileCodeSeconds = 300; // VELMORA_PROFILE_CODE_SECONDS, --profile-code-seconds: a profile access code's validity
 
     static Settings fromBuild();
     void applyEnvironment();

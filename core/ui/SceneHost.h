@@ -4,6 +4,8 @@
 
 namespace velmora {
 
+class ScreenController;
+
 // Opens screens by name. The app shell is the host; tests install a recording one.
 class SceneHost {
 public:
@@ -12,6 +14,8 @@ public:
     virtual void OpenScene(const QString& name) = 0;
     // The name of the screen shown now.
     virtual QString CurrentScene() const = 0;
+    // The controller of the screen shown now, if any.
+    virtual ScreenController* CurrentController() const { return nullptr; }
 
     static SceneHost* current();
     static void install(SceneHost* host);

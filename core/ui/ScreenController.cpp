@@ -28,6 +28,14 @@ void ScreenController::SetPanel(const QString& name)
     }
 }
 
+ViewState& ScreenController::panel(const QString& name)
+{
+    auto it = m_panels.find(name);
+    if (it == m_panels.end())
+        it = m_panels.insert(name, new ViewState(this));
+    return *it.value();
+}
+
 void ScreenController::LoadScene(const QString& name)
 {
     LoadSceneController button(name);

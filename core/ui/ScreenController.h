@@ -26,6 +26,10 @@ public:
 
     Widget& ui(const QString& name) { return m_ui(name); }
     ViewState& widgets() { return m_ui; }
+    // The named widgets inside one panel, where two panels use the same names ("lblName").
+    ViewState& panel(const QString& name);
+    // For the view: controller.part("pnlInfoUser").get("lblPhone").text
+    Q_INVOKABLE QObject* part(const QString& name) { return &panel(name); }
     AlertMessage& alert() { return m_alert; }
     LoaderPanel& loader() { return m_loader; }
 
@@ -61,6 +65,7 @@ private:
     LoaderPanel m_loader;
     QString m_currentSection;
     QHash<QString, QStringList> m_sections;
+    QHash<QString, ViewState*> m_panels;
 };
 
 } // namespace velmora

@@ -22,7 +22,9 @@ void UtilsCommon::HandlePlayTweenAlpha(Widget* obj, bool show)
         obj->setShown(show);
 }
 
-void UtilsCommon::GetTextureWWW(const QString& url, Widget* contentImage)
+void UtilsCommon::GetTextureWWW(const QString& url, Widget* contentImage) { GetTextureWWW(url, contentImage, {}); }
+
+void UtilsCommon::GetTextureWWW(const QString& url, Widget* contentImage, std::function<void(const QImage&)> onPicture)
 {
     QNetworkRequest request{QUrl(url)};
     QNetworkReply* reply = m_network->get(request);
@@ -30,7 +32,7 @@ void UtilsCommon::GetTextureWWW(const QString& url, Widget* contentImage)
     if (contentImage)
         connect(contentImage, &QObject::destroyed, reply, &QNetworkReply::abort);
     connect(reply, &QNetworkReply::finished, contentImage ? static_cast<QObject*>(contentImage) : this,
-            [reply, target, url] {
+            [reply, target, url, onPicture = std::move(onPicture)] {
         reply->deleteLater();
         if (!target)
             return;
@@ -45,6 +47,8 @@ void UtilsCommon::GetTextureWWW(const QString& url, Widget* contentImage)
             return;
         }
         target->setPicture(picture);
+        if (onPicture)
+            onPicture(picture);
     });
 }
 

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QNetworkAccessManager;
 
 namespace velmora {
@@ -23,6 +25,8 @@ public:
     // Downloads a picture with a plain GET (none of the API headers) into the widget. A failure
     // is logged and leaves the widget's picture as it was. The download ends with the widget.
     void GetTextureWWW(const QString& url, Widget* contentImage);
+    // The same, handing the picture to onPicture once it is in the widget (for the caches).
+    void GetTextureWWW(const QString& url, Widget* contentImage, std::function<void(const QImage&)> onPicture);
 
     // "#,#.00" for amounts above 0 (no integer part when it is 0), "0.00" otherwise, with the
     // separators of the device's number format.
