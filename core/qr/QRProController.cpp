@@ -1,0 +1,328 @@
+#define ZX_USE_UTF8 // Result::text() as UTF-8
+
+#include "qr/QRProController.h"
+
+#include "platform/CameraFeed.h"
+#include "time/Clock.h"
+#include "ui/Widget.h"
+
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+#include <ZXing/ReadBarcode.h>
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+Q_LOGGING_CATEGORY(lcQr, "velmora.qr")
+
+namespace velmora {
+
+namespace {
+
+constexpr int kFramesPerPass = 15;
+constexpr int kSmallestCamera = 100;
+constexpr int kPermissionSettleMs = 100;
+constexpr int kCode128MaxLength = 80;
+constexpr int kHighestErrorCorrection = 8; // ZXing's 0...8 scale; 7 and 8 select level H
+
+bool allDigits(const QString& text)
+{
+    static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+")));
+    return digits.match(text).hasMatch();
+}
+
+bool lettersAndDigits(const QString& text)
+{
+    static const QRegularExpression alnum(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9]+")));
+    return alnum.match(text).hasMatch();
+}
+
+std::optional<QString> readSample(const QImage& sample)
+{
+    ZXing::DecodeHints hints;
+    hints.setTryHarder(true).setTryRotate(true);
+    const ZXing::ImageView view(
+        sample.constBits(), sample.width(), sample.height(), ZXing::ImageFormat::RGBX, int(sample.bytesPerLine()));
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    if (!result.isValid())
+        return std::nullopt;
+    return QString::fromStdString(result.text());
+}
+
+} // namespace
+
+// The reader of this ZXing version does not look for light-on-dark symbols itself, so a sample
+// without a symbol is read again inverted.
+QRProController::PassResult QRProController::decodeSample(QImage sample)
+{
+    try {
+        std::optional<QString> text = readSample(sample);
+        if (!text) {
+            sample.invertPixels();
+            text = readSample(sample);
+        }
+        if (!text)
+            return { PassResult::Kind::NoSymbol, {} };
+        return { PassResult::Kind::Found, *text };
+    } catch (const std::exception& e) {
+        qCWarning(lcQr) << "decoding failed:" << e.what();
+        return { PassResult::Kind::Failed, {} };
+    }
+}
+
+QRProController::QRProController(QObject* parent)
+    : QObject(parent)
+{
+    connect(&m_pass, &QFutureWatcher<PassResult>::finished, this, &QRProController::finishPass);
+}
+
+QRProController::~QRProController() = default;
+
+void QRProController::setCamera(CameraFeed* camera)
+{
+    disconnect(m_permissionAnswer);
+    m_awaitingPermission = false;
+    m_camera = camera;
+    if (camera)
+        m_permissionAnswer = connect(camera, &CameraFeed::permissionAnswered, this, &QRProController::answerPermission);
+}
+
+CameraFeed* QRProController::camera() const
+{
+    return m_camera;
+}
+
+void QRProController::Open()
+{
+    if (enableEncoding) {
+        const int side = std::clamp(std::min(e_QRCodeWidth, e_QRCodeHeight), 128, 1024);
+        e_QRCodeWidth = side;
+        e_QRCodeHeight = side;
+    }
+}
+
+int QRProController::Encode(const QString& text)
+{
+    QString content = text;
+    ZXing::BarcodeFormat format = ZXing::BarcodeFormat::QRCode;
+    int width = e_QRCodeWidth;
+    int height = e_QRCodeHeight;
+    switch (eCodeFormat) {
+    case Format::QRCode:
+        break;
+    case Format::Code39:
+        if (!allDigits(text))
+            return -39;
+        format = ZXing::BarcodeFormat::Code39;
+        height = e_QRCodeHeight / 2;
+        break;
+    case Format::Code128:
+        if (!lettersAndDigits(text) || text.size() > kCode128MaxLength)
+            return -128;
+        format = ZXing::BarcodeFormat::Code128;
+        height = e_QRCodeWidth / 2;
+        break;
+    case Format::EAN8:
+        if (!allDigits(text) || (text.size() != 7 && text.size() != 8))
+            return -8;
+        content = text.left(7); // the encoder adds the check digit
+        format = ZXing::BarcodeFormat::EAN8;
+        height = e_QRCodeWidth / 2;
+        break;
+    case Format::EAN13:
+        if (!allDigits(text) || (text.size() != 12 && text.size() != 13))
+            return -13;
+        content = text.left(12);
+        format = ZXing::BarcodeFormat::EAN13;
+        height = e_QRCodeWidth / 2;
+        break;
+    case Format::None:
+        return -1;
+    }
+
+    ZXing::BitMatrix matrix;
+    try {
+        matrix = ZXing::MultiFormatWriter(format)
+                     .setEncoding(ZXing::CharacterSet::UTF8)
+                     .setEccLevel(kHighestErrorCorrection)
+                     .encode(content.toStdWString(), width, height);
+    } catch (const std::exception& e) {
+        // A text beyond the largest symbol, or a size the writer cannot draw.
+        qCWarning(lcQr) << "no symbol for a text of" << text.size() << "characters:" << e.what();
+        return -1;
+    }
+
+    QImage picture(matrix.width(), matrix.height(), QImage::Format_RGB32);
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb white = qRgb(255, 255, 255);
+    for (int y = 0; y < matrix.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < matrix.width(); ++x)
+            line[x] = matrix.get(x, y) ? black : white;
+    }
+    if (eCodeFormat == Format::QRCode)
+        drawLogo(picture);
+    m_picture = picture;
+    emit onQREncodeFinished(m_picture);
+    return 0;
+}
+
+void QRProController::drawLogo(QImage& picture) const
+{
+    if (e_QRLogoTex.isNull())
+        return;
+    const int largest = std::max(e_QRLogoTex.width(), e_QRLogoTex.height());
+    const float allowed = e_EmbedLogoRatio * float(picture.width());
+    QImage logo = e_QRLogoTex.convertToFormat(QImage::Format_RGBA8888);
+    if (allowed < float(largest)) {
+        const float factor = allowed / float(largest);
+        const int w = int(float(logo.width()) * factor);
+        const int h = int(float(logo.height()) * factor);
+        if (w <= 0 || h <= 0)
+            return;
+        logo = logo.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+
+    const int left = (picture.width() - logo.width()) / 2;
+    const int top = (picture.height() - logo.height()) / 2;
+    for (int y = 0; y < logo.height(); ++y) {
+        const int py = top + y;
+        if (py < 0 || py >= picture.height())
+            continue;
+        const uchar* source = logo.constScanLine(y);
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(py));
+        for (int x = 0; x < logo.width(); ++x) {
+            const int px = left + x;
+            if (px < 0 || px >= picture.width())
+                continue;
+            const uchar* l = source + 4 * x; // R, G, B, A
+            const float a = float(l[3]) / 255.0f;
+            const QRgb s = line[px];
+            const auto mix = [a](int from, int to) { return qRound(float(from) + float(to - from) * a); };
+            line[px] = qRgb(mix(qRed(s), l[0]), mix(qGreen(s), l[1]), mix(qBlue(s), l[2]));
+        }
+    }
+}
+
+void QRProController::StartDecode()
+{
+    StartCamera();
+    m_decoding = false;
+    m_tempDecodeing = false;
+    ++m_generation;
+}
+
+void QRProController::StopDecode()
+{
+    m_decoding = true;
+    m_tempDecodeing = true;
+    ++m_generation;
+    StopCamera();
+}
+
+void QRProController::StartCamera()
+{
+    if (!m_camera)
+        return;
+    if (m_camera->permission() != CameraFeed::Permission::Granted) {
+        if (!m_awaitingPermission) {
+            m_awaitingPermission = true;
+            m_camera->requestPermission();
+        }
+        return;
+    }
+    if (!m_camera->isPlaying())
+        m_camera->play();
+}
+
+void QRProController::answerPermission(bool granted)
+{
+    if (!m_awaitingPermission)
+        return;
+    m_awaitingPermission = false;
+    if (granted)
+        Clock::singleShot(this, kPermissionSettleMs, [this] { StartCamera(); });
+}
+
+void QRProController::StopCamera()
+{
+    if (m_camera && m_camera->isPlaying())
+        m_camera->stop();
+    if (textureCamera && textureCamera->shown())
+        textureCamera->setPicture(QImage());
+}
+
+void QRProController::FlashLight(bool on)
+{
+    flashLight = on;
+    if (nativeCamera && m_camera && m_camera->isPlaying())
+        m_camera->setTorch(on);
+}
+
+void QRProController::OnFrame()
+{
+    const bool playing = m_camera && m_camera->isPlaying();
+    if (playing && textureCamera && textureCamera->shown())
+        textureCamera->setPicture(m_camera->currentFrame());
+    if (!enableDecoding)
+        return;
+    if (m_frameCount++ % kFramesPerPass != 0)
+        return;
+    if (playing && !m_decoding)
+        startPass();
+    const bool report = m_decoding && !m_tempDecodeing;
+    m_tempDecodeing = m_decoding;
+    if (report)
+        emit onQRScanFinished(m_dataText);
+}
+
+void QRProController::startPass()
+{
+    if (m_passRunning)
+        return;
+    const QSize size = m_camera->size();
+    const int w = size.width();
+    const int h = size.height();
+    if (w < kSmallestCamera || h < kSmallestCamera)
+        return;
+    if (!m_blockWidthSet && w > kSmallestCamera && h > kSmallestCamera) {
+        m_blockWidth = std::min(w, h);
+        m_blockWidthSet = true;
+    }
+    const QImage frame = m_camera->currentFrame();
+    if (frame.isNull())
+        return;
+    const QRect square((w - m_blockWidth) / 2, (h - m_blockWidth) / 2, m_blockWidth, m_blockWidth);
+    QImage sample = frame.copy(square).convertToFormat(QImage::Format_RGBX8888);
+
+    ++m_passes;
+    m_passRunning = true;
+    m_passGeneration = m_generation;
+    m_pass.setFuture(QtConcurrent::run([sample = std::move(sample)] { return decodeSample(sample); }));
+}
+
+void QRProController::finishPass()
+{
+    m_passRunning = false;
+    const PassResult result = m_pass.result();
+    if (m_passGeneration != m_generation)
+        return; // started before the last StartDecode or StopDecode
+    switch (result.kind) {
+    case PassResult::Kind::Found:
+        m_dataText = result.text;
+        m_decoding = true;
+        break;
+    case PassResult::Kind::Failed:
+        m_decoding = false;
+        break;
+    case PassResult::Kind::NoSymbol:
+        break;
+    }
+}
+
+} // namespace velmora
