@@ -27,6 +27,8 @@ ApplicationWindow {
         }
     }
 
+    PhotoPickerDialogs {}
+
     Shortcut {
         sequences: ["Esc", "Back"]
         onActivated: navigator.back()

@@ -7,6 +7,7 @@
 #include "app/FirstFrame.h"
 #include "crypto/PreferenceCipher.h"
 #include "platform/LoopbackPushService.h"
+#include "platform/PhotoPickerDesktop.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 #include "state/Settings.h"
@@ -84,6 +85,8 @@ int main(int argc, char* argv[])
     AppDataConfig::Instance();
     LoopbackPushService pushService(QUrl(Settings::current().serverUrl), desktopDeviceId(), 5000);
     PushNotificationsHandler::setService(&pushService);
+    DesktopPhotoPicker photoPicker;
+    PhotoPicker::install(&photoPicker);
     PushBridge pushBridge(&pushService);
 
     int code = 0;
@@ -94,6 +97,7 @@ int main(int argc, char* argv[])
         engine.addImageProvider(QStringLiteral("velmora"), new PictureProvider);
         engine.rootContext()->setContextProperty(QStringLiteral("navigator"), &navigator);
         engine.rootContext()->setContextProperty(QStringLiteral("push"), &pushBridge);
+        engine.rootContext()->setContextProperty(QStringLiteral("photoPicker"), &photoPicker);
         engine.load(QUrl(QStringLiteral("qrc:/Velmora/Main.qml")));
         if (engine.rootObjects().isEmpty())
             return fail(QStringLiteral("the window could not be loaded"), 1);
