@@ -1,56 +1,235 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velmora
 
 ScreenPage {
     id: page
     readonly property var ui: controller.ui
+    readonly property var menu: controller.menu
 
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
 
+        // Who and where.
         Rectangle {
             Layout.fillWidth: true
-            implicitHeight: header.implicitHeight + 48
+            implicitHeight: 120
             color: Theme.primary
-            ColumnLayout {
-                id: header
-                anchors.fill: parent
-                anchors.margins: 24
-                spacing: 4
-                Label { text: "Hola,"; color: "#cfe0ee" }
-                Label { text: page.ui.get("lblName").text; color: "white"; font.pixelSize: 22; font.bold: true }
-            }
-        }
-
-        Rectangle {
-            Layout.fillWidth: true
-            Layout.margins: 16
-            implicitHeight: info.implicitHeight + 32
-            radius: Theme.radius
-            color: Theme.surface
-            border.color: Theme.divider
-            ColumnLayout {
-                id: info
+            RowLayout {
                 anchors.fill: parent
                 anchors.margins: 16
-                spacing: 6
-                Label { text: "Propiedad"; color: Theme.muted; font.pixelSize: 12 }
-                Label { text: page.ui.get("lblProperty").text; color: Theme.text; font.pixelSize: 18; font.bold: true }
-                Label { text: page.ui.get("lblAssociation").text; color: Theme.text }
-                Label { text: page.ui.get("lblRoles").text; color: Theme.muted; visible: text.length > 0 }
+                spacing: 12
+                WidgetImage {
+                    widget: page.ui.get("imgProfile")
+                    Layout.preferredWidth: 64
+                    Layout.preferredHeight: 64
+                    radius: 32
+                    placeholder: Theme.primaryDark
+                    MouseArea { anchors.fill: parent; onClicked: page.controller.ShowUserInfo() }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    Label { text: page.ui.get("lblPropertyName").text; color: "white"; font.pixelSize: 20; font.bold: true; elide: Text.ElideRight; Layout.fillWidth: true }
+                    Label { text: page.ui.get("lblUserName").text; color: "#cfe0ee"; elide: Text.ElideRight; Layout.fillWidth: true }
+                }
+                ToolButton {
+                    text: "⋮"
+                    font.pixelSize: 22
+                    Material.foreground: "white"
+                    onClicked: optionsMenu.open()
+                    Menu {
+                        id: optionsMenu
+                        MenuItem { text: "Mi propiedad"; onTriggered: page.controller.ShowPropertyInfo() }
+                        MenuItem { text: "Mi perfil"; onTriggered: page.controller.ShowUserInfo() }
+                        MenuItem { text: "Mi código de acceso"; onTriggered: page.controller.ViewAccessCodeProfileHandler() }
+                        MenuItem { text: "Foto de la galería"; onTriggered: page.controller.GetImageFromGallery() }
+                        MenuItem { text: "Tomar foto"; enabled: page.controller.hasCamera; onTriggered: page.controller.GetImageFromCamera() }
+                        MenuItem { text: "Unirme con un subtoken"; onTriggered: page.controller.RegisterSubtoken() }
+                        MenuItem { text: "Cerrar sesión"; onTriggered: page.controller.LogOut() }
+                    }
+                }
             }
         }
 
-        Item { Layout.fillHeight: true }
-        Button {
-            text: "Cerrar sesión"
-            flat: true
-            Layout.alignment: Qt.AlignHCenter
-            Layout.bottomMargin: 24
-            onClicked: page.controller.LogOut()
+        FadePanel {
+            widget: page.ui.get("alertDebtor")
+            Layout.fillWidth: true
+            implicitHeight: visible ? 44 : 0
+            Rectangle {
+                anchors.fill: parent
+                color: "#fdecea"
+                Label { anchors.centerIn: parent; text: "Tu propiedad tiene pagos pendientes"; color: "#b3261e"; font.bold: true }
+            }
         }
+
+        // The resident's two-page menu: "Protect" (security) and "Options" (community and money).
+        FadePanel {
+            widget: page.ui.get("pnlOptionsUser")
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            SwipeView {
+                id: pages
+                anchors.fill: parent
+                anchors.topMargin: 12
+                currentIndex: page.menu.centeredPage === "Options" ? 1 : 0
+                onCurrentIndexChanged: page.menu.OnCentered(currentIndex === 1 ? "Options" : "Protect")
+
+                Item {
+                    objectName: "Protect"
+                    FadePanel {
+                        widget: page.ui.get("pnlTools")
+                        anchors.fill: parent
+                        GridLayout {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            columns: 3
+                            columnSpacing: 12
+                            rowSpacing: 16
+                            FeatureButton { caption: "Accesos"; symbol: "⇆"; widget: page.ui.get("btnAccess"); onActivated: page.controller.OpenFeature("btnAccess", "AccessControl") }
+                            FeatureButton { caption: "Vigilancia"; symbol: "◉"; widget: page.ui.get("btnVigilant"); badge: page.ui.get("Dashboard_Vigilant"); onActivated: page.controller.OpenFeature("btnVigilant", "Vigilant") }
+                            FeatureButton { caption: "SOS"; symbol: "!"; tint: "#c62828"; widget: page.ui.get("btnSos"); badge: page.ui.get("Dashboard_sos"); onActivated: page.controller.OpenFeature("btnSos", "sos") }
+                            FeatureButton { caption: "Buzón"; symbol: "✉"; widget: page.ui.get("btnComments"); badge: page.ui.get("Dashboard_Comments"); onActivated: page.controller.OpenFeature("btnComments", "CommentBox") }
+                            FeatureButton { caption: "Avisos"; symbol: "✦"; widget: page.ui.get("btnNews"); badge: page.ui.get("Dashboard_News"); onActivated: page.controller.OpenFeature("btnNews", "News") }
+                            FeatureButton { caption: "Comunidad"; symbol: "☷"; widget: page.ui.get("btnCommunity"); badge: page.ui.get("Dashboard_Comunity"); onActivated: page.controller.OpenFeature("btnCommunity", "Community") }
+                        }
+                    }
+                }
+                Item {
+                    objectName: "Options"
+                    GridLayout {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        columns: 3
+                        columnSpacing: 12
+                        rowSpacing: 16
+                        FeatureButton { caption: "Pagos"; symbol: "$"; widget: page.ui.get("btnPayments"); badge: page.ui.get("Dashboard_Payments"); onActivated: page.controller.OpenFeature("btnPayments", "Payments") }
+                        FeatureButton { caption: "Finanzas"; symbol: "▤"; widget: page.ui.get("btnFinances"); onActivated: page.controller.OpenFeature("btnFinances", "Finances") }
+                        FeatureButton { caption: "Reservas"; symbol: "◷"; widget: page.ui.get("btnBooking"); onActivated: page.controller.OpenFeature("btnBooking", "Facilities") }
+                        FeatureButton { caption: "Votaciones"; symbol: "✓"; widget: page.ui.get("btnVoting"); badge: page.ui.get("Dashboard_Voting"); onActivated: page.controller.OpenFeature("btnVoting", "Voting") }
+                        FeatureButton { caption: "Documentos"; symbol: "▦"; widget: page.ui.get("btnDocuments"); onActivated: page.controller.OpenFeature("btnDocuments", "Documents") }
+                        FeatureButton { caption: "Cupones"; symbol: "%"; widget: page.ui.get("btnCoupons"); onActivated: page.controller.OpenFeature("btnCoupons", "Coupons") }
+                    }
+                }
+            }
+        }
+
+        // The guard station sees only its own panel.
+        FadePanel {
+            widget: page.ui.get("pnlOptionVigilant")
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            ColumnLayout {
+                anchors.centerIn: parent
+                spacing: 16
+                Label { text: "Caseta de vigilancia"; font.pixelSize: 20; font.bold: true; color: Theme.text; Layout.alignment: Qt.AlignHCenter }
+                RowLayout {
+                    spacing: 12
+                    Layout.alignment: Qt.AlignHCenter
+                    FeatureButton { caption: "Accesos"; symbol: "⇆"; onActivated: page.controller.LoadScene("AccessControl") }
+                    FeatureButton { caption: "Alertas"; symbol: "◉"; badge: page.ui.get("Dashboard_Vigilant"); onActivated: page.controller.LoadScene("Vigilant") }
+                    FeatureButton { caption: "SOS"; symbol: "!"; tint: "#c62828"; badge: page.ui.get("Dashboard_sos"); onActivated: page.controller.LoadScene("sos") }
+                }
+            }
+        }
+
+        FadePanel {
+            widget: page.ui.get("pnlShortcuts")
+            Layout.fillWidth: true
+            implicitHeight: visible ? 56 : 0
+            RowLayout {
+                anchors.fill: parent
+                anchors.margins: 8
+                Button { text: "Mi código"; Layout.fillWidth: true; onClicked: page.controller.ViewAccessCodeProfileHandler() }
+                Button {
+                    text: page.menu.isShowOption ? "▲ Seguridad" : "▼ Servicios"
+                    flat: true
+                    Layout.fillWidth: true
+                    onClicked: page.menu.ShowOptions()
+                }
+            }
+        }
+    }
+
+    // The profile access code, its QR and what is left of its validity.
+    InfoCard {
+        widget: page.ui.get("pnlAccessCodeProfile")
+        title: "Mi código de acceso"
+        onClosed: page.controller.Return()
+        WidgetImage {
+            widget: page.ui.get("qrProfile")
+            fillMode: Image.PreserveAspectFit
+            placeholder: "transparent"
+            Layout.preferredWidth: 220
+            Layout.preferredHeight: 220
+            Layout.alignment: Qt.AlignHCenter
+        }
+        Label { text: page.ui.get("codeProfile").text; font.pixelSize: 30; font.bold: true; font.letterSpacing: 4; color: Theme.text; Layout.alignment: Qt.AlignHCenter }
+        Label { text: "Válido por " + page.ui.get("remaingTimeCodeProfile").text; color: Theme.muted; Layout.alignment: Qt.AlignHCenter }
+    }
+
+    InfoCard {
+        widget: page.ui.get("pnlInfoProperty")
+        title: "Mi propiedad"
+        onClosed: page.controller.CloseInfo()
+        PropertyInfo { info: page.controller.part("pnlInfoProperty"); Layout.fillWidth: true }
+        Label { text: "Mis propiedades"; font.bold: true; color: Theme.text; Layout.topMargin: 8 }
+        FadePanel {
+            widget: page.ui.get("noProperties")
+            Layout.fillWidth: true
+            implicitHeight: visible ? 32 : 0
+            Label { text: "No tienes propiedades registradas"; color: Theme.muted }
+        }
+        ListView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: page.controller.properties
+            delegate: ItemDelegate {
+                required property var item
+                required property int index
+                width: ListView.view.width
+                contentItem: ColumnLayout {
+                    Label { text: item.get("Property").text; font.bold: true; color: item.get("Property").color.a > 0 ? item.get("Property").color : Theme.text }
+                    Label { text: item.get("Association").text; color: item.get("Association").color.a > 0 ? item.get("Association").color : Theme.muted }
+                }
+                onClicked: page.controller.SelectProperty(index)
+            }
+        }
+    }
+
+    InfoCard {
+        widget: page.ui.get("pnlInfoUser")
+        title: "Mi perfil"
+        onClosed: page.controller.CloseInfo()
+        UserInfo { info: page.controller.part("pnlInfoUser"); Layout.fillWidth: true }
+        Item { Layout.fillHeight: true }
+        RowLayout {
+            Layout.fillWidth: true
+            Button { text: "Galería"; Layout.fillWidth: true; onClicked: page.controller.GetImageFromGallery() }
+            Button { text: "Cámara"; enabled: page.controller.hasCamera; Layout.fillWidth: true; onClicked: page.controller.GetImageFromCamera() }
+        }
+    }
+
+    // The association's splash, once per selected property.
+    FadePanel {
+        widget: page.ui.get("pnlPreloader")
+        anchors.fill: parent
+        z: 50
+        Rectangle { anchors.fill: parent; color: Theme.surface }
+        ColumnLayout {
+            anchors.centerIn: parent
+            spacing: 16
+            WidgetImage { widget: page.ui.get("imgPreloader"); Layout.preferredWidth: 200; Layout.preferredHeight: 200; radius: 16; Layout.alignment: Qt.AlignHCenter }
+            Label { text: page.ui.get("lblNameAsociationPreloader").text; font.pixelSize: 22; font.bold: true; color: Theme.primary; Layout.alignment: Qt.AlignHCenter }
+        }
+    }
+
+    ImageCutterPanel {
+        cutter: page.controller.cutter
+        widget: page.ui.get("pnlUserCUtter")
+        anchors.fill: parent
+        z: 60
     }
 }

@@ -1,24 +1,431 @@
 #include "home/DashboardController.h"
 
 #include "account/LogoutController.h"
+#include "home/DashboardNotification.h"
+#include "images/Pictures.h"
+#include "net/Completion.h"
+#include "platform/PhotoPicker.h"
 #include "state/AppDataConfig.h"
+#include "state/EncryptedPreferences.h"
+#include "state/Logging.h"
+#include "state/Settings.h"
+#include "time/Clock.h"
+#include "ui/SceneHost.h"
+#include "ui/UtilsCommon.h"
 
 namespace velmora {
 
-DashboardController::DashboardController(QObject* parent) : ScreenController(parent) {}
+namespace {
+
+const char* const kAreaButtons[][2] = {
+    {"Payments", "btnPayments"},
+    {"Finances", "btnFinances"},
+    {"Reservations", "btnBooking"},
+    {"Voting", "btnVoting"},
+};
+
+const char* const kBadges[] = {"Dashboard_News",     "Dashboard_Payments", "Dashboard_Comunity", "Dashboard_Voting",
+                               "Dashboard_sos",      "Dashboard_Vigilant", "Dashboard_Comments"};
+
+AppDataConfig& config() { return *AppDataConfig::Instance(); }
+
+QString fullName(const std::optional<ProfileUserNeighbor>& user) { return user ? user->FullName() : QString(); }
+
+// A code's date as the server meant it: a date without zone is read as UTC.
+QDateTime asUtc(QDateTime date)
+{
+    if (date.timeSpec() == Qt::LocalTime)
+        date.setTimeSpec(Qt::UTC);
+    return date.toUTC();
+}
+
+QString minutesAndSeconds(int seconds)
+{
+    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString RolesText(const QStringList& roles)
+{
+    QString text = QStringLiteral("Roles: ");
+    for (const QString& role : roles)
+        text += role + QLatin1Char(',');
+    text.chop(1);
+    return text;
+}
+
+DashboardController::DashboardController(QObject* parent)
+    : ScreenController(parent), secondsCodeProfile(Settings::current().profileCodeSeconds), m_properties(this),
+      m_menu(this), m_qr(this), m_cutter(this)
+{
+    DefineSection(QStringLiteral("Main"), {});
+    DefineSection(QStringLiteral("AccessCodeProfile"), {QStringLiteral("pnlAccessCodeProfile")});
+    SetPanel(QStringLiteral("Main"));
+    for (const char* badge : kBadges)
+        ui(QString::fromLatin1(badge)).hide();
+    for (const char* panel : {"pnlInfoProperty", "pnlInfoUser", "pnlPreloader", "pnlUserCUtter", "noProperties",
+                              "pnlOptionVigilant", "alertDebtor"})
+        ui(QString::fromLatin1(panel)).hide();
+
+    m_qr.enableDecoding = false;
+    connect(&m_qr, &QRProController::onQREncodeFinished, this, [this](const QImage& picture) {
+        if (typeEncodeQR == 0)
+            ui(QStringLiteral("qrProfile")).setPicture(picture);
+    });
+    connect(&m_cutter, &ImageCutter::onImageCutHandled, this, [this](Widget* target) {
+        if (target)
+            UploadImageUser(target->picture());
+    });
+}
 
 void DashboardController::Start()
 {
-    const AppDataConfig* config = AppDataConfig::Instance();
-    if (config->CurrentProfileUser)
-        ui(QStringLiteral("lblName")).setText(config->CurrentProfileUser->FullName());
-    if (config->CurrentProperty) {
-        ui(QStringLiteral("lblProperty")).setText(config->CurrentProperty->Name);
-        ui(QStringLiteral("lblAssociation")).setText(config->CurrentProperty->Association().Name);
-        ui(QStringLiteral("lblRoles")).setText(config->CurrentProperty->RolesUser.join(QStringLiteral(", ")));
+    DashboardNotification::Instance()->GetDashboard();
+    OpenForStanding();
+    ShowIdentity();
+    m_qr.Open();
+}
+
+void DashboardController::OpenForStanding()
+{
+    const std::optional<NeighborProperty>& property = config().CurrentProperty;
+    if (property && property->HasRole(Role::Guard)) {
+        ui(QStringLiteral("pnlOptionVigilant")).show();
+        for (const char* panel : {"pnlOptionsUser", "pnlTools", "alertDebtor", "pnlShortcuts"})
+            ui(QString::fromLatin1(panel)).hide();
+        return;
+    }
+    if (property && !property->IsOwner) {
+        for (const auto& [area, button] : kAreaButtons) {
+            if (property->HasArea(QString::fromLatin1(area)))
+                continue;
+            Widget& b = ui(QString::fromLatin1(button));
+            b.setEnabled(false);
+            b.setAlpha(0.25);
+        }
+    }
+    ui(QStringLiteral("pnlOptionVigilant")).hide();
+    for (const char* panel : {"pnlOptionsUser", "pnlTools", "pnlShortcuts"})
+        ui(QString::fromLatin1(panel)).show();
+    ui(QStringLiteral("alertDebtor")).setShown(property && property->IsDebtor());
+    if (property)
+        ShowSplash(property->Association());
+}
+
+void DashboardController::ShowSplash(const AssociationNeighbor& association)
+{
+    ui(QStringLiteral("pnlPreloader")).hide();
+    if (association.EnabledPreloader != QLatin1String("Show") || config().PreloaderShow)
+        return;
+    ui(QStringLiteral("lblNameAsociationPreloader")).setText(association.Name);
+    if (!association.Image.isEmpty())
+        UtilsCommon::Instance()->GetTextureWWW(association.Image, &ui(QStringLiteral("imgPreloader")));
+    ui(QStringLiteral("pnlPreloader")).show();
+    Clock::singleShot(this, timePreloader * 1000, [this] {
+        config().PreloaderShow = true;
+        ui(QStringLiteral("pnlPreloader")).hide();
+    });
+}
+
+void DashboardController::ShowIdentity()
+{
+    AppDataConfig& state = config();
+    UtilsCommon* utils = UtilsCommon::Instance();
+    const std::optional<NeighborProperty>& property = state.CurrentProperty;
+    if (property) {
+        ui(QStringLiteral("lblPropertyName")).setText(property->Name);
+        ui(QStringLiteral("lblUserName")).setText(fullName(state.CurrentProfileUser));
+        if (!state.PictureProperty.isNull())
+            ui(QStringLiteral("imgProperty")).setPicture(state.PictureProperty);
+        else if (!property->Image.isEmpty())
+            utils->GetTextureWWW(property->Image, &ui(QStringLiteral("imgProperty")),
+                                 [](const QImage& picture) { config().PictureProperty = picture; });
+    }
+
+    const QString dashboardImage = property ? property->Association().EnabledImageDashboard : QString();
+    const bool userPictureOnTop = !property || dashboardImage.isEmpty() || dashboardImage == QLatin1String("User");
+    if (!state.PictureProfile.isNull()) {
+        ui(QStringLiteral("imgProfile")).setPicture(state.PictureProfile);
+        ui(QStringLiteral("imgProfileMenu")).setPicture(state.PictureProfile);
+    } else if (state.CurrentProfileUser && !state.CurrentProfileUser->ImageProfile.isEmpty()) {
+        utils->GetTextureWWW(state.CurrentProfileUser->ImageProfile, &ui(QStringLiteral("imgProfileMenu")),
+                             [this, userPictureOnTop](const QImage& picture) {
+            config().PictureProfile = picture;
+            if (userPictureOnTop)
+                ui(QStringLiteral("imgProfile")).setPicture(picture);
+        });
+    }
+
+    if (property && dashboardImage == QLatin1String("Association")) {
+        if (!state.PictureAssociation.isNull()) {
+            ui(QStringLiteral("imgProfile")).setPicture(state.PictureAssociation);
+        } else if (!property->Association().Image.isEmpty()) {
+            // Into a private widget first: imgProfile shows it only if the switch still says so.
+            utils->GetTextureWWW(property->Association().Image, &ui(QStringLiteral("imgAssociation")),
+                                 [this](const QImage& picture) {
+                config().PictureAssociation = picture;
+                const auto& current = config().CurrentProperty;
+                if (current && current->Association().EnabledImageDashboard == QLatin1String("Association"))
+                    ui(QStringLiteral("imgProfile")).setPicture(picture);
+            });
+        }
     }
 }
 
+void DashboardController::ShowPropertyInfo()
+{
+    SetPanel(QStringLiteral("PropertyInfo"));
+    const AppDataConfig& state = config();
+    Form form;
+    form.AddField(QStringLiteral("idUser"), state.CurrentProfileUser ? state.CurrentProfileUser->Id : 0);
+    form.AddField(QStringLiteral("idProperty"), QString::number(state.CurrentProperty ? state.CurrentProperty->Id : 0));
+    ServerConnect::Instance()->Post(QStringLiteral("GetPropertiesNeighborByUser"), form, this,
+                                    [this](const RequestResult& result) { ShowProperties(result); });
+    ui(QStringLiteral("pnlInfoProperty")).show();
+
+    ViewState& info = panel(QStringLiteral("pnlInfoProperty"));
+    const NeighborProperty property = state.CurrentProperty.value_or(NeighborProperty{});
+    const AssociationNeighbor& association = property.Association();
+    info(QStringLiteral("lblName")).setText(property.Name);
+    info(QStringLiteral("lblStreet")).setText(property.Street);
+    info(QStringLiteral("lblNum")).setText(QString::number(property.NumExt));
+    info(QStringLiteral("lblZip")).setText(property.ZipCode);
+    info(QStringLiteral("lblCity")).setText(association.City);
+    info(QStringLiteral("lblProvince")).setText(association.Province);
+    info(QStringLiteral("lblCountry")).setText(association.Country);
+    info(QStringLiteral("lblNameAssociation")).setText(association.Name);
+    info(QStringLiteral("lblNameNeighbor")).setText(fullName(state.CurrentProfileUser));
+    info(QStringLiteral("ImageProperty")).setPicture(ui(QStringLiteral("imgProperty")).picture());
+    if (!state.PictureProfile.isNull())
+        info(QStringLiteral("ImageUser")).setPicture(state.PictureProfile);
+    if (!state.PictureAssociation.isNull())
+        info(QStringLiteral("ImageAssociation")).setPicture(state.PictureAssociation);
+}
+
+void DashboardController::ShowProperties(const RequestResult& result)
+{
+    const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Datos de propiedad"))(result);
+    if (!envelope)
+        return;
+    JsonList<NeighborProperty> list;
+    if (envelope->Entry(QStringLiteral("Properties"))) {
+        auto decoded = envelope->Decode<JsonList<NeighborProperty>>(QStringLiteral("Properties"));
+        if (!decoded)
+            return;
+        list = std::move(*decoded);
+    }
+    m_properties.clear();
+    ui(QStringLiteral("noProperties")).setShown(list.isEmpty());
+    for (const NeighborProperty& property : list) {
+        ViewState& item = m_properties.append(property);
+        item.setObjectName(QStringLiteral("ItemProperty_%1").arg(property.Id));
+        item(QStringLiteral("Property")).setText(property.Name);
+        item(QStringLiteral("Association")).setText(property.Association().Name);
+        if (!property.IsOwner) {
+            item(QStringLiteral("Property")).setColor(subtokenColor);
+            item(QStringLiteral("Association")).setColor(subtokenColor);
+        }
+    }
+}
+
+void DashboardController::SelectProperty(int row)
+{
+    const NeighborProperty* property = m_properties.record<NeighborProperty>(row);
+    if (!property)
+        return;
+    AppDataConfig& state = config();
+    EncryptedPreferences::Write(QStringLiteral("CurrentProperty"), QString::fromUtf8(json::toJson(*property)));
+    state.CurrentProperty = *property;
+    state.PictureProperty = QImage();
+    state.PictureAssociation = QImage();
+    state.PreloaderShow = false;
+    OpenScene(QStringLiteral("Dashboard"));
+}
+
+void DashboardController::ShowUserInfo()
+{
+    SetPanel(QStringLiteral("UserInfo"));
+    ui(QStringLiteral("pnlInfoUser")).show();
+    const AppDataConfig& state = config();
+    const ProfileUserNeighbor user = state.CurrentProfileUser.value_or(ProfileUserNeighbor{});
+    const NeighborProperty property = state.CurrentProperty.value_or(NeighborProperty{});
+    ViewState& info = panel(QStringLiteral("pnlInfoUser"));
+    info(QStringLiteral("lblNameAssociation")).setText(property.Association().Name);
+    info(QStringLiteral("lblNameUser")).setText(user.FullName());
+    info(QStringLiteral("lblPhone")).setText(user.Phone);
+    info(QStringLiteral("lblEmail")).setText(user.Email);
+    info(QStringLiteral("lblNameProperty")).setText(property.Name);
+    info(QStringLiteral("lblBirthdat")).setText(user.BirthDay.isValid() ? user.BirthDay.toString(QStringLiteral("dd-MM-yyyy")) : QString());
+    info(QStringLiteral("lblRolesUser")).setText(RolesText(property.RolesUser));
+    info(QStringLiteral("ImageProperty")).setPicture(ui(QStringLiteral("imgProperty")).picture());
+    info(QStringLiteral("ImageUser")).setPicture(ui(QStringLiteral("imgProfile")).picture());
+}
+
+void DashboardController::CloseInfo()
+{
+    ui(QStringLiteral("pnlInfoProperty")).hide();
+    ui(QStringLiteral("pnlInfoUser")).hide();
+    SetPanel(QStringLiteral("Main"));
+}
+
+bool DashboardController::hasCamera() const
+{
+    const PhotoPicker* picker = PhotoPicker::current();
+    return picker && picker->HasCamera();
+}
+
+void DashboardController::GetImageFromGallery()
+{
+    Pictures::FromGallery(this, [this](const QImage& picture) {
+        m_cutter.SetPicture(picture);
+        ui(QStringLiteral("pnlUserCUtter")).show();
+    });
+}
+
+void DashboardController::GetImageFromCamera()
+{
+    Pictures::FromCamera(this, [this](const QImage& picture) {
+        m_cutter.SetPicture(picture);
+        ui(QStringLiteral("pnlUserCUtter")).show();
+    });
+}
+
+void DashboardController::UploadImageUser(const QImage& picture)
+{
+    ShowLoader(QStringLiteral("Subiendo imagen de perfil"));
+    const AppDataConfig& state = config();
+    Form form;
+    form.AddField(QStringLiteral("UserId"), QString::number(state.CurrentProfileUser ? state.CurrentProfileUser->Id : 0));
+    form.AddPicture(QStringLiteral("profile"), picture, QStringLiteral("profile.png"));
+    ServerConnect::Instance()->Post(QStringLiteral("UploadImageUser"), form, this,
+                                    [this, picture](const RequestResult& result) { ShowUploadAnswer(picture, result); });
+}
+
+void DashboardController::ShowUploadAnswer(const QImage& picture, const RequestResult& result)
+{
+    const auto envelope = AnswerCheck::Upload(this, QStringLiteral("No se ha subido la imágen de perfil"),
+                                              QStringLiteral("Error al actualizar el usuario"))(result);
+    if (!result.ok())
+        return; // the cropper stays open for another try
+    if (envelope) {
+        config().PictureProfile = picture;
+        ui(QStringLiteral("imgProfile")).setPicture(picture);
+        ui(QStringLiteral("imgProfileMenu")).setPicture(picture);
+    }
+    ui(QStringLiteral("pnlUserCUtter")).hide();
+}
+
+void DashboardController::ViewAccessCodeProfileHandler()
+{
+    const auto& user = config().CurrentProfileUser;
+    if (user && !user->AccessCode.isEmpty())
+        ShowCode(user->AccessCode, user->AccessCodeDate);
+    else
+        RequestCode();
+    SetPanel(QStringLiteral("AccessCodeProfile"));
+}
+
+void DashboardController::ShowCode(const QString& code, const QDateTime& date, bool fresh)
+{
+    const QDateTime issued = asUtc(date);
+    const QDateTime now = Clock::nowUtc();
+    qCInfo(lcApp).noquote() << QStringLiteral("dateCode: ") + json::formatDateTime(date) + QStringLiteral(" now: ")
+                                   + json::formatDateTime(now);
+    StopCountDown();
+    if (!date.isValid() || now >= issued.addSecs(secondsCodeProfile)) {
+        timeCodeProfile = 0;
+        // A code the server has just issued that already reads as expired (clocks apart) is not
+        // asked for again, or the screen would ask without end.
+        if (fresh)
+            qCWarning(lcApp) << "The new access code is already expired; check the device's clock";
+        else
+            RequestCode();
+        return;
+    }
+    typeEncodeQR = 0;
+    m_qr.Encode(code);
+    ui(QStringLiteral("codeProfile")).setText(code);
+    const int remaining = secondsCodeProfile - int(issued.secsTo(now));
+    qCInfo(lcApp).noquote() << QStringLiteral("timeEnabled: %1").arg(remaining);
+    timeCodeProfile = 0;
+    if (remaining > 0) {
+        timeCodeProfile = remaining;
+        CountDown(m_countdownRun);
+    }
+}
+
+void DashboardController::CountDown(quint64 run)
+{
+    if (run != m_countdownRun)
+        return; // stopped, or replaced by a newer code
+    ui(QStringLiteral("remaingTimeCodeProfile")).setText(minutesAndSeconds(timeCodeProfile));
+    Clock::singleShot(this, 1000, [this, run] {
+        if (run != m_countdownRun)
+            return;
+        --timeCodeProfile;
+        if (timeCodeProfile > 0) {
+            CountDown(run);
+            return;
+        }
+        if (currentSection() == QLatin1String("AccessCodeProfile") && timeCodeProfile == 0)
+            RequestCode();
+    });
+}
+
+void DashboardController::RequestCode()
+{
+    ShowLoader(QStringLiteral("Generando código de acceso"));
+    const AppDataConfig& state = config();
+    Form form;
+    form.AddField(QStringLiteral("idUser"), state.CurrentProfileUser ? state.CurrentProfileUser->Id : 0);
+    form.AddField(QStringLiteral("PropertyId"), QString::number(state.CurrentProperty ? state.CurrentProperty->Id : 0));
+    ServerConnect::Instance()->Post(QStringLiteral("GetAccessCodeProfile"), form, this, [this](const RequestResult& result) {
+        const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Código de acceso"))(result);
+        if (!envelope)
+            return;
+        const auto code = envelope->EntryAt(0);
+        if (!code)
+            return;
+        AppDataConfig& state = config();
+        if (state.CurrentProfileUser)
+            state.CurrentProfileUser->AccessCode = *code;
+        const QString profileJson = envelope->EntryAt(1).value_or(QString());
+        if (profileJson.isEmpty())
+            return;
+        json::DecodeError error;
+        auto profile = json::fromJson<ProfileUserNeighbor>(profileJson, &error);
+        if (!profile) {
+            logUnfitPayload(QStringLiteral("profile"), error);
+            return;
+        }
+        EncryptedPreferences::Write(QStringLiteral("UserProfile"), profileJson);
+        state.CurrentProfileUser = *profile;
+        ShowCode(*code, profile->AccessCodeDate, true);
+    });
+}
+
+void DashboardController::Return()
+{
+    if (currentSection() != QLatin1String("AccessCodeProfile"))
+        return;
+    StopCountDown();
+    SetPanel(QStringLiteral("Main"));
+}
+
+void DashboardController::RegisterSubtoken()
+{
+    config().InternalSection = QStringLiteral("Subtoken");
+    OpenScene(QStringLiteral("TokenRegister"));
+}
+
 void DashboardController::LogOut() { LogoutController::Instance()->LogOutSession(); }
+
+void DashboardController::OpenFeature(const QString& button, const QString& screen)
+{
+    if (!ui(button).enabled())
+        return;
+    LoadScene(screen);
+}
 
 } // namespace velmora

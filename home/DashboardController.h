@@ -1,18 +1,81 @@
 #pragma once
 
+#include "images/ImageCutter.h"
+#include "qr/QRProController.h"
+#include "records/Neighbor.h"
+#include "ui/ListModel.h"
+#include "ui/MenuController.h"
 #include "ui/ScreenController.h"
+
+#include <QColor>
 
 namespace velmora {
 
-// The home screen after login: who is logged in, the selected property and its association.
+struct RequestResult;
+
+// The home screen: the user and the selected property, the feature buttons their standing
+// allows, the activity badges, switching property, the profile picture and the profile
+// access code with its QR and countdown. A guard sees only the guard panel.
 class DashboardController : public ScreenController {
     Q_OBJECT
+    Q_PROPERTY(QObject* properties READ propertiesObject CONSTANT)
+    Q_PROPERTY(QObject* menu READ menuObject CONSTANT)
+    Q_PROPERTY(QObject* cutter READ cutterObject CONSTANT)
+    Q_PROPERTY(bool hasCamera READ hasCamera CONSTANT)
 
 public:
     explicit DashboardController(QObject* parent = nullptr);
 
+    int timePreloader = 3;       // seconds the association splash stays
+    int secondsCodeProfile;      // validity of a profile access code, from the settings
+    int timeCodeProfile = 0;     // seconds left on the shown code
+    int typeEncodeQR = -1;       // the QR the screen waits for: 0 the profile code
+    QColor subtokenColor = QColor(0x8a, 0x6d, 0x3b);
+
     void Start() override;
+    void Return() override;
+
+    Q_INVOKABLE void ShowPropertyInfo();
+    Q_INVOKABLE void ShowUserInfo();
+    Q_INVOKABLE void CloseInfo();
+    Q_INVOKABLE void SelectProperty(int row);
+    Q_INVOKABLE void GetImageFromGallery();
+    Q_INVOKABLE void GetImageFromCamera();
+    void UploadImageUser(const QImage& picture);
+    Q_INVOKABLE void ViewAccessCodeProfileHandler();
+    Q_INVOKABLE void RegisterSubtoken();
     Q_INVOKABLE void LogOut();
+    // A feature button: opens its screen unless the button is dimmed.
+    Q_INVOKABLE void OpenFeature(const QString& button, const QString& screen);
+
+    ListModel& properties() { return m_properties; }
+    QRProController& qrProController() { return m_qr; }
+    ImageCutter& imageUserCutter() { return m_cutter; }
+
+private:
+    void OpenForStanding();
+    void ShowSplash(const AssociationNeighbor& association);
+    void ShowIdentity();
+    void ShowCode(const QString& code, const QDateTime& date, bool fresh = false);
+    void RequestCode();
+    void CountDown(quint64 run);
+    void StopCountDown() { ++m_countdownRun; }
+    void ShowProperties(const RequestResult& result);
+    void ShowUploadAnswer(const QImage& picture, const RequestResult& result);
+
+    QObject* propertiesObject() { return &m_properties; }
+    QObject* menuObject() { return &m_menu; }
+    QObject* cutterObject() { return &m_cutter; }
+    bool hasCamera() const;
+
+    ListModel m_properties;
+    MenuController m_menu;
+    QRProController m_qr;
+    ImageCutter m_cutter;
+    quint64 m_countdownRun = 0;
 };
+
+// "Roles: " and each role followed by ",", without the last character.
+QString RolesText(const QStringList& roles);
 
 } // namespace velmora

@@ -11,6 +11,7 @@ packages=(
   qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-dialogs qml6-module-qttest
+  qml6-module-qt-labs-folderlistmodel
   qml6-module-qtmultimedia qml6-module-qtpositioning
   libqt6svg6 libgl-dev libxkbcommon-dev
   libssl-dev openssl

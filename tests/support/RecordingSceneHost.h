@@ -21,8 +21,10 @@ public:
         m_current = name;
     }
     QString CurrentScene() const override { return m_current; }
+    ScreenController* CurrentController() const override { return controller; }
 
     QStringList opened;
+    ScreenController* controller = nullptr; // the screen that services draw on
 
 private:
     QString m_current;

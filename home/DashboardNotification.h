@@ -1,0 +1,32 @@
+#pragma once
+
+#include "records/Neighbor.h"
+#include "state/Singleton.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace velmora {
+
+// The activity counters of the selected property: fetched when the dashboard opens, drawn as
+// badges on whatever screen is current, and sent back when a counted screen is seen.
+// Persistent, so its requests outlive screen changes.
+class DashboardNotification : public QObject, public Singleton<DashboardNotification> {
+    Q_OBJECT
+    friend class Singleton<DashboardNotification>;
+
+public:
+    std::optional<DashboardProperty> DashboardInfo;
+
+    void GetDashboard();
+    void SetDashboard();
+    void setNotification(const QString& name, int value);
+    void UpdateDashboard();
+
+private:
+    DashboardNotification() = default;
+};
+
+} // namespace velmora

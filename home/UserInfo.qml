@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// The user's data, from the widgets of the user information panel.
+ColumnLayout {
+    id: root
+    property var info
+    spacing: 4
+    RowLayout {
+        spacing: 12
+        WidgetImage { widget: root.info.get("ImageUser"); Layout.preferredWidth: 72; Layout.preferredHeight: 72; radius: 36 }
+        ColumnLayout {
+            Label { text: root.info.get("lblNameUser").text; font.pixelSize: 16; font.bold: true; color: Theme.text }
+            Label { text: root.info.get("lblEmail").text; color: Theme.muted }
+            Label { text: root.info.get("lblPhone").text; color: Theme.muted }
+        }
+    }
+    Label { text: "Cumpleaños: " + root.info.get("lblBirthdat").text; color: Theme.text }
+    Label { text: root.info.get("lblRolesUser").text; color: Theme.text }
+    RowLayout {
+        spacing: 8
+        WidgetImage { widget: root.info.get("ImageProperty"); Layout.preferredWidth: 28; Layout.preferredHeight: 28; radius: 6 }
+        Label { text: root.info.get("lblNameProperty").text + " · " + root.info.get("lblNameAssociation").text; color: Theme.text }
+    }
+}

@@ -1,0 +1,404 @@
+// The dashboard: what each standing shows, the splash, the badges, the property list and
+// switching, the profile picture upload, and the profile access code with its countdown.
+
+#include "LoopbackServer.h"
+#include "RecordingSceneHost.h"
+#include "TestEnvironment.h"
+
+#include "home/DashboardController.h"
+#include "home/DashboardNotification.h"
+#include "state/AppDataConfig.h"
+#include "state/EncryptedPreferences.h"
+#include "time/Clock.h"
+
+#include <QtTest>
+
+using namespace velmora;
+using test::envelope;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 23), QTime(15, 0), Qt::UTC);
+
+struct Standing {
+    bool owner = true;
+    QStringList roles;
+    QStringList areas;
+    QString financialStatus = QStringLiteral("Pay");
+    QString preloader;
+};
+
+NeighborProperty aProperty(int id, const Standing& s = {})
+{
+    NeighborProperty p;
+    p.Id = id;
+    p.Name = QStringLiteral("Casa %1").arg(id);
+    p.IsOwner = s.owner;
+    p.RolesUser = s.roles;
+    p.Areas = s.areas;
+    p.FinancialStatus = s.financialStatus;
+    AssociationNeighbor a;
+    a.Id = 7;
+    a.Name = QStringLiteral("Residencial Las Palmas");
+    a.EnabledPreloader = s.preloader;
+    p.Assocation = a;
+    return p;
+}
+
+void logIn(const NeighborProperty& p)
+{
+    ProfileUserNeighbor user;
+    user.Id = 42;
+    user.Name = QStringLiteral("Lucía");
+    user.LastName = QStringLiteral("Hernández");
+    AppDataConfig::Instance()->CurrentProfileUser = user;
+    AppDataConfig::Instance()->CurrentProperty = p;
+}
+
+QString countersJson(int totNotices, int notices)
+{
+    DashboardProperty d;
+    d.TotNotices = totNotices;
+    d.Notices = notices;
+    d.TotPayments = 2;
+    d.Payments = 0;
+    d.TotVoting = 1;
+    d.Voting = 1;
+    d.Totsos = 1;
+    d.sos = 4;
+    return QString::fromUtf8(json::toJson(d));
+}
+
+} // namespace
+
+class TestDashboard : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::LoopbackServer> server;
+    std::unique_ptr<test::RecordingSceneHost> host;
+
+    std::unique_ptr<DashboardController> open()
+    {
+        auto screen = std::make_unique<DashboardController>();
+        host->controller = screen.get();
+        screen->Start();
+        return screen;
+    }
+
+private slots:
+    void init()
+    {
+        test::freshRun();
+        Clock::useManualTime(kNow);
+        server = std::make_unique<test::LoopbackServer>();
+        server->replyTo("GetDashboardPropertyNeighbor", 200, envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Dashboard"), countersJson(3, 1)}}));
+        host = std::make_unique<test::RecordingSceneHost>(QStringLiteral("Dashboard"));
+        AppDataConfig::Instance()->UrlServer = server->baseUrl();
+    }
+    void cleanup()
+    {
+        host.reset();
+        server.reset();
+        Clock::useSystemTime();
+    }
+
+    void standingDecidesThePanels_data()
+    {
+        QTest::addColumn<bool>("owner");
+        QTest::addColumn<QStringList>("roles");
+        QTest::addColumn<QStringList>("areas");
+        QTest::addColumn<QString>("financial");
+        QTest::addColumn<bool>("guardPanel");
+        QTest::addColumn<bool>("debtor");
+        QTest::addColumn<QStringList>("dimmed");
+        QTest::newRow("owner") << true << QStringList{} << QStringList{} << "Pay" << false << false << QStringList{};
+        QTest::newRow("owner in debt") << true << QStringList{} << QStringList{} << "Debtor" << false << true << QStringList{};
+        QTest::newRow("guard") << true << QStringList{"Vigilancia"} << QStringList{} << "Debtor" << true << false << QStringList{};
+        QTest::newRow("tenant with voting") << false << QStringList{} << QStringList{"Voting"} << "Pay" << false << false
+                                            << QStringList{"btnPayments", "btnFinances", "btnBooking"};
+        QTest::newRow("tenant with no lists") << false << QStringList{} << QStringList{} << "Pay" << false << false
+                                              << QStringList{"btnPayments", "btnFinances", "btnBooking", "btnVoting"};
+        QTest::newRow("role compared exactly") << true << QStringList{"vigilancia"} << QStringList{} << "Pay" << false << false << QStringList{};
+    }
+    void standingDecidesThePanels()
+    {
+        QFETCH(bool, owner);
+        QFETCH(QStringList, roles);
+        QFETCH(QStringList, areas);
+        QFETCH(QString, financial);
+        QFETCH(bool, guardPanel);
+        QFETCH(bool, debtor);
+        QFETCH(QStringList, dimmed);
+        logIn(aProperty(5, {owner, roles, areas, financial, QStringLiteral("Show")}));
+        auto screen = open();
+        QCOMPARE(screen->ui(QStringLiteral("pnlOptionVigilant")).shown(), guardPanel);
+        for (const char* panel : {"pnlOptionsUser", "pnlTools", "pnlShortcuts"})
+            QCOMPARE(screen->ui(QString::fromLatin1(panel)).shown(), !guardPanel);
+        QCOMPARE(screen->ui(QStringLiteral("alertDebtor")).shown(), debtor);
+        QCOMPARE(screen->ui(QStringLiteral("pnlPreloader")).shown(), !guardPanel); // the splash never shows to a guard
+        for (const char* button : {"btnPayments", "btnFinances", "btnBooking", "btnVoting"}) {
+            const bool off = dimmed.contains(QString::fromLatin1(button));
+            QCOMPARE(screen->ui(QString::fromLatin1(button)).enabled(), !off);
+            QCOMPARE(screen->ui(QString::fromLatin1(button)).alpha(), off ? 0.25 : 1.0);
+        }
+        screen->OpenFeature(QStringLiteral("btnPayments"), QStringLiteral("Payments"));
+        QCOMPARE(host->opened.contains(QStringLiteral("Payments")), !dimmed.contains(QStringLiteral("btnPayments")));
+    }
+
+    void theSplashShowsOncePerProperty()
+    {
+        logIn(aProperty(5, {true, {}, {}, QStringLiteral("Pay"), QStringLiteral("Show")}));
+        auto first = open();
+        QVERIFY(first->ui(QStringLiteral("pnlPreloader")).shown());
+        QCOMPARE(first->ui(QStringLiteral("lblNameAsociationPreloader")).text(), QStringLiteral("Residencial Las Palmas"));
+        Clock::advance(2999);
+        QVERIFY(first->ui(QStringLiteral("pnlPreloader")).shown());
+        Clock::advance(1);
+        QVERIFY(!first->ui(QStringLiteral("pnlPreloader")).shown());
+        QVERIFY(AppDataConfig::Instance()->PreloaderShow);
+        auto second = open();
+        QVERIFY(!second->ui(QStringLiteral("pnlPreloader")).shown());
+    }
+
+    void badgesShowWhatIsUnseen()
+    {
+        logIn(aProperty(5));
+        auto screen = open();
+        QVERIFY(server->waitForRequests(1));
+        const auto& request = server->requests().at(0);
+        QCOMPARE(request.endpoint(), QByteArray("GetDashboardPropertyNeighbor"));
+        QCOMPARE(request.field(QStringLiteral("idUser")), QStringLiteral("42"));
+        QCOMPARE(request.field(QStringLiteral("idPropertyId")), QStringLiteral("5"));
+        QTRY_VERIFY(screen->ui(QStringLiteral("Dashboard_News")).shown());
+        QCOMPARE(screen->ui(QStringLiteral("Dashboard_News")).text(), QStringLiteral("2"));
+        QCOMPARE(screen->ui(QStringLiteral("Dashboard_Payments")).text(), QStringLiteral("2"));
+        // equal counts and a seen count above its total both read "0" and stay hidden
+        for (const char* badge : {"Dashboard_Voting", "Dashboard_sos", "Dashboard_Comments"}) {
+            QCOMPARE(screen->ui(QString::fromLatin1(badge)).text(), QStringLiteral("0"));
+            QVERIFY(!screen->ui(QString::fromLatin1(badge)).shown());
+        }
+    }
+
+    void badgesSkipAScreenWithoutThem()
+    {
+        logIn(aProperty(5));
+        ScreenController other;
+        host->controller = &other;
+        DashboardNotification::Instance()->GetDashboard();
+        QTRY_VERIFY(DashboardNotification::Instance()->DashboardInfo.has_value());
+        QVERIFY(!other.widgets().has(QStringLiteral("Dashboard_News")));
+    }
+
+    void aSeenAreaIsSentBackWhole()
+    {
+        logIn(aProperty(5));
+        server->replyTo("UpdateDashboardPropertyNeighbor", 200, envelope(QStringLiteral("Success")));
+        DashboardNotification* counters = DashboardNotification::Instance();
+        counters->UpdateDashboard(); // nothing to send before the first answer
+        counters->GetDashboard();
+        QTRY_VERIFY(counters->DashboardInfo.has_value());
+        counters->DashboardInfo->Notices = counters->DashboardInfo->TotNotices;
+        counters->UpdateDashboard();
+        QVERIFY(server->waitForRequests(2));
+        const auto& request = server->requests().at(1);
+        QCOMPARE(request.endpoint(), QByteArray("UpdateDashboardPropertyNeighbor"));
+        DashboardProperty expected = *json::fromJson<DashboardProperty>(countersJson(3, 1));
+        expected.Notices = 3;
+        QCOMPARE(request.field(QStringLiteral("dashboard")).toUtf8(), json::toJson(expected));
+    }
+
+    void rolesText_data()
+    {
+        QTest::addColumn<QStringList>("roles");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two roles") << QStringList{"Administrador", "Finanzas"} << "Roles: Administrador,Finanzas";
+        QTest::newRow("one role") << QStringList{"Secretario"} << "Roles: Secretario";
+        QTest::newRow("none") << QStringList{} << "Roles:";
+    }
+    void rolesText()
+    {
+        QFETCH(QStringList, roles);
+        QFETCH(QString, text);
+        QCOMPARE(RolesText(roles), text);
+    }
+
+    void userInfoFillsItsPanel()
+    {
+        NeighborProperty p = aProperty(5, {true, {"Administrador", "Finanzas"}, {}, "Pay", {}});
+        logIn(p);
+        AppDataConfig::Instance()->CurrentProfileUser->BirthDay = QDateTime(QDate(1990, 4, 7), QTime(0, 0));
+        AppDataConfig::Instance()->CurrentProfileUser->Email = QStringLiteral("residente@velmora.test");
+        auto screen = open();
+        screen->ShowUserInfo();
+        QCOMPARE(screen->currentSection(), QStringLiteral("UserInfo"));
+        QVERIFY(screen->ui(QStringLiteral("pnlInfoUser")).shown());
+        ViewState& info = screen->panel(QStringLiteral("pnlInfoUser"));
+        QCOMPARE(info(QStringLiteral("lblNameUser")).text(), QStringLiteral("Lucía Hernández"));
+        QCOMPARE(info(QStringLiteral("lblBirthdat")).text(), QStringLiteral("07-04-1990"));
+        QCOMPARE(info(QStringLiteral("lblRolesUser")).text(), QStringLiteral("Roles: Administrador,Finanzas"));
+        QCOMPARE(info(QStringLiteral("lblNameAssociation")).text(), QStringLiteral("Residencial Las Palmas"));
+    }
+
+    void propertyListAndSwitching()
+    {
+        logIn(aProperty(5));
+        const QList<NeighborProperty> list{aProperty(5), aProperty(9, {false, {}, {"Voting"}, "Pay", {}})};
+        server->replyTo("GetPropertiesNeighborByUser", 200,
+                        envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Properties"), QString::fromUtf8(json::toJson(JsonList<NeighborProperty>(list)))}}));
+        auto screen = open();
+        screen->ShowPropertyInfo();
+        QCOMPARE(screen->currentSection(), QStringLiteral("PropertyInfo"));
+        QCOMPARE(screen->panel(QStringLiteral("pnlInfoProperty"))(QStringLiteral("lblName")).text(), QStringLiteral("Casa 5"));
+        QTRY_COMPARE(screen->properties().count(), 2);
+        QVERIFY(!screen->ui(QStringLiteral("noProperties")).shown());
+        QCOMPARE(screen->properties().item(1).objectName(), QStringLiteral("ItemProperty_9"));
+        QCOMPARE(screen->properties().item(1)(QStringLiteral("Property")).color(), screen->subtokenColor);
+        QVERIFY(!screen->properties().item(0)(QStringLiteral("Property")).color().isValid());
+        const auto request = std::find_if(server->requests().cbegin(), server->requests().cend(),
+                                          [](const auto& r) { return r.endpoint() == "GetPropertiesNeighborByUser"; });
+        QCOMPARE(request->field(QStringLiteral("idProperty")), QStringLiteral("5"));
+
+        AppDataConfig::Instance()->PreloaderShow = true;
+        AppDataConfig::Instance()->PictureProperty = QImage(2, 2, QImage::Format_RGB32);
+        screen->SelectProperty(1);
+        QCOMPARE(AppDataConfig::Instance()->CurrentProperty->Id, 9);
+        QVERIFY(AppDataConfig::Instance()->PictureProperty.isNull());
+        QVERIFY(!AppDataConfig::Instance()->PreloaderShow);
+        QCOMPARE(json::fromJson<NeighborProperty>(EncryptedPreferences::Read(QStringLiteral("CurrentProperty")))->Id, 9);
+        QCOMPARE(host->opened.last(), QStringLiteral("Dashboard"));
+    }
+
+    void anEmptyPropertyListSaysSo()
+    {
+        logIn(aProperty(5));
+        server->replyTo("GetPropertiesNeighborByUser", 200, envelope(QStringLiteral("Success")));
+        auto screen = open();
+        screen->ShowPropertyInfo();
+        QTRY_VERIFY(screen->ui(QStringLiteral("noProperties")).shown());
+        QCOMPARE(screen->properties().count(), 0);
+    }
+
+    void aValidCodeCountsDownAndRenewsAtZero()
+    {
+        logIn(aProperty(5));
+        AppDataConfig::Instance()->CurrentProfileUser->AccessCode = QStringLiteral("K7M2QX");
+        AppDataConfig::Instance()->CurrentProfileUser->AccessCodeDate = kNow.addSecs(-100);
+        ProfileUserNeighbor renewed = *AppDataConfig::Instance()->CurrentProfileUser;
+        renewed.AccessCode = QStringLiteral("P4W9RT");
+        renewed.AccessCodeDate = kNow.addSecs(200);
+        server->replyTo("GetAccessCodeProfile", 200,
+                        envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Code"), QStringLiteral("P4W9RT")},
+                                                                  {QStringLiteral("Profile"), QString::fromUtf8(json::toJson(renewed))}}));
+        auto screen = open();
+        screen->secondsCodeProfile = 300;
+        screen->ViewAccessCodeProfileHandler();
+        QCOMPARE(screen->currentSection(), QStringLiteral("AccessCodeProfile"));
+        QVERIFY(screen->ui(QStringLiteral("pnlAccessCodeProfile")).shown());
+        QCOMPARE(screen->ui(QStringLiteral("codeProfile")).text(), QStringLiteral("K7M2QX"));
+        QCOMPARE(screen->ui(QStringLiteral("remaingTimeCodeProfile")).text(), QStringLiteral("03:20"));
+        QVERIFY(screen->ui(QStringLiteral("qrProfile")).hasPicture());
+        Clock::advance(1000);
+        QCOMPARE(screen->ui(QStringLiteral("remaingTimeCodeProfile")).text(), QStringLiteral("03:19"));
+        Clock::advance(199 * 1000);
+        QTRY_COMPARE(screen->ui(QStringLiteral("codeProfile")).text(), QStringLiteral("P4W9RT"));
+        const auto& request = server->requests().last();
+        QCOMPARE(request.endpoint(), QByteArray("GetAccessCodeProfile"));
+        QCOMPARE(request.field(QStringLiteral("PropertyId")), QStringLiteral("5"));
+        QCOMPARE(json::fromJson<ProfileUserNeighbor>(EncryptedPreferences::Read(QStringLiteral("UserProfile")))->AccessCode,
+                 QStringLiteral("P4W9RT"));
+    }
+
+    void leavingTheCodePanelStopsTheCountdown()
+    {
+        logIn(aProperty(5));
+        AppDataConfig::Instance()->CurrentProfileUser->AccessCode = QStringLiteral("K7M2QX");
+        AppDataConfig::Instance()->CurrentProfileUser->AccessCodeDate = kNow.addSecs(-298);
+        auto screen = open();
+        screen->secondsCodeProfile = 300;
+        screen->ViewAccessCodeProfileHandler();
+        QCOMPARE(screen->ui(QStringLiteral("remaingTimeCodeProfile")).text(), QStringLiteral("00:02"));
+        screen->Return();
+        QCOMPARE(screen->currentSection(), QStringLiteral("Main"));
+        QVERIFY(!screen->ui(QStringLiteral("pnlAccessCodeProfile")).shown());
+        Clock::advance(5000);
+        QTest::qWait(30);
+        QCOMPARE(screen->ui(QStringLiteral("remaingTimeCodeProfile")).text(), QStringLiteral("00:02"));
+        for (const auto& r : server->requests())
+            QVERIFY(r.endpoint() != "GetAccessCodeProfile");
+    }
+
+    void anExpiredCodeIsReplacedAtOnce()
+    {
+        logIn(aProperty(5));
+        AppDataConfig::Instance()->CurrentProfileUser->AccessCode = QStringLiteral("OLD111");
+        AppDataConfig::Instance()->CurrentProfileUser->AccessCodeDate = kNow.addSecs(-301);
+        server->replyTo("GetAccessCodeProfile", 200, envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Code"), QStringLiteral("NEW222")}}));
+        auto screen = open();
+        screen->secondsCodeProfile = 300;
+        screen->ViewAccessCodeProfileHandler();
+        QVERIFY(!screen->ui(QStringLiteral("qrProfile")).hasPicture());
+        QVERIFY(screen->loader().shown());
+        QCOMPARE(screen->loader().labelText(), QStringLiteral("Generando código de acceso"));
+        QTRY_VERIFY(!screen->loader().shown());
+        // one entry only: the new code is kept in memory but not shown
+        QCOMPARE(AppDataConfig::Instance()->CurrentProfileUser->AccessCode, QStringLiteral("NEW222"));
+        QVERIFY(screen->ui(QStringLiteral("codeProfile")).text().isEmpty());
+    }
+
+    void theProfilePictureIsUploadedAsPng_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("cutterOpen");
+        QTest::addColumn<int>("alertType");
+        QTest::newRow("success") << 200 << envelope(QStringLiteral("Success")) << true << false << -1;
+        QTest::newRow("warning") << 200 << envelope(QStringLiteral("Warnning"), QStringLiteral("La imagen no es válida")) << false << false << 1;
+        QTest::newRow("error") << 200 << envelope(QStringLiteral("Error"), QStringLiteral("Sin espacio")) << false << false << 2;
+        QTest::newRow("network failure") << 503 << QByteArray("busy") << false << true << -1;
+    }
+    void theProfilePictureIsUploadedAsPng()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, stored);
+        QFETCH(bool, cutterOpen);
+        QFETCH(int, alertType);
+        logIn(aProperty(5));
+        server->replyTo("UploadImageUser", status, answer);
+        auto screen = open();
+        screen->ui(QStringLiteral("pnlUserCUtter")).show();
+        QImage picture(8, 8, QImage::Format_ARGB32);
+        picture.fill(Qt::darkCyan);
+        if (status >= 400)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Response: busy error: ")));
+        screen->UploadImageUser(picture);
+        QCOMPARE(screen->loader().labelText(), QStringLiteral("Subiendo imagen de perfil"));
+        QTRY_VERIFY(!screen->loader().shown());
+        const auto upload = std::find_if(server->requests().cbegin(), server->requests().cend(),
+                                         [](const auto& r) { return r.endpoint() == "UploadImageUser"; });
+        QVERIFY(upload != server->requests().cend());
+        QCOMPARE(upload->field(QStringLiteral("UserId")), QStringLiteral("42"));
+        const auto part = upload->part(QStringLiteral("profile"));
+        QVERIFY(part && part->isFile());
+        QCOMPARE(part->fileName, QStringLiteral("profile.png"));
+        QCOMPARE(part->contentType, QByteArray("image/png"));
+        QCOMPARE(QImage::fromData(part->value, "PNG").convertToFormat(QImage::Format_ARGB32), picture);
+        QCOMPARE(!AppDataConfig::Instance()->PictureProfile.isNull(), stored);
+        QCOMPARE(screen->ui(QStringLiteral("imgProfile")).hasPicture(), stored);
+        QCOMPARE(screen->ui(QStringLiteral("pnlUserCUtter")).shown(), cutterOpen);
+        QCOMPARE(screen->alert().shown() ? screen->alert().Type : -1, alertType);
+    }
+
+    void subtokenAsksTheRegistrationScreenForItsForm()
+    {
+        logIn(aProperty(5));
+        auto screen = open();
+        screen->RegisterSubtoken();
+        QCOMPARE(AppDataConfig::Instance()->InternalSection, QStringLiteral("Subtoken"));
+        QCOMPARE(host->opened.last(), QStringLiteral("TokenRegister"));
+    }
+};
+
+QTEST_MAIN(TestDashboard)
+#include "tst_dashboard.moc"
