@@ -3,6 +3,7 @@
 #include "state/AppDataConfig.h"
 
 #include <QDir>
+#include <array>
 #include <QEventLoop>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -48,6 +49,8 @@ void useDemoSession()
     user.Name = QStringLiteral("María");
     user.LastName = QStringLiteral("López Ibarra");
     user.Email = QStringLiteral("residente@velmora.test");
+    user.AccessCode = QStringLiteral("K7M2QX");
+    user.AccessCodeDate = QDateTime::currentDateTimeUtc().addSecs(-100);
     config->CurrentProfileUser = user;
     AssociationNeighbor association;
     association.Id = 1;
@@ -96,15 +99,33 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
         std::fprintf(stderr, "velmora: no window to render\n");
         return 1;
     }
-    for (const ScreenEntry& entry : navigator.screens()) {
-        navigator.OpenNow(entry.name);
+    const auto shoot = [&](const QString& name) {
         settle(400);
-        const QString file = QDir(folder).filePath(entry.name + QStringLiteral(".png"));
+        const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
         if (!window->grabWindow().save(file)) {
             std::fprintf(stderr, "velmora: could not write %s\n", qPrintable(file));
-            return 1;
+            return false;
         }
         std::printf("%s\n", qPrintable(file));
+        return true;
+    };
+    // Views of a screen beyond its first look: the screen, a name for the picture, an operation.
+    const QList<std::array<const char*, 3>> variants{
+        {"Dashboard", "Dashboard-AccessCode", "ViewAccessCodeProfileHandler"},
+        {"Dashboard", "Dashboard-UserInfo", "ShowUserInfo"},
+    };
+    for (const ScreenEntry& entry : navigator.screens()) {
+        navigator.OpenNow(entry.name);
+        if (!shoot(entry.name))
+            return 1;
+        for (const auto& [screen, name, operation] : variants) {
+            if (entry.name != QLatin1String(screen))
+                continue;
+            navigator.OpenNow(entry.name);
+            QMetaObject::invokeMethod(navigator.controller(), operation);
+            if (!shoot(QString::fromLatin1(name)))
+                return 1;
+        }
     }
     return 0;
 }

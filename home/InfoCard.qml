@@ -27,7 +27,7 @@ FadePanel {
                 Label { text: root.title; font.pixelSize: 18; font.bold: true; color: Theme.text; Layout.fillWidth: true }
                 ToolButton { text: "✕"; onClicked: root.closed() }
             }
-            ColumnLayout { id: body; Layout.fillWidth: true; Layout.fillHeight: true; spacing: 6 }
+            ColumnLayout { id: body; Layout.fillWidth: true; Layout.preferredWidth: parent.width; Layout.fillHeight: true; spacing: 6 }
         }
     }
 }
