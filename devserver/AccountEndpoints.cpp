@@ -4,6 +4,7 @@
 #include "Endpoints.h"
 #include "Envelope.h"
 #include "PushStore.h"
+#include "ServerContext.h"
 
 namespace velmora::devserver {
 
@@ -20,8 +21,9 @@ void addAccountEndpoints(ApiRegistry& api)
 
         auto s = req.db().session();
         Accounts::recordLogin(s, account->id);
-        const auto profile = Accounts::profile(s, account->id);
-        const auto property = Accounts::lastProperty(s, account->id);
+        const MediaStore& media = req.context().media;
+        const auto profile = Accounts::profile(s, account->id, media);
+        const auto property = Accounts::lastProperty(s, account->id, media);
         ResponseAPI reply = Envelope::success(QStringLiteral("Bienvenido"));
         Envelope::addJson(reply, QStringLiteral("Profile"), *profile);
         if (property)

@@ -31,7 +31,7 @@ JsonList<QString> textList(const QString& json)
     " a.enabled_financial, a.enabled_comments, a.enabled_name_neighbor, a.addon_share, a.enabled_image_dashboard," \
     " a.enabled_preloader, a.enabled_neighbor_chat"
 
-AssociationNeighbor readAssociation(const Statement& st, int first)
+AssociationNeighbor readAssociation(const Statement& st, int first, const MediaStore& media)
 {
     AssociationNeighbor a;
     int c = first;
@@ -40,6 +40,7 @@ AssociationNeighbor readAssociation(const Statement& st, int first)
                            &a.Status, &a.EnabledFinancial, &a.EnabledComments, &a.EnabledNameNeighbor, &a.AddonShare,
                            &a.EnabledImageDashboard, &a.EnabledPreloader, &a.EnabledNeighborChat})
         *field = st.text(c++);
+    a.Image = media.address(a.Image);
     return a;
 }
 
@@ -63,7 +64,7 @@ std::optional<Account> findById(Database::Session& s, qint64 id)
     return Account{st.integer(0), st.text(1), st.text(2)};
 }
 
-std::optional<ProfileUserNeighbor> profile(Database::Session& s, qint64 userId)
+std::optional<ProfileUserNeighbor> profile(Database::Session& s, qint64 userId, const MediaStore& media)
 {
     Statement st = s.prepare(
         "SELECT id, name, last_name, birthday, created_at, phone, email, status, login_type, reference_login,"
@@ -84,7 +85,7 @@ std::optional<ProfileUserNeighbor> profile(Database::Session& s, qint64 userId)
     p.Status = st.text(7);
     p.LoginType = st.text(8);
     p.ReferenceLogin = st.text(9);
-    p.ImageProfile = st.text(10);
+    p.ImageProfile = media.address(st.text(10));
     p.LastLogin = stamp(st.text(11));
     p.Interest = textList(st.text(12));
     p.Gender = st.text(13);
@@ -94,7 +95,7 @@ std::optional<ProfileUserNeighbor> profile(Database::Session& s, qint64 userId)
     return p;
 }
 
-QList<NeighborProperty> properties(Database::Session& s, qint64 userId)
+QList<NeighborProperty> properties(Database::Session& s, qint64 userId, const MediaStore& media)
 {
     Statement st = s.prepare(
         "SELECT p.id, p.name, p.image, p.type, p.latitude, p.longitude, p.num_ext, p.num_int, p.street, p.zip_code,"
@@ -110,7 +111,7 @@ QList<NeighborProperty> properties(Database::Session& s, qint64 userId)
         NeighborProperty p;
         p.Id = int(st.integer(0));
         p.Name = st.text(1);
-        p.Image = st.text(2);
+        p.Image = media.address(st.text(2));
         p.Type = st.text(3);
         p.Latitude = st.text(4);
         p.Longuitude = st.text(5);
@@ -125,7 +126,7 @@ QList<NeighborProperty> properties(Database::Session& s, qint64 userId)
         p.IsOwner = st.integer(14) != 0;
         p.Areas = textList(st.text(15));
         p.FinancialStatus = st.text(16);
-        p.Assocation = readAssociation(st, 17);
+        p.Assocation = readAssociation(st, 17, media);
         // The household lists are filled by the household registry; present and empty until then.
         p.Staff.setPresent(true);
         p.Vehicules.setPresent(true);
@@ -135,21 +136,40 @@ QList<NeighborProperty> properties(Database::Session& s, qint64 userId)
     return list;
 }
 
-std::optional<NeighborProperty> lastProperty(Database::Session& s, qint64 userId)
+std::optional<NeighborProperty> lastProperty(Database::Session& s, qint64 userId, const MediaStore& media)
 {
-    QList<NeighborProperty> all = properties(s, userId);
+    QList<NeighborProperty> all = properties(s, userId, media);
     if (all.isEmpty())
         return std::nullopt;
     return all.takeFirst();
 }
 
-std::optional<AssociationNeighbor> association(Database::Session& s, qint64 associationId)
+std::optional<AssociationNeighbor> association(Database::Session& s, qint64 associationId, const MediaStore& media)
 {
     Statement st = s.prepare("SELECT " ASSOCIATION_COLUMNS " FROM associations a WHERE a.id = ?1");
     st.bind(1, associationId);
     if (!st.step())
         return std::nullopt;
-    return readAssociation(st, 0);
+    return readAssociation(st, 0, media);
+}
+
+bool isLinked(Database::Session& s, qint64 userId, qint64 propertyId)
+{
+    Statement st = s.prepare("SELECT 1 FROM user_properties WHERE user_id = ?1 AND property_id = ?2");
+    st.bindAll(userId, propertyId);
+    return st.step();
+}
+
+QString storedImageProfile(Database::Session& s, qint64 userId)
+{
+    Statement st = s.prepare("SELECT image_profile FROM users WHERE id = ?1");
+    st.bind(1, userId);
+    return st.step() ? st.text(0) : QString();
+}
+
+void setImageProfile(Database::Session& s, qint64 userId, const QString& storedName)
+{
+    s.prepare("UPDATE users SET image_profile = ?1 WHERE id = ?2").bindAll(storedName, userId).run();
 }
 
 void recordLogin(Database::Session& s, qint64 userId)

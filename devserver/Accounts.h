@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "Media.h"
 
 #include "records/Neighbor.h"
 
@@ -18,19 +19,27 @@ struct Account {
     QString passwordHash;
 };
 
-// Users, their properties and associations, read into the client's records.
+// Users, their properties and associations, read into the client's records. Pictures come out
+// as addresses of the media store.
 namespace Accounts {
 
 std::optional<Account> findByEmail(Database::Session& s, const QString& email);
 std::optional<Account> findById(Database::Session& s, qint64 id);
 
-std::optional<ProfileUserNeighbor> profile(Database::Session& s, qint64 userId);
+std::optional<ProfileUserNeighbor> profile(Database::Session& s, qint64 userId, const MediaStore& media);
 // The user's properties, most recently linked first, each with its association and the user's
 // roles, areas and ownership in it.
-QList<NeighborProperty> properties(Database::Session& s, qint64 userId);
+QList<NeighborProperty> properties(Database::Session& s, qint64 userId, const MediaStore& media);
 // The property most recently recorded for the user, if any.
-std::optional<NeighborProperty> lastProperty(Database::Session& s, qint64 userId);
-std::optional<AssociationNeighbor> association(Database::Session& s, qint64 associationId);
+std::optional<NeighborProperty> lastProperty(Database::Session& s, qint64 userId, const MediaStore& media);
+std::optional<AssociationNeighbor> association(Database::Session& s, qint64 associationId, const MediaStore& media);
+
+// Whether the user is linked to the property (as owner or admitted).
+bool isLinked(Database::Session& s, qint64 userId, qint64 propertyId);
+
+// The stored name of the user's profile picture (relative to the media folder, or an address).
+QString storedImageProfile(Database::Session& s, qint64 userId);
+void setImageProfile(Database::Session& s, qint64 userId, const QString& storedName);
 
 void recordLogin(Database::Session& s, qint64 userId);
 

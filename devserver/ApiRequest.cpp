@@ -12,9 +12,10 @@ namespace velmora::devserver {
 Refusal Refusal::error(QString message) { return {QStringLiteral("Error"), std::move(message)}; }
 Refusal Refusal::warning(QString message) { return {QStringLiteral("Warnning"), std::move(message)}; }
 
-ApiRequest::ApiRequest(QString endpoint, FormContents form, QByteArray authorization, Database& db, const Auth& auth)
+ApiRequest::ApiRequest(QString endpoint, FormContents form, QByteArray authorization, Database& db, const Auth& auth,
+                       const ServerContext& context)
     : m_endpoint(std::move(endpoint)), m_form(std::move(form)), m_authorization(std::move(authorization)), m_db(db),
-      m_auth(auth)
+      m_auth(auth), m_context(context)
 {
 }
 

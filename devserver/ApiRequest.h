@@ -13,6 +13,7 @@ namespace velmora::devserver {
 
 class Auth;
 class Database;
+struct ServerContext;
 
 // A refusal raised by a handler or by the request checks; the caller answers with an envelope
 // of that type ("Error" or "Warnning") and the message.
@@ -41,7 +42,8 @@ struct FormContents {
 // client's names vary in case (idUser, UserId, PropertyId...); the first field of a name wins.
 class ApiRequest {
 public:
-    ApiRequest(QString endpoint, FormContents form, QByteArray authorization, Database& db, const Auth& auth);
+    ApiRequest(QString endpoint, FormContents form, QByteArray authorization, Database& db, const Auth& auth,
+               const ServerContext& context);
 
     const QString& endpoint() const { return m_endpoint; }
     const FormContents& form() const { return m_form; }
@@ -49,6 +51,7 @@ public:
     const QByteArray& authorization() const { return m_authorization; }
     Database& db() const { return m_db; }
     const Auth& auth() const { return m_auth; }
+    const ServerContext& context() const { return m_context; }
 
     // The user whose token the request carried, once the token check has passed.
     const std::optional<Account>& user() const { return m_user; }
@@ -71,6 +74,7 @@ private:
     QByteArray m_authorization;
     Database& m_db;
     const Auth& m_auth;
+    const ServerContext& m_context;
     std::optional<Account> m_user;
 };
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Database.h"
+
+#include <QString>
+
 namespace httplib {
 class Server;
 }
@@ -7,12 +11,15 @@ class Server;
 namespace velmora::devserver {
 
 class ApiRegistry;
-class Database;
+class ApiRequest;
 
 // One function per group of API endpoints; each adds its endpoints to the registry.
 void addDiagnosticEndpoints(ApiRegistry& api); // Test, SecureTest
 void addAccountEndpoints(ApiRegistry& api);    // LoginUser, UnlinkUser
 void addPushEndpoints(ApiRegistry& api);       // UpdatePushNotification
+void addPropertyEndpoints(ApiRegistry& api);   // GetPropertiesNeighborByUser
+void addDashboardEndpoints(ApiRegistry& api);  // GetDashboardPropertyNeighbor, UpdateDashboardPropertyNeighbor
+void addProfileEndpoints(ApiRegistry& api);    // UploadImageUser, GetAccessCodeProfile
 
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
@@ -20,7 +27,14 @@ inline void addAllEndpoints(ApiRegistry& api)
     addDiagnosticEndpoints(api);
     addAccountEndpoints(api);
     addPushEndpoints(api);
+    addPropertyEndpoints(api);
+    addDashboardEndpoints(api);
+    addProfileEndpoints(api);
 }
+
+// The property a form field names, when the user is linked to it; refuses ("Error", "La
+// propiedad no pertenece al usuario") otherwise.
+qint64 requireLinkedProperty(const ApiRequest& req, Database::Session& s, qint64 userId, const QString& field);
 
 // The desktop push delivery outside the API: GET /push/poll and POST /push/send.
 void registerPushDelivery(httplib::Server& server, Database& db);

@@ -6,8 +6,10 @@
 #include "Envelope.h"
 #include "FormReader.h"
 #include "Log.h"
+#include "ServerContext.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <sys/socket.h>
 
@@ -46,7 +48,8 @@ QString outcome(const ResponseAPI& envelope)
 
 } // namespace
 
-HttpServer::HttpServer(Database& db, const Auth& auth, const ApiRegistry& api) : m_db(db), m_auth(auth), m_api(api)
+HttpServer::HttpServer(Database& db, const Auth& auth, const ApiRegistry& api, ServerContext& context)
+    : m_db(db), m_auth(auth), m_api(api), m_context(context)
 {
     m_server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, which would let a second
@@ -66,6 +69,7 @@ HttpServer::HttpServer(Database& db, const Auth& auth, const ApiRegistry& api) :
         Log::request(QStringLiteral("GET %1 -> %2").arg(printable(req.matches[1].str()), outcome(envelope)));
     });
     registerPushDelivery(m_server, m_db);
+    m_server.Get(R"(/media/(.*))", [this](const httplib::Request& req, httplib::Response& res) { serveMedia(req, res); });
 
     // Whatever httplib itself refuses on the API path (a body too large, a broken request line)
     // still gets an envelope.
@@ -103,7 +107,7 @@ void HttpServer::serveApi(const httplib::Request& req, httplib::Response& res, c
     std::optional<qint64> userId;
     if (auto form = readForm(req, reader, false)) {
         ApiRequest request(endpoint, std::move(*form), QByteArray::fromStdString(req.get_header_value("Authorization")),
-                           m_db, m_auth);
+                           m_db, m_auth, m_context);
         envelope = m_api.dispatch(request);
         userId = request.logUserId;
     } else {
@@ -116,11 +120,33 @@ void HttpServer::serveApi(const httplib::Request& req, httplib::Response& res, c
                      .arg(clock.elapsed()));
 }
 
+// GET /media/<name>: a picture of the media folder, no token; 404 for anything else.
+void HttpServer::serveMedia(const httplib::Request& req, httplib::Response& res)
+{
+    const std::string& name = req.matches[1].str();
+    const auto file = m_context.media.fileFor(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    QFile picture(file.value_or(QString()));
+    QByteArray bytes;
+    if (file && picture.size() <= MediaStore::kMaxPictureBytes && picture.open(QIODevice::ReadOnly))
+        bytes = picture.readAll();
+    if (bytes.isEmpty()) {
+        res.status = 404;
+        res.set_content("{\"error\":\"no such picture\"}", kJsonType);
+        Log::request(QStringLiteral("GET /media/%1 -> 404").arg(printable(name)));
+        return;
+    }
+    res.status = 200;
+    res.set_content(bytes.constData(), size_t(bytes.size()), "image/png");
+    Log::request(QStringLiteral("GET /media/%1 -> %2 bytes").arg(printable(name)).arg(bytes.size()));
+}
+
 int HttpServer::bind(int port)
 {
-    if (port == 0)
-        return m_server.bind_to_any_port(kHost);
-    return m_server.bind_to_port(kHost, port) ? port : -1;
+    const int bound = port == 0 ? m_server.bind_to_any_port(kHost) : (m_server.bind_to_port(kHost, port) ? port : -1);
+    if (bound > 0)
+        m_context.media.setBaseUrl(
+            QStringLiteral("http://%1:%2%3").arg(QLatin1String(kHost)).arg(bound).arg(QLatin1String(kMediaPrefix)));
+    return bound;
 }
 
 bool HttpServer::run() { return m_server.listen_after_bind(); }

@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include "HttpServer.h"
+#include "Media.h"
 
 #include "state/Settings.h"
 
@@ -53,7 +54,13 @@ CommandLine parseServe(const QStringList& arguments)
                                   QStringLiteral("TCP port on 127.0.0.1; 0 picks a free one (default 8787)."),
                                   QStringLiteral("N"), QStringLiteral("8787"));
     const QCommandLineOption db = dbOption();
-    const QCommandLineOption reset(QStringLiteral("reset"), QStringLiteral("Empty the database and seed the demo data again."));
+    const QCommandLineOption media(QStringLiteral("media"),
+                                   QStringLiteral("Folder of the pictures served under /media/ (default: \"media\" beside "
+                                                  "the database)."),
+                                   QStringLiteral("dir"));
+    const QCommandLineOption reset(QStringLiteral("reset"),
+                                   QStringLiteral("Empty the database and the uploaded profile pictures, and seed the "
+                                                  "demo data again."));
     const QCommandLineOption prefsKey(QStringLiteral("prefs-key"),
                                       QStringLiteral("Key that decrypts the clients' tokens, the client's preferences key "
                                                      "[VELMORA_PREFS_KEY; default: the client's]."),
@@ -62,8 +69,14 @@ CommandLine parseServe(const QStringList& arguments)
                                           QStringLiteral("Password of the demo users when they are seeded "
                                                          "[VELMORA_DEMO_PASSWORD; default: the build's]."),
                                           QStringLiteral("password"));
+    const QCommandLineOption profileCodeSeconds(
+        QStringLiteral("profile-code-seconds"),
+        QStringLiteral("Seconds a profile access code stays valid; the client must use the same "
+                       "[VELMORA_PROFILE_CODE_SECONDS; default: the client's, %1].")
+            .arg(Settings::fromBuild().profileCodeSeconds),
+        QStringLiteral("N"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not log each request."));
-    p.addOptions({help, port, db, reset, prefsKey, demoPassword, quiet});
+    p.addOptions({help, port, db, media, reset, prefsKey, demoPassword, profileCodeSeconds, quiet});
     p.addPositionalArgument(QStringLiteral("push"), QStringLiteral("Queue a push notification and exit (see below)."),
                             QStringLiteral("[push ...]"));
 
@@ -80,6 +93,9 @@ CommandLine parseServe(const QStringList& arguments)
     if (!ok || c.serve.port < 0 || c.serve.port > 65535)
         return exitWith(2, QStringLiteral("--port needs a number from 0 to 65535\n"));
     c.serve.dbPath = p.isSet(db) ? p.value(db) : defaultDatabasePath();
+    c.serve.mediaDir = p.isSet(media) ? p.value(media) : defaultMediaDirectory(c.serve.dbPath);
+    if (c.serve.mediaDir.isEmpty())
+        return exitWith(2, QStringLiteral("--media needs a folder\n"));
     c.serve.reset = p.isSet(reset);
     c.serve.quiet = p.isSet(quiet);
     Settings settings = Settings::fromBuild();
@@ -90,6 +106,13 @@ CommandLine parseServe(const QStringList& arguments)
     c.serve.demoPassword = p.isSet(demoPassword) ? p.value(demoPassword) : demoPasswordDefault();
     if (c.serve.demoPassword.isEmpty())
         return exitWith(2, QStringLiteral("the demo password must not be empty\n"));
+    // One default for both sides: the client's build setting, with its environment override.
+    c.serve.profileCodeSeconds = settings.profileCodeSeconds;
+    if (p.isSet(profileCodeSeconds)) {
+        c.serve.profileCodeSeconds = p.value(profileCodeSeconds).toInt(&ok);
+        if (!ok || c.serve.profileCodeSeconds <= 0)
+            return exitWith(2, QStringLiteral("--profile-code-seconds needs a whole number of seconds above 0\n"));
+    }
     return c;
 }
 

@@ -7,10 +7,13 @@
 
 namespace velmora::devserver {
 
-// velmora-devserver [--port N] [--db PATH] [--reset] [--prefs-key KEY] [--demo-password P] [--quiet]
+// velmora-devserver [--port N] [--db PATH] [--media DIR] [--reset] [--prefs-key KEY] [--demo-password P]
+//                   [--profile-code-seconds N] [--quiet]
 struct ServeOptions {
     int port = 8787;
     QString dbPath;
+    QString mediaDir;       // --media; default: the folder "media" beside the database
+    int profileCodeSeconds = 0; // --profile-code-seconds, VELMORA_PROFILE_CODE_SECONDS, the client's default
     bool reset = false;
     QString prefsKey;     // --prefs-key, VELMORA_PREFS_KEY, the client's default
     QString demoPassword; // --demo-password, VELMORA_DEMO_PASSWORD, the build's default

@@ -16,7 +16,8 @@ namespace {
 //
 // Conventions: ids are INTEGER PRIMARY KEY; timestamps are UTC text "yyyy-MM-ddTHH:mm:ssZ";
 // dates are "yyyy-MM-dd"; lists of texts are JSON arrays; free-form additional data is a JSON
-// object; texts default to '' so that records come out without nulls.
+// object; texts default to '' so that records come out without nulls. Picture columns hold a
+// name relative to the media folder (or an absolute address); answers turn it into an address.
 struct Migration {
     const char* script;
     void (*seed)(Database::Session&, const SeedOptions&);
@@ -123,6 +124,55 @@ CREATE INDEX push_notifications_by_device ON push_notifications(device_id, id);
 PRAGMA user_version = 1;
 )sql",
      &seedDemoData},
+
+    // 2: the dashboard's counters, pictures of the demo data, the property of a profile code.
+    {R"sql(
+-- Per property, how many items each counted area holds. The areas' own tables will compute these;
+-- until they exist the numbers are kept here.
+CREATE TABLE dashboard_totals (
+  property_id INTEGER PRIMARY KEY REFERENCES properties(id) ON DELETE CASCADE,
+  payments    INTEGER NOT NULL DEFAULT 0 CHECK (payments >= 0),
+  finances    INTEGER NOT NULL DEFAULT 0 CHECK (finances >= 0),
+  notices     INTEGER NOT NULL DEFAULT 0 CHECK (notices >= 0),
+  community   INTEGER NOT NULL DEFAULT 0 CHECK (community >= 0),
+  documents   INTEGER NOT NULL DEFAULT 0 CHECK (documents >= 0),
+  tickets     INTEGER NOT NULL DEFAULT 0 CHECK (tickets >= 0),
+  vigilant    INTEGER NOT NULL DEFAULT 0 CHECK (vigilant >= 0),
+  access      INTEGER NOT NULL DEFAULT 0 CHECK (access >= 0),
+  voting      INTEGER NOT NULL DEFAULT 0 CHECK (voting >= 0),
+  sos         INTEGER NOT NULL DEFAULT 0 CHECK (sos >= 0),
+  comments    INTEGER NOT NULL DEFAULT 0 CHECK (comments >= 0),
+  updated_at  TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
+);
+
+-- Per user and property, how many items of each area the user has seen. No row: none seen.
+CREATE TABLE dashboard_seen (
+  user_id     INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  property_id INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
+  payments    INTEGER NOT NULL DEFAULT 0 CHECK (payments >= 0),
+  finances    INTEGER NOT NULL DEFAULT 0 CHECK (finances >= 0),
+  notices     INTEGER NOT NULL DEFAULT 0 CHECK (notices >= 0),
+  community   INTEGER NOT NULL DEFAULT 0 CHECK (community >= 0),
+  documents   INTEGER NOT NULL DEFAULT 0 CHECK (documents >= 0),
+  tickets     INTEGER NOT NULL DEFAULT 0 CHECK (tickets >= 0),
+  vigilant    INTEGER NOT NULL DEFAULT 0 CHECK (vigilant >= 0),
+  access      INTEGER NOT NULL DEFAULT 0 CHECK (access >= 0),
+  voting      INTEGER NOT NULL DEFAULT 0 CHECK (voting >= 0),
+  sos         INTEGER NOT NULL DEFAULT 0 CHECK (sos >= 0),
+  comments    INTEGER NOT NULL DEFAULT 0 CHECK (comments >= 0),
+  updated_at  TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')),
+  PRIMARY KEY (user_id, property_id)
+);
+CREATE INDEX dashboard_seen_by_property ON dashboard_seen(property_id);
+
+-- The property a profile access code was issued for (the guard station shows it with the
+-- resident); NULL when issued without one. Codes are looked up by their text.
+ALTER TABLE users ADD COLUMN access_code_property_id INTEGER REFERENCES properties(id) ON DELETE SET NULL;
+CREATE INDEX users_by_access_code ON users(access_code) WHERE access_code <> '';
+
+PRAGMA user_version = 2;
+)sql",
+     &seedDashboardDemoData},
 };
 
 constexpr int kLatest = int(std::size(kMigrations));

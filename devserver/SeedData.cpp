@@ -1,5 +1,6 @@
 #include "SeedData.h"
 
+#include "DemoPictures.h"
 #include "PasswordHash.h"
 
 #include "records/Neighbor.h"
@@ -84,6 +85,67 @@ qint64 insertAssociation(Database::Session& s)
     return s.lastInsertId();
 }
 
+// The counters of one property: the number of items per area.
+struct DemoTotals {
+    const char* alias;
+    int payments, finances, notices, community, documents, tickets, vigilant, access, voting, sos, comments;
+};
+
+// clang-format off
+const DemoTotals kDemoTotals[] = {
+    // alias               pay fin not com doc tic vig acc vot sos cmt
+    {"Casa Olivo",          2,  0,  3,  1,  2,  1,  1,  4,  1,  0,  2},
+    {"Casa Jacaranda",      3,  0,  3,  1,  2,  0,  1,  2,  1,  0,  2},
+    {"Casa Ceiba",          1,  2,  3,  1,  2,  2,  1,  3,  1,  0,  2},
+    {"Casa Laurel",         1,  0,  3,  1,  2,  0,  1,  1,  1,  0,  2},
+    {"Casa Nogal",          1,  4,  3,  1,  2,  0,  1,  2,  1,  0,  2},
+    {"Caseta principal",    0,  0,  3,  1,  2,  0,  2,  9,  1,  1,  2},
+    {"Casa Almendro",       1,  0,  3,  1,  2,  0,  1,  0,  1,  0,  2},
+    {"Depto. Magnolia 4B",  1,  0,  5,  2,  1,  1,  0,  2,  2,  1,  0},
+};
+// clang-format on
+
+const std::pair<const char*, const QString&> kPropertyPictures[] = {
+    {"Casa Olivo", DemoPictures::kCasaOlivo},         {"Casa Jacaranda", DemoPictures::kCasaJacaranda},
+    {"Casa Ceiba", DemoPictures::kCasaCeiba},         {"Casa Laurel", DemoPictures::kCasaLaurel},
+    {"Casa Nogal", DemoPictures::kCasaNogal},         {"Caseta principal", DemoPictures::kCaseta},
+    {"Casa Almendro", DemoPictures::kCasaAlmendro},   {"Depto. Magnolia 4B", DemoPictures::kTorreMagnolia},
+};
+
+std::optional<qint64> idOf(Database::Session& s, const char* sql, const QString& key)
+{
+    Statement st = s.prepare(sql);
+    st.bind(1, key);
+    if (!st.step())
+        return std::nullopt;
+    return st.integer(0);
+}
+
+qint64 insertProperty(Database::Session& s, qint64 associationId, const DemoProperty& p, const char* zipCode)
+{
+    s.prepare("INSERT INTO properties (association_id, name, type, street, num_ext, num_int, zip_code, latitude,"
+              " longitude, financial_status) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")
+        .bindAll(associationId, p.alias, p.type, p.street, p.numExt, p.numInt, zipCode, p.latitude, p.longitude,
+                 p.financialStatus)
+        .run();
+    return s.lastInsertId();
+}
+
+// Links the user to the property as if it had happened `daysBefore` days before the link of
+// `reference` (so that the reference stays the most recently linked property).
+void linkBefore(Database::Session& s, qint64 userId, qint64 propertyId, bool isOwner, const QStringList& areas,
+                qint64 referencePropertyId, int daysBefore)
+{
+    s.prepare("INSERT INTO user_properties (user_id, property_id, is_owner, roles, areas, linked_at)"
+              " VALUES (?1, ?2, ?3, '[]', ?4, COALESCE("
+              "   (SELECT strftime('%Y-%m-%dT%H:%M:%SZ', linked_at, ?6)"
+              "    FROM user_properties WHERE user_id = ?1 AND property_id = ?5),"
+              "   strftime('%Y-%m-%dT%H:%M:%SZ', 'now', ?6)))")
+        .bindAll(userId, propertyId, isOwner, jsonList(areas), referencePropertyId,
+                 QStringLiteral("-%1 days").arg(daysBefore))
+        .run();
+}
+
 } // namespace
 
 void seedDemoData(Database::Session& s, const SeedOptions& options)
@@ -108,6 +170,56 @@ void seedDemoData(Database::Session& s, const SeedOptions& options)
         s.prepare("INSERT INTO user_properties (user_id, property_id, is_owner, roles, areas)"
                   " VALUES (?1, ?2, ?3, ?4, ?5)")
             .bindAll(userId, propertyId, u.isOwner, jsonList(u.roles), jsonList(u.areas))
+            .run();
+    }
+}
+
+void seedDashboardDemoData(Database::Session& s, const SeedOptions&)
+{
+    // A second association, whose dashboard shows the association's picture.
+    s.prepare("INSERT INTO associations (name, description, type, image, city, mun, province, country, status,"
+              " enabled_financial, enabled_comments, enabled_name_neighbor, addon_share, enabled_image_dashboard,"
+              " enabled_preloader, enabled_neighbor_chat)"
+              " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)")
+        .bindAll(QStringLiteral("Condominio Los Arcos"),
+                 QStringLiteral("Torres de departamentos con recepción, alberca y salón de usos múltiples."),
+                 QStringLiteral("Condominio"), DemoPictures::kLosArcos, QStringLiteral("Guadalajara"),
+                 QStringLiteral("Guadalajara"), QStringLiteral("Jalisco"), QStringLiteral("México"),
+                 QStringLiteral("Active"), QStringLiteral("Show"), QStringLiteral("Enabled"), QStringLiteral("Hide"),
+                 QStringLiteral("Muestra este código en la recepción de Los Arcos."), QStringLiteral("Association"),
+                 QStringLiteral("Show"), QStringLiteral(""))
+        .run();
+    const qint64 losArcos = s.lastInsertId();
+    s.prepare("UPDATE associations SET image = ?1 WHERE name = ?2 AND image = ''")
+        .bindAll(DemoPictures::kLasPalmas, "Residencial Las Palmas")
+        .run();
+
+    // Lucía's other two homes: one she owns next door, one where the owner admitted her to vote.
+    const auto resident = idOf(s, "SELECT id FROM users WHERE email = ?1", QStringLiteral("residente@velmora.test"));
+    const auto lasPalmas = idOf(s, "SELECT id FROM associations WHERE name = ?1", QStringLiteral("Residencial Las Palmas"));
+    const auto olivo = idOf(s, "SELECT id FROM properties WHERE name = ?1", QStringLiteral("Casa Olivo"));
+    if (resident && lasPalmas && olivo) {
+        const qint64 almendro = insertProperty(
+            s, *lasPalmas, {"Casa Almendro", "Casa", "Calle Almendro", 34, 0, "20.6744", "-103.4468", "Pay"}, "45110");
+        linkBefore(s, *resident, almendro, true, {}, *olivo, 30);
+        const qint64 magnolia = insertProperty(
+            s, losArcos, {"Depto. Magnolia 4B", "Departamento", "Av. Magnolia", 250, 402, "20.6767", "-103.3705", "Pay"},
+            "44160");
+        linkBefore(s, *resident, magnolia, false, {Area::Voting}, *olivo, 90);
+        s.prepare("UPDATE users SET image_profile = ?1 WHERE id = ?2 AND image_profile = ''")
+            .bindAll(DemoPictures::kLucia, *resident)
+            .run();
+    }
+
+    for (const auto& [alias, picture] : kPropertyPictures) {
+        s.prepare("UPDATE properties SET image = ?1 WHERE name = ?2 AND image = ''").bindAll(picture, alias).run();
+    }
+    for (const DemoTotals& t : kDemoTotals) {
+        s.prepare("INSERT OR IGNORE INTO dashboard_totals (property_id, payments, finances, notices, community,"
+                  " documents, tickets, vigilant, access, voting, sos, comments)"
+                  " SELECT id, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12 FROM properties WHERE name = ?1")
+            .bindAll(t.alias, t.payments, t.finances, t.notices, t.community, t.documents, t.tickets, t.vigilant,
+                     t.access, t.voting, t.sos, t.comments)
             .run();
     }
 }

@@ -15,4 +15,10 @@ struct SeedOptions {
 // administrator, secretary, treasurer, guard station, and a user without property.
 void seedDemoData(Database::Session& session, const SeedOptions& options);
 
+// The dashboard's demo data: the counters of every property, the demo pictures (association,
+// properties, Lucía's profile), and two more properties of residente@velmora.test: Casa Almendro
+// (owner, same association) and Depto. Magnolia 4B in a second association, Condominio Los Arcos
+// (not owner, area Voting).
+void seedDashboardDemoData(Database::Session& session, const SeedOptions& options);
+
 } // namespace velmora::devserver

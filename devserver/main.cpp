@@ -3,12 +3,14 @@
 #include "ApiRegistry.h"
 #include "Auth.h"
 #include "Database.h"
+#include "DemoPictures.h"
 #include "Endpoints.h"
 #include "HttpServer.h"
 #include "Log.h"
 #include "Options.h"
 #include "PushCommand.h"
 #include "Schema.h"
+#include "ServerContext.h"
 
 #include "crypto/PreferenceCipher.h"
 
@@ -54,10 +56,21 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
     if (options.reset)
         Log::info(QStringLiteral("database emptied and seeded again: %1").arg(options.dbPath));
 
+    ServerContext context{MediaStore(options.mediaDir), options.profileCodeSeconds};
+    try {
+        if (!QDir().mkpath(context.media.directory()))
+            return fail(QStringLiteral("cannot create the media folder %1").arg(context.media.directory()));
+        if (options.reset)
+            context.media.removeAllPictures(kUserPictureFolder);
+        DemoPictures::ensure(context.media);
+    } catch (const std::runtime_error& e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+
     const Auth auth(options.prefsKey);
     ApiRegistry api;
     addAllEndpoints(api);
-    HttpServer server(*db, auth, api);
+    HttpServer server(*db, auth, api, context);
     const int port = server.bind(options.port);
     if (port < 0)
         return fail(QStringLiteral("cannot listen on %1:%2").arg(QLatin1String(HttpServer::kHost)).arg(options.port));
@@ -80,6 +93,9 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
     }).detach();
 
     Log::info(QStringLiteral("database %1").arg(QDir::toNativeSeparators(QFileInfo(options.dbPath).absoluteFilePath())));
+    Log::info(QStringLiteral("pictures %1, served at %2; profile codes valid %3 s")
+                  .arg(QDir::toNativeSeparators(context.media.directory()), context.media.baseUrl())
+                  .arg(options.profileCodeSeconds));
     std::printf("velmora-devserver listening on http://%s:%d%s\n", HttpServer::kHost, port, HttpServer::kApiPrefix);
     std::fflush(stdout);
 

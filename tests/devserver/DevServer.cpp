@@ -14,6 +14,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
 
 #ifdef Q_OS_LINUX
@@ -162,6 +163,35 @@ HttpAnswer httpPost(const QUrl& url, const QByteArray& body, const QByteArray& c
 }
 
 HttpAnswer httpGet(const QUrl& url) { return await(network().get(QNetworkRequest(url))); }
+
+HttpAnswer rawHttpGet(int port, const QByteArray& target)
+{
+    HttpAnswer a;
+    a.transportError = true;
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    if (!socket.waitForConnected(kRequestTimeoutMs))
+        return a;
+    socket.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port)
+                 + "\r\nConnection: close\r\n\r\n");
+    QByteArray response;
+    // The server closes the connection after the answer.
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(kRequestTimeoutMs))
+        response += socket.readAll();
+    response += socket.readAll();
+    const qsizetype headEnd = response.indexOf("\r\n\r\n");
+    const QList<QByteArray> statusLine = response.left(response.indexOf("\r\n")).split(' ');
+    if (headEnd < 0 || statusLine.size() < 2)
+        return a;
+    a.transportError = false;
+    a.status = statusLine.at(1).toInt();
+    for (const QByteArray& line : response.left(headEnd).split('\n')) {
+        if (line.toLower().startsWith("content-type:"))
+            a.contentType = line.mid(13).trimmed();
+    }
+    a.body = response.mid(headEnd + 4);
+    return a;
+}
 
 std::optional<ResponseAPI> clientPost(const QString& endpoint, const Form& form)
 {

@@ -73,6 +73,9 @@ struct HttpAnswer {
 HttpAnswer httpPost(const QUrl& url, const QByteArray& body, const QByteArray& contentType,
                     const QList<std::pair<QByteArray, QByteArray>>& headers = {});
 HttpAnswer httpGet(const QUrl& url);
+// GET with the request target sent exactly as given ("/media/../x" included), which QUrl would
+// tidy up first. Only the status and the body are read.
+HttpAnswer rawHttpGet(int port, const QByteArray& target);
 
 // The client's own request path: ServerConnect::Post with whatever token is stored, waiting for
 // the completion. nullopt when no answer arrived; an envelope that did not parse gives a

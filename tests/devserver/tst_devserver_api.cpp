@@ -471,6 +471,11 @@ private slots:
         QTest::newRow("unknown command") << QStringList{"pull"} << 2 << "pull";
         QTest::newRow("empty key") << QStringList{"--prefs-key", ""} << 2 << "key";
         QTest::newRow("push without user") << QStringList{"push", "--title", "Hola"} << 2 << "--user";
+        QTest::newRow("code validity of zero") << QStringList{"--profile-code-seconds", "0"} << 2
+                                               << "--profile-code-seconds";
+        QTest::newRow("code validity not a number") << QStringList{"--profile-code-seconds", "5m"} << 2
+                                                    << "--profile-code-seconds";
+        QTest::newRow("empty media folder") << QStringList{"--media", ""} << 2 << "--media";
     }
 
     void commandLine()
@@ -486,7 +491,8 @@ private slots:
     void helpListsEveryOption()
     {
         const DevServer::Run r = DevServer::run({QStringLiteral("--help")});
-        for (const char* option : {"--port", "--db", "--reset", "--prefs-key", "--quiet", "push"})
+        for (const char* option : {"--port", "--db", "--media", "--reset", "--prefs-key", "--profile-code-seconds",
+                                   "--quiet", "push"})
             QVERIFY2(r.out.contains(QLatin1String(option)), option);
     }
 
