@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// A DatetimeInput on screen: day, month and year pickers on its background colour. Opens the
+// field when built; a moved picker makes the field read them again (once per turn).
+Rectangle {
+    id: root
+    property QtObject input
+
+    implicitHeight: row.implicitHeight + 2 * Theme.spacing / 2
+    implicitWidth: row.implicitWidth + Theme.spacing
+    radius: Theme.radius
+    color: input ? input.Background.color : Theme.surface
+    border.color: Theme.divider
+
+    function read() { if (root.input) root.input.SetDatetime() }
+    Component.onCompleted: if (input) input.Open()
+
+    Connections { target: root.input ? root.input.dayPicker : null; function onChanged() { Qt.callLater(root.read) } }
+    Connections { target: root.input ? root.input.monthPicker : null; function onChanged() { Qt.callLater(root.read) } }
+    Connections { target: root.input ? root.input.yearPicker : null; function onChanged() { Qt.callLater(root.read) } }
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.margins: Theme.spacing / 2
+        spacing: Theme.spacing / 2
+
+        SpinBox {
+            readonly property QtObject picker: root.input ? root.input.dayPicker : null
+            Layout.preferredWidth: 110
+            from: picker ? picker.minimum : 1
+            to: picker ? picker.maximum : 31
+            stepSize: picker ? picker.step : 1
+            value: picker ? picker.value : 1
+            editable: true
+            textFromValue: function (v) { return v.toString() }
+            valueFromText: function (t) { return parseInt(t, 10) }
+            onValueModified: if (picker) picker.SelectValue(value)
+        }
+        ComboBox {
+            readonly property QtObject picker: root.input ? root.input.monthPicker : null
+            Layout.fillWidth: true
+            model: picker ? picker.options : []
+            currentIndex: picker ? picker.index : -1
+            onActivated: function (index) { if (picker) picker.index = index }
+        }
+        SpinBox {
+            readonly property QtObject picker: root.input ? root.input.yearPicker : null
+            Layout.preferredWidth: 130
+            from: picker ? picker.minimum : 1900
+            to: picker ? picker.maximum : 2100
+            stepSize: picker ? picker.step : 1
+            value: picker ? picker.value : 1900
+            editable: true
+            textFromValue: function (v) { return v.toString() }
+            valueFromText: function (t) { return parseInt(t, 10) }
+            onValueModified: if (picker) picker.SelectValue(value)
+        }
+    }
+}

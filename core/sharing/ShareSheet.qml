@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// The desktop's share sheet: shows what a share hands over (the text, already on the
+// clipboard, and the picture, already saved) when the app's `shareSheet` asks for it.
+Item {
+    id: root
+    property QtObject sheet: typeof shareSheet !== "undefined" ? shareSheet : null
+    anchors.fill: parent
+
+    Dialog {
+        id: dialog
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 32 : 320, 420)
+        modal: true
+        title: "Compartir"
+        standardButtons: Dialog.Close
+
+        ColumnLayout {
+            width: parent.width
+            spacing: Theme.spacing
+
+            Label {
+                Layout.fillWidth: true
+                text: root.sheet ? root.sheet.text : ""
+                wrapMode: Text.Wrap
+                color: Theme.text
+            }
+            Image {
+                Layout.fillWidth: true
+                Layout.preferredHeight: visible ? Math.min(240, implicitHeight) : 0
+                visible: root.sheet !== null && root.sheet.pictureUrl.toString() !== ""
+                source: root.sheet ? root.sheet.pictureUrl : ""
+                fillMode: Image.PreserveAspectFit
+                asynchronous: false
+                cache: false
+            }
+            Label {
+                Layout.fillWidth: true
+                text: root.sheet ? root.sheet.notice : ""
+                wrapMode: Text.Wrap
+                color: Theme.muted
+                font.pixelSize: 12
+            }
+        }
+    }
+
+    Connections {
+        target: root.sheet
+        function onShareRequested() { dialog.open() }
+    }
+}
