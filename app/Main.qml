@@ -28,6 +28,7 @@ ApplicationWindow {
     }
 
     PhotoPickerDialogs {}
+    ShareSheet {}
 
     Shortcut {
         sequences: ["Esc", "Back"]

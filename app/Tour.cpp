@@ -71,12 +71,14 @@ QQuickWindow* mainWindow(QQmlApplicationEngine& engine)
 
 } // namespace
 
+void CountQmlWarnings() { g_previous = qInstallMessageHandler(countingHandler); }
+
 int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
 {
-    g_previous = qInstallMessageHandler(countingHandler);
-    QObject::connect(&engine, &QQmlEngine::warnings, [](const QList<QQmlError>& errors) { g_qmlWarnings += int(errors.size()); });
     useDemoSession();
-    int failures = 0;
+    const int windowWarnings = g_qmlWarnings;
+    std::printf("%s window (%d QML warnings)\n", windowWarnings == 0 ? "PASS" : "FAIL", windowWarnings);
+    int failures = windowWarnings == 0 ? 0 : 1;
     for (const ScreenEntry& entry : navigator.screens()) {
         const int before = g_qmlWarnings;
         navigator.OpenNow(entry.name);
@@ -85,7 +87,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         std::printf("%s %s (%d QML warnings)\n", warnings == 0 ? "PASS" : "FAIL", qPrintable(entry.name), warnings);
         failures += warnings == 0 ? 0 : 1;
     }
-    const int total = int(navigator.screens().size());
+    const int total = int(navigator.screens().size()) + 1;
     std::printf("%d passed, %d failed\n", total - failures, failures);
     return failures == 0 && g_qmlWarnings == 0 ? 0 : 1;
 }

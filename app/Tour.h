@@ -6,7 +6,10 @@ class QQmlApplicationEngine;
 
 namespace velmora {
 
-// Opens every built screen offscreen and fails on any QML warning.
+// Starts counting QML warnings; called before the window loads so that its own count too.
+void CountQmlWarnings();
+
+// Opens every built screen offscreen and fails on any QML warning, the window's included.
 int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator);
 
 // Renders every built screen with demo data to PNG files in the folder.

@@ -7,7 +7,9 @@
 #include "app/FirstFrame.h"
 #include "crypto/PreferenceCipher.h"
 #include "platform/LoopbackPushService.h"
+#include "platform/LocationServiceQt.h"
 #include "platform/PhotoPickerDesktop.h"
+#include "platform/ShareServiceDesktop.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 #include "state/Settings.h"
@@ -24,6 +26,7 @@
 #include <QUuid>
 
 #include <cstdio>
+#include <memory>
 
 using namespace velmora;
 
@@ -87,6 +90,11 @@ int main(int argc, char* argv[])
     PushNotificationsHandler::setService(&pushService);
     DesktopPhotoPicker photoPicker;
     PhotoPicker::install(&photoPicker);
+    QString positionSource;
+    std::unique_ptr<LocationService> locationService = CreateLocationService(&positionSource);
+    LocationService::install(locationService.get());
+    DesktopShareService shareService;
+    ShareService::install(&shareService);
     PushBridge pushBridge(&pushService);
 
     int code = 0;
@@ -98,6 +106,9 @@ int main(int argc, char* argv[])
         engine.rootContext()->setContextProperty(QStringLiteral("navigator"), &navigator);
         engine.rootContext()->setContextProperty(QStringLiteral("push"), &pushBridge);
         engine.rootContext()->setContextProperty(QStringLiteral("photoPicker"), &photoPicker);
+        engine.rootContext()->setContextProperty(QStringLiteral("shareSheet"), &shareService);
+        if (parser.isSet(selfTest))
+            CountQmlWarnings();
         engine.load(QUrl(QStringLiteral("qrc:/Velmora/Main.qml")));
         if (engine.rootObjects().isEmpty())
             return fail(QStringLiteral("the window could not be loaded"), 1);
@@ -114,6 +125,8 @@ int main(int argc, char* argv[])
         }
     }
     PushNotificationsHandler::setService(nullptr);
+    LocationService::install(nullptr);
+    ShareService::install(nullptr);
     SingletonRegistry::destroyAll();
     return code;
 }

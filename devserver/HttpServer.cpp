@@ -18,7 +18,11 @@ namespace velmora::devserver {
 namespace {
 
 constexpr size_t kMaxBody = 64 * 1024 * 1024;
-constexpr size_t kWorkers = 4;
+// Each kept-alive connection holds a worker while it idles, and a client opens several at once
+// (API calls, picture downloads, push polling): with too few workers a new connection waits for
+// an idle one to time out.
+constexpr size_t kWorkers = 32;
+constexpr time_t kKeepAliveSeconds = 2;
 const char* const kJsonType = "application/json; charset=utf-8";
 
 bool isApiPath(const std::string& path) { return path.rfind("/api/Mobile", 0) == 0; }
@@ -52,6 +56,7 @@ HttpServer::HttpServer(Database& db, const Auth& auth, const ApiRegistry& api, S
     : m_db(db), m_auth(auth), m_api(api), m_context(context)
 {
     m_server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    m_server.set_keep_alive_timeout(kKeepAliveSeconds);
     // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, which would let a second
     // server share the port of a running one instead of failing to start.
     m_server.set_socket_options([](socket_t sock) {
