@@ -27,8 +27,10 @@ ApplicationWindow {
         }
     }
 
-    PhotoPickerDialogs {}
-    ShareSheet {}
+    // The window's dialogs are built the first time they are asked for, not at start-up; the
+    // request that builds one is handed to it, later ones reach it directly.
+    LazyDialog { service: photoPicker; signalName: "pickRequested"; component: Component { PhotoPickerDialogs {} } }
+    LazyDialog { service: shareSheet; signalName: "shareRequested"; component: Component { ShareSheet {} } }
 
     Shortcut {
         sequences: ["Esc", "Back"]

@@ -32,13 +32,15 @@ Item {
         onRejected: root.picker.cancelled()
     }
 
+    function handleRequest() {
+        if (root.canOpen())
+            dialog.open()
+        else
+            root.picker.dialogUnavailable()
+    }
+
     Connections {
         target: root.picker
-        function onPickRequested() {
-            if (root.canOpen())
-                dialog.open()
-            else
-                root.picker.dialogUnavailable()
-        }
+        function onPickRequested() { root.handleRequest() }
     }
 }

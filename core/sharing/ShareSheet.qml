@@ -48,8 +48,10 @@ Item {
         }
     }
 
+    function handleRequest() { dialog.open() }
+
     Connections {
         target: root.sheet
-        function onShareRequested() { dialog.open() }
+        function onShareRequested() { root.handleRequest() }
     }
 }
