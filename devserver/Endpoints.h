@@ -20,6 +20,8 @@ void addPushEndpoints(ApiRegistry& api);       // UpdatePushNotification
 void addPropertyEndpoints(ApiRegistry& api);   // GetPropertiesNeighborByUser
 void addDashboardEndpoints(ApiRegistry& api);  // GetDashboardPropertyNeighbor, UpdateDashboardPropertyNeighbor
 void addProfileEndpoints(ApiRegistry& api);    // UploadImageUser, GetAccessCodeProfile
+// GetAccessCode, GetCodesUser, DeleteCodeUser, ActiveCodeUser, UpdateStatusPropertyVisit, SaveAdviceDelivery
+void addAccessEndpoints(ApiRegistry& api);
 
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
@@ -30,6 +32,7 @@ inline void addAllEndpoints(ApiRegistry& api)
     addPropertyEndpoints(api);
     addDashboardEndpoints(api);
     addProfileEndpoints(api);
+    addAccessEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La

@@ -60,6 +60,8 @@ bool isAcceptablePng(const QByteArray& bytes);
 
 // The subfolder of the users' uploaded profile pictures.
 inline const QString kUserPictureFolder = QStringLiteral("users");
+// The subfolder of the photos attached to residents' permanent access codes.
+inline const QString kAccessPictureFolder = QStringLiteral("access");
 
 // <directory of the database>/media
 QString defaultMediaDirectory(const QString& dbPath);

@@ -173,6 +173,101 @@ CREATE INDEX users_by_access_code ON users(access_code) WHERE access_code <> '';
 PRAGMA user_version = 2;
 )sql",
      &seedDashboardDemoData},
+
+    // 3: visitor access codes with their guests and validation trail; delivery notices.
+    {R"sql(
+-- A visitor access code. created_by is who made it: the resident (user_id) for the codes of the
+-- resident's list, a guard for a visit registered at the gate without code. validity is the
+-- wall-clock time the client sent ("yyyy-MM-ddTHH:mm:ss", no zone); a "Permanente" code keeps
+-- it but has no end. A deleted code leaves the resident's list and can no longer be used; the
+-- guard station's history keeps it.
+CREATE TABLE access_codes (
+  id                INTEGER PRIMARY KEY,
+  code              TEXT NOT NULL,
+  user_id           INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  property_id       INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
+  created_by        INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  type              TEXT NOT NULL CHECK (type IN ('Personal', 'Servicio', 'Entrega', 'Fiesta', 'Obra', 'Permanente')),
+  description       TEXT NOT NULL DEFAULT '',
+  validity          TEXT,
+  num_codes         INTEGER NOT NULL DEFAULT 1 CHECK (num_codes >= 1),
+  time_limit        INTEGER NOT NULL DEFAULT 0,
+  subtype           TEXT NOT NULL DEFAULT '',
+  authorized_person TEXT NOT NULL DEFAULT '',
+  image_access      TEXT NOT NULL DEFAULT '',
+  image_access2     TEXT NOT NULL DEFAULT '',
+  image_access3     TEXT NOT NULL DEFAULT '',
+  status_code       TEXT NOT NULL DEFAULT '' CHECK (status_code IN ('', 'Active', 'Disabled')),
+  -- Where the visit stands at the gate: '' (not used), Validated, CheckinOut, GetOut; with the
+  -- guard and the pictures of the latest validation, and the exit.
+  status_vigilant   TEXT NOT NULL DEFAULT '' CHECK (status_vigilant IN ('', 'Validated', 'CheckinOut', 'GetOut')),
+  vigilant_id       INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  vigilant_date     TEXT,
+  image_id          TEXT NOT NULL DEFAULT '',
+  image_plates      TEXT NOT NULL DEFAULT '',
+  plates_car        TEXT NOT NULL DEFAULT '',
+  get_out_date      TEXT,
+  checkin           INTEGER NOT NULL DEFAULT 0,
+  registered_at     TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')),
+  deleted_at        TEXT
+);
+CREATE INDEX access_codes_by_code ON access_codes(code);
+CREATE INDEX access_codes_by_property ON access_codes(property_id, registered_at);
+CREATE INDEX access_codes_by_user ON access_codes(user_id, property_id, registered_at);
+
+-- The named guests of a "Fiesta" or "Obra" code, by position from 1; each admitted once.
+CREATE TABLE access_code_guests (
+  id             INTEGER PRIMARY KEY,
+  access_code_id INTEGER NOT NULL REFERENCES access_codes(id) ON DELETE CASCADE,
+  position       INTEGER NOT NULL CHECK (position >= 1),
+  name           TEXT NOT NULL,
+  status         TEXT NOT NULL DEFAULT 'Standby' CHECK (status IN ('Standby', 'Validated')),
+  date_access    TEXT,
+  UNIQUE (access_code_id, position)
+);
+
+-- Every validation of a code at the gate, oldest first by (vigilant_date, id): the code's trail.
+CREATE TABLE access_code_validations (
+  id             INTEGER PRIMARY KEY,
+  access_code_id INTEGER NOT NULL REFERENCES access_codes(id) ON DELETE CASCADE,
+  vigilant_id    INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  guest_id       INTEGER REFERENCES access_code_guests(id) ON DELETE SET NULL,
+  status_vigilant TEXT NOT NULL DEFAULT '',
+  description    TEXT NOT NULL DEFAULT '',
+  image_id       TEXT NOT NULL DEFAULT '',
+  image_plates   TEXT NOT NULL DEFAULT '',
+  plates_car     TEXT NOT NULL DEFAULT '',
+  vigilant_date  TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
+);
+CREATE INDEX access_code_validations_by_code ON access_code_validations(access_code_id, vigilant_date, id);
+
+-- A resident's notice of an expected delivery, for the guard station of the property's
+-- association. It has a code of its own (from the same pool as the access codes) and is valid
+-- to the end of the day it was sent (server wall clock, like access_codes.validity). The guard
+-- records the delivery on it (status, guard, pictures, plates).
+CREATE TABLE delivery_notices (
+  id              INTEGER PRIMARY KEY,
+  code            TEXT NOT NULL,
+  user_id         INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  property_id     INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
+  type            TEXT NOT NULL DEFAULT 'Entrega',
+  description     TEXT NOT NULL DEFAULT '',
+  validity        TEXT NOT NULL,
+  status_vigilant TEXT NOT NULL DEFAULT '' CHECK (status_vigilant IN ('', 'Validated', 'CheckinOut', 'GetOut')),
+  vigilant_id     INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  vigilant_date   TEXT,
+  image_id        TEXT NOT NULL DEFAULT '',
+  image_plates    TEXT NOT NULL DEFAULT '',
+  plates_car      TEXT NOT NULL DEFAULT '',
+  get_out_date    TEXT,
+  registered_at   TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
+);
+CREATE INDEX delivery_notices_by_property ON delivery_notices(property_id, registered_at);
+CREATE INDEX delivery_notices_by_code ON delivery_notices(code);
+
+PRAGMA user_version = 3;
+)sql",
+     nullptr},
 };
 
 constexpr int kLatest = int(std::size(kMigrations));

@@ -60,8 +60,10 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
     try {
         if (!QDir().mkpath(context.media.directory()))
             return fail(QStringLiteral("cannot create the media folder %1").arg(context.media.directory()));
-        if (options.reset)
+        if (options.reset) {
             context.media.removeAllPictures(kUserPictureFolder);
+            context.media.removeAllPictures(kAccessPictureFolder);
+        }
         DemoPictures::ensure(context.media);
     } catch (const std::runtime_error& e) {
         return fail(QString::fromUtf8(e.what()));

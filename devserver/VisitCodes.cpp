@@ -1,0 +1,218 @@
+#include "VisitCodes.h"
+
+#include "Accounts.h"
+
+#include <QDateTime>
+#include <QHash>
+
+namespace velmora::devserver::VisitCodes {
+
+namespace {
+
+QDateTime stamp(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    return json::parseDateTime(text).value_or(QDateTime());
+}
+
+// The creator's profile and property, read once per request for a list of codes.
+class People {
+public:
+    People(Database::Session& s, const MediaStore& media) : m_s(s), m_media(media) {}
+
+    std::optional<ProfileUserNeighbor> profile(qint64 userId)
+    {
+        if (!m_profiles.contains(userId))
+            m_profiles.insert(userId, Accounts::profile(m_s, userId, m_media));
+        return m_profiles.value(userId);
+    }
+
+    std::optional<NeighborProperty> property(qint64 userId, qint64 propertyId)
+    {
+        const auto key = std::make_pair(userId, propertyId);
+        if (!m_properties.contains(key)) {
+            std::optional<NeighborProperty> found;
+            for (const NeighborProperty& p : Accounts::properties(m_s, userId, m_media)) {
+                if (p.Id == propertyId)
+                    found = p;
+            }
+            m_properties.insert(key, found);
+        }
+        return m_properties.value(key);
+    }
+
+private:
+    Database::Session& m_s;
+    const MediaStore& m_media;
+    QHash<qint64, std::optional<ProfileUserNeighbor>> m_profiles;
+    QHash<std::pair<qint64, qint64>, std::optional<NeighborProperty>> m_properties;
+};
+
+#define CODE_COLUMNS                                                                                          \
+    "id, code, status_code, status_vigilant, image_id, image_plates, type, description, registered_at,"        \
+    " vigilant_date, user_id, property_id, validity, num_codes, get_out_date, checkin, image_access,"           \
+    " image_access2, image_access3, subtype, authorized_person"
+
+JsonList<VisitCodeExtra> trailOf(Database::Session& s, qint64 codeId, const MediaStore& media)
+{
+    JsonList<VisitCodeExtra> trail;
+    trail.setPresent(true);
+    Statement st = s.prepare("SELECT status_vigilant, image_id, image_plates, description, vigilant_date"
+                             " FROM access_code_validations WHERE access_code_id = ?1 ORDER BY vigilant_date, id");
+    st.bind(1, codeId);
+    while (st.step()) {
+        VisitCodeExtra e;
+        e.StatusVigilant = st.text(0);
+        e.ImageId = media.address(st.text(1));
+        e.ImagePlates = media.address(st.text(2));
+        e.Description = st.text(3);
+        e.ViglantDate = stamp(st.text(4));
+        trail.append(std::move(e));
+    }
+    return trail;
+}
+
+JsonList<AuthorizedPersonAccess> guestsOf(Database::Session& s, qint64 codeId)
+{
+    JsonList<AuthorizedPersonAccess> guests;
+    guests.setPresent(true);
+    Statement st = s.prepare("SELECT position, name, status, date_access FROM access_code_guests"
+                             " WHERE access_code_id = ?1 ORDER BY position");
+    st.bind(1, codeId);
+    while (st.step()) {
+        AuthorizedPersonAccess g;
+        g.Id = int(st.integer(0));
+        g.NameAuthorized = st.text(1);
+        g.Status = st.text(2);
+        g.DateAccess = stamp(st.text(3));
+        guests.append(std::move(g));
+    }
+    return guests;
+}
+
+// One row of CODE_COLUMNS, without trail and guests (they need statements of their own).
+VisitCodeVigilant readCodeRow(const Statement& st, People& people, const MediaStore& media)
+{
+    VisitCodeVigilant c;
+    c.Id = int(st.integer(0));
+    c.Code = st.text(1);
+    c.StatusCode = st.text(2);
+    c.StatusVigilant = st.text(3);
+    c.ImageId = media.address(st.text(4));
+    c.ImagePlates = media.address(st.text(5));
+    c.Type = st.text(6);
+    c.Description = st.text(7);
+    c.RegisterDate = stamp(st.text(8));
+    c.ViglantDate = stamp(st.text(9));
+    c.UserNeighbor = people.profile(st.integer(10));
+    c.Property = people.property(st.integer(10), st.integer(11));
+    c.Validity = stamp(st.text(12));
+    c.NumCodes = int(st.integer(13));
+    c.GetOutDate = stamp(st.text(14));
+    c.Checkin = int(st.integer(15));
+    c.ImageAccess = media.address(st.text(16));
+    c.ImageAccess2 = media.address(st.text(17));
+    c.ImageAccess3 = media.address(st.text(18));
+    c.Subtype = st.text(19);
+    c.AuthorizePerson = st.text(20);
+    return c;
+}
+
+QList<VisitCodeVigilant> completed(Database::Session& s, QList<VisitCodeVigilant> codes, const MediaStore& media)
+{
+    for (VisitCodeVigilant& c : codes) {
+        c.ExtraValidations = trailOf(s, c.Id, media);
+        c.ListAuthorizePerson = guestsOf(s, c.Id);
+    }
+    return codes;
+}
+
+} // namespace
+
+bool isKnownType(const QString& type)
+{
+    for (const char* known : kTypes) {
+        if (type == QLatin1String(known))
+            return true;
+    }
+    return false;
+}
+
+bool hasGuests(const QString& type)
+{
+    return type == QLatin1String("Fiesta") || type == QLatin1String("Obra");
+}
+
+std::optional<QString> parseValidity(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const QString& format : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm:ss")}) {
+        const QDateTime value = QDateTime::fromString(t, format);
+        if (value.isValid())
+            return value.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    }
+    return std::nullopt;
+}
+
+std::optional<VisitCodeVigilant> code(Database::Session& s, qint64 codeId, const MediaStore& media)
+{
+    People people(s, media);
+    QList<VisitCodeVigilant> found;
+    {
+        Statement st = s.prepare("SELECT " CODE_COLUMNS " FROM access_codes WHERE id = ?1");
+        st.bind(1, codeId);
+        if (st.step())
+            found.append(readCodeRow(st, people, media));
+    }
+    found = completed(s, std::move(found), media);
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first();
+}
+
+QList<VisitCodeVigilant> codesOfUser(Database::Session& s, qint64 userId, qint64 propertyId, const MediaStore& media)
+{
+    People people(s, media);
+    QList<VisitCodeVigilant> list;
+    {
+        Statement st = s.prepare("SELECT " CODE_COLUMNS " FROM access_codes"
+                                 " WHERE user_id = ?1 AND property_id = ?2 AND created_by = ?1 AND deleted_at IS NULL"
+                                 " ORDER BY registered_at DESC, id DESC");
+        st.bindAll(userId, propertyId);
+        while (st.step())
+            list.append(readCodeRow(st, people, media));
+    }
+    return completed(s, std::move(list), media);
+}
+
+std::optional<VisitCodeVigilant> notice(Database::Session& s, qint64 noticeId, const MediaStore& media)
+{
+    People people(s, media);
+    Statement st = s.prepare("SELECT id, code, status_vigilant, image_id, image_plates, type, description,"
+                             " registered_at, vigilant_date, user_id, property_id, validity, get_out_date"
+                             " FROM delivery_notices WHERE id = ?1");
+    st.bind(1, noticeId);
+    if (!st.step())
+        return std::nullopt;
+    VisitCodeVigilant c;
+    c.Id = int(st.integer(0));
+    c.Code = st.text(1);
+    c.StatusVigilant = st.text(2);
+    c.ImageId = media.address(st.text(3));
+    c.ImagePlates = media.address(st.text(4));
+    c.Type = st.text(5);
+    c.Description = st.text(6);
+    c.RegisterDate = stamp(st.text(7));
+    c.ViglantDate = stamp(st.text(8));
+    c.UserNeighbor = people.profile(st.integer(9));
+    c.Property = people.property(st.integer(9), st.integer(10));
+    c.Validity = stamp(st.text(11));
+    c.NumCodes = 1;
+    c.GetOutDate = stamp(st.text(12));
+    c.ExtraValidations.setPresent(true);
+    c.ListAuthorizePerson.setPresent(true);
+    return c;
+}
+
+} // namespace velmora::devserver::VisitCodes

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Database.h"
+#include "Media.h"
+
+#include "security/records/AccessRecords.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace velmora::devserver {
+
+// The residents' visitor access codes and delivery notices, read into the client's records.
+namespace VisitCodes {
+
+// The kinds of access a code can be created with.
+inline constexpr const char* kTypes[] = {"Personal", "Servicio", "Entrega", "Fiesta", "Obra", "Permanente"};
+bool isKnownType(const QString& type);
+// Kinds whose code carries a list of named guests.
+bool hasGuests(const QString& type);
+inline const QString kPermanent = QStringLiteral("Permanente");
+
+// A validity as the client writes it ("yyyy-MM-dd HH:mm:ss"; a "T" in the middle is read too)
+// in the form the table holds ("yyyy-MM-ddTHH:mm:ss"); nullopt when it is no real date-time.
+std::optional<QString> parseValidity(const QString& text);
+
+// The code with its creator, property, guests and trail; nullopt when there is no such code.
+std::optional<VisitCodeVigilant> code(Database::Session& s, qint64 codeId, const MediaStore& media);
+// The codes the user made for the property and did not delete, newest first.
+QList<VisitCodeVigilant> codesOfUser(Database::Session& s, qint64 userId, qint64 propertyId, const MediaStore& media);
+
+std::optional<VisitCodeVigilant> notice(Database::Session& s, qint64 noticeId, const MediaStore& media);
+
+} // namespace VisitCodes
+
+} // namespace velmora::devserver
