@@ -675,6 +675,36 @@ private slots:
         QCOMPARE(answer->Type, QStringLiteral("Error"));
         QCOMPARE(answer->Message, kNotYours);
     }
+
+    // ---- across runs ------------------------------------------------------------------------
+
+    // Last: it restarts the server.
+    void codesSurviveARestartAndResetDropsThem()
+    {
+        const int property = olivo();
+        CodeForm form;
+        form.type = QStringLiteral("Permanente");
+        form.authorized = QStringLiteral("Jardinero");
+        form.photos = {{QStringLiteral("Permanent2"), makePng(9)}};
+        const auto code = created(kResident, property, form);
+        QVERIFY(code);
+        const QString stored = code->ImageAccess2.mid(mediaBase().size());
+        QVERIFY(stored.startsWith(QLatin1String("access/")));
+        QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("media/") + stored)));
+
+        QVERIFY(m_server->start({QStringLiteral("--quiet")})); // same database, a new free port
+        const auto kept = listed(kResident, property, code->Id);
+        QVERIFY(kept);
+        QCOMPARE(kept->Code, code->Code);
+        QCOMPARE(kept->ImageAccess2, mediaBase() + stored);
+        QCOMPARE(httpGet(QUrl(kept->ImageAccess2)).status, 200);
+
+        QVERIFY(m_server->start({QStringLiteral("--quiet"), QStringLiteral("--reset")}));
+        m_ids.clear();
+        QVERIFY(codesOf(kResident, olivo()).isEmpty());
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("media/") + stored)));
+        QVERIFY(query("SELECT 1 FROM delivery_notices").isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(DevServerAccessTest)
