@@ -268,6 +268,12 @@ CREATE INDEX delivery_notices_by_code ON delivery_notices(code);
 PRAGMA user_version = 3;
 )sql",
      nullptr},
+
+    // 4: demo visitor codes of the resident.
+    {R"sql(
+PRAGMA user_version = 4;
+)sql",
+     &seedAccessDemoData},
 };
 
 constexpr int kLatest = int(std::size(kMigrations));

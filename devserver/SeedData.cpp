@@ -1,5 +1,6 @@
 #include "SeedData.h"
 
+#include "AccessCodes.h"
 #include "DemoPictures.h"
 #include "PasswordHash.h"
 
@@ -221,6 +222,90 @@ void seedDashboardDemoData(Database::Session& s, const SeedOptions&)
             .bindAll(t.alias, t.payments, t.finances, t.notices, t.community, t.documents, t.tickets, t.vigilant,
                      t.access, t.voting, t.sos, t.comments)
             .run();
+    }
+}
+
+void seedAccessDemoData(Database::Session& s, const SeedOptions&)
+{
+    const auto resident = idOf(s, "SELECT id FROM users WHERE email = ?1", QStringLiteral("residente@velmora.test"));
+    const auto guard = idOf(s, "SELECT id FROM users WHERE email = ?1", QStringLiteral("caseta@velmora.test"));
+    const auto olivo = idOf(s, "SELECT id FROM properties WHERE name = ?1", QStringLiteral("Casa Olivo"));
+    if (!resident || !guard || !olivo)
+        return;
+    QDateTime now = QDateTime::currentDateTimeUtc();
+    now = now.addMSecs(-now.time().msec());
+    const auto utc = [&](qint64 minutesAgo) { return now.addSecs(-60 * minutesAgo).toString(Qt::ISODate); };
+    const QString tomorrow = QDateTime(QDate::currentDate().addDays(1), QTime(23, 59))
+                                 .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+
+    struct DemoCode {
+        const char* type;
+        const char* description;
+        int numCodes;
+        const char* subtype;
+        const char* person;
+        const char* statusCode;
+        const char* statusVigilant;
+        qint64 registeredMinutesAgo;
+        qint64 vigilantMinutesAgo; // 0: not used
+        qint64 outMinutesAgo;      // 0: no exit
+    };
+    const DemoCode codes[] = {
+        {"Permanente", "Mi hermana, visita frecuente", 1, "Familiar", "Elena Hernández Ruiz", "Active", "", 3 * 24 * 60, 0, 0},
+        {"Personal", "Visita de la abuela", 1, "", "", "", "GetOut", 26 * 60, 25 * 60, 22 * 60},
+        {"Fiesta", "Cumpleaños de Sofía", 3, "", "", "", "Validated", 5 * 60, 60, 0},
+    };
+    for (const DemoCode& c : codes) {
+        const QString code = AccessCodes::freeCode(s, 0);
+        const QString validity = QLatin1String(c.type) == QLatin1String("Permanente")
+                                     ? now.addSecs(-60 * c.registeredMinutesAgo).toLocalTime().toString(
+                                           QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+                                     : tomorrow;
+        Statement insert = s.prepare(
+            "INSERT INTO access_codes (code, user_id, property_id, created_by, type, description, validity, num_codes,"
+            " subtype, authorized_person, status_code, status_vigilant, vigilant_id, vigilant_date, get_out_date,"
+            " registered_at) VALUES (?1, ?2, ?3, ?2, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
+        insert.bindAll(code, *resident, *olivo, c.type, c.description, validity, c.numCodes, c.subtype, c.person,
+                       c.statusCode, c.statusVigilant);
+        if (c.vigilantMinutesAgo) {
+            insert.bind(12, *guard);
+            insert.bind(13, utc(c.vigilantMinutesAgo));
+        } else {
+            insert.bindNull(12);
+            insert.bindNull(13);
+        }
+        if (c.outMinutesAgo)
+            insert.bind(14, utc(c.outMinutesAgo));
+        else
+            insert.bindNull(14);
+        insert.bind(15, utc(c.registeredMinutesAgo));
+        insert.run();
+        const qint64 codeId = s.lastInsertId();
+
+        if (QLatin1String(c.type) == QLatin1String("Fiesta")) {
+            const char* guests[] = {"Paola Méndez", "Diego Ramírez", "Invitado 3"};
+            for (int i = 0; i < 3; ++i) {
+                Statement g = s.prepare("INSERT INTO access_code_guests (access_code_id, position, name, status,"
+                                        " date_access) VALUES (?1, ?2, ?3, ?4, ?5)");
+                g.bindAll(codeId, i + 1, guests[i], i == 0 ? "Validated" : "Standby");
+                if (i == 0)
+                    g.bind(5, utc(c.vigilantMinutesAgo));
+                else
+                    g.bindNull(5);
+                g.run();
+            }
+            s.prepare("INSERT INTO access_code_validations (access_code_id, vigilant_id, guest_id, status_vigilant,"
+                      " description, vigilant_date) SELECT ?1, ?2, id, 'Validated', ?3, ?4 FROM access_code_guests"
+                      " WHERE access_code_id = ?1 AND position = 1")
+                .bindAll(codeId, *guard, QStringLiteral("Entró Paola Méndez"), utc(c.vigilantMinutesAgo))
+                .run();
+        }
+        if (c.vigilantMinutesAgo && QLatin1String(c.type) == QLatin1String("Personal")) {
+            s.prepare("INSERT INTO access_code_validations (access_code_id, vigilant_id, status_vigilant, description,"
+                      " vigilant_date) VALUES (?1, ?2, 'Validated', ?3, ?4)")
+                .bindAll(codeId, *guard, QStringLiteral("Entrada en caseta principal"), utc(c.vigilantMinutesAgo))
+                .run();
+        }
     }
 }
 

@@ -21,4 +21,9 @@ void seedDemoData(Database::Session& session, const SeedOptions& options);
 // (not owner, area Voting).
 void seedDashboardDemoData(Database::Session& session, const SeedOptions& options);
 
+// Demo visitor codes of residente@velmora.test at Casa Olivo, dated from the moment of seeding:
+// a permanent code, a party with one guest admitted by the guard station and one validation in
+// its trail, and a single visit that came and left.
+void seedAccessDemoData(Database::Session& session, const SeedOptions& options);
+
 } // namespace velmora::devserver

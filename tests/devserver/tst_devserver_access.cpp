@@ -36,6 +36,18 @@ const QRegularExpression kCodeForm(QStringLiteral("^[23456789ABCDEFGHJKMNPQRSTUV
 
 using Fields = QList<std::pair<QString, QString>>;
 
+// The demo codes of the resident at Casa Olivo, newest first.
+const QStringList kDemoCodes = {QStringLiteral("Cumpleaños de Sofía"), QStringLiteral("Visita de la abuela"),
+                                QStringLiteral("Mi hermana, visita frecuente")};
+
+QStringList descriptions(const QList<VisitCodeVigilant>& codes)
+{
+    QStringList list;
+    for (const VisitCodeVigilant& c : codes)
+        list << c.Description;
+    return list;
+}
+
 QByteArray makePng(int seed)
 {
     QImage image(QSize(24, 16), QImage::Format_ARGB32);
@@ -233,6 +245,42 @@ private slots:
     }
 
     void cleanupTestCase() { m_server.reset(); }
+
+    // ---- demo data ----------------------------------------------------------------------------
+
+    // First: before any code of the tests.
+    void demoCodesCarryTheirTrailAndGuests()
+    {
+        const QList<VisitCodeVigilant> list = codesOf(kResident, olivo());
+        QCOMPARE(descriptions(list), kDemoCodes);
+        for (const VisitCodeVigilant& c : list)
+            QVERIFY2(kCodeForm.match(c.Code).hasMatch(), qPrintable(c.Code));
+
+        const VisitCodeVigilant& party = list.at(0);
+        QCOMPARE(party.Type, QStringLiteral("Fiesta"));
+        QCOMPARE(party.StatusVigilant, QStringLiteral("Validated"));
+        QCOMPARE(party.NumCodes, 3);
+        QVERIFY(party.ViglantDate.isValid());
+        QCOMPARE(party.ExtraValidations.size(), 1);
+        QCOMPARE(party.ExtraValidations.first().Description, QStringLiteral("Entró Paola Méndez"));
+        QCOMPARE(party.ExtraValidations.first().ViglantDate, party.ViglantDate);
+        QCOMPARE(party.ListAuthorizePerson.size(), 3);
+        QCOMPARE(party.ListAuthorizePerson.at(0).Status, QStringLiteral("Validated"));
+        QCOMPARE(party.ListAuthorizePerson.at(0).DateAccess, party.ViglantDate);
+        QCOMPARE(party.ListAuthorizePerson.at(1).Status, QStringLiteral("Standby"));
+        QVERIFY(!party.ListAuthorizePerson.at(1).DateAccess.isValid());
+
+        const VisitCodeVigilant& visit = list.at(1);
+        QCOMPARE(visit.StatusVigilant, QStringLiteral("GetOut"));
+        QVERIFY(visit.GetOutDate > visit.ViglantDate);
+        QCOMPARE(visit.ExtraValidations.size(), 1);
+
+        const VisitCodeVigilant& permanent = list.at(2);
+        QCOMPARE(permanent.Type, QStringLiteral("Permanente"));
+        QCOMPARE(permanent.StatusCode, QStringLiteral("Active"));
+        QCOMPARE(permanent.AuthorizePerson, QStringLiteral("Elena Hernández Ruiz"));
+        QVERIFY(permanent.ExtraValidations.isPresent() && permanent.ExtraValidations.isEmpty());
+    }
 
     // ---- creating codes -----------------------------------------------------------------------
 
@@ -701,9 +749,22 @@ private slots:
 
         QVERIFY(m_server->start({QStringLiteral("--quiet"), QStringLiteral("--reset")}));
         m_ids.clear();
-        QVERIFY(codesOf(kResident, olivo()).isEmpty());
+        QCOMPARE(descriptions(codesOf(kResident, olivo())), kDemoCodes); // only the demo codes
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("media/") + stored)));
         QVERIFY(query("SELECT 1 FROM delivery_notices").isEmpty());
+
+        // A database of the schema before the access tables gets them, with the demo codes.
+        m_server->stop();
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(m_server->dbPath().toUtf8().constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db,
+                              "DROP TABLE access_code_validations; DROP TABLE access_code_guests;"
+                              " DROP TABLE access_codes; DROP TABLE delivery_notices; PRAGMA user_version = 2;",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
+        QVERIFY(m_server->start({QStringLiteral("--quiet")}));
+        QCOMPARE(descriptions(codesOf(kResident, olivo())), kDemoCodes);
     }
 };
 
