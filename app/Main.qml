@@ -31,6 +31,7 @@ ApplicationWindow {
     // request that builds one is handed to it, later ones reach it directly.
     LazyDialog { service: photoPicker; signalName: "pickRequested"; component: Component { PhotoPickerDialogs {} } }
     LazyDialog { service: shareSheet; signalName: "shareRequested"; component: Component { ShareSheet {} } }
+    LazyDialog { service: nativeDialog; signalName: "showRequested"; component: Component { NativeDialogBox {} } }
 
     Shortcut {
         sequences: ["Esc", "Back"]

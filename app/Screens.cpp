@@ -4,6 +4,7 @@
 #include "account/TokenRegisterController.h"
 #include "diagnostics/TestController.h"
 #include "home/DashboardController.h"
+#include "security/AccessControlController.h"
 
 namespace velmora {
 
@@ -22,6 +23,7 @@ QList<ScreenEntry> builtScreens()
         screen<LoginController>("Login", "account/Login.qml", false),
         screen<TokenRegisterController>("TokenRegister", "account/TokenRegister.qml", false),
         screen<DashboardController>("Dashboard", "home/Dashboard.qml"),
+        screen<AccessControlController>("AccessControl", "security/AccessControl.qml"),
         screen<TestController>("Test", "core/diagnostics/Test.qml"),
     };
 }

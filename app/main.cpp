@@ -8,6 +8,7 @@
 #include "crypto/PreferenceCipher.h"
 #include "platform/LoopbackPushService.h"
 #include "platform/LocationServiceQt.h"
+#include "platform/NativeDialogDesktop.h"
 #include "platform/PhotoPickerDesktop.h"
 #include "platform/ShareServiceDesktop.h"
 #include "state/AppDataConfig.h"
@@ -95,6 +96,8 @@ int main(int argc, char* argv[])
     LocationService::install(locationService.get());
     DesktopShareService shareService;
     ShareService::install(&shareService);
+    DesktopNativeDialog nativeDialog;
+    NativeDialog::install(&nativeDialog);
     PushBridge pushBridge(&pushService);
 
     int code = 0;
@@ -107,6 +110,7 @@ int main(int argc, char* argv[])
         engine.rootContext()->setContextProperty(QStringLiteral("push"), &pushBridge);
         engine.rootContext()->setContextProperty(QStringLiteral("photoPicker"), &photoPicker);
         engine.rootContext()->setContextProperty(QStringLiteral("shareSheet"), &shareService);
+        engine.rootContext()->setContextProperty(QStringLiteral("nativeDialog"), &nativeDialog);
         if (parser.isSet(selfTest))
             CountQmlWarnings();
         engine.load(QUrl(QStringLiteral("qrc:/Velmora/Main.qml")));
@@ -127,6 +131,7 @@ int main(int argc, char* argv[])
     PushNotificationsHandler::setService(nullptr);
     LocationService::install(nullptr);
     ShareService::install(nullptr);
+    NativeDialog::install(nullptr);
     SingletonRegistry::destroyAll();
     return code;
 }

@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora
+
+// The desktop's message box: the title, the text (plain, never rich) and one button, shown
+// when the app's `nativeDialog` asks for it.
+Item {
+    id: root
+    property QtObject box: typeof nativeDialog !== "undefined" ? nativeDialog : null
+    anchors.fill: parent
+
+    Dialog {
+        id: dialog
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 32 : 320, 420)
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        title: root.box ? root.box.title : ""
+
+        Label {
+            width: parent.width
+            text: root.box ? root.box.text : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Theme.text
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: root.box ? root.box.button : ""
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: if (root.box) root.box.press()
+    }
+
+    function handleRequest() { dialog.open() }
+
+    Connections {
+        target: root.box
+        function onShowRequested() { root.handleRequest() }
+    }
+}

@@ -1,0 +1,231 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// The resident's main panel: the kind of access, the description, the last valid day, the
+// guest count or the authorized person with photos, the new code with its QR, the delivery
+// notice and the home-availability switch.
+FadePanel {
+    id: root
+    property var controller
+    readonly property var ui: controller.ui
+    readonly property var kinds: [
+        { name: "tglPersonal", caption: "Personal" }, { name: "tglService", caption: "Servicio" },
+        { name: "tglDelivery", caption: "Entrega" }, { name: "tglParty", caption: "Fiesta" },
+        { name: "tglPermanent", caption: "Permanente" }, { name: "tglWorks", caption: "Obra" }
+    ]
+    readonly property var deliveries: [
+        { name: "tglFood", caption: "Comida y bebida" }, { name: "tglParcel", caption: "Paquetería" },
+        { name: "tglOther", caption: "Otros" }
+    ]
+
+    // One toggle of a group on, the others off; then the controller reads them.
+    function pick(group, chosen) {
+        for (let i = 0; i < group.length; ++i)
+            root.ui.get(group[i].name).checked = group[i].name === chosen
+    }
+
+    ScrollView {
+        id: scroll
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            width: scroll.availableWidth
+            spacing: Theme.spacing
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.margins: 12
+                Label { text: "Mi casa recibe visitas"; color: Theme.text; Layout.fillWidth: true }
+                Switch {
+                    checked: root.ui.get("tglStatusVisit").checked
+                    onToggled: { root.ui.get("tglStatusVisit").checked = checked; root.controller.UpdateStatusVisit() }
+                }
+            }
+
+            Flow {
+                Layout.fillWidth: true
+                Layout.leftMargin: 12
+                Layout.rightMargin: 12
+                spacing: 4
+                Repeater {
+                    model: root.kinds
+                    RadioButton {
+                        required property var modelData
+                        text: modelData.caption
+                        checked: root.ui.get(modelData.name).checked
+                        onToggled: { root.pick(root.kinds, modelData.name); root.controller.SelectAccess() }
+                    }
+                }
+            }
+
+            BoundField {
+                widget: root.ui.get("txtDescription")
+                placeholderText: "Descripción o nombre de la visita"
+                Layout.leftMargin: 12
+                Layout.rightMargin: 12
+            }
+
+            FadePanel {
+                widget: root.ui.get("pnlValidity")
+                Layout.fillWidth: true
+                implicitHeight: visible ? validity.implicitHeight : 0
+                RowLayout {
+                    id: validity
+                    anchors.fill: parent
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 12
+                    Label { text: "Vigencia"; color: Theme.muted }
+                    BoundField { widget: root.ui.get("txtDay"); placeholderText: "dd"; inputMethodHints: Qt.ImhDigitsOnly }
+                    BoundField { widget: root.ui.get("txtMonth"); placeholderText: "mm"; inputMethodHints: Qt.ImhDigitsOnly }
+                    BoundField { widget: root.ui.get("txtYear"); placeholderText: "aaaa"; inputMethodHints: Qt.ImhDigitsOnly }
+                }
+            }
+
+            FadePanel {
+                widget: root.ui.get("pnlNumPersons")
+                Layout.fillWidth: true
+                implicitHeight: visible ? persons.implicitHeight : 0
+                RowLayout {
+                    id: persons
+                    anchors.fill: parent
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 12
+                    BoundField { widget: root.ui.get("txtNumPersons"); placeholderText: "Número de personas"; inputMethodHints: Qt.ImhDigitsOnly }
+                    Button { text: "Lista de invitados"; onClicked: root.controller.ListAuthorizedPersonHandled() }
+                }
+            }
+
+            FadePanel {
+                widget: root.ui.get("pnlPermanentPhotos")
+                Layout.fillWidth: true
+                implicitHeight: visible ? permanent.implicitHeight : 0
+                ColumnLayout {
+                    id: permanent
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 12
+                    ComboBox {
+                        Layout.fillWidth: true
+                        model: root.ui.get("ddPermanentType").options
+                        currentIndex: root.ui.get("ddPermanentType").index
+                        onActivated: function(index) {
+                            root.ui.get("ddPermanentType").index = index
+                            root.ui.get("ddPermanentType").text = textAt(index)
+                        }
+                    }
+                    BoundField { widget: root.ui.get("txtAuthorizedPerson"); placeholderText: "Persona autorizada" }
+                    RowLayout {
+                        spacing: 8
+                        Repeater {
+                            model: [
+                                { slot: "imgPerm1", take: "GetImageFromCamera_Perm" },
+                                { slot: "imgPerm2", take: "GetImageFromCamera_Perm2" },
+                                { slot: "imgPerm3", take: "GetImageFromCamera_Perm3" }
+                            ]
+                            ColumnLayout {
+                                required property var modelData
+                                WidgetImage {
+                                    widget: root.ui.get(modelData.slot)
+                                    Layout.preferredWidth: 88
+                                    Layout.preferredHeight: 88
+                                    radius: 8
+                                }
+                                Button {
+                                    text: "Foto"
+                                    enabled: root.controller.hasCamera
+                                    Layout.preferredWidth: 88
+                                    onClicked: root.controller[modelData.take]()
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            FadePanel {
+                widget: root.ui.get("pnlQR")
+                Layout.fillWidth: true
+                implicitHeight: visible ? codeBox.implicitHeight : 0
+                ColumnLayout {
+                    id: codeBox
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 12
+                    Button {
+                        text: "Generar código"
+                        highlighted: true
+                        Layout.fillWidth: true
+                        onClicked: root.controller.GetAccessCodeHandled()
+                    }
+                    FadePanel {
+                        widget: root.ui.get("pnlCode")
+                        Layout.fillWidth: true
+                        implicitHeight: visible ? newCode.implicitHeight : 0
+                        ColumnLayout {
+                            id: newCode
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            Label {
+                                Layout.alignment: Qt.AlignHCenter
+                                text: root.ui.get("txtCode").text
+                                textFormat: Text.PlainText
+                                font.pixelSize: 28
+                                font.bold: true
+                                font.letterSpacing: 4
+                                color: Theme.text
+                            }
+                            WidgetImage {
+                                widget: root.ui.get("imgQR")
+                                Layout.alignment: Qt.AlignHCenter
+                                Layout.preferredWidth: 180
+                                Layout.preferredHeight: 180
+                                fillMode: Image.PreserveAspectFit
+                            }
+                            RowLayout {
+                                Layout.fillWidth: true
+                                Button { text: "Compartir"; Layout.fillWidth: true; onClicked: root.controller.ShareCodeHandled() }
+                                Button { text: "WhatsApp"; Layout.fillWidth: true; onClicked: root.controller.ShareCodeWhatsappHandled() }
+                            }
+                        }
+                    }
+                }
+            }
+
+            FadePanel {
+                widget: root.ui.get("pnlDelivery")
+                Layout.fillWidth: true
+                implicitHeight: visible ? delivery.implicitHeight : 0
+                ColumnLayout {
+                    id: delivery
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 12
+                    Label { text: "¿Qué entrega esperas?"; color: Theme.text }
+                    Repeater {
+                        model: root.deliveries
+                        RadioButton {
+                            required property var modelData
+                            text: modelData.caption
+                            checked: root.ui.get(modelData.name).checked
+                            onToggled: { root.pick(root.deliveries, modelData.name); root.controller.SelectAdvice() }
+                        }
+                    }
+                    Button {
+                        text: "Enviar aviso"
+                        highlighted: true
+                        Layout.fillWidth: true
+                        onClicked: root.controller.SaveAdviceDeliveryHandled()
+                    }
+                }
+            }
+
+            Item { implicitHeight: 12 }
+        }
+    }
+}

@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Velmora
+
+// The access-control screen: the resident's form, code list, guest list and share panel; the
+// guard station's sections show their panels.
+ScreenPage {
+    id: page
+    readonly property var ui: controller.ui
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        FadePanel {
+            widget: page.ui.get("pnlToolbar")
+            Layout.fillWidth: true
+            implicitHeight: visible ? 56 : 0
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.primary
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 4
+                    anchors.rightMargin: 12
+                    ToolButton {
+                        text: "‹"
+                        font.pixelSize: 24
+                        Material.foreground: "white"
+                        onClicked: page.controller.Return()
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: page.ui.get("lblTitle").text
+                        color: "white"
+                        font.pixelSize: 18
+                        font.bold: true
+                        elide: Text.ElideRight
+                    }
+                    ToolButton {
+                        visible: page.ui.get("pnlUser").shown
+                        text: "Mis códigos"
+                        Material.foreground: "white"
+                        onClicked: page.controller.MyCodes()
+                    }
+                }
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            AccessCodeForm {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlUser")
+            }
+            AccessCodeList {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlMyCodes")
+            }
+            AccessGuestList {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlListAuthorizedPerson")
+            }
+            AccessSharePanel {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlShare")
+            }
+
+            // The guard station's panels; their contents come with its operations.
+            Repeater {
+                model: ["pnlVigilant", "pnlWithoutCode", "pnlAdvices"]
+                FadePanel {
+                    required property string modelData
+                    anchors.fill: parent
+                    widget: page.ui.get(modelData)
+                    Label {
+                        anchors.centerIn: parent
+                        text: "Caseta de vigilancia"
+                        color: Theme.muted
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,488 @@
+#include "security/AccessControlController.h"
+
+#include "images/Pictures.h"
+#include "net/Completion.h"
+#include "platform/NativeDialog.h"
+#include "platform/PhotoPicker.h"
+#include "platform/ShareService.h"
+#include "security/records/AccessValues.h"
+#include "state/AppDataConfig.h"
+#include "state/Logging.h"
+#include "time/Clock.h"
+
+namespace velmora {
+
+namespace {
+
+const QString kGenerateTitle = QStringLiteral("Generar código de acceso");
+const QString kGuestListTitle = QStringLiteral("Lista de personas autorizadas");
+const QString kScreenTitle = QStringLiteral("CONTROL DE ACCESO");
+
+AppDataConfig& config() { return *AppDataConfig::Instance(); }
+
+// Every panel of the screen, by section. Showing a section hides the panels it does not list.
+const QList<std::pair<const char*, QStringList>>& sectionTable()
+{
+    static const QList<std::pair<const char*, QStringList>> table{
+        {"User", {QStringLiteral("pnlUser")}},
+        {"MyCodes", {QStringLiteral("pnlUser"), QStringLiteral("pnlMyCodes")}},
+        {"ListAuthorizedPerson", {QStringLiteral("pnlUser"), QStringLiteral("pnlListAuthorizedPerson")}},
+        {"ShareQR", {QStringLiteral("pnlShare")}},
+        {"Vigilant", {QStringLiteral("pnlVigilant")}},
+        {"VigilantValidCode", {QStringLiteral("pnlVigilant"), QStringLiteral("pnlValidCode")}},
+        {"ValidationListAuthorizedPerson",
+         {QStringLiteral("pnlVigilant"), QStringLiteral("pnlValidCode"), QStringLiteral("pnlValidationListAuthorizedPerson")}},
+        {"AccessCodeProfile", {QStringLiteral("pnlVigilant"), QStringLiteral("pnlAccessCodeProfile")}},
+        {"HelpScanner", {QStringLiteral("pnlVigilant"), QStringLiteral("pnlHelpScanner")}},
+        {"HistoryVigilantCodes", {QStringLiteral("pnlVigilant"), QStringLiteral("pnlHistory")}},
+        {"ExitQR", {QStringLiteral("pnlExitQR"), QStringLiteral("pnlVigilant"), QStringLiteral("pnlHistory")}},
+        {"WithoutCode", {QStringLiteral("pnlWithoutCode")}},
+        {"Advices", {QStringLiteral("pnlAdvices")}},
+    };
+    return table;
+}
+
+// The parent of each section; empty: the parent screen.
+QString parentSection(const QString& section, int shareMode)
+{
+    if (section == QLatin1String("MyCodes") || section == QLatin1String("ListAuthorizedPerson"))
+        return QStringLiteral("User");
+    if (section == QLatin1String("ShareQR"))
+        return shareMode == 0 ? QStringLiteral("User") : QStringLiteral("MyCodes");
+    if (section == QLatin1String("ValidationListAuthorizedPerson"))
+        return QStringLiteral("VigilantValidCode");
+    if (section == QLatin1String("ExitQR"))
+        return QStringLiteral("HistoryVigilantCodes");
+    if (section == QLatin1String("AccessCodeProfile") || section == QLatin1String("HelpScanner")
+        || section == QLatin1String("HistoryVigilantCodes") || section == QLatin1String("WithoutCode")
+        || section == QLatin1String("Advices"))
+        return QStringLiteral("Vigilant");
+    return {};
+}
+
+// The kind toggles in the order they are read, with the kind each one picks.
+const QList<std::pair<const char*, QString>>& kindToggles()
+{
+    static const QList<std::pair<const char*, QString>> toggles{
+        {"tglPersonal", AccessType::Personal}, {"tglService", AccessType::Service},
+        {"tglDelivery", AccessType::Delivery}, {"tglParty", AccessType::Party},
+        {"tglPermanent", AccessType::Permanent}, {"tglWorks", AccessType::Works},
+    };
+    return toggles;
+}
+
+bool hasGuestList(const QString& type) { return type == AccessType::Party || type == AccessType::Works; }
+
+} // namespace
+
+QStringList AccessControlController::PermanentTypes()
+{
+    return {QStringLiteral("Familiar"), QStringLiteral("Servicio"), QStringLiteral("Otro")};
+}
+
+AccessControlController::AccessControlController(QObject* parent)
+    : ScreenController(parent), m_codes(this), m_guests(this), m_qr(this)
+{
+    for (const auto& [section, panels] : sectionTable())
+        DefineSection(QString::fromLatin1(section), panels);
+    for (const char* hidden : {"pnlInvalidCode", "pnlCode", "pnlResidentList", "pnlAdvicesList"})
+        ui(QString::fromLatin1(hidden)).hide();
+    Widget& picker = ui(QStringLiteral("ddPermanentType"));
+    picker.setOptions(PermanentTypes());
+    picker.setIndex(0);
+    picker.setText(PermanentTypes().first());
+    ui(QStringLiteral("lblTitle")).setText(kScreenTitle);
+
+    m_qr.enableDecoding = false;
+    connect(&m_qr, &QRProController::onQREncodeFinished, this, &AccessControlController::OnQREncoded);
+}
+
+bool AccessControlController::IsGuardStation() const
+{
+    const auto& property = config().CurrentProperty;
+    return property && property->HasRole(Role::Guard);
+}
+
+void AccessControlController::Start()
+{
+    m_qr.Open();
+    if (IsGuardStation())
+        OpenGuardStation();
+    else
+        OpenResident();
+}
+
+void AccessControlController::OpenGuardStation()
+{
+    // The guard's lists and scanning arrive with the guard station's operations.
+    ui(QStringLiteral("pnlToolbar")).hide();
+    SetPanel(QStringLiteral("Vigilant"));
+    ui(QStringLiteral("tglEnabledScanner")).setChecked(false);
+}
+
+void AccessControlController::OpenResident()
+{
+    ui(QStringLiteral("btnCancelScan")).hide();
+    ui(QStringLiteral("btnScan")).show();
+    ui(QStringLiteral("pnlNumPersons")).hide();
+    ui(QStringLiteral("pnlPermanentPhotos")).hide();
+    ui(QStringLiteral("pnlDelivery")).hide();
+    SetPanel(QStringLiteral("User"));
+    const auto& property = config().CurrentProperty;
+    ui(QStringLiteral("tglStatusVisit")).setChecked(property && property->StatusVisit == QLatin1String("Disponible"));
+    UpdateStatusVisit(); // the toggle's notification of that setting
+    if (config().InternalSection == QLatin1String("ViewCodes")) {
+        MyCodes();
+        config().InternalSection.clear();
+    }
+}
+
+void AccessControlController::SetPanel(const QString& name)
+{
+    ScreenController::SetPanel(name);
+    if (name == QLatin1String("User")) {
+        const QDate today = Clock::now().date();
+        ui(QStringLiteral("txtYear")).setText(today.toString(QStringLiteral("yyyy")));
+        ui(QStringLiteral("txtMonth")).setText(today.toString(QStringLiteral("MM")));
+        ui(QStringLiteral("txtDay")).setText(today.toString(QStringLiteral("dd")));
+        ui(QStringLiteral("lblTitle")).setText(kScreenTitle);
+    } else if (name == QLatin1String("MyCodes")) {
+        ui(QStringLiteral("lblTitle")).setText(QStringLiteral("Mis códigos"));
+    } else if (name == QLatin1String("Vigilant")) {
+        ui(QStringLiteral("pnlInvalidCode")).hide();
+        ui(QStringLiteral("lblTitle")).setText(kScreenTitle);
+    } else if (name == QLatin1String("VigilantValidCode") || name == QLatin1String("ValidationListAuthorizedPerson")
+               || name == QLatin1String("AccessCodeProfile") || name == QLatin1String("HelpScanner")
+               || name == QLatin1String("HistoryVigilantCodes") || name == QLatin1String("ExitQR")) {
+        ui(QStringLiteral("pnlInvalidCode")).hide();
+    } else if (name == QLatin1String("WithoutCode")) {
+        ui(QStringLiteral("pnlResidentList")).hide();
+        ui(QStringLiteral("lblTitle")).setText(QStringLiteral("NUEVA VISITA"));
+    } else if (name == QLatin1String("Advices")) {
+        ui(QStringLiteral("pnlAdvicesList")).hide();
+        ui(QStringLiteral("lblTitle")).setText(QStringLiteral("AVISOS DE ENTREGA"));
+    }
+}
+
+void AccessControlController::Return()
+{
+    const QString section = currentSection();
+    if (section == QLatin1String("ExitQR"))
+        m_qr.StopDecode();
+    const QString parent = parentSection(section, typeEncodeQR);
+    if (parent.isEmpty())
+        LoadScene(QStringLiteral("Dashboard"));
+    else
+        SetPanel(parent);
+}
+
+void AccessControlController::SelectAccess()
+{
+    ui(QStringLiteral("pnlNumPersons")).hide();
+    ui(QStringLiteral("pnlPermanentPhotos")).hide();
+    ui(QStringLiteral("pnlDelivery")).hide();
+    ui(QStringLiteral("pnlValidity")).show();
+    ui(QStringLiteral("pnlQR")).show();
+    for (const auto& [toggle, type] : kindToggles()) {
+        if (!ui(QString::fromLatin1(toggle)).checked())
+            continue;
+        TypeAccess = type;
+        if (type == AccessType::Delivery) {
+            ui(QStringLiteral("pnlDelivery")).show();
+            ui(QStringLiteral("pnlQR")).hide();
+        } else if (hasGuestList(type)) {
+            ui(QStringLiteral("pnlNumPersons")).show();
+        } else if (type == AccessType::Permanent) {
+            ui(QStringLiteral("pnlValidity")).hide();
+            ui(QStringLiteral("pnlPermanentPhotos")).show();
+        }
+        return;
+    }
+}
+
+void AccessControlController::GetAccessCodeHandled()
+{
+    const auto& property = config().CurrentProperty;
+    if (property && property->IsDebtor()) {
+        ShowAlert(kGenerateTitle,
+                  QStringLiteral("Debido a tu actual estatus financiero no puedes realizar la generación de códigos de acceso"), 1);
+        return;
+    }
+    const QString year = ui(QStringLiteral("txtYear")).text();
+    const QString month = ui(QStringLiteral("txtMonth")).text();
+    const QString day = ui(QStringLiteral("txtDay")).text();
+    if (TypeAccess.isEmpty() || ui(QStringLiteral("txtDescription")).text().isEmpty() || year.isEmpty()
+        || month.isEmpty() || day.isEmpty()) {
+        ShowAlert(kGenerateTitle, QStringLiteral("Debes escribir, seleccionar un tipo de visita y agregar la vigencia"), 1);
+        return;
+    }
+    const QString permanentType = ui(QStringLiteral("ddPermanentType")).text();
+
+    if (TypeAccess != AccessType::Permanent) {
+        const QString text = QStringLiteral("%1-%2-%3 %4:%5:00").arg(year, month, day).arg(23).arg(59);
+        const QDateTime validity = QDateTime::fromString(text, QStringLiteral("yyyy-M-d H:m:ss"));
+        if (!validity.isValid()) {
+            ShowAlert(kGenerateTitle, QStringLiteral("La vigencia no es correcta"), 1);
+            return;
+        }
+        int numCodes = 1;
+        if (hasGuestList(TypeAccess)) {
+            bool number = false;
+            const int count = ui(QStringLiteral("txtNumPersons")).text().toInt(&number);
+            if (!number)
+                return;
+            if (count <= 0) {
+                ShowAlert(kGenerateTitle, QStringLiteral("El numero de personas autorizadas es incorrecto"), 1);
+                return;
+            }
+            if (count != listAuthorizedPersonAccess.size()) {
+                ShowAlert(kGenerateTitle, QStringLiteral("La lista de personas autorizadas está incompleta"), 1);
+                return;
+            }
+            numCodes = count;
+        }
+        GetAccessCode(validity.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), numCodes, permanentType);
+        return;
+    }
+
+    if (ui(QStringLiteral("txtAuthorizedPerson")).text().isEmpty()) {
+        ShowAlert(kGenerateTitle, QStringLiteral("Debes escribir la persona autorizada"), 1);
+        return;
+    }
+    if (permanentType == AccessType::Service && !ui(QStringLiteral("imgPerm1")).hasPicture()) {
+        ShowAlert(kGenerateTitle, QStringLiteral("Debes seleccionar una imagén para acceso permanente de servicio"), 1);
+        return;
+    }
+    GetAccessCode(Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), 1, permanentType);
+}
+
+void AccessControlController::GetAccessCode(const QString& validity, int numCodes, const QString& permanentType)
+{
+    ShowLoader(QString());
+    const AppDataConfig& state = config();
+    const QString description = ui(QStringLiteral("txtDescription")).text();
+    Form form;
+    form.AddField(QStringLiteral("idUser"), state.CurrentProfileUser ? state.CurrentProfileUser->Id : 0);
+    form.AddField(QStringLiteral("PropertyId"), state.CurrentProperty ? state.CurrentProperty->Id : 0);
+    form.AddField(QStringLiteral("Type"), TypeAccess);
+    form.AddField(QStringLiteral("Description"), description);
+    form.AddField(QStringLiteral("Validity"), validity);
+    form.AddField(QStringLiteral("NumCodes"), numCodes);
+    form.AddField(QStringLiteral("TimeLimit"), QStringLiteral("0"));
+    form.AddField(QStringLiteral("TypePermanent"), permanentType);
+    form.AddField(QStringLiteral("AuthorizedPerson"), ui(QStringLiteral("txtAuthorizedPerson")).text());
+    const std::pair<const char*, const char*> photos[] = {
+        {"Permanent", "imgPerm1"}, {"Permanent2", "imgPerm2"}, {"Permanent3", "imgPerm3"}};
+    const char* const files[] = {"perm.png", "perm2.png", "perm3.png"};
+    for (int i = 0; i < 3; ++i) {
+        const Widget& slot = ui(QString::fromLatin1(photos[i].second));
+        if (slot.hasPicture())
+            form.AddPicture(QString::fromLatin1(photos[i].first), slot.picture(), QString::fromLatin1(files[i]));
+    }
+    if (hasGuestList(TypeAccess)) {
+        const JsonList<AuthorizedPersonAccess> guests(listAuthorizedPersonAccess);
+        form.AddField(QStringLiteral("ListAuthorizedPerson"), QString::fromUtf8(json::toJson(guests)));
+    }
+    ServerConnect::Instance()->Post(QStringLiteral("GetAccessCode"), form, this,
+                                    [this, description](const RequestResult& result) { ShowCodeAnswer(description, result); });
+}
+
+void AccessControlController::ShowCodeAnswer(const QString& description, const RequestResult& result)
+{
+    const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Código de acceso"))(result);
+    if (!result.ok()) {
+        ShowNetworkError(result);
+        return;
+    }
+    if (!envelope)
+        return;
+    const auto code = envelope->EntryAt(0);
+    if (!code)
+        return;
+    ShowNewCode(*code, description);
+}
+
+void AccessControlController::ShowNetworkError(const RequestResult& result)
+{
+    NativeDialog* dialog = NativeDialog::current();
+    if (!dialog)
+        return;
+    const QString text = QStringLiteral("Response: ") + result.bodyText() + QStringLiteral(" error: ") + result.status;
+    dialog->Show(QStringLiteral("Error de red"), text, QStringLiteral("Entendido"),
+                 [] { qCInfo(lcApp).noquote() << QStringLiteral("Seen error"); });
+}
+
+void AccessControlController::ShowNewCode(const QString& code, const QString& description)
+{
+    ui(QStringLiteral("txtCode")).setText(code);
+    currentCode = code;
+    currentDescription = description;
+    typeEncodeQR = 0;
+    m_qr.Encode(code);
+}
+
+void AccessControlController::OnQREncoded(const QImage& picture)
+{
+    if (typeEncodeQR == 0) {
+        ui(QStringLiteral("imgQR")).setPicture(picture);
+        ui(QStringLiteral("pnlCode")).show();
+        return;
+    }
+    const QImage copy = picture.copy();
+    ShareCode(typeCodeShare, codeShare, copy, typeEncodeQR == 2, descriptionShare);
+}
+
+QString AccessControlController::GuestCountText() { return ui(QStringLiteral("txtNumPersons")).text(); }
+
+void AccessControlController::ListAuthorizedPersonHandled()
+{
+    bool number = false;
+    const int count = GuestCountText().toInt(&number);
+    if (GuestCountText().isEmpty() || !number || count <= 0) {
+        ShowAlert(kGuestListTitle, QStringLiteral("Debes escribir el numero de personas autorizadas"), 1);
+        return;
+    }
+    QStringList names;
+    for (int row = 0; row < m_guests.count(); ++row) {
+        const QString name = m_guests.item(row)(QStringLiteral("txtName")).text();
+        if (row + 1 > count || name.isEmpty())
+            continue;
+        names.append(name);
+    }
+    while (names.size() < count)
+        names.append(QStringLiteral("Invitado %1").arg(names.size() + 1));
+    SetGuestRows(names);
+    SetPanel(QStringLiteral("ListAuthorizedPerson"));
+}
+
+void AccessControlController::SetGuestRows(const QStringList& names)
+{
+    m_guests.clear();
+    for (int i = 0; i < names.size(); ++i) {
+        ViewState& row = m_guests.append(i + 1);
+        row(QStringLiteral("lblPosition")).setText(QString::number(i + 1));
+        row(QStringLiteral("txtName")).setText(names.at(i));
+    }
+}
+
+void AccessControlController::CompleteListAuthorizedPersonHandled()
+{
+    listAuthorizedPersonAccess.clear();
+    for (int row = 0; row < m_guests.count(); ++row) {
+        const QString name = m_guests.item(row)(QStringLiteral("txtName")).text();
+        if (name.isEmpty()) {
+            ShowAlert(kGuestListTitle, QStringLiteral("Debes escribir todos los nombres de las personas"), 1);
+            return;
+        }
+        listAuthorizedPersonAccess.append(newAuthorizedPerson(row + 1, name));
+    }
+    SetPanel(QStringLiteral("User"));
+}
+
+bool AccessControlController::hasCamera() const
+{
+    const PhotoPicker* picker = PhotoPicker::current();
+    return picker && picker->HasCamera();
+}
+
+void AccessControlController::TakePermanentPhoto(const QString& slot)
+{
+    Pictures::FromCamera(this, [this, slot](const QImage& picture) { ui(slot).setPicture(picture); });
+}
+
+void AccessControlController::GetImageFromCamera_Perm() { TakePermanentPhoto(QStringLiteral("imgPerm1")); }
+void AccessControlController::GetImageFromCamera_Perm2() { TakePermanentPhoto(QStringLiteral("imgPerm2")); }
+void AccessControlController::GetImageFromCamera_Perm3() { TakePermanentPhoto(QStringLiteral("imgPerm3")); }
+
+QString AccessControlController::ShareText(const QString& type, const QString& code, const QString& description) const
+{
+    QString pattern;
+    if (type == AccessType::Personal)
+        pattern = QStringLiteral("{0} invita a su casa a {2}. Para tener acceso debes proporcionar el siguiente codigo: {1}.");
+    else if (type == AccessType::Service)
+        pattern = QStringLiteral("{0} solicita tu servicio de {2}. Para tener acceso debes proporcionar el siguiente codigo: {1}.");
+    else if (type == AccessType::Delivery)
+        pattern = QStringLiteral("{0} te da el código de acceso {1} para tu entrega de {2}, recuerda que debes proporcionarlo en la entrada.");
+    else if (type == AccessType::Party)
+        pattern = QStringLiteral("{0} te da el código de acceso {1} para la reuinión {2}, recuerda que debes proporcionarlo en la entrada.");
+    else if (type == AccessType::Permanent)
+        pattern = QStringLiteral("{0} te da el código de acceso permanente {1} {2}, recuerda que debes proporcionarlo en la entrada.");
+    const AppDataConfig& state = config();
+    const QString name = state.CurrentProfileUser ? state.CurrentProfileUser->Name : QString();
+    // One pass over the pattern, so that a placeholder inside a value stays as typed.
+    QString message;
+    for (int i = 0; i < pattern.size(); ++i) {
+        if (pattern.at(i) == QLatin1Char('{') && i + 2 < pattern.size() && pattern.at(i + 2) == QLatin1Char('}')) {
+            const QChar n = pattern.at(i + 1);
+            if (n == QLatin1Char('0') || n == QLatin1Char('1') || n == QLatin1Char('2')) {
+                message += n == QLatin1Char('0') ? name : n == QLatin1Char('1') ? code : description;
+                i += 2;
+                continue;
+            }
+        }
+        message += pattern.at(i);
+    }
+    const QString addon = state.CurrentProperty ? state.CurrentProperty->Association().AddonShare : QString();
+    if (!addon.isEmpty())
+        message += QLatin1Char(' ') + addon;
+    return message;
+}
+
+void AccessControlController::ShareCode(const QString& type, const QString& code, const QImage& picture, bool whatsapp,
+                                        const QString& description)
+{
+    const QString message = ShareText(type, code, description);
+    if (isIos && whatsapp) {
+        ViewState& share = panel(QStringLiteral("pnlShare"));
+        share(QStringLiteral("ShareText")).setText(message);
+        share(QStringLiteral("imgShare")).setPicture(picture);
+        SetPanel(QStringLiteral("ShareQR"));
+        return;
+    }
+    ShareService* service = ShareService::current();
+    if (!service) {
+        qCWarning(lcApp).noquote() << QStringLiteral("Failed to share: ") + QStringLiteral("no share service");
+        return;
+    }
+    const QString started = whatsapp ? QStringLiteral("Sharing started: ") : QStringLiteral("Sharing started ");
+    const auto done = [started, message](bool ok, const QString& error) {
+        if (ok)
+            qCInfo(lcApp).noquote() << started + message;
+        else
+            qCWarning(lcApp).noquote() << QStringLiteral("Failed to share: ") + error;
+    };
+    if (whatsapp)
+        service->ShareWhatsApp(message, picture, done);
+    else
+        service->Share(message, picture, done);
+}
+
+void AccessControlController::ShareCodeHandled()
+{
+    ShareCode(TypeAccess, currentCode, ui(QStringLiteral("imgQR")).picture(), isIos, currentDescription);
+}
+
+void AccessControlController::ShareCodeWhatsappHandled()
+{
+    ShareCode(TypeAccess, currentCode, ui(QStringLiteral("imgQR")).picture(), true, currentDescription);
+}
+
+void AccessControlController::ShareScreenShotCode()
+{
+    // The share panel shows the text and the code's QR; its picture is what is sent.
+    ViewState& share = panel(QStringLiteral("pnlShare"));
+    ShareService* service = ShareService::current();
+    if (!service) {
+        qCWarning(lcApp).noquote() << QStringLiteral("Failed to share: ") + QStringLiteral("no share service");
+        return;
+    }
+    service->ShareWhatsApp(share(QStringLiteral("ShareText")).text(), share(QStringLiteral("imgShare")).picture(),
+                           [](bool ok, const QString& error) {
+        if (ok)
+            qCInfo(lcApp).noquote() << QStringLiteral("Sharing started: ");
+        else
+            qCWarning(lcApp).noquote() << QStringLiteral("Failed to share: ") + error;
+    });
+}
+
+} // namespace velmora

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "qr/QRProController.h"
+#include "security/records/AccessRecords.h"
+#include "ui/ListModel.h"
+#include "ui/ScreenController.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+namespace velmora {
+
+struct RequestResult;
+
+// The access-control screen. A resident creates visitor codes (with a guest list or an
+// authorized person with photos), shares them with their QR, keeps the list of codes, says
+// whether the home takes visits and announces deliveries. A guard station (the property's
+// roles hold "Vigilancia") gets the guard's sections of the same screen.
+class AccessControlController : public ScreenController {
+    Q_OBJECT
+    Q_PROPERTY(QObject* codes READ codesObject CONSTANT)
+    Q_PROPERTY(QObject* guests READ guestsObject CONSTANT)
+    Q_PROPERTY(bool hasCamera READ hasCamera CONSTANT)
+
+public:
+    explicit AccessControlController(QObject* parent = nullptr);
+
+    // Shown in the permanent-type picker; only "Servicio" has a rule of its own.
+    static QStringList PermanentTypes();
+
+    QString TypeAccess;
+    QString currentCode;
+    QString currentDescription;
+    QList<AuthorizedPersonAccess> listAuthorizedPersonAccess;
+    // The QR the screen waits for: 0 the new code's, 1 a listed code for the share sheet,
+    // 2 a listed code for WhatsApp.
+    int typeEncodeQR = 0;
+    QString codeShare;
+    QString descriptionShare;
+    QString typeCodeShare;
+
+    QList<VisitCodeVigilant> codesUser;
+    bool enableUpdateStatus = false;
+    QString currentAdviceDelivery;
+    QColor colorActive = QColor(0x2e, 0x7d, 0x32);
+    QColor colorDiabled = QColor(0x9e, 0x9e, 0x9e);
+
+    // iOS shares through the share panel; the tests may switch it.
+#ifdef Q_OS_IOS
+    bool isIos = true;
+#else
+    bool isIos = false;
+#endif
+
+    void Start() override;
+    void Return() override;
+    // Shows a section: the base switch, then what the section adds (title, dates, sub-panels).
+    Q_INVOKABLE void SetPanel(const QString& name);
+    bool IsGuardStation() const;
+
+    // Creating and sharing a code.
+    Q_INVOKABLE void SelectAccess();
+    Q_INVOKABLE void GetAccessCodeHandled();
+    Q_INVOKABLE void ListAuthorizedPersonHandled();
+    Q_INVOKABLE void CompleteListAuthorizedPersonHandled();
+    Q_INVOKABLE void GetImageFromCamera_Perm();
+    Q_INVOKABLE void GetImageFromCamera_Perm2();
+    Q_INVOKABLE void GetImageFromCamera_Perm3();
+    Q_INVOKABLE void ShareCodeHandled();
+    Q_INVOKABLE void ShareCodeWhatsappHandled();
+    Q_INVOKABLE void ShareScreenShotCode();
+    void ShareCode(const QString& type, const QString& code, const QImage& picture, bool whatsapp,
+                   const QString& description);
+    // The message sent to a visitor for a code of that kind.
+    QString ShareText(const QString& type, const QString& code, const QString& description) const;
+    // The answer of a new code: the code shown with its QR.
+    void ShowNewCode(const QString& code, const QString& description);
+
+    // The code list, home availability and delivery notices.
+    Q_INVOKABLE void MyCodes();
+    Q_INVOKABLE void SearchCodeUser();
+    Q_INVOKABLE void ShareCodeExist(const QString& type, const QString& code, const QString& description);
+    Q_INVOKABLE void ShareCodeExistWhatsapp(const QString& type, const QString& code, const QString& description);
+    Q_INVOKABLE void DeleteCodeHandled(int id);
+    Q_INVOKABLE void ActiveCodeHandled(int id);
+    Q_INVOKABLE void UpdateStatusVisit();
+    Q_INVOKABLE void SelectAdvice();
+    Q_INVOKABLE void SaveAdviceDeliveryHandled();
+    // A row of the code list hands its record to the operation of one of its buttons.
+    Q_INVOKABLE void CodeButton(int row, const QString& button);
+    // Fills the list from codes, as every answer of the list does.
+    void FillCodes(const QList<VisitCodeVigilant>& codes);
+
+    ListModel& codes() { return m_codes; }
+    ListModel& guests() { return m_guests; }
+    QRProController& qrProController() { return m_qr; }
+
+private:
+    void OpenResident();
+    void OpenGuardStation();
+    void TakePermanentPhoto(const QString& slot);
+    void GetAccessCode(const QString& validity, int numCodes, const QString& permanentType);
+    void ShowCodeAnswer(const QString& description, const RequestResult& result);
+    void OnQREncoded(const QImage& picture);
+    void ShareExisting(int mode, const QString& type, const QString& code, const QString& description);
+    void GetCodesUser();
+    void ShowCodes(const RequestResult& result);
+    void ReloadAfter(const QString& done, const RequestResult& result);
+    void ShowNetworkError(const RequestResult& result);
+    void SetGuestRows(const QStringList& names);
+    QString GuestCountText();
+
+    QObject* codesObject() { return &m_codes; }
+    QObject* guestsObject() { return &m_guests; }
+    bool hasCamera() const;
+
+    ListModel m_codes;
+    ListModel m_guests;
+    QRProController m_qr;
+};
+
+} // namespace velmora
