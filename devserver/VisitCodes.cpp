@@ -23,8 +23,16 @@ public:
 
     std::optional<ProfileUserNeighbor> profile(qint64 userId)
     {
-        if (!m_profiles.contains(userId))
-            m_profiles.insert(userId, Accounts::profile(m_s, userId, m_media));
+        if (!m_profiles.contains(userId)) {
+            // A code goes to the guard station too: the person's own profile code and device stay out.
+            auto p = Accounts::profile(m_s, userId, m_media);
+            if (p) {
+                p->AccessCode = QStringLiteral("");
+                p->AccessCodeDate = QDateTime();
+                p->TokenPushNotification = QStringLiteral("");
+            }
+            m_profiles.insert(userId, p);
+        }
         return m_profiles.value(userId);
     }
 

@@ -251,7 +251,17 @@ private slots:
     // First: before any code of the tests.
     void demoCodesCarryTheirTrailAndGuests()
     {
+        // The resident holds a profile code; the codes' records do not carry it.
+        const auto profileCode = call(QStringLiteral("GetAccessCodeProfile"), kResident,
+                                      Fields{{"idUser", id(kResident)}, {"PropertyId", QString::number(olivo())}});
+        QVERIFY(profileCode && profileCode->IsSuccess());
         const QList<VisitCodeVigilant> list = codesOf(kResident, olivo());
+        for (const VisitCodeVigilant& c : list) {
+            QVERIFY(c.UserNeighbor);
+            QCOMPARE(c.UserNeighbor->Name, QStringLiteral("Lucía"));
+            QCOMPARE(c.UserNeighbor->AccessCode, QString());
+            QVERIFY(!c.UserNeighbor->AccessCodeDate.isValid());
+        }
         QCOMPARE(descriptions(list), kDemoCodes);
         for (const VisitCodeVigilant& c : list)
             QVERIFY2(kCodeForm.match(c.Code).hasMatch(), qPrintable(c.Code));
