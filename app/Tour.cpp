@@ -1,5 +1,6 @@
 #include "app/Tour.h"
 
+#include "security/AccessControlController.h"
 #include "state/AppDataConfig.h"
 
 #include <QDir>
@@ -63,6 +64,53 @@ void useDemoSession()
     config->CurrentProperty = property;
 }
 
+// The access-control screen with what a resident would see after a few steps, without a server.
+AccessControlController* accessControl(QObject* controller) { return qobject_cast<AccessControlController*>(controller); }
+
+void demoNewCode(AccessControlController& screen)
+{
+    screen.ui(QStringLiteral("tglPersonal")).setChecked(true);
+    screen.SelectAccess();
+    screen.ui(QStringLiteral("txtDescription")).setText(QStringLiteral("Juan Pérez"));
+    screen.ShowNewCode(QStringLiteral("K7M2QX"), QStringLiteral("Juan Pérez"));
+}
+
+void demoGuests(AccessControlController& screen)
+{
+    screen.ui(QStringLiteral("tglParty")).setChecked(true);
+    screen.SelectAccess();
+    screen.ui(QStringLiteral("txtDescription")).setText(QStringLiteral("Cumpleaños de Ana"));
+    screen.ui(QStringLiteral("txtNumPersons")).setText(QStringLiteral("4"));
+    screen.ListAuthorizedPersonHandled();
+}
+
+void demoCodes(AccessControlController& screen)
+{
+    const auto code = [](int id, const char* text, const QString& type, const char* description, const QString& status) {
+        VisitCodeVigilant c;
+        c.Id = id;
+        c.Code = QString::fromLatin1(text);
+        c.Type = type;
+        c.Description = QString::fromUtf8(description);
+        c.StatusCode = status;
+        c.RegisterDate = QDateTime::currentDateTime().addDays(-id);
+        c.Validity = QDateTime::currentDateTime().addDays(2);
+        return c;
+    };
+    screen.SetPanel(QStringLiteral("MyCodes"));
+    screen.codesUser = {code(1, "K7M2QX", QStringLiteral("Personal"), "Juan Pérez", QString()),
+                        code(2, "P4RM01", QStringLiteral("Permanente"), "Jardinero", QStringLiteral("Active")),
+                        code(3, "F13STA", QStringLiteral("Fiesta"), "Cumpleaños de Ana", QString())};
+    screen.FillCodes(screen.codesUser);
+}
+
+void demoSharePanel(AccessControlController& screen)
+{
+    demoNewCode(screen);
+    screen.isIos = true;
+    screen.ShareCodeWhatsappHandled();
+}
+
 QQuickWindow* mainWindow(QQmlApplicationEngine& engine)
 {
     const auto roots = engine.rootObjects();
@@ -116,6 +164,13 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
         {"Dashboard", "Dashboard-AccessCode", "ViewAccessCodeProfileHandler"},
         {"Dashboard", "Dashboard-UserInfo", "ShowUserInfo"},
     };
+    // Views that take more than one operation.
+    const QList<std::pair<const char*, void (*)(AccessControlController&)>> accessVariants{
+        {"AccessControl-NewCode", demoNewCode},
+        {"AccessControl-Guests", demoGuests},
+        {"AccessControl-Codes", demoCodes},
+        {"AccessControl-SharePanel", demoSharePanel},
+    };
     for (const ScreenEntry& entry : navigator.screens()) {
         navigator.OpenNow(entry.name);
         if (!shoot(entry.name))
@@ -125,6 +180,15 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
                 continue;
             navigator.OpenNow(entry.name);
             QMetaObject::invokeMethod(navigator.controller(), operation);
+            if (!shoot(QString::fromLatin1(name)))
+                return 1;
+        }
+        if (entry.name != QLatin1String("AccessControl"))
+            continue;
+        for (const auto& [name, show] : accessVariants) {
+            navigator.OpenNow(entry.name);
+            if (AccessControlController* screen = accessControl(navigator.controller()))
+                show(*screen);
             if (!shoot(QString::fromLatin1(name)))
                 return 1;
         }

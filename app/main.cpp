@@ -10,6 +10,7 @@
 #include "platform/LocationServiceQt.h"
 #include "platform/NativeDialogDesktop.h"
 #include "platform/PhotoPickerDesktop.h"
+#include "platform/ScreenCaptureWindow.h"
 #include "platform/ShareServiceDesktop.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
@@ -116,6 +117,8 @@ int main(int argc, char* argv[])
         engine.load(QUrl(QStringLiteral("qrc:/Velmora/Main.qml")));
         if (engine.rootObjects().isEmpty())
             return fail(QStringLiteral("the window could not be loaded"), 1);
+        WindowScreenCapture screenCapture(qobject_cast<QQuickWindow*>(engine.rootObjects().first()));
+        ScreenCapture::install(&screenCapture);
 
         if (parser.isSet(selfTest)) {
             code = runSelfTest(engine, navigator);

@@ -158,7 +158,6 @@ FadePanel {
                     anchors.rightMargin: 12
                     Button {
                         text: "Generar código"
-                        highlighted: true
                         Layout.fillWidth: true
                         onClicked: root.controller.GetAccessCodeHandled()
                     }
@@ -218,7 +217,6 @@ FadePanel {
                     }
                     Button {
                         text: "Enviar aviso"
-                        highlighted: true
                         Layout.fillWidth: true
                         onClicked: root.controller.SaveAdviceDeliveryHandled()
                     }

@@ -35,12 +35,12 @@ ScreenPage {
                         Layout.fillWidth: true
                         text: page.ui.get("lblTitle").text
                         color: "white"
-                        font.pixelSize: 18
+                        font.pixelSize: 16
                         font.bold: true
                         elide: Text.ElideRight
                     }
                     ToolButton {
-                        visible: page.ui.get("pnlUser").shown
+                        visible: page.controller.currentSection === "User"
                         text: "Mis códigos"
                         Material.foreground: "white"
                         onClicked: page.controller.MyCodes()

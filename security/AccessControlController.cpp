@@ -4,11 +4,14 @@
 #include "net/Completion.h"
 #include "platform/NativeDialog.h"
 #include "platform/PhotoPicker.h"
+#include "platform/ScreenCapture.h"
 #include "platform/ShareService.h"
 #include "security/records/AccessValues.h"
 #include "state/AppDataConfig.h"
 #include "state/Logging.h"
 #include "time/Clock.h"
+
+#include <QPointer>
 
 namespace velmora {
 
@@ -469,19 +472,32 @@ void AccessControlController::ShareCodeWhatsappHandled()
 
 void AccessControlController::ShareScreenShotCode()
 {
-    // The share panel shows the text and the code's QR; its picture is what is sent.
     ViewState& share = panel(QStringLiteral("pnlShare"));
-    ShareService* service = ShareService::current();
-    if (!service) {
-        qCWarning(lcApp).noquote() << QStringLiteral("Failed to share: ") + QStringLiteral("no share service");
+    const QString text = share(QStringLiteral("ShareText")).text();
+    const auto send = [text](QImage picture) {
+        ShareService* service = ShareService::current();
+        if (!service) {
+            qCWarning(lcApp).noquote() << QStringLiteral("Failed to share: ") + QStringLiteral("no share service");
+            return;
+        }
+        service->ShareWhatsApp(text, picture, [](bool ok, const QString& error) {
+            if (ok)
+                qCInfo(lcApp).noquote() << QStringLiteral("Sharing started: ");
+            else
+                qCWarning(lcApp).noquote() << QStringLiteral("Failed to share: ") + error;
+        });
+        picture = QImage(); // the capture is released once handed on
+    };
+    ScreenCapture* capture = ScreenCapture::current();
+    if (!capture) {
+        // Without a capture service the panel's own picture, the code's QR, goes instead.
+        send(share(QStringLiteral("imgShare")).picture());
         return;
     }
-    service->ShareWhatsApp(share(QStringLiteral("ShareText")).text(), share(QStringLiteral("imgShare")).picture(),
-                           [](bool ok, const QString& error) {
-        if (ok)
-            qCInfo(lcApp).noquote() << QStringLiteral("Sharing started: ");
-        else
-            qCWarning(lcApp).noquote() << QStringLiteral("Failed to share: ") + error;
+    QPointer<AccessControlController> self(this);
+    capture->Capture([self, send](const QImage& picture) {
+        if (self)
+            send(picture);
     });
 }
 

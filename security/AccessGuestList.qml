@@ -31,7 +31,6 @@ FadePanel {
         }
         Button {
             text: "Listo"
-            highlighted: true
             Layout.fillWidth: true
             onClicked: root.controller.CompleteListAuthorizedPersonHandled()
         }

@@ -32,7 +32,6 @@ FadePanel {
         Item { Layout.fillHeight: true }
         Button {
             text: "Enviar por WhatsApp"
-            highlighted: true
             Layout.fillWidth: true
             onClicked: root.controller.ShareScreenShotCode()
         }

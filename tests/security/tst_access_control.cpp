@@ -11,6 +11,7 @@
 
 #include "platform/NativeDialog.h"
 #include "platform/PhotoPicker.h"
+#include "platform/ScreenCapture.h"
 #include "security/AccessControlController.h"
 #include "security/records/CodeDisplay.h"
 #include "state/AppDataConfig.h"
@@ -69,6 +70,24 @@ public:
     void TakePicture(int, Done done) override { done(next, next.isNull() ? QStringLiteral("camera failed") : QString()); }
     bool HasCamera() const override { return true; }
     QImage next;
+};
+
+// Hands back its picture when the test says the frame has been drawn.
+class CaptureDouble : public ScreenCapture {
+public:
+    CaptureDouble() { install(this); }
+    ~CaptureDouble() override
+    {
+        if (current() == this)
+            install(nullptr);
+    }
+    void Capture(Done done) override { pending.append(std::move(done)); }
+    void frameDrawn(const QImage& picture)
+    {
+        for (const Done& done : std::exchange(pending, {}))
+            done(picture);
+    }
+    QList<Done> pending;
 };
 
 QImage aPhoto(QColor color)
@@ -772,6 +791,29 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Sharing started: ")));
         screen->Return();
         QCOMPARE(screen->currentSection(), QStringLiteral("User"));
+    }
+
+    void theSharePanelSendsAPictureOfTheScreen()
+    {
+        logIn();
+        CaptureDouble capture;
+        auto screen = open();
+        screen->isIos = true;
+        screen->TypeAccess = QStringLiteral("Personal");
+        screen->ShowNewCode(QStringLiteral("K7M2QX"), QStringLiteral("Juan"));
+        screen->ShareCodeHandled();
+        screen->ShareScreenShotCode();
+        QVERIFY(share->calls.isEmpty()); // not before the frame is drawn
+        capture.frameDrawn(aPhoto(Qt::green));
+        QCOMPARE(share->calls.size(), 1);
+        QCOMPARE(share->calls.at(0).target, QStringLiteral("whatsapp"));
+        QCOMPARE(share->calls.at(0).picture.pixelColor(0, 0), QColor(Qt::green));
+        QCOMPARE(share->calls.at(0).text, screen->panel(QStringLiteral("pnlShare"))(QStringLiteral("ShareText")).text());
+
+        screen->ShareScreenShotCode();
+        screen.reset(); // the screen closed before the capture: nothing is sent
+        capture.frameDrawn(aPhoto(Qt::green));
+        QCOMPARE(share->calls.size(), 1);
     }
 
     // ---- the code list
