@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Velmora
 
 // The desktop's message box: the title, the text (plain, never rich) and one button, shown
@@ -17,13 +18,17 @@ Item {
         modal: true
         closePolicy: Popup.NoAutoClose
         title: root.box ? root.box.title : ""
+        background: Rectangle { color: Theme.surface; radius: 4 }
 
-        Label {
+        ColumnLayout {
             width: parent.width
-            text: root.box ? root.box.text : ""
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            color: Theme.text
+            Label {
+                Layout.fillWidth: true
+                text: root.box ? root.box.text : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.text
+            }
         }
         footer: DialogButtonBox {
             Button {

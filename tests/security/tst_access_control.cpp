@@ -10,6 +10,7 @@
 #include "TestEnvironment.h"
 
 #include "platform/NativeDialog.h"
+#include "platform/NativeDialogDesktop.h"
 #include "platform/PhotoPicker.h"
 #include "platform/ScreenCapture.h"
 #include "security/AccessControlController.h"
@@ -631,6 +632,31 @@ private slots:
         QVERIFY(!log.contains(QStringLiteral("Seen error")));
         dialog->press();
         QVERIFY(log.contains(QStringLiteral("Seen error")));
+    }
+
+    void theDesktopDialogAnswersItsButtonOnce()
+    {
+        dialog.reset();
+        DesktopNativeDialog desktop;
+        NativeDialog::install(&desktop);
+        QSignalSpy requested(&desktop, &DesktopNativeDialog::showRequested);
+        int pressed = 0;
+        desktop.Show(QStringLiteral("Error de red"), QStringLiteral("<b>Response</b>"), QStringLiteral("Entendido"), [&pressed] { ++pressed; });
+        QCOMPARE(requested.size(), 1);
+        QCOMPARE(desktop.title(), QStringLiteral("Error de red"));
+        QCOMPARE(desktop.text(), QStringLiteral("<b>Response</b>"));
+        QCOMPARE(desktop.button(), QStringLiteral("Entendido"));
+        desktop.press();
+        desktop.press();
+        QCOMPARE(pressed, 1);
+        // a second dialog replaces the first, whose button then never answers
+        int first = 0;
+        int second = 0;
+        desktop.Show(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), [&first] { ++first; });
+        desktop.Show(QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f"), [&second] { ++second; });
+        desktop.press();
+        QCOMPARE(first, 0);
+        QCOMPARE(second, 1);
     }
 
     // ---- the guest list
