@@ -41,7 +41,11 @@ FadePanel {
                 Label { text: "Mi casa recibe visitas"; color: Theme.text; Layout.fillWidth: true }
                 Switch {
                     checked: root.ui.get("tglStatusVisit").checked
-                    onToggled: { root.ui.get("tglStatusVisit").checked = checked; root.controller.UpdateStatusVisit() }
+                    onToggled: {
+                        root.ui.get("tglStatusVisit").checked = checked
+                        checked = Qt.binding(() => root.ui.get("tglStatusVisit").checked)
+                        root.controller.UpdateStatusVisit()
+                    }
                 }
             }
 
@@ -55,8 +59,13 @@ FadePanel {
                     RadioButton {
                         required property var modelData
                         text: modelData.caption
+                        autoExclusive: false
                         checked: root.ui.get(modelData.name).checked
-                        onToggled: { root.pick(root.kinds, modelData.name); root.controller.SelectAccess() }
+                        onToggled: {
+                            root.pick(root.kinds, modelData.name)
+                            checked = Qt.binding(() => root.ui.get(modelData.name).checked)
+                            root.controller.SelectAccess()
+                        }
                     }
                 }
             }
@@ -211,8 +220,13 @@ FadePanel {
                         RadioButton {
                             required property var modelData
                             text: modelData.caption
+                            autoExclusive: false
                             checked: root.ui.get(modelData.name).checked
-                            onToggled: { root.pick(root.deliveries, modelData.name); root.controller.SelectAdvice() }
+                            onToggled: {
+                                root.pick(root.deliveries, modelData.name)
+                                checked = Qt.binding(() => root.ui.get(modelData.name).checked)
+                                root.controller.SelectAdvice()
+                            }
                         }
                     }
                     Button {
