@@ -526,6 +526,7 @@ private slots:
             QCOMPARE(guest.value(QStringLiteral("Id")).toInt(), i + 1);
             QCOMPARE(guest.value(QStringLiteral("NameAuthorized")).toString(), names.at(i));
             QCOMPARE(guest.value(QStringLiteral("Status")).toString(), QStringLiteral("Standby"));
+            QCOMPARE(guest.value(QStringLiteral("DateAccess")).toString(), QStringLiteral("0001-01-01T00:00:00"));
         }
     }
 
