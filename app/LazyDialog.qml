@@ -5,10 +5,12 @@ Loader {
     id: root
     property QtObject service
     property string signalName
-    property Component component
+    // By address, not as a component: a component would make the window resolve the dialog's
+    // file and its imports at start-up.
+    property url dialog
     anchors.fill: parent
     active: false
-    sourceComponent: component
+    source: active ? dialog : ""
 
     function firstRequest() {
         if (root.active)

@@ -29,9 +29,9 @@ ApplicationWindow {
 
     // The window's dialogs are built the first time they are asked for, not at start-up; the
     // request that builds one is handed to it, later ones reach it directly.
-    LazyDialog { service: photoPicker; signalName: "pickRequested"; component: Component { PhotoPickerDialogs {} } }
-    LazyDialog { service: shareSheet; signalName: "shareRequested"; component: Component { ShareSheet {} } }
-    LazyDialog { service: nativeDialog; signalName: "showRequested"; component: Component { NativeDialogBox {} } }
+    LazyDialog { service: photoPicker; signalName: "pickRequested"; dialog: "qrc:/Velmora/PhotoPickerDialogs.qml" }
+    LazyDialog { service: shareSheet; signalName: "shareRequested"; dialog: "qrc:/Velmora/ShareSheet.qml" }
+    LazyDialog { service: nativeDialog; signalName: "showRequested"; dialog: "qrc:/Velmora/NativeDialogBox.qml" }
 
     Shortcut {
         sequences: ["Esc", "Back"]
