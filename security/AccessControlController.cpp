@@ -6,6 +6,7 @@
 #include "platform/PhotoPicker.h"
 #include "platform/ScreenCapture.h"
 #include "platform/ShareService.h"
+#include "security/ScannerController.h"
 #include "security/records/AccessValues.h"
 #include "state/AppDataConfig.h"
 #include "state/Logging.h"
@@ -84,8 +85,13 @@ QStringList AccessControlController::PermanentTypes()
 }
 
 AccessControlController::AccessControlController(QObject* parent)
-    : ScreenController(parent), m_codes(this), m_guests(this), m_qr(this)
+    : ScreenController(parent), m_codes(this), m_guests(this), m_qr(this), m_validationGuests(this)
 {
+    m_scanner = new ScannerController(ui(QStringLiteral("tglEnabledScanner")), ui(QStringLiteral("AnimLoader")),
+                                      ui(QStringLiteral("labelTest")), [this](const QString& code) {
+        ui(QStringLiteral("txtCodeValidate")).setText(code);
+        ValidateAccessCodeHandled();
+    }, this);
     for (const auto& [section, panels] : sectionTable())
         DefineSection(QString::fromLatin1(section), panels);
     for (const char* hidden : {"pnlInvalidCode", "pnlCode", "pnlResidentList", "pnlAdvicesList"})
@@ -98,6 +104,7 @@ AccessControlController::AccessControlController(QObject* parent)
 
     m_qr.enableDecoding = false;
     connect(&m_qr, &QRProController::onQREncodeFinished, this, &AccessControlController::OnQREncoded);
+    connect(&m_qr, &QRProController::onQRScanFinished, this, &AccessControlController::OnCodeFound);
 }
 
 bool AccessControlController::IsGuardStation() const
@@ -117,10 +124,16 @@ void AccessControlController::Start()
 
 void AccessControlController::OpenGuardStation()
 {
-    // The guard's lists and scanning arrive with the guard station's operations.
+    EnterScan = true;
     ui(QStringLiteral("pnlToolbar")).hide();
+    ui(QStringLiteral("btnCancelScan")).hide();
+    ui(QStringLiteral("imgCamera")).hide();
+    ui(QStringLiteral("animScanLine")).hide();
+    ui(QStringLiteral("pnlValidCode")).hide();
+    ShowMainButtons(true);
     SetPanel(QStringLiteral("Vigilant"));
     ui(QStringLiteral("tglEnabledScanner")).setChecked(false);
+    CheckStatusScanner();
 }
 
 void AccessControlController::OpenResident()

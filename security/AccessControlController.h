@@ -10,9 +10,12 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace velmora {
 
 struct RequestResult;
+class ScannerController;
 
 // The access-control screen. A resident creates visitor codes (with a guest list or an
 // authorized person with photos), shares them with their QR, keeps the list of codes, says
@@ -23,6 +26,8 @@ class AccessControlController : public ScreenController {
     Q_PROPERTY(QObject* codes READ codesObject CONSTANT)
     Q_PROPERTY(QObject* guests READ guestsObject CONSTANT)
     Q_PROPERTY(bool hasCamera READ hasCamera CONSTANT)
+    Q_PROPERTY(QObject* validationGuests READ validationGuestsObject CONSTANT)
+    Q_PROPERTY(QObject* scanner READ scannerObject CONSTANT)
 
 public:
     explicit AccessControlController(QObject* parent = nullptr);
@@ -93,7 +98,32 @@ public:
     // Fills the list from codes, as every answer of the list does.
     void FillCodes(const QList<VisitCodeVigilant>& codes);
 
+    // The guard station: validating a code, the validated-code panel, recording the entry.
+    VisitCodeVigilant currentCodeVigilant;
+    std::optional<AuthorizedPersonAccess> currentAuthorizedPerson;
+    bool EnterScan = true; // the camera scan's direction: true validates, false records an exit
+
+    Q_INVOKABLE void CodeEnteredHandled();
+    Q_INVOKABLE void ValidateAccessCodeHandled();
+    void ValidateAccessCode(const QString& code);
+    void SetValidatedCode(const VisitCodeVigilant& code);
+    Q_INVOKABLE void Scan();
+    Q_INVOKABLE void StopScan();
+    Q_INVOKABLE void TurnLight();
+    Q_INVOKABLE void OnCodeFound(const QString& text);
+    Q_INVOKABLE void ViewAuthorizedPersonListValidation();
+    // A guest row's toggle changed.
+    Q_INVOKABLE void SelectAuthPersonValidation(int row);
+    Q_INVOKABLE void GetImageFromCamera_Id();
+    Q_INVOKABLE void GetImageFromCamera_Plates();
+    Q_INVOKABLE void SaveReportCodeHandled();
+    Q_INVOKABLE void CloseValidated();
+    Q_INVOKABLE void ViewHelpScanner();
+    Q_INVOKABLE void CheckStatusScanner();
+
     ListModel& codes() { return m_codes; }
+    ListModel& validationGuests() { return m_validationGuests; }
+    ScannerController& scanner() { return *m_scanner; }
     ListModel& guests() { return m_guests; }
     QRProController& qrProController() { return m_qr; }
 
@@ -115,10 +145,19 @@ private:
     QObject* codesObject() { return &m_codes; }
     QObject* guestsObject() { return &m_guests; }
     bool hasCamera() const;
+    QObject* validationGuestsObject() { return &m_validationGuests; }
+    QObject* scannerObject();
+
+    void ShowValidationAnswer(const RequestResult& result);
+    void ShowNeighborProfile(const QString& payload);
+    void ShowMainButtons(bool shown);
+    void TakeEntryPhoto(const QString& label, const QString& slot);
 
     ListModel m_codes;
     ListModel m_guests;
     QRProController m_qr;
+    ListModel m_validationGuests;
+    ScannerController* m_scanner = nullptr;
 };
 
 } // namespace velmora

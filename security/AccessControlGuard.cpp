@@ -1,0 +1,338 @@
+// The guard station's code validation: the typed, scanned or camera-read code, the server's
+// answer (a visitor code, a resident's profile code or a refusal), the validated-code panel
+// with its guest list, and the recording of the entry.
+
+#include "security/AccessControlController.h"
+
+#include "images/Pictures.h"
+#include "net/Completion.h"
+#include "security/ScannerController.h"
+#include "security/records/AccessValues.h"
+#include "security/records/CodeDisplay.h"
+#include "state/AppDataConfig.h"
+#include "state/Logging.h"
+#include "ui/UtilsCommon.h"
+
+namespace velmora {
+
+namespace {
+
+const QString kCodeTitle = QStringLiteral("Código de acceso");
+constexpr int kTypedCodeLength = 6;
+constexpr int kTrackingShown = 100;
+constexpr int kTrackingCut = 95;
+
+AppDataConfig& config() { return *AppDataConfig::Instance(); }
+
+int guardId() { return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0; }
+int propertyId() { return config().CurrentProperty ? config().CurrentProperty->Id : 0; }
+
+bool hasGuests(const QString& type) { return type == AccessType::Party || type == AccessType::Works; }
+
+// The refusals of a validation that show an alert; "NoValid" shows the invalid-code panel.
+QString refusalText(const QString& message)
+{
+    static const QHash<QString, QString> texts{
+        {QStringLiteral("AlreadyValidated"), QStringLiteral("El código ya fue validado anteriormente")},
+        {QStringLiteral("Expired"), QStringLiteral("El código ya expiró")},
+        {QStringLiteral("NotAvalibleCodes"), QStringLiteral("Ya se han utilizado todos los códigos para este acceso")},
+        {QStringLiteral("Disabled"), QStringLiteral("El código de acceso esta deshabilitado")},
+        {QStringLiteral("Unavailable"), QStringLiteral("En estos momentos la propiedad no esta disponible para visitas")},
+    };
+    return texts.value(message);
+}
+
+} // namespace
+
+QObject* AccessControlController::scannerObject()
+{
+    return m_scanner;
+}
+
+void AccessControlController::CheckStatusScanner()
+{
+    if (m_scanner)
+        m_scanner->CheckStatusScanner();
+}
+
+void AccessControlController::ShowMainButtons(bool shown)
+{
+    for (const char* button : {"btnWithoutCode", "btnScan", "btnHistory", "btnAdvices"})
+        ui(QString::fromLatin1(button)).setShown(shown);
+}
+
+void AccessControlController::CodeEnteredHandled()
+{
+    if (ui(QStringLiteral("txtCodeValidate")).text().size() != kTypedCodeLength)
+        return;
+    ValidateAccessCodeHandled();
+    ui(QStringLiteral("txtCodeValidate")).setText(QString());
+}
+
+void AccessControlController::ValidateAccessCodeHandled()
+{
+    const QString code = ui(QStringLiteral("txtCodeValidate")).text();
+    if (code.isEmpty())
+        return;
+    ui(QStringLiteral("pnlInvalidCode")).hide();
+    ui(QStringLiteral("pnlValidCode")).hide();
+    ValidateAccessCode(code);
+}
+
+void AccessControlController::ValidateAccessCode(const QString& code)
+{
+    ShowLoader(QString());
+    const bool scanner = m_scanner && m_scanner->EnabledScanner;
+    Form form;
+    form.AddField(QStringLiteral("idUser"), guardId());
+    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    form.AddField(QStringLiteral("AccessCode"), code);
+    form.AddField(QStringLiteral("Scanner"), scanner ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
+    ServerConnect::Instance()->Post(QStringLiteral("ValidateAccessCode"), form, this,
+                                    [this](const RequestResult& result) { ShowValidationAnswer(result); });
+}
+
+void AccessControlController::ShowValidationAnswer(const RequestResult& result)
+{
+    HideLoader();
+    qCInfo(lcHttp).noquote() << result.status;
+    if (!result.ok()) {
+        logTransportFailure(result);
+        return;
+    }
+    const auto envelope = ResponseAPI::Parse(result.body);
+    if (!envelope)
+        return;
+    if (!envelope->IsSuccess()) {
+        ShowMainButtons(true);
+        if (envelope->Type != QLatin1String("Warnning"))
+            return;
+        ui(QStringLiteral("pnlValidCode")).hide();
+        if (envelope->Message == QLatin1String("NoValid")) {
+            ui(QStringLiteral("pnlInvalidCode")).show();
+            return;
+        }
+        const QString text = refusalText(envelope->Message);
+        if (!text.isEmpty())
+            ShowAlert(kCodeTitle, text, 1);
+        return;
+    }
+    const auto payload = envelope->EntryAt(0);
+    if (!payload)
+        return;
+    if (envelope->Message == QLatin1String("IsNeighbor")) {
+        ShowNeighborProfile(*payload);
+        return;
+    }
+    json::DecodeError error;
+    const auto code = json::fromJson<VisitCodeVigilant>(payload->toUtf8(), &error);
+    if (!code) {
+        logUnfitPayload(QStringLiteral("code"), error);
+        return;
+    }
+    if (m_scanner && m_scanner->EnabledScanner && code->StatusVigilant == GateStatus::Validated) {
+        // The visitor is inside: the history, ready to record the exit.
+        SetPanel(QStringLiteral("HistoryVigilantCodes"));
+        ui(QStringLiteral("txtSearchHistory")).setText(code->Code);
+        return;
+    }
+    ShowMainButtons(false);
+    SetValidatedCode(*code);
+}
+
+void AccessControlController::SetValidatedCode(const VisitCodeVigilant& code)
+{
+    ui(QStringLiteral("pnlInvalidCode")).hide();
+    currentCodeVigilant = code;
+    ViewState& shown = panel(QStringLiteral("pnlValidCode"));
+    const NeighborProperty& property = code.ResidentProperty();
+    const ProfileUserNeighbor& resident = code.Resident();
+    shown(QStringLiteral("VisitType"))
+        .setText(QStringLiteral("%1 en %2 #%3").arg(code.Type, property.Street).arg(property.NumExt));
+    shown(QStringLiteral("UserName")).setText(resident.Name + QLatin1Char(' ') + resident.LastName);
+    shown(QStringLiteral("Description")).setText(code.Description);
+    shown(QStringLiteral("Code")).setText(code.Code);
+    const QString tracking = codeTrackingText(code);
+    shown(QStringLiteral("Tracking"))
+        .setText(tracking.size() > kTrackingShown ? tracking.left(kTrackingCut) + QStringLiteral("...") : tracking);
+    QString full = tracking;
+    shown(QStringLiteral("TrackingMoreInfo")).setText(full.replace(QLatin1Char('|'), QLatin1Char('\n')));
+
+    Widget& permanentInfo = shown(QStringLiteral("PermanentInfo"));
+    const bool permanent = code.Type == AccessType::Permanent;
+    const std::pair<const char*, QString> pictures[] = {
+        {"ImgPermanent", code.ImageAccess}, {"ImgPermanent2", code.ImageAccess2}, {"ImgPermanent3", code.ImageAccess3}};
+    for (const auto& [name, address] : pictures) {
+        Widget& picture = shown(QString::fromLatin1(name));
+        picture.setPicture(QImage());
+        if (permanent && !address.isEmpty())
+            UtilsCommon::Instance()->GetTextureWWW(address, &picture);
+    }
+    if (permanent) {
+        permanentInfo.show();
+        permanentInfo.setAlpha(1);
+        permanentInfo.setText(QStringLiteral("%1 %2").arg(code.Subtype, code.AuthorizePerson));
+    } else {
+        permanentInfo.setAlpha(0);
+        permanentInfo.hide();
+    }
+    shown(QStringLiteral("Imglate")).setShown(!permanent);
+    shown(QStringLiteral("ImgId")).setShown(!permanent);
+
+    Widget& guestButton = shown(QStringLiteral("btnAuthorizedPerson"));
+    guestButton.hide();
+    if (hasGuests(code.Type)) {
+        guestButton.show();
+        currentAuthorizedPerson.reset();
+        m_validationGuests.clear();
+        for (const AuthorizedPersonAccess& guest : code.ListAuthorizePerson) {
+            ViewState& row = m_validationGuests.append(guest);
+            const bool validated = guest.Status == GuestStatus::Validated;
+            row(QStringLiteral("tglGuest")).setEnabled(!validated);
+            row(QStringLiteral("Indicator")).setEnabled(!validated);
+            row(QStringLiteral("txtName")).setEnabled(!validated);
+            row(QStringLiteral("lblStatus")).setText(validated ? QStringLiteral("Validado") : QStringLiteral("No validado"));
+            row(QStringLiteral("lblName")).setText(guest.NameAuthorized);
+            row(QStringLiteral("txtName")).setText(guest.NameAuthorized);
+        }
+    }
+    ui(QStringLiteral("pnlValidCode")).show();
+    CheckStatusScanner();
+}
+
+void AccessControlController::ShowNeighborProfile(const QString& payload)
+{
+    json::DecodeError error;
+    const auto neighbor = json::fromJson<NeighborInAsociation>(payload.toUtf8(), &error);
+    if (!neighbor) {
+        logUnfitPayload(QStringLiteral("neighbor"), error);
+        return;
+    }
+    const ProfileUserNeighbor resident = neighbor->Neighbor.value_or(ProfileUserNeighbor{});
+    const NeighborProperty property = neighbor->Property.value_or(NeighborProperty{});
+    ViewState& profile = panel(QStringLiteral("pnlAccessCodeProfile"));
+    profile(QStringLiteral("Name")).setText(QStringLiteral("%1 %2").arg(resident.Name, resident.LastName));
+    profile(QStringLiteral("Address"))
+        .setText(QStringLiteral("%1 No. %2 int. %3").arg(property.Street).arg(property.NumExt).arg(property.NumInt));
+    const bool debtor = property.IsDebtor();
+    profile(QStringLiteral("FinancialStatus"))
+        .setText(debtor ? QStringLiteral("Vecino moroso") : QStringLiteral("Vecino cumplido"));
+    profile(QStringLiteral("ImgStatus")).setColor(debtor ? colorDiabled : colorActive);
+    SetPanel(QStringLiteral("AccessCodeProfile"));
+}
+
+void AccessControlController::ViewAuthorizedPersonListValidation()
+{
+    SetPanel(QStringLiteral("ValidationListAuthorizedPerson"));
+}
+
+void AccessControlController::SelectAuthPersonValidation(int row)
+{
+    const AuthorizedPersonAccess* guest = m_validationGuests.record<AuthorizedPersonAccess>(row);
+    if (!guest)
+        return;
+    ViewState& item = m_validationGuests.item(row);
+    if (!item(QStringLiteral("tglGuest")).checked())
+        return;
+    AuthorizedPersonAccess picked = *guest;
+    picked.NameAuthorized = item(QStringLiteral("txtName")).text();
+    currentAuthorizedPerson = picked;
+    SetPanel(QStringLiteral("VigilantValidCode"));
+}
+
+void AccessControlController::TakeEntryPhoto(const QString& label, const QString& slot)
+{
+    qCInfo(lcApp).noquote() << label;
+    Pictures::FromCamera(this, [this, slot](const QImage& picture) { ui(slot).setPicture(picture); });
+}
+
+void AccessControlController::GetImageFromCamera_Id() { TakeEntryPhoto(QStringLiteral("Id Image"), QStringLiteral("imgIdPhoto")); }
+void AccessControlController::GetImageFromCamera_Plates()
+{
+    TakeEntryPhoto(QStringLiteral("Plates Image"), QStringLiteral("imgPlatesPhoto"));
+}
+
+void AccessControlController::SaveReportCodeHandled()
+{
+    const QString plates = ui(QStringLiteral("txtPlates")).text();
+    if (plates.isEmpty()) {
+        ShowAlert(kCodeTitle, QStringLiteral("Debes escribir un identificador de entrada"), 1);
+        return;
+    }
+    if (hasGuests(currentCodeVigilant.Type) && !currentAuthorizedPerson) {
+        ShowAlert(kCodeTitle, QStringLiteral("Debes selecionar a una persona autorizada"), 1);
+        return;
+    }
+    ShowLoader(QString());
+    Form form;
+    form.AddField(QStringLiteral("idUser"), guardId());
+    form.AddField(QStringLiteral("CodeId"), currentCodeVigilant.Id);
+    form.AddField(QStringLiteral("PlatesCar"), plates);
+    if (currentAuthorizedPerson)
+        form.AddField(QStringLiteral("SelectedAuthorizedPerson"), QString::fromUtf8(json::toJson(*currentAuthorizedPerson)));
+    const Widget& id = ui(QStringLiteral("imgIdPhoto"));
+    if (id.hasPicture())
+        form.AddPicture(QStringLiteral("Id"), id.picture(), QStringLiteral("id.png"));
+    const Widget& platesPhoto = ui(QStringLiteral("imgPlatesPhoto"));
+    if (platesPhoto.hasPicture())
+        form.AddPicture(QStringLiteral("Plates"), platesPhoto.picture(), QStringLiteral("plates.png"));
+    ServerConnect::Instance()->Post(QStringLiteral("SaveReportAccessControl"), form, this, [this](const RequestResult& result) {
+        if (!AnswerCheck::Refusal(this, QStringLiteral("Validar código de acceso"))(result))
+            return;
+        ui(QStringLiteral("pnlVigilant")).show();
+        ui(QStringLiteral("pnlInvalidCode")).hide();
+        ui(QStringLiteral("pnlValidCode")).hide();
+        ShowAlert(kCodeTitle, QStringLiteral("Se ha validado el código correctamente"), 0);
+        ShowMainButtons(true);
+        ui(QStringLiteral("txtPlates")).setText(QString());
+        ui(QStringLiteral("imgIdPhoto")).setPicture(QImage());
+        ui(QStringLiteral("imgPlatesPhoto")).setPicture(QImage());
+        CheckStatusScanner();
+    });
+}
+
+void AccessControlController::CloseValidated()
+{
+    ShowMainButtons(true);
+    ui(QStringLiteral("pnlValidCode")).hide();
+    CheckStatusScanner();
+}
+
+void AccessControlController::ViewHelpScanner() { SetPanel(QStringLiteral("HelpScanner")); }
+
+void AccessControlController::Scan()
+{
+    ui(QStringLiteral("pnlInvalidCode")).hide();
+    ui(QStringLiteral("imgCamera")).show();
+    ui(QStringLiteral("btnCancelScan")).show();
+    ui(QStringLiteral("btnScan")).hide();
+    m_qr.StartDecode();
+    ui(QStringLiteral("animScanLine")).show();
+}
+
+void AccessControlController::StopScan()
+{
+    ui(QStringLiteral("btnScan")).show();
+    ui(QStringLiteral("btnCancelScan")).hide();
+    ui(QStringLiteral("imgCamera")).hide();
+    m_qr.StopDecode();
+    ui(QStringLiteral("animScanLine")).hide();
+}
+
+void AccessControlController::TurnLight() { m_qr.FlashLight(ui(QStringLiteral("tglLight")).checked()); }
+
+void AccessControlController::OnCodeFound(const QString& text)
+{
+    qCInfo(lcApp).noquote() << QStringLiteral("Code found: %1").arg(text);
+    if (text.isEmpty())
+        return;
+    StopScan();
+    if (EnterScan) {
+        ValidateAccessCode(text);
+        return;
+    }
+    Return();
+    ui(QStringLiteral("txtSearchHistory")).setText(text);
+}
+
+} // namespace velmora

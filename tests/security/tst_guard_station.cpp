@@ -1,0 +1,623 @@
+// The guard station: the typed code, the server's answers and refusals, the validated-code
+// panel with its guest list, a resident's profile code, the recording of the entry, the
+// keyboard scanner and its reset.
+
+#include "LoopbackServer.h"
+#include "RecordingSceneHost.h"
+#include "TestDoubles.h"
+#include "TestEnvironment.h"
+
+#include "platform/PhotoPicker.h"
+#include "security/AccessControlController.h"
+#include "security/ScannerController.h"
+#include "security/records/CodeDisplay.h"
+#include "state/AppDataConfig.h"
+#include "time/Clock.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace velmora;
+using test::envelope;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 23), QTime(15, 0), Qt::LocalTime);
+
+class CameraDouble : public PhotoPicker {
+public:
+    CameraDouble() { install(this); }
+    ~CameraDouble() override
+    {
+        if (current() == this)
+            install(nullptr);
+    }
+    void PickImage(int, Done done) override { done(QImage(), QStringLiteral("no gallery")); }
+    void TakePicture(int, Done done) override { done(next, next.isNull() ? QStringLiteral("camera failed") : QString()); }
+    bool HasCamera() const override { return true; }
+    QImage next;
+};
+
+QImage aPhoto(QColor color)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(color);
+    return picture;
+}
+
+void logInAsGuard()
+{
+    ProfileUserNeighbor user;
+    user.Id = 9;
+    user.Name = QStringLiteral("Ramiro");
+    AppDataConfig::Instance()->CurrentProfileUser = user;
+    NeighborProperty p;
+    p.Id = 3;
+    p.RolesUser = {QStringLiteral("Vigilancia")};
+    AppDataConfig::Instance()->CurrentProperty = p;
+}
+
+VisitCodeVigilant aCode(int id, const QString& code, const QString& type)
+{
+    VisitCodeVigilant c;
+    c.Id = id;
+    c.Code = code;
+    c.Type = type;
+    c.Description = QStringLiteral("Comida familiar");
+    ProfileUserNeighbor resident;
+    resident.Name = QStringLiteral("Lucía");
+    resident.LastName = QStringLiteral("Hernández");
+    c.UserNeighbor = resident;
+    NeighborProperty home;
+    home.Street = QStringLiteral("Av. Robles");
+    home.NumExt = 14;
+    c.Property = home;
+    return c;
+}
+
+AuthorizedPersonAccess aGuest(int id, const QString& name, const QString& status)
+{
+    AuthorizedPersonAccess g;
+    g.Id = id;
+    g.NameAuthorized = name;
+    g.Status = status;
+    return g;
+}
+
+QByteArray codeAnswer(const VisitCodeVigilant& code)
+{
+    return envelope(QStringLiteral("Success"), QStringLiteral("Code"),
+                    {{QStringLiteral("Code"), QString::fromUtf8(json::toJson(code))}});
+}
+
+} // namespace
+
+class TestGuardStation : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::LoopbackServer> server;
+    std::unique_ptr<test::RecordingSceneHost> host;
+
+    std::unique_ptr<AccessControlController> open()
+    {
+        auto screen = std::make_unique<AccessControlController>();
+        host->controller = screen.get();
+        screen->Start();
+        return screen;
+    }
+
+    int requestsTo(const QByteArray& endpoint)
+    {
+        int n = 0;
+        for (const auto& r : server->requests())
+            n += r.endpoint() == endpoint ? 1 : 0;
+        return n;
+    }
+
+    const test::CapturedRequest* lastRequest(const QByteArray& endpoint)
+    {
+        const auto& all = server->requests();
+        for (qsizetype i = all.size() - 1; i >= 0; --i)
+            if (all.at(i).endpoint() == endpoint)
+                return &all.at(i);
+        return nullptr;
+    }
+
+    void type(AccessControlController& s, const QString& text)
+    {
+        s.ui(QStringLiteral("txtCodeValidate")).setText(text);
+        s.CodeEnteredHandled();
+    }
+
+    // Types the code and waits for the validated-code panel.
+    void validate(AccessControlController& s, const VisitCodeVigilant& code)
+    {
+        server->replyTo("ValidateAccessCode", 200, codeAnswer(code));
+        type(s, code.Code);
+        QTRY_VERIFY(s.ui(QStringLiteral("pnlValidCode")).shown());
+    }
+
+private slots:
+    void init()
+    {
+        test::freshRun();
+        Clock::useManualTime(kNow);
+        server = std::make_unique<test::LoopbackServer>();
+        host = std::make_unique<test::RecordingSceneHost>(QStringLiteral("AccessControl"));
+        AppDataConfig::Instance()->UrlServer = server->baseUrl();
+        logInAsGuard();
+    }
+    void cleanup()
+    {
+        host.reset();
+        server.reset();
+        Clock::useSystemTime();
+    }
+
+    // ---- the typed code
+
+    void theSixthCharacterSendsTheCode_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("five") << "AB12C" << false;
+        QTest::newRow("six") << "AB12CD" << true;
+        QTest::newRow("seven") << "AB12CDE" << false;
+    }
+    void theSixthCharacterSendsTheCode()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, sent);
+        server->replyTo("ValidateAccessCode", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("Otro")));
+        auto screen = open();
+        type(*screen, typed);
+        if (!sent) {
+            QCOMPARE(screen->ui(QStringLiteral("txtCodeValidate")).text(), typed);
+            QVERIFY(!screen->loader().shown());
+            QCoreApplication::processEvents();
+            QCOMPARE(requestsTo("ValidateAccessCode"), 0);
+            return;
+        }
+        QVERIFY(screen->ui(QStringLiteral("txtCodeValidate")).text().isEmpty());
+        QVERIFY(screen->loader().shown());
+        QVERIFY(server->waitForRequests(1));
+        const auto& request = server->requests().at(0);
+        QCOMPARE(request.endpoint(), QByteArray("ValidateAccessCode"));
+        QCOMPARE(request.field(QStringLiteral("idUser")), QStringLiteral("9"));
+        QCOMPARE(request.field(QStringLiteral("PropertyId")), QStringLiteral("3"));
+        QCOMPARE(request.field(QStringLiteral("AccessCode")), typed);
+        QCOMPARE(request.field(QStringLiteral("Scanner")), QStringLiteral("Disabled"));
+        QTRY_VERIFY(!screen->loader().shown());
+    }
+
+    void refusalsOfAValidation_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("alert"); // empty: no alert
+        QTest::addColumn<bool>("invalidPanel");
+        QTest::newRow("NoValid") << "Warnning" << "NoValid" << "" << true;
+        QTest::newRow("AlreadyValidated") << "Warnning" << "AlreadyValidated" << "El código ya fue validado anteriormente" << false;
+        QTest::newRow("Expired") << "Warnning" << "Expired" << "El código ya expiró" << false;
+        QTest::newRow("NotAvalibleCodes") << "Warnning" << "NotAvalibleCodes"
+                                          << "Ya se han utilizado todos los códigos para este acceso" << false;
+        QTest::newRow("Disabled") << "Warnning" << "Disabled" << "El código de acceso esta deshabilitado" << false;
+        QTest::newRow("Unavailable") << "Warnning" << "Unavailable"
+                                     << "En estos momentos la propiedad no esta disponible para visitas" << false;
+        QTest::newRow("other warning") << "Warnning" << "Algo" << "" << false;
+        QTest::newRow("an error") << "Error" << "Expired" << "" << false;
+    }
+    void refusalsOfAValidation()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, message);
+        QFETCH(QString, alert);
+        QFETCH(bool, invalidPanel);
+        auto screen = open();
+        validate(*screen, aCode(1, QStringLiteral("AAAAAA"), QStringLiteral("Personal")));
+        QVERIFY(!screen->ui(QStringLiteral("btnScan")).shown());
+        const bool panelBefore = screen->ui(QStringLiteral("pnlValidCode")).shown();
+        server->replyTo("ValidateAccessCode", 200, envelope(type, message));
+        screen->ui(QStringLiteral("txtCodeValidate")).setText(QStringLiteral("BBBBBB"));
+        screen->ValidateAccessCode(QStringLiteral("BBBBBB")); // as the camera does: the panel stays until the answer
+        QTRY_VERIFY(screen->ui(QStringLiteral("btnScan")).shown());
+        for (const char* button : {"btnWithoutCode", "btnHistory", "btnAdvices"})
+            QVERIFY(screen->ui(QString::fromLatin1(button)).shown());
+        if (type == QLatin1String("Warnning"))
+            QVERIFY(!screen->ui(QStringLiteral("pnlValidCode")).shown());
+        else
+            QCOMPARE(screen->ui(QStringLiteral("pnlValidCode")).shown(), panelBefore);
+        QCOMPARE(screen->ui(QStringLiteral("pnlInvalidCode")).shown(), invalidPanel);
+        QCOMPARE(screen->alert().shown(), !alert.isEmpty());
+        if (!alert.isEmpty()) {
+            QCOMPARE(screen->alert().Title, QStringLiteral("Código de acceso"));
+            QCOMPARE(screen->alert().Content, alert);
+            QCOMPARE(screen->alert().Type, 1);
+        }
+    }
+
+    void theNextTypedCodeHidesTheInvalidPanel()
+    {
+        server->replyTo("ValidateAccessCode", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("NoValid")));
+        auto screen = open();
+        type(*screen, QStringLiteral("ZZZZZZ"));
+        QTRY_VERIFY(screen->ui(QStringLiteral("pnlInvalidCode")).shown());
+        server->replyTo("ValidateAccessCode", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("Otro")));
+        type(*screen, QStringLiteral("YYYYYY"));
+        QVERIFY(!screen->ui(QStringLiteral("pnlInvalidCode")).shown());
+        QVERIFY(!screen->alert().shown());
+    }
+
+    void aSuccessWithoutDataShowsNothing()
+    {
+        server->replyTo("ValidateAccessCode", 200, envelope(QStringLiteral("Success"), QStringLiteral("Code")));
+        auto screen = open();
+        type(*screen, QStringLiteral("AB12CD"));
+        QTRY_VERIFY(!screen->loader().shown());
+        QVERIFY(!screen->ui(QStringLiteral("pnlValidCode")).shown());
+        QVERIFY(screen->ui(QStringLiteral("btnScan")).shown());
+    }
+
+    // ---- the validated-code panel
+
+    void aValidatedCodeFillsThePanel()
+    {
+        auto screen = open();
+        VisitCodeVigilant code = aCode(4, QStringLiteral("AB12CD"), QStringLiteral("Personal"));
+        for (int i = 0; i < 6; ++i) {
+            VisitCodeExtra extra;
+            extra.Description = QStringLiteral("Validado por caseta norte");
+            extra.ViglantDate = QDateTime(QDate(2026, 12, 20 + i % 3), QTime(9, 15));
+            code.ExtraValidations.append(extra);
+        }
+        const QString tracking = codeTrackingText(code);
+        QVERIFY(tracking.size() > 100);
+        validate(*screen, code);
+        ViewState& shown = screen->panel(QStringLiteral("pnlValidCode"));
+        QCOMPARE(shown(QStringLiteral("VisitType")).text(), QStringLiteral("Personal en Av. Robles #14"));
+        QCOMPARE(shown(QStringLiteral("UserName")).text(), QStringLiteral("Lucía Hernández"));
+        QCOMPARE(shown(QStringLiteral("Description")).text(), QStringLiteral("Comida familiar"));
+        QCOMPARE(shown(QStringLiteral("Code")).text(), QStringLiteral("AB12CD"));
+        QCOMPARE(shown(QStringLiteral("Tracking")).text(), tracking.left(95) + QStringLiteral("..."));
+        QString lines = tracking;
+        lines.replace(QLatin1Char('|'), QLatin1Char('\n'));
+        QCOMPARE(shown(QStringLiteral("TrackingMoreInfo")).text(), lines);
+        QCOMPARE(shown(QStringLiteral("PermanentInfo")).alpha(), 0.0);
+        QVERIFY(!shown(QStringLiteral("btnAuthorizedPerson")).shown());
+        QVERIFY(shown(QStringLiteral("Imglate")).shown());
+        QVERIFY(shown(QStringLiteral("ImgId")).shown());
+        QCOMPARE(screen->currentCodeVigilant.Id, 4);
+        for (const char* button : {"btnWithoutCode", "btnScan", "btnHistory", "btnAdvices"})
+            QVERIFY(!screen->ui(QString::fromLatin1(button)).shown());
+    }
+
+    void aShortTrackingIsShownWhole()
+    {
+        auto screen = open();
+        validate(*screen, aCode(4, QStringLiteral("AB12CD"), QStringLiteral("Personal")));
+        const QString tracking = codeTrackingText(aCode(4, QStringLiteral("AB12CD"), QStringLiteral("Personal")));
+        QCOMPARE(screen->panel(QStringLiteral("pnlValidCode"))(QStringLiteral("Tracking")).text(), tracking);
+    }
+
+    void aPermanentCodeShowsItsPersonAndPhotos()
+    {
+        auto screen = open();
+        VisitCodeVigilant code = aCode(6, QStringLiteral("PERM01"), QStringLiteral("Permanente"));
+        code.Subtype = QStringLiteral("Servicio");
+        code.AuthorizePerson = QStringLiteral("Rosa Díaz");
+        code.ImageAccess = server->baseUrl() + QStringLiteral("perm-one.png");
+        code.ImageAccess3 = server->baseUrl() + QStringLiteral("perm-three.png");
+        validate(*screen, code);
+        ViewState& shown = screen->panel(QStringLiteral("pnlValidCode"));
+        QCOMPARE(shown(QStringLiteral("PermanentInfo")).text(), QStringLiteral("Servicio Rosa Díaz"));
+        QCOMPARE(shown(QStringLiteral("PermanentInfo")).alpha(), 1.0);
+        QVERIFY(!shown(QStringLiteral("Imglate")).shown());
+        QVERIFY(!shown(QStringLiteral("ImgId")).shown());
+        QTRY_COMPARE(requestsTo("perm-one.png") + requestsTo("perm-three.png"), 2);
+        QCOMPARE(server->requests().size(), 3);
+
+        screen->CloseValidated();
+        validate(*screen, aCode(7, QStringLiteral("PERS01"), QStringLiteral("Personal")));
+        QVERIFY(shown(QStringLiteral("Imglate")).shown());
+        QVERIFY(shown(QStringLiteral("ImgId")).shown());
+        QCOMPARE(shown(QStringLiteral("PermanentInfo")).alpha(), 0.0);
+    }
+
+    void guestRowsOfAPartyCode_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("statusText");
+        QTest::newRow("validated") << "Validated" << false << "Validado";
+        QTest::newRow("standby") << "Standby" << true << "No validado";
+        QTest::newRow("no status") << "" << true << "No validado";
+    }
+    void guestRowsOfAPartyCode()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, enabled);
+        QFETCH(QString, statusText);
+        auto screen = open();
+        VisitCodeVigilant code = aCode(8, QStringLiteral("FIESTA"), QStringLiteral("Fiesta"));
+        code.ListAuthorizePerson = {aGuest(1, QStringLiteral("Ana"), QStringLiteral("Standby")),
+                                    aGuest(2, QStringLiteral("Beto"), status)};
+        validate(*screen, code);
+        QVERIFY(screen->panel(QStringLiteral("pnlValidCode"))(QStringLiteral("btnAuthorizedPerson")).shown());
+        QCOMPARE(screen->validationGuests().count(), 2);
+        ViewState& row = screen->validationGuests().item(1);
+        QCOMPARE(row(QStringLiteral("lblName")).text(), QStringLiteral("Beto"));
+        QCOMPARE(row(QStringLiteral("txtName")).text(), QStringLiteral("Beto"));
+        QCOMPARE(row(QStringLiteral("lblStatus")).text(), statusText);
+        QCOMPARE(row(QStringLiteral("tglGuest")).enabled(), enabled);
+        QCOMPARE(row(QStringLiteral("Indicator")).enabled(), enabled);
+        QCOMPARE(row(QStringLiteral("txtName")).enabled(), enabled);
+        QCOMPARE(screen->validationGuests().item(0)(QStringLiteral("lblName")).text(), QStringLiteral("Ana"));
+    }
+
+    void aPartyCodeNeedsAPickedGuest()
+    {
+        auto screen = open();
+        VisitCodeVigilant code = aCode(8, QStringLiteral("FIESTA"), QStringLiteral("Fiesta"));
+        code.ListAuthorizePerson = {aGuest(1, QStringLiteral("Ana"), QStringLiteral("Validated")),
+                                    aGuest(2, QStringLiteral("Beto"), QStringLiteral("Standby")),
+                                    aGuest(3, QStringLiteral("Carla"), QStringLiteral("Standby"))};
+        validate(*screen, code);
+        screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
+        screen->SaveReportCodeHandled();
+        QCOMPARE(screen->alert().Title, QStringLiteral("Código de acceso"));
+        QCOMPARE(screen->alert().Content, QStringLiteral("Debes selecionar a una persona autorizada"));
+        QCOMPARE(screen->alert().Type, 1);
+        QCOMPARE(requestsTo("SaveReportAccessControl"), 0);
+    }
+
+    void aPickedGuestGoesOutWithTheCorrectedName()
+    {
+        server->replyTo("SaveReportAccessControl", 200, envelope(QStringLiteral("Success")));
+        auto screen = open();
+        VisitCodeVigilant code = aCode(8, QStringLiteral("OBRA01"), QStringLiteral("Obra"));
+        code.ListAuthorizePerson = {aGuest(1, QStringLiteral("Ana"), QStringLiteral("Standby")),
+                                    aGuest(2, QStringLiteral("Beto"), QStringLiteral("Standby"))};
+        validate(*screen, code);
+        screen->ViewAuthorizedPersonListValidation();
+        QCOMPARE(screen->currentSection(), QStringLiteral("ValidationListAuthorizedPerson"));
+        ViewState& row = screen->validationGuests().item(1);
+        row(QStringLiteral("txtName")).setText(QStringLiteral("Alberto Ruiz"));
+        row(QStringLiteral("tglGuest")).setChecked(false);
+        screen->SelectAuthPersonValidation(1); // switched off: nothing
+        QVERIFY(!screen->currentAuthorizedPerson);
+        row(QStringLiteral("tglGuest")).setChecked(true);
+        screen->SelectAuthPersonValidation(1);
+        QCOMPARE(screen->currentSection(), QStringLiteral("VigilantValidCode"));
+        screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
+        screen->SaveReportCodeHandled();
+        QVERIFY(server->waitForRequests(2));
+        const auto* request = lastRequest("SaveReportAccessControl");
+        QVERIFY(request);
+        const QJsonObject guest = QJsonDocument::fromJson(request->field(QStringLiteral("SelectedAuthorizedPerson")).toUtf8()).object();
+        QCOMPARE(guest.value(QStringLiteral("NameAuthorized")).toString(), QStringLiteral("Alberto Ruiz"));
+        QCOMPARE(guest.value(QStringLiteral("Id")).toInt(), 2);
+    }
+
+    // ---- a resident's profile code
+
+    void aProfileCodeShowsTheResident_data()
+    {
+        QTest::addColumn<QString>("financialStatus");
+        QTest::addColumn<QString>("standing");
+        QTest::newRow("debtor") << "Debtor" << "Vecino moroso";
+        QTest::newRow("paid up") << "Pay" << "Vecino cumplido";
+    }
+    void aProfileCodeShowsTheResident()
+    {
+        QFETCH(QString, financialStatus);
+        QFETCH(QString, standing);
+        NeighborInAsociation neighbor;
+        ProfileUserNeighbor resident;
+        resident.Name = QStringLiteral("Marta");
+        resident.LastName = QStringLiteral("Soto");
+        neighbor.Neighbor = resident;
+        NeighborProperty home;
+        home.Street = QStringLiteral("Calle Pino");
+        home.NumExt = 8;
+        home.NumInt = 2;
+        home.FinancialStatus = financialStatus;
+        neighbor.Property = home;
+        server->replyTo("ValidateAccessCode", 200,
+                        envelope(QStringLiteral("Success"), QStringLiteral("IsNeighbor"),
+                                 {{QStringLiteral("Neighbor"), QString::fromUtf8(json::toJson(neighbor))}}));
+        auto screen = open();
+        type(*screen, QStringLiteral("USR001"));
+        QTRY_COMPARE(screen->currentSection(), QStringLiteral("AccessCodeProfile"));
+        ViewState& profile = screen->panel(QStringLiteral("pnlAccessCodeProfile"));
+        QCOMPARE(profile(QStringLiteral("Name")).text(), QStringLiteral("Marta Soto"));
+        QCOMPARE(profile(QStringLiteral("Address")).text(), QStringLiteral("Calle Pino No. 8 int. 2"));
+        QCOMPARE(profile(QStringLiteral("FinancialStatus")).text(), standing);
+        QCOMPARE(profile(QStringLiteral("ImgStatus")).color(),
+                 financialStatus == QLatin1String("Debtor") ? screen->colorDiabled : screen->colorActive);
+        QVERIFY(!screen->ui(QStringLiteral("pnlValidCode")).shown());
+    }
+
+    // ---- recording the entry
+
+    void anEntryNeedsAnIdentifier()
+    {
+        auto screen = open();
+        validate(*screen, aCode(4, QStringLiteral("AB12CD"), QStringLiteral("Personal")));
+        screen->SaveReportCodeHandled();
+        QCOMPARE(screen->alert().Title, QStringLiteral("Código de acceso"));
+        QCOMPARE(screen->alert().Content, QStringLiteral("Debes escribir un identificador de entrada"));
+        QCOMPARE(screen->alert().Type, 1);
+        QCOMPARE(requestsTo("SaveReportAccessControl"), 0);
+    }
+
+    void recordingAnEntry_data()
+    {
+        QTest::addColumn<bool>("idPhoto");
+        QTest::addColumn<bool>("platesPhoto");
+        QTest::newRow("no photos") << false << false;
+        QTest::newRow("identity") << true << false;
+        QTest::newRow("both") << true << true;
+    }
+    void recordingAnEntry()
+    {
+        QFETCH(bool, idPhoto);
+        QFETCH(bool, platesPhoto);
+        server->replyTo("SaveReportAccessControl", 200, envelope(QStringLiteral("Success")));
+        CameraDouble camera;
+        test::LogCapture log;
+        auto screen = open();
+        validate(*screen, aCode(4, QStringLiteral("AB12CD"), QStringLiteral("Personal")));
+        if (idPhoto) {
+            camera.next = aPhoto(Qt::red);
+            screen->GetImageFromCamera_Id();
+            QTRY_VERIFY(screen->ui(QStringLiteral("imgIdPhoto")).hasPicture());
+            QVERIFY(log.contains(QStringLiteral("Id Image")));
+        }
+        if (platesPhoto) {
+            camera.next = aPhoto(Qt::blue);
+            screen->GetImageFromCamera_Plates();
+            QTRY_VERIFY(screen->ui(QStringLiteral("imgPlatesPhoto")).hasPicture());
+            QVERIFY(log.contains(QStringLiteral("Plates Image")));
+        }
+        screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
+        screen->SaveReportCodeHandled();
+        QVERIFY(server->waitForRequests(2));
+        const auto* request = lastRequest("SaveReportAccessControl");
+        QVERIFY(request);
+        QCOMPARE(request->field(QStringLiteral("idUser")), QStringLiteral("9"));
+        QCOMPARE(request->field(QStringLiteral("CodeId")), QStringLiteral("4"));
+        QCOMPARE(request->field(QStringLiteral("PlatesCar")), QStringLiteral("XYZ-123"));
+        QVERIFY(!request->part(QStringLiteral("SelectedAuthorizedPerson")));
+        const auto id = request->part(QStringLiteral("Id"));
+        QCOMPARE(bool(id), idPhoto);
+        if (id) {
+            QCOMPARE(id->fileName, QStringLiteral("id.png"));
+            QCOMPARE(id->contentType, QByteArray("image/png"));
+            QCOMPARE(QImage::fromData(id->value).pixelColor(0, 0), QColor(Qt::red));
+        }
+        const auto plates = request->part(QStringLiteral("Plates"));
+        QCOMPARE(bool(plates), platesPhoto);
+        if (plates) {
+            QCOMPARE(plates->fileName, QStringLiteral("plates.png"));
+            QCOMPARE(QImage::fromData(plates->value).pixelColor(0, 0), QColor(Qt::blue));
+        }
+        QTRY_VERIFY(screen->alert().shown());
+        QCOMPARE(screen->alert().Title, QStringLiteral("Código de acceso"));
+        QCOMPARE(screen->alert().Content, QStringLiteral("Se ha validado el código correctamente"));
+        QCOMPARE(screen->alert().Type, 0);
+        QVERIFY(!screen->ui(QStringLiteral("pnlValidCode")).shown());
+        QVERIFY(screen->ui(QStringLiteral("pnlVigilant")).shown());
+        QVERIFY(screen->ui(QStringLiteral("btnScan")).shown());
+        QVERIFY(screen->ui(QStringLiteral("txtPlates")).text().isEmpty());
+        QVERIFY(!screen->ui(QStringLiteral("imgIdPhoto")).hasPicture());
+        QVERIFY(!screen->ui(QStringLiteral("imgPlatesPhoto")).hasPicture());
+    }
+
+    void aRefusedRecordingKeepsThePanel()
+    {
+        server->replyTo("SaveReportAccessControl", 200,
+                        envelope(QStringLiteral("Warnning"), QStringLiteral("El código ya no es válido")));
+        auto screen = open();
+        validate(*screen, aCode(4, QStringLiteral("AB12CD"), QStringLiteral("Personal")));
+        screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
+        screen->SaveReportCodeHandled();
+        QTRY_VERIFY(screen->alert().shown());
+        QCOMPARE(screen->alert().Title, QStringLiteral("Validar código de acceso"));
+        QCOMPARE(screen->alert().Content, QStringLiteral("El código ya no es válido"));
+        QCOMPARE(screen->alert().Type, 1);
+        QVERIFY(screen->ui(QStringLiteral("pnlValidCode")).shown());
+        QCOMPARE(screen->ui(QStringLiteral("txtPlates")).text(), QStringLiteral("XYZ-123"));
+    }
+
+    void closingWithoutRecording()
+    {
+        auto screen = open();
+        validate(*screen, aCode(4, QStringLiteral("AB12CD"), QStringLiteral("Personal")));
+        screen->CloseValidated();
+        QVERIFY(!screen->ui(QStringLiteral("pnlValidCode")).shown());
+        QVERIFY(screen->ui(QStringLiteral("btnHistory")).shown());
+        QCOMPARE(requestsTo("SaveReportAccessControl"), 0);
+    }
+
+    // ---- the keyboard scanner
+
+    void theScannerIsIdleUntilSwitchedOn()
+    {
+        auto screen = open();
+        QVERIFY(!screen->scanner().EnabledScanner);
+        QVERIFY(!screen->ui(QStringLiteral("AnimLoader")).shown());
+        screen->scanner().Input(QStringLiteral("AB12CD"));
+        QVERIFY(screen->scanner().textCharEntered.isEmpty());
+        screen->ui(QStringLiteral("tglEnabledScanner")).setChecked(true);
+        screen->CheckStatusScanner();
+        QVERIFY(screen->scanner().EnabledScanner);
+        QVERIFY(screen->ui(QStringLiteral("AnimLoader")).shown());
+    }
+
+    void aScanSubmitsOneCodeAndBlocksForItsTime()
+    {
+        server->replyTo("ValidateAccessCode", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("Otro")));
+        auto screen = open();
+        ScannerController& scanner = screen->scanner();
+        screen->ui(QStringLiteral("tglEnabledScanner")).setChecked(true);
+        scanner.CheckStatusScanner();
+        scanner.Input(QStringLiteral("AB1"));
+        QCOMPARE(requestsTo("ValidateAccessCode"), 0);
+        scanner.Input(QStringLiteral("2CD\n"));
+        QVERIFY(server->waitForRequests(1));
+        QCOMPARE(server->requests().at(0).field(QStringLiteral("AccessCode")), QStringLiteral("AB12CD"));
+        QCOMPARE(server->requests().at(0).field(QStringLiteral("Scanner")), QStringLiteral("Enabled"));
+        QCOMPARE(screen->ui(QStringLiteral("labelTest")).text(), QStringLiteral("AB12CD"));
+        QVERIFY(scanner.blockedScanner);
+        QVERIFY(!scanner.EnabledScanner);
+        QVERIFY(!screen->ui(QStringLiteral("tglEnabledScanner")).checked());
+        scanner.Input(QStringLiteral("ZZZZZZ")); // blocked
+        Clock::advance(2999);
+        QVERIFY(scanner.blockedScanner);
+        Clock::advance(1);
+        QVERIFY(!scanner.blockedScanner);
+        QVERIFY(scanner.EnabledScanner);
+        QVERIFY(scanner.textEntered.isEmpty());
+        QVERIFY(scanner.textCharEntered.isEmpty());
+        QVERIFY(screen->ui(QStringLiteral("AnimLoader")).shown());
+        QCoreApplication::processEvents();
+        QCOMPARE(requestsTo("ValidateAccessCode"), 1);
+    }
+
+    void aScannedCodeOfAVisitorInsideOpensTheHistory_data()
+    {
+        QTest::addColumn<bool>("afterReset");
+        QTest::newRow("answer after the reset") << true;
+        QTest::newRow("answer while blocked") << false;
+    }
+    void aScannedCodeOfAVisitorInsideOpensTheHistory()
+    {
+        QFETCH(bool, afterReset);
+        VisitCodeVigilant code = aCode(4, QStringLiteral("AB12CD"), QStringLiteral("Personal"));
+        code.StatusVigilant = QStringLiteral("Validated");
+        server->replyTo("ValidateAccessCode", 200, codeAnswer(code));
+        auto screen = open();
+        ScannerController& scanner = screen->scanner();
+        screen->ui(QStringLiteral("tglEnabledScanner")).setChecked(true);
+        scanner.CheckStatusScanner();
+        if (afterReset) {
+            // The answer is held back until the scanner listens again.
+            scanner.timeToResetScanner = 0;
+        }
+        scanner.Input(QStringLiteral("AB12CD"));
+        if (afterReset)
+            Clock::advance(0);
+        if (afterReset) {
+            QTRY_COMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));
+            QCOMPARE(screen->ui(QStringLiteral("txtSearchHistory")).text(), QStringLiteral("AB12CD"));
+            QVERIFY(!screen->ui(QStringLiteral("pnlValidCode")).shown());
+        } else {
+            QTRY_VERIFY(screen->ui(QStringLiteral("pnlValidCode")).shown());
+            QCOMPARE(screen->currentSection(), QStringLiteral("Vigilant"));
+        }
+    }
+};
+
+QTEST_MAIN(TestGuardStation)
+#include "tst_guard_station.moc"
