@@ -85,7 +85,7 @@ QStringList AccessControlController::PermanentTypes()
 }
 
 AccessControlController::AccessControlController(QObject* parent)
-    : ScreenController(parent), m_codes(this), m_guests(this), m_qr(this), m_validationGuests(this)
+    : ScreenController(parent), m_codes(this), m_guests(this), m_qr(this), m_validationGuests(this), m_history(this)
 {
     m_scanner = new ScannerController(ui(QStringLiteral("tglEnabledScanner")), ui(QStringLiteral("AnimLoader")),
                                       ui(QStringLiteral("labelTest")), [this](const QString& code) {
@@ -125,6 +125,7 @@ void AccessControlController::Start()
 void AccessControlController::OpenGuardStation()
 {
     EnterScan = true;
+    ListHistoryVigilantCodes.clear();
     ui(QStringLiteral("pnlToolbar")).hide();
     ui(QStringLiteral("btnCancelScan")).hide();
     ui(QStringLiteral("imgCamera")).hide();
@@ -184,7 +185,7 @@ void AccessControlController::Return()
 {
     const QString section = currentSection();
     if (section == QLatin1String("ExitQR"))
-        m_qr.StopDecode();
+        CancelScanExitCode();
     const QString parent = parentSection(section, typeEncodeQR);
     if (parent.isEmpty())
         LoadScene(QStringLiteral("Dashboard"));

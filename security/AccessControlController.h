@@ -28,6 +28,7 @@ class AccessControlController : public ScreenController {
     Q_PROPERTY(bool hasCamera READ hasCamera CONSTANT)
     Q_PROPERTY(QObject* validationGuests READ validationGuestsObject CONSTANT)
     Q_PROPERTY(QObject* scanner READ scannerObject CONSTANT)
+    Q_PROPERTY(QObject* history READ historyObject CONSTANT)
 
 public:
     explicit AccessControlController(QObject* parent = nullptr);
@@ -121,7 +122,20 @@ public:
     Q_INVOKABLE void ViewHelpScanner();
     Q_INVOKABLE void CheckStatusScanner();
 
+    // The guard's history of codes and the visitors' exits.
+    QList<VisitCodeVigilant> ListHistoryVigilantCodes;
+    Q_INVOKABLE void HistoryVigilantCodes();
+    Q_INVOKABLE void SearchCode();
+    Q_INVOKABLE void GetOutCodeHandled(int id);
+    Q_INVOKABLE void ScanExitCode();
+    Q_INVOKABLE void CancelScanExitCode();
+    // A history row's exit button.
+    Q_INVOKABLE void HistoryButton(int row);
+    void GetVigilantCode(const QString& code);
+    void FillHistory(const QList<VisitCodeVigilant>& codes);
+
     ListModel& codes() { return m_codes; }
+    ListModel& history() { return m_history; }
     ListModel& validationGuests() { return m_validationGuests; }
     ScannerController& scanner() { return *m_scanner; }
     ListModel& guests() { return m_guests; }
@@ -147,6 +161,8 @@ private:
     bool hasCamera() const;
     QObject* validationGuestsObject() { return &m_validationGuests; }
     QObject* scannerObject();
+    QObject* historyObject() { return &m_history; }
+    void ShowHistoryAnswer(const RequestResult& result, bool store);
 
     void ShowValidationAnswer(const RequestResult& result);
     void ShowNeighborProfile(const QString& payload);
@@ -158,6 +174,7 @@ private:
     QRProController m_qr;
     ListModel m_validationGuests;
     ScannerController* m_scanner = nullptr;
+    ListModel m_history;
 };
 
 } // namespace velmora

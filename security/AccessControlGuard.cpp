@@ -133,7 +133,7 @@ void AccessControlController::ShowValidationAnswer(const RequestResult& result)
     if (m_scanner && m_scanner->EnabledScanner && code->StatusVigilant == GateStatus::Validated) {
         // The visitor is inside: the history, ready to record the exit.
         SetPanel(QStringLiteral("HistoryVigilantCodes"));
-        ui(QStringLiteral("txtSearchHistory")).setText(code->Code);
+        panel(QStringLiteral("pnlHistory"))(QStringLiteral("txtSearchCode")).setText(code->Code);
         return;
     }
     ShowMainButtons(false);
@@ -332,7 +332,8 @@ void AccessControlController::OnCodeFound(const QString& text)
         return;
     }
     Return();
-    ui(QStringLiteral("txtSearchHistory")).setText(text);
+    panel(QStringLiteral("pnlHistory"))(QStringLiteral("txtSearchCode")).setText(text);
+    GetVigilantCode(text);
 }
 
 } // namespace velmora

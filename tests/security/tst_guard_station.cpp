@@ -91,6 +91,12 @@ QByteArray codeAnswer(const VisitCodeVigilant& code)
                     {{QStringLiteral("Code"), QString::fromUtf8(json::toJson(code))}});
 }
 
+QByteArray historyAnswer(const QList<VisitCodeVigilant>& codes)
+{
+    const JsonList<VisitCodeVigilant> list(codes);
+    return envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Codes"), QString::fromUtf8(json::toJson(list))}});
+}
+
 } // namespace
 
 class TestGuardStation : public QObject {
@@ -610,12 +616,132 @@ private slots:
             Clock::advance(0);
         if (afterReset) {
             QTRY_COMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));
-            QCOMPARE(screen->ui(QStringLiteral("txtSearchHistory")).text(), QStringLiteral("AB12CD"));
+            QCOMPARE(screen->panel(QStringLiteral("pnlHistory"))(QStringLiteral("txtSearchCode")).text(), QStringLiteral("AB12CD"));
             QVERIFY(!screen->ui(QStringLiteral("pnlValidCode")).shown());
         } else {
             QTRY_VERIFY(screen->ui(QStringLiteral("pnlValidCode")).shown());
             QCOMPARE(screen->currentSection(), QStringLiteral("Vigilant"));
         }
+    }
+
+    // ---- the history and the exits
+
+    void historyRowsAndTheirExitButton_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("exit");
+        QTest::newRow("Validated") << "Validated" << true;
+        QTest::newRow("CheckinOut") << "CheckinOut" << true;
+        QTest::newRow("GetOut") << "GetOut" << false;
+        QTest::newRow("unused") << "" << false;
+    }
+    void historyRowsAndTheirExitButton()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, exit);
+        VisitCodeVigilant code = aCode(4, QStringLiteral("AB12CD"), QStringLiteral("Personal"));
+        code.StatusVigilant = status;
+        server->replyTo("GetHistoryVigilantCodes", 200, historyAnswer({code}));
+        server->replyTo("GetOutCodeUser", 200, envelope(QStringLiteral("Success")));
+        auto screen = open();
+        screen->HistoryVigilantCodes();
+        QCOMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));
+        QTRY_COMPARE(screen->history().count(), 1);
+        const auto* request = lastRequest("GetHistoryVigilantCodes");
+        QCOMPARE(request->field(QStringLiteral("idUser")), QStringLiteral("9"));
+        QCOMPARE(request->field(QStringLiteral("PropertyId")), QStringLiteral("3"));
+        QCOMPARE(screen->history().item(0)(QStringLiteral("btnGetOut")).shown(), exit);
+        screen->HistoryButton(0);
+        if (!exit) {
+            QCoreApplication::processEvents();
+            QCOMPARE(requestsTo("GetOutCodeUser"), 0);
+            return;
+        }
+        QTRY_VERIFY(screen->alert().shown());
+        QCOMPARE(lastRequest("GetOutCodeUser")->field(QStringLiteral("CodeId")), QStringLiteral("4"));
+        QCOMPARE(screen->alert().Title, QStringLiteral("Historial de códigos"));
+        QCOMPARE(screen->alert().Content, QStringLiteral("Se ha cambiado el estatus del código"));
+        QCOMPARE(screen->alert().Type, 0);
+        QTRY_COMPARE(requestsTo("GetHistoryVigilantCodes"), 2);
+    }
+
+    void anEmptyHistoryHasOneItem()
+    {
+        server->replyTo("GetHistoryVigilantCodes", 200, historyAnswer({}));
+        auto screen = open();
+        screen->HistoryVigilantCodes();
+        QTRY_COMPARE(screen->history().count(), 1);
+        QCOMPARE(screen->history().item(0)(QStringLiteral("Title")).text(), QStringLiteral("No hay códigos disponibles"));
+    }
+
+    void searchingTheHistory()
+    {
+        VisitCodeVigilant first = aCode(1, QStringLiteral("AB12CD"), QStringLiteral("Personal"));
+        VisitCodeVigilant second = aCode(2, QStringLiteral("ZZ99YY"), QStringLiteral("Servicio"));
+        second.Description = QStringLiteral("Plomero");
+        VisitCodeVigilant found = aCode(3, QStringLiteral("QW12ER"), QStringLiteral("Personal"));
+        server->replyTo("GetHistoryVigilantCodes", 200, historyAnswer({first, second}));
+        server->replyTo("GetVigilantCode", 200, historyAnswer({found}));
+        auto screen = open();
+        screen->HistoryVigilantCodes();
+        QTRY_COMPARE(screen->history().count(), 2);
+        Widget& search = screen->panel(QStringLiteral("pnlHistory"))(QStringLiteral("txtSearchCode"));
+        search.setText(QStringLiteral("pl"));
+        screen->SearchCode();
+        QCOMPARE(screen->history().count(), 1);
+        QCOMPARE(screen->history().record<VisitCodeVigilant>(0)->Id, 2);
+        search.setText(QStringLiteral("qw12er"));
+        screen->SearchCode();
+        QVERIFY(server->waitForRequests(2));
+        QCOMPARE(lastRequest("GetVigilantCode")->field(QStringLiteral("Code")), QStringLiteral("QW12ER"));
+        QTRY_COMPARE(screen->history().record<VisitCodeVigilant>(0) ? screen->history().record<VisitCodeVigilant>(0)->Id : 0, 3);
+        QCOMPARE(screen->ListHistoryVigilantCodes.size(), 2);
+        search.setText(QString());
+        screen->SearchCode();
+        QCOMPARE(screen->history().count(), 2);
+    }
+
+    void anExitScanReturnsToTheHistoryWithTheCode()
+    {
+        VisitCodeVigilant inside = aCode(3, QStringLiteral("qw12er"), QStringLiteral("Personal"));
+        inside.StatusVigilant = QStringLiteral("Validated");
+        server->replyTo("GetVigilantCode", 200, historyAnswer({inside}));
+        server->replyTo("GetHistoryVigilantCodes", 200, historyAnswer({}));
+        auto screen = open();
+        screen->HistoryVigilantCodes();
+        screen->ScanExitCode();
+        QCOMPARE(screen->currentSection(), QStringLiteral("ExitQR"));
+        QVERIFY(!screen->EnterScan);
+        screen->OnCodeFound(QStringLiteral("qw12er"));
+        QCOMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));
+        QVERIFY(screen->EnterScan);
+        QCOMPARE(screen->panel(QStringLiteral("pnlHistory"))(QStringLiteral("txtSearchCode")).text(), QStringLiteral("qw12er"));
+        QTRY_VERIFY(lastRequest("GetVigilantCode"));
+        QCOMPARE(lastRequest("GetVigilantCode")->field(QStringLiteral("Code")), QStringLiteral("qw12er"));
+        QTRY_VERIFY(screen->history().record<VisitCodeVigilant>(0) && screen->history().record<VisitCodeVigilant>(0)->Id == 3);
+        QVERIFY(screen->history().item(0)(QStringLiteral("btnGetOut")).shown());
+        QCOMPARE(requestsTo("ValidateAccessCode"), 0);
+    }
+
+    void theBackKeyEndsAnExitScan()
+    {
+        auto screen = open();
+        screen->ScanExitCode();
+        screen->Return();
+        QCOMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));
+        QVERIFY(screen->EnterScan);
+        QVERIFY(!screen->ui(QStringLiteral("imgExitCamera")).shown());
+    }
+
+    void aRefusedHistoryShowsTheMessage()
+    {
+        server->replyTo("GetHistoryVigilantCodes", 200, envelope(QStringLiteral("Error"), QStringLiteral("Sin acceso")));
+        auto screen = open();
+        screen->HistoryVigilantCodes();
+        QTRY_VERIFY(screen->alert().shown());
+        QCOMPARE(screen->alert().Title, QStringLiteral("Códigos"));
+        QCOMPARE(screen->alert().Content, QStringLiteral("Sin acceso"));
+        QCOMPARE(screen->alert().Type, 1);
     }
 };
 

@@ -1,0 +1,135 @@
+// The guard's history of codes: the list with its search, the lookup of one code, and the
+// recording of a visitor's exit, by the list's button or by scanning the visitor's QR.
+
+#include "security/AccessControlController.h"
+
+#include "net/Completion.h"
+#include "security/records/CodeDisplay.h"
+#include "security/records/ListFilter.h"
+#include "state/AppDataConfig.h"
+
+namespace velmora {
+
+namespace {
+
+const QString kCodesTitle = QStringLiteral("Códigos");
+const QString kHistoryTitle = QStringLiteral("Historial de códigos");
+constexpr int kLookupLength = 6;
+
+AppDataConfig& config() { return *AppDataConfig::Instance(); }
+
+int guardId() { return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0; }
+int propertyId() { return config().CurrentProperty ? config().CurrentProperty->Id : 0; }
+
+struct NoHistory {};
+
+} // namespace
+
+void AccessControlController::HistoryVigilantCodes()
+{
+    ShowLoader(QString());
+    Form form;
+    form.AddField(QStringLiteral("idUser"), guardId());
+    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    ServerConnect::Instance()->Post(QStringLiteral("GetHistoryVigilantCodes"), form, this,
+                                    [this](const RequestResult& result) { ShowHistoryAnswer(result, true); });
+    SetPanel(QStringLiteral("HistoryVigilantCodes"));
+}
+
+void AccessControlController::GetVigilantCode(const QString& code)
+{
+    ShowLoader(QString());
+    Form form;
+    form.AddField(QStringLiteral("idUser"), guardId());
+    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    form.AddField(QStringLiteral("Code"), code);
+    ServerConnect::Instance()->Post(QStringLiteral("GetVigilantCode"), form, this,
+                                    [this](const RequestResult& result) { ShowHistoryAnswer(result, false); });
+}
+
+void AccessControlController::ShowHistoryAnswer(const RequestResult& result, bool store)
+{
+    const auto envelope = AnswerCheck::Refusal(this, kCodesTitle)(result);
+    if (!envelope)
+        return;
+    const auto payload = envelope->EntryAt(0);
+    if (!payload)
+        return;
+    json::DecodeError error;
+    const auto list = json::fromJson<JsonList<VisitCodeVigilant>>(payload->toUtf8(), &error);
+    if (!list) {
+        logUnfitPayload(QStringLiteral("history"), error);
+        return;
+    }
+    if (store)
+        ListHistoryVigilantCodes = *list;
+    FillHistory(*list);
+}
+
+void AccessControlController::FillHistory(const QList<VisitCodeVigilant>& codes)
+{
+    m_history.clear();
+    if (codes.isEmpty()) {
+        ViewState& empty = m_history.append(NoHistory{});
+        empty.setObjectName(QStringLiteral("EmptyItem"));
+        empty(QStringLiteral("Title")).setText(QStringLiteral("No hay códigos disponibles"));
+        return;
+    }
+    for (const VisitCodeVigilant& code : codes) {
+        ViewState& item = m_history.append(code, codeListItemFiller(CodeList::GuardHistory));
+        item.setObjectName(QStringLiteral("ItemHistory"));
+        item(QStringLiteral("btnGetOut")).setShown(codeExitCanBeRecorded(code));
+    }
+}
+
+void AccessControlController::HistoryButton(int row)
+{
+    const VisitCodeVigilant* code = m_history.record<VisitCodeVigilant>(row);
+    if (code && codeExitCanBeRecorded(*code))
+        GetOutCodeHandled(code->Id);
+}
+
+void AccessControlController::SearchCode()
+{
+    const QString text = panel(QStringLiteral("pnlHistory"))(QStringLiteral("txtSearchCode")).text().toUpper();
+    if (text.size() == kLookupLength) {
+        GetVigilantCode(text);
+        return;
+    }
+    const auto shown = filterCodes(ListHistoryVigilantCodes, text, CodeSearch::GuardHistory);
+    if (shown)
+        FillHistory(*shown);
+}
+
+void AccessControlController::GetOutCodeHandled(int id)
+{
+    ShowLoader(QString());
+    Form form;
+    form.AddField(QStringLiteral("idUser"), guardId());
+    form.AddField(QStringLiteral("CodeId"), id);
+    ServerConnect::Instance()->Post(QStringLiteral("GetOutCodeUser"), form, this, [this](const RequestResult& result) {
+        if (!AnswerCheck::Refusal(this, kHistoryTitle)(result))
+            return;
+        ShowAlert(kHistoryTitle, QStringLiteral("Se ha cambiado el estatus del código"), 0);
+        HistoryVigilantCodes();
+    });
+}
+
+void AccessControlController::ScanExitCode()
+{
+    ui(QStringLiteral("imgCamera")).hide();
+    ui(QStringLiteral("imgExitCamera")).show();
+    EnterScan = false;
+    m_qr.StartDecode();
+    SetPanel(QStringLiteral("ExitQR"));
+}
+
+void AccessControlController::CancelScanExitCode()
+{
+    ui(QStringLiteral("imgExitCamera")).hide();
+    ui(QStringLiteral("imgExitCamera")).setPicture(QImage());
+    EnterScan = true;
+    m_qr.StopDecode();
+}
+
+} // namespace velmora
