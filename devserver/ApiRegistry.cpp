@@ -18,13 +18,13 @@ bool ApiRegistry::isUserField(const QString& name)
            || name.compare(QLatin1String("UserId"), Qt::CaseInsensitive) == 0;
 }
 
-void ApiRegistry::authorize(ApiRequest& request) const
+void ApiRegistry::authorize(ApiRequest& request, bool userFieldsNameTheCaller) const
 {
     std::optional<Account> user = request.auth().tokenUser(request.db(), request.authorization());
     if (!user)
         throw Refusal::error(QStringLiteral("Token de autorización no válido"));
     for (const auto& [name, value] : request.form().fields) {
-        if (!isUserField(name))
+        if (!userFieldsNameTheCaller || !isUserField(name))
             continue;
         const auto id = parseIdentifier(value);
         if (!id)
@@ -44,8 +44,8 @@ ResponseAPI ApiRegistry::dispatch(ApiRequest& request) const
     try {
         if (entry == m_entries.constEnd())
             throw Refusal::error(QStringLiteral("Operación desconocida: %1").arg(request.endpoint().left(80)));
-        if (entry->access == Access::User)
-            authorize(request);
+        if (entry->access != Access::Public)
+            authorize(request, entry->access == Access::User);
         answer = entry->handler(request);
     } catch (const Refusal& refusal) {
         answer = refusal.type == Envelope::kWarning ? Envelope::warning(refusal.message) : Envelope::error(refusal.message);

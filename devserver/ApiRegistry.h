@@ -15,6 +15,10 @@ namespace velmora::devserver {
 enum class Access {
     Public, // no token (Test, LoginUser: it checks the form's own credentials)
     User,   // a token of an existing user; a user-id field of the form must name that user
+    // A token of an existing user acting for someone else, whom the form's user-id field names
+    // (the guard station registering a visit for the resident visited): the handler checks who
+    // may act so.
+    OnBehalf,
 };
 
 // The table of API endpoints. Adding one is a line:
@@ -43,7 +47,8 @@ private:
         Handler handler;
     };
     // The one place where a request's token is checked against the user it acts for.
-    void authorize(ApiRequest& request) const;
+    // With userFieldsNameTheCaller, a user-id field of the form must name the token's user.
+    void authorize(ApiRequest& request, bool userFieldsNameTheCaller) const;
 
     QHash<QString, Entry> m_entries;
 };

@@ -22,6 +22,9 @@ void addDashboardEndpoints(ApiRegistry& api);  // GetDashboardPropertyNeighbor, 
 void addProfileEndpoints(ApiRegistry& api);    // UploadImageUser, GetAccessCodeProfile
 // GetAccessCode, GetCodesUser, DeleteCodeUser, ActiveCodeUser, UpdateStatusPropertyVisit, SaveAdviceDelivery
 void addAccessEndpoints(ApiRegistry& api);
+// ValidateAccessCode, SaveReportAccessControl, GetHistoryVigilantCodes, GetVigilantCode, GetOutCodeUser,
+// GetUsersVigilant, SaveNewVisit, GetAdvicesAccess, SaveReportAdviceAccess
+void addGuardEndpoints(ApiRegistry& api);
 
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
@@ -33,6 +36,7 @@ inline void addAllEndpoints(ApiRegistry& api)
     addDashboardEndpoints(api);
     addProfileEndpoints(api);
     addAccessEndpoints(api);
+    addGuardEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La

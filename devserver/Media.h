@@ -62,6 +62,8 @@ bool isAcceptablePng(const QByteArray& bytes);
 inline const QString kUserPictureFolder = QStringLiteral("users");
 // The subfolder of the photos attached to residents' permanent access codes.
 inline const QString kAccessPictureFolder = QStringLiteral("access");
+// The subfolder of the identity and plates photos the guard station takes at the gate.
+inline const QString kGatePictureFolder = QStringLiteral("gate");
 
 // <directory of the database>/media
 QString defaultMediaDirectory(const QString& dbPath);

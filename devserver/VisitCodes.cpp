@@ -25,13 +25,7 @@ public:
     {
         if (!m_profiles.contains(userId)) {
             // A code goes to the guard station too: the person's own profile code and device stay out.
-            auto p = Accounts::profile(m_s, userId, m_media);
-            if (p) {
-                p->AccessCode = QStringLiteral("");
-                p->AccessCodeDate = QDateTime();
-                p->TokenPushNotification = QStringLiteral("");
-            }
-            m_profiles.insert(userId, p);
+            m_profiles.insert(userId, publicProfile(m_s, userId, m_media));
         }
         return m_profiles.value(userId);
     }
@@ -136,7 +130,55 @@ QList<VisitCodeVigilant> completed(Database::Session& s, QList<VisitCodeVigilant
     return codes;
 }
 
+#define CODE_COLUMNS_OF_C                                                                                     \
+    "c.id, c.code, c.status_code, c.status_vigilant, c.image_id, c.image_plates, c.type, c.description,"      \
+    " c.registered_at, c.vigilant_date, c.user_id, c.property_id, c.validity, c.num_codes, c.get_out_date,"    \
+    " c.checkin, c.image_access, c.image_access2, c.image_access3, c.subtype, c.authorized_person"
+
+#define NOTICE_COLUMNS                                                                                        \
+    "id, code, status_vigilant, image_id, image_plates, type, description, registered_at, vigilant_date,"     \
+    " user_id, property_id, validity, get_out_date"
+#define NOTICE_COLUMNS_OF_N                                                                                   \
+    "n.id, n.code, n.status_vigilant, n.image_id, n.image_plates, n.type, n.description, n.registered_at,"    \
+    " n.vigilant_date, n.user_id, n.property_id, n.validity, n.get_out_date"
+
+// The guard's history is long-lived; it shows the latest entries.
+constexpr qint64 kHistoryLimit = 300;
+
+VisitCodeVigilant readNoticeRow(const Statement& st, People& people, const MediaStore& media)
+{
+    VisitCodeVigilant c;
+    c.Id = int(st.integer(0));
+    c.Code = st.text(1);
+    c.StatusVigilant = st.text(2);
+    c.ImageId = media.address(st.text(3));
+    c.ImagePlates = media.address(st.text(4));
+    c.Type = st.text(5);
+    c.Description = st.text(6);
+    c.RegisterDate = stamp(st.text(7));
+    c.ViglantDate = stamp(st.text(8));
+    c.UserNeighbor = people.profile(st.integer(9));
+    c.Property = people.property(st.integer(9), st.integer(10));
+    c.Validity = stamp(st.text(11));
+    c.NumCodes = 1;
+    c.GetOutDate = stamp(st.text(12));
+    c.ExtraValidations.setPresent(true);
+    c.ListAuthorizePerson.setPresent(true);
+    return c;
+}
+
 } // namespace
+
+std::optional<ProfileUserNeighbor> publicProfile(Database::Session& s, qint64 userId, const MediaStore& media)
+{
+    auto p = Accounts::profile(s, userId, media);
+    if (p) {
+        p->AccessCode = QStringLiteral("");
+        p->AccessCodeDate = QDateTime();
+        p->TokenPushNotification = QStringLiteral("");
+    }
+    return p;
+}
 
 bool isKnownType(const QString& type)
 {
@@ -197,30 +239,57 @@ QList<VisitCodeVigilant> codesOfUser(Database::Session& s, qint64 userId, qint64
 std::optional<VisitCodeVigilant> notice(Database::Session& s, qint64 noticeId, const MediaStore& media)
 {
     People people(s, media);
-    Statement st = s.prepare("SELECT id, code, status_vigilant, image_id, image_plates, type, description,"
-                             " registered_at, vigilant_date, user_id, property_id, validity, get_out_date"
-                             " FROM delivery_notices WHERE id = ?1");
+    Statement st = s.prepare("SELECT " NOTICE_COLUMNS " FROM delivery_notices WHERE id = ?1");
     st.bind(1, noticeId);
     if (!st.step())
         return std::nullopt;
-    VisitCodeVigilant c;
-    c.Id = int(st.integer(0));
-    c.Code = st.text(1);
-    c.StatusVigilant = st.text(2);
-    c.ImageId = media.address(st.text(3));
-    c.ImagePlates = media.address(st.text(4));
-    c.Type = st.text(5);
-    c.Description = st.text(6);
-    c.RegisterDate = stamp(st.text(7));
-    c.ViglantDate = stamp(st.text(8));
-    c.UserNeighbor = people.profile(st.integer(9));
-    c.Property = people.property(st.integer(9), st.integer(10));
-    c.Validity = stamp(st.text(11));
-    c.NumCodes = 1;
-    c.GetOutDate = stamp(st.text(12));
-    c.ExtraValidations.setPresent(true);
-    c.ListAuthorizePerson.setPresent(true);
-    return c;
+    return readNoticeRow(st, people, media);
+}
+
+QList<VisitCodeVigilant> gateHistory(Database::Session& s, qint64 associationId, const MediaStore& media)
+{
+    People people(s, media);
+    QList<VisitCodeVigilant> list;
+    {
+        Statement st = s.prepare("SELECT " CODE_COLUMNS_OF_C " FROM access_codes c JOIN properties p ON p.id = c.property_id"
+                                 " WHERE p.association_id = ?1 AND c.status_vigilant <> ''"
+                                 " ORDER BY COALESCE(c.vigilant_date, c.registered_at) DESC, c.id DESC LIMIT ?2");
+        st.bindAll(associationId, kHistoryLimit);
+        while (st.step())
+            list.append(readCodeRow(st, people, media));
+    }
+    return completed(s, std::move(list), media);
+}
+
+QList<VisitCodeVigilant> codesByText(Database::Session& s, qint64 associationId, const QString& code,
+                                     const MediaStore& media)
+{
+    People people(s, media);
+    QList<VisitCodeVigilant> list;
+    {
+        Statement st = s.prepare("SELECT " CODE_COLUMNS_OF_C " FROM access_codes c JOIN properties p ON p.id = c.property_id"
+                                 " WHERE p.association_id = ?1 AND c.code = ?2"
+                                 " AND (c.deleted_at IS NULL OR c.status_vigilant <> '')"
+                                 " ORDER BY c.registered_at DESC, c.id DESC");
+        st.bindAll(associationId, code);
+        while (st.step())
+            list.append(readCodeRow(st, people, media));
+    }
+    return completed(s, std::move(list), media);
+}
+
+QList<VisitCodeVigilant> pendingNotices(Database::Session& s, qint64 associationId, const QString& wallClock,
+                                        const MediaStore& media)
+{
+    People people(s, media);
+    QList<VisitCodeVigilant> list;
+    Statement st = s.prepare("SELECT " NOTICE_COLUMNS_OF_N " FROM delivery_notices n JOIN properties p ON p.id = n.property_id"
+                             " WHERE p.association_id = ?1 AND n.validity >= ?2"
+                             " ORDER BY n.registered_at DESC, n.id DESC");
+    st.bindAll(associationId, wallClock);
+    while (st.step())
+        list.append(readNoticeRow(st, people, media));
+    return list;
 }
 
 } // namespace velmora::devserver::VisitCodes

@@ -33,6 +33,18 @@ QList<VisitCodeVigilant> codesOfUser(Database::Session& s, qint64 userId, qint64
 
 std::optional<VisitCodeVigilant> notice(Database::Session& s, qint64 noticeId, const MediaStore& media);
 
+// The guard station's view of an association. The history: the codes of its properties used at
+// the gate (deleted ones too), latest validation first.
+QList<VisitCodeVigilant> gateHistory(Database::Session& s, qint64 associationId, const MediaStore& media);
+// The codes of its properties with that text, newest first: those not deleted and those used at the gate.
+QList<VisitCodeVigilant> codesByText(Database::Session& s, qint64 associationId, const QString& code,
+                                     const MediaStore& media);
+// Its delivery notices not past their day (wall clock), newest first, validated ones included.
+QList<VisitCodeVigilant> pendingNotices(Database::Session& s, qint64 associationId, const QString& wallClock,
+                                        const MediaStore& media);
+// A profile as other people see it: without the person's own profile code and push identifier.
+std::optional<ProfileUserNeighbor> publicProfile(Database::Session& s, qint64 userId, const MediaStore& media);
+
 } // namespace VisitCodes
 
 } // namespace velmora::devserver

@@ -63,6 +63,7 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
         if (options.reset) {
             context.media.removeAllPictures(kUserPictureFolder);
             context.media.removeAllPictures(kAccessPictureFolder);
+            context.media.removeAllPictures(kGatePictureFolder);
         }
         DemoPictures::ensure(context.media);
     } catch (const std::runtime_error& e) {
