@@ -581,6 +581,21 @@ private slots:
                             {"Description", "Visita"}, {"idProperty", own},  {"IdAccess", "1"}};
         verifyEnvelope(call(endpoint, user, fields), "Error", kNotGuard);
     }
+
+    // Last: it empties the database.
+    void resetDropsGatePhotos()
+    {
+        const auto made = createCode(QStringLiteral("Personal"), QStringLiteral("Antes de reiniciar"));
+        QVERIFY(made);
+        QVERIFY(saveEntry(made->Id, QStringLiteral("R-1"), std::nullopt, Photos{makePng(11), {}})->IsSuccess());
+        const auto seen = residentSees(made->Id);
+        QVERIFY(seen);
+        const QString stored = seen->ImageId.mid(mediaBase().size());
+        QVERIFY(stored.startsWith(QLatin1String("gate/")));
+        QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("media/") + stored)));
+        QVERIFY(m_server->start({QStringLiteral("--quiet"), QStringLiteral("--reset")}));
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("media/") + stored)));
+    }
 };
 
 QTEST_GUILESS_MAIN(DevServerGuardTest)
