@@ -85,7 +85,7 @@ QStringList AccessControlController::PermanentTypes()
 }
 
 AccessControlController::AccessControlController(QObject* parent)
-    : ScreenController(parent), m_codes(this), m_guests(this), m_qr(this), m_validationGuests(this), m_history(this)
+    : ScreenController(parent), m_codes(this), m_guests(this), m_qr(this), m_validationGuests(this), m_history(this), m_users(this), m_advices(this)
 {
     m_scanner = new ScannerController(ui(QStringLiteral("tglEnabledScanner")), ui(QStringLiteral("AnimLoader")),
                                       ui(QStringLiteral("labelTest")), [this](const QString& code) {
@@ -166,6 +166,7 @@ void AccessControlController::SetPanel(const QString& name)
     } else if (name == QLatin1String("MyCodes")) {
         ui(QStringLiteral("lblTitle")).setText(QStringLiteral("Mis códigos"));
     } else if (name == QLatin1String("Vigilant")) {
+        currentAdvice.reset();
         ui(QStringLiteral("pnlInvalidCode")).hide();
         ui(QStringLiteral("lblTitle")).setText(kScreenTitle);
     } else if (name == QLatin1String("VigilantValidCode") || name == QLatin1String("ValidationListAuthorizedPerson")

@@ -29,6 +29,8 @@ class AccessControlController : public ScreenController {
     Q_PROPERTY(QObject* validationGuests READ validationGuestsObject CONSTANT)
     Q_PROPERTY(QObject* scanner READ scannerObject CONSTANT)
     Q_PROPERTY(QObject* history READ historyObject CONSTANT)
+    Q_PROPERTY(QObject* users READ usersObject CONSTANT)
+    Q_PROPERTY(QObject* advices READ advicesObject CONSTANT)
 
 public:
     explicit AccessControlController(QObject* parent = nullptr);
@@ -134,7 +136,34 @@ public:
     void GetVigilantCode(const QString& code);
     void FillHistory(const QList<VisitCodeVigilant>& codes);
 
+    // A visit without code, registered for the resident visited; the residents' delivery notices.
+    QList<VisitCodeVigilant> listUsers;
+    std::optional<VisitCodeVigilant> currentUser;
+    QList<VisitCodeVigilant> ListAdvicesCodes;
+    std::optional<VisitCodeVigilant> currentAdvice;
+    Q_INVOKABLE void viewAccessWCode();
+    Q_INVOKABLE void GetUsers();
+    Q_INVOKABLE void SearchUser();
+    Q_INVOKABLE void SelectUser(int row);
+    Q_INVOKABLE void SelectAccessVisit();
+    Q_INVOKABLE void GetImageFromCamera_Id_NewVisit();
+    Q_INVOKABLE void GetImageFromCamera_Plates_NewVisit();
+    Q_INVOKABLE void SaveNewVisitHandled();
+    Q_INVOKABLE void viewAdvicesAccess();
+    Q_INVOKABLE void GetAdvicesAccess();
+    Q_INVOKABLE void SearchAdvice();
+    Q_INVOKABLE void SelectAdviceAccess(int row);
+    Q_INVOKABLE void GetImageFromCamera_Id_Advice();
+    Q_INVOKABLE void GetImageFromCamera_Plates_Advice();
+    Q_INVOKABLE void SaveReportAdviceAccessHandled();
+    // The "Name" label of a resident's row: the escaped name and its coloured remarks.
+    static QString ResidentRowName(const VisitCodeVigilant& entry);
+    void FillUsers(const QList<VisitCodeVigilant>& users);
+    void FillAdvices(const QList<VisitCodeVigilant>& advices);
+
     ListModel& codes() { return m_codes; }
+    ListModel& users() { return m_users; }
+    ListModel& advices() { return m_advices; }
     ListModel& history() { return m_history; }
     ListModel& validationGuests() { return m_validationGuests; }
     ScannerController& scanner() { return *m_scanner; }
@@ -162,6 +191,9 @@ private:
     QObject* validationGuestsObject() { return &m_validationGuests; }
     QObject* scannerObject();
     QObject* historyObject() { return &m_history; }
+    QObject* usersObject() { return &m_users; }
+    QObject* advicesObject() { return &m_advices; }
+    void TakeSlotPhoto(const QString& slot);
     void ShowHistoryAnswer(const RequestResult& result, bool store);
 
     void ShowValidationAnswer(const RequestResult& result);
@@ -175,6 +207,8 @@ private:
     ListModel m_validationGuests;
     ScannerController* m_scanner = nullptr;
     ListModel m_history;
+    ListModel m_users;
+    ListModel m_advices;
 };
 
 } // namespace velmora

@@ -97,6 +97,31 @@ QByteArray historyAnswer(const QList<VisitCodeVigilant>& codes)
     return envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Codes"), QString::fromUtf8(json::toJson(list))}});
 }
 
+VisitCodeVigilant aResident(int id, const QString& name, const QString& statusVisit, const QString& financial, bool owner)
+{
+    VisitCodeVigilant entry;
+    ProfileUserNeighbor resident;
+    resident.Id = id;
+    resident.Name = name;
+    resident.LastName = QStringLiteral("Soto");
+    entry.UserNeighbor = resident;
+    NeighborProperty home;
+    home.Id = 100 + id;
+    home.Street = QStringLiteral("Calle Pino");
+    home.NumExt = id;
+    home.StatusVisit = statusVisit;
+    home.FinancialStatus = financial;
+    home.IsOwner = owner;
+    entry.Property = home;
+    return entry;
+}
+
+QByteArray usersAnswer(const QList<VisitCodeVigilant>& users)
+{
+    const JsonList<VisitCodeVigilant> list(users);
+    return envelope(QStringLiteral("Success"), {}, {{QStringLiteral("listUsers"), QString::fromUtf8(json::toJson(list))}});
+}
+
 } // namespace
 
 class TestGuardStation : public QObject {
@@ -742,6 +767,158 @@ private slots:
         QCOMPARE(screen->alert().Title, QStringLiteral("Códigos"));
         QCOMPARE(screen->alert().Content, QStringLiteral("Sin acceso"));
         QCOMPARE(screen->alert().Type, 1);
+    }
+
+    // ---- a visit without code
+
+    void residentRowRemarks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("statusVisit");
+        QTest::addColumn<QString>("financial");
+        QTest::addColumn<bool>("owner");
+        QTest::addColumn<QString>("shown");
+        const QString red = QStringLiteral(" <font color=\"#ff0000\">(No disponible)</font>");
+        const QString grey = QStringLiteral(" <font color=\"#999999\">(Moroso)</font>");
+        const QString blue = QStringLiteral(" <font color=\"#00B2FF\">(Renta)</font>");
+        QTest::newRow("none") << "Marta" << "Disponible" << "Pay" << true << "Marta Soto";
+        QTest::newRow("no status") << "Marta" << "" << "Pay" << true << "Marta Soto";
+        QTest::newRow("all three in order") << "Marta" << "No Disponible" << "Debtor" << false
+                                            << QString(QStringLiteral("Marta Soto") + red + grey + blue);
+        QTest::newRow("rented") << "Marta" << "Disponible" << "Pay" << false << QString(QStringLiteral("Marta Soto") + blue);
+        QTest::newRow("markup in the name") << "<b>Ana</b> & Co" << "Disponible" << "Pay" << true
+                                            << "&lt;b&gt;Ana&lt;/b&gt; &amp; Co Soto";
+    }
+    void residentRowRemarks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, statusVisit);
+        QFETCH(QString, financial);
+        QFETCH(bool, owner);
+        QFETCH(QString, shown);
+        server->replyTo("GetUsersVigilant", 200, usersAnswer({aResident(8, name, statusVisit, financial, owner)}));
+        AssociationNeighbor association;
+        association.Id = 77;
+        AppDataConfig::Instance()->CurrentProperty->Assocation = association;
+        auto screen = open();
+        screen->viewAccessWCode();
+        screen->GetUsers();
+        QTRY_COMPARE(screen->users().count(), 1);
+        QCOMPARE(lastRequest("GetUsersVigilant")->field(QStringLiteral("AssociationId")), QStringLiteral("77"));
+        QCOMPARE(screen->users().item(0)(QStringLiteral("Name")).text(), shown);
+        QCOMPARE(screen->users().item(0)(QStringLiteral("Address")).text(), QStringLiteral("Calle Pino #8"));
+    }
+
+    void aResidentWithoutVisitsCannotBePicked()
+    {
+        server->replyTo("GetUsersVigilant", 200,
+                        usersAnswer({aResident(1, QStringLiteral("Ana"), QStringLiteral("Disponible"), {}, true),
+                                     aResident(2, QStringLiteral("Beto"), QStringLiteral("No Disponible"), {}, true)}));
+        auto screen = open();
+        screen->viewAccessWCode();
+        screen->GetUsers();
+        QTRY_COMPARE(screen->users().count(), 2);
+        screen->SelectUser(0);
+        QCOMPARE(screen->currentUser->Resident().Id, 1);
+        screen->SelectUser(1);
+        QCOMPARE(screen->alert().Title, QStringLiteral("Nueva visita"));
+        QCOMPARE(screen->alert().Content, QStringLiteral("En estos momentos la propiedad no esta disponible para visitas"));
+        QCOMPARE(screen->alert().Type, 1);
+        QCOMPARE(screen->currentUser->Resident().Id, 1);
+        QCOMPARE(screen->panel(QStringLiteral("pnlWithoutCode"))(QStringLiteral("Name")).text(), QStringLiteral("Ana Soto"));
+
+        screen->ui(QStringLiteral("txtSearchUser")).setText(QStringLiteral("nadie"));
+        screen->SearchUser();
+        QCOMPARE(screen->users().count(), 2); // no match: the items stay
+        screen->ui(QStringLiteral("txtSearchUser")).setText(QStringLiteral("be"));
+        screen->SearchUser();
+        QCOMPARE(screen->users().count(), 1);
+    }
+
+    void aVisitWithoutCodeGoesOutForTheResident()
+    {
+        server->replyTo("GetUsersVigilant", 200,
+                        usersAnswer({aResident(4, QStringLiteral("Ana"), QStringLiteral("Disponible"), {}, true)}));
+        server->replyTo("SaveNewVisit", 200, envelope(QStringLiteral("Success")));
+        CameraDouble camera;
+        camera.next = aPhoto(Qt::green);
+        auto screen = open();
+        screen->viewAccessWCode();
+        screen->ui(QStringLiteral("tglVisitService")).setChecked(true);
+        screen->SelectAccessVisit();
+        screen->ui(QStringLiteral("txtDescriptionVisit")).setText(QStringLiteral("Jardinero"));
+        screen->ui(QStringLiteral("txtPlatesVisit")).setText(QStringLiteral("ABC-1"));
+        screen->SaveNewVisitHandled(); // no resident picked
+        QCOMPARE(screen->alert().Content, QStringLiteral("Debes proporcionar toda la información de la visita"));
+        screen->GetUsers();
+        QTRY_COMPARE(screen->users().count(), 1);
+        screen->SelectUser(0);
+        screen->GetImageFromCamera_Plates_NewVisit();
+        QTRY_VERIFY(screen->ui(QStringLiteral("imgPlatesNewVisit")).hasPicture());
+        screen->SaveNewVisitHandled();
+        QTRY_VERIFY(lastRequest("SaveNewVisit"));
+        const auto* request = lastRequest("SaveNewVisit");
+        QCOMPARE(request->field(QStringLiteral("PlatesCar")), QStringLiteral("ABC-1"));
+        QCOMPARE(request->field(QStringLiteral("Type")), QStringLiteral("Servicio"));
+        QCOMPARE(request->field(QStringLiteral("Description")), QStringLiteral("Jardinero"));
+        QCOMPARE(request->field(QStringLiteral("idUser")), QStringLiteral("4"));
+        QCOMPARE(request->field(QStringLiteral("idProperty")), QStringLiteral("104"));
+        QVERIFY(!request->part(QStringLiteral("Id")));
+        QCOMPARE(request->part(QStringLiteral("Plates"))->fileName, QStringLiteral("plates.png"));
+        QTRY_COMPARE(screen->alert().Content, QStringLiteral("Se ha registrado la visita correctamente"));
+        QCOMPARE(screen->alert().Type, 0);
+        QCOMPARE(screen->currentSection(), QStringLiteral("Vigilant"));
+        QVERIFY(!screen->currentUser);
+        QVERIFY(screen->TypeAccess.isEmpty());
+        QVERIFY(screen->ui(QStringLiteral("txtDescriptionVisit")).text().isEmpty());
+        QVERIFY(!screen->ui(QStringLiteral("imgPlatesNewVisit")).hasPicture());
+    }
+
+    // ---- delivery notices
+
+    void aDeliveryNoticeIsRecordedWithoutIdentifier()
+    {
+        VisitCodeVigilant notice = aCode(12, QStringLiteral("ENT001"), QStringLiteral("Entrega"));
+        notice.Description = QStringLiteral("Paqueteria");
+        server->replyTo("GetAdvicesAccess", 200, historyAnswer({notice}));
+        server->replyTo("SaveReportAdviceAccess", 200, envelope(QStringLiteral("Success")));
+        CameraDouble camera;
+        camera.next = aPhoto(Qt::red);
+        auto screen = open();
+        screen->viewAdvicesAccess();
+        screen->SaveReportAdviceAccessHandled();
+        QCOMPARE(screen->alert().Title, QStringLiteral("Aviso de entrega"));
+        QCOMPARE(screen->alert().Content, QStringLiteral("Debes seleccionar un aviso para validar"));
+        screen->GetAdvicesAccess();
+        QTRY_COMPARE(screen->advices().count(), 1);
+        screen->SelectAdviceAccess(0);
+        ViewState& shown = screen->panel(QStringLiteral("pnlAdvices"));
+        QCOMPARE(shown(QStringLiteral("Name")).text(), QStringLiteral("Lucía Hernández"));
+        QCOMPARE(shown(QStringLiteral("Address")).text(), QStringLiteral("Av. Robles #14"));
+        QCOMPARE(shown(QStringLiteral("Description")).text(), QStringLiteral("Paqueteria"));
+        QVERIFY(!screen->ui(QStringLiteral("pnlAdvicesList")).shown());
+        screen->GetImageFromCamera_Id_Advice();
+        QTRY_VERIFY(screen->ui(QStringLiteral("imgIdAdvice")).hasPicture());
+        screen->SaveReportAdviceAccessHandled();
+        QTRY_VERIFY(lastRequest("SaveReportAdviceAccess"));
+        const auto* request = lastRequest("SaveReportAdviceAccess");
+        QCOMPARE(request->field(QStringLiteral("idUser")), QStringLiteral("9"));
+        QCOMPARE(request->field(QStringLiteral("PlatesCar")), QString(""));
+        QCOMPARE(request->field(QStringLiteral("IdAccess")), QStringLiteral("12"));
+        QCOMPARE(request->part(QStringLiteral("Id"))->fileName, QStringLiteral("id.png"));
+        QTRY_COMPARE(screen->alert().Content, QStringLiteral("Se ha validado la entrega correctamente"));
+        QCOMPARE(screen->currentSection(), QStringLiteral("Vigilant"));
+        QVERIFY(!screen->currentAdvice);
+        QVERIFY(!screen->ui(QStringLiteral("imgIdAdvice")).hasPicture());
+    }
+
+    void anEmptyNoticeListHasOneItem()
+    {
+        server->replyTo("GetAdvicesAccess", 200, historyAnswer({}));
+        auto screen = open();
+        screen->GetAdvicesAccess();
+        QTRY_COMPARE(screen->advices().count(), 1);
+        QCOMPARE(screen->advices().item(0)(QStringLiteral("Title")).text(), QStringLiteral("No hay avisos disponibles"));
     }
 };
 
