@@ -178,20 +178,20 @@ bool isPast(const GateCode& c)
 }
 
 // Why the code cannot let somebody in now; empty when it can. `exitRoute`: the visitor of a
-// single-entry code is inside and the station's scanner reads the code on the way out.
+// single-entry or permanent code is inside and the station's scanner reads the code on the way out.
 QString refusalOf(const GateCode& c, bool exitRoute)
 {
     if (isPast(c))
         return Verdict::Expired;
+    if (exitRoute)
+        return {}; // whoever is inside may leave
     if (c.type == VisitCodes::kPermanent && c.statusCode == QLatin1String("Disabled"))
         return Verdict::Disabled;
     if (VisitCodes::hasGuests(c.type)) {
         if (c.remaining <= 0)
             return Verdict::NotAvailable;
     } else if (c.type != VisitCodes::kPermanent && !c.statusVigilant.isEmpty()) {
-        if (!(exitRoute && isInside(c.statusVigilant)))
-            return Verdict::AlreadyValidated;
-        return {};
+        return Verdict::AlreadyValidated;
     }
     if (c.statusVisit != QLatin1String("Disponible"))
         return Verdict::Unavailable;
@@ -306,7 +306,7 @@ void addGuardEndpoints(ApiRegistry& api)
             }
         }
         if (live) {
-            const bool exitRoute = scanner && isInside(live->statusVigilant);
+            const bool exitRoute = scanner && isInside(live->statusVigilant) && !VisitCodes::hasGuests(live->type);
             const QString refusal = refusalOf(*live, exitRoute);
             if (!refusal.isEmpty())
                 throw Refusal::warning(refusal);

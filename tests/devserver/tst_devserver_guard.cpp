@@ -235,6 +235,8 @@ private slots:
         QTest::newRow("party entries used") << "party used" << false << "Warnning" << "NotAvalibleCodes";
         QTest::newRow("permanent switched off") << "disabled" << false << "Warnning" << "Disabled";
         QTest::newRow("permanent used, still valid") << "permanent used" << false << "Success" << "Código válido";
+        QTest::newRow("permanent inside, switched off, scanner at the exit")
+            << "permanent inside off" << true << "Success" << "Código válido";
         QTest::newRow("home not receiving visits") << "unavailable" << false << "Warnning" << "Unavailable";
         QTest::newRow("profile code") << "profile" << false << "Success" << "IsNeighbor";
         QTest::newRow("profile code too old") << "old profile" << false << "Warnning" << "Expired";
@@ -262,7 +264,7 @@ private slots:
         } else {
             const QString kind = setup == QLatin1String("party used")     ? QStringLiteral("Fiesta")
                                  : setup == QLatin1String("disabled")       ? QStringLiteral("Permanente")
-                                 : setup == QLatin1String("permanent used") ? QStringLiteral("Permanente")
+                                 : setup.startsWith(QLatin1String("permanent")) ? QStringLiteral("Permanente")
                                                                             : QStringLiteral("Personal");
             const QString alias = setup == QLatin1String("elsewhere")     ? QStringLiteral("Depto. Magnolia 4B")
                                   : setup == QLatin1String("unavailable") ? QStringLiteral("Casa Almendro")
@@ -280,7 +282,7 @@ private slots:
         } else if (setup == QLatin1String("expired")) {
             QVERIFY(exec(QStringLiteral("UPDATE access_codes SET validity = '2020-01-01T23:59:00' WHERE id = %1").arg(made->Id)));
         } else if (setup == QLatin1String("used") || setup == QLatin1String("left")
-                   || setup == QLatin1String("permanent used")) {
+                   || setup.startsWith(QLatin1String("permanent"))) {
             QVERIFY(saveEntry(made->Id, QStringLiteral("JKL-001"))->IsSuccess());
             if (setup == QLatin1String("left"))
                 QVERIFY(call(QStringLiteral("GetOutCodeUser"), kGuard,
@@ -288,7 +290,8 @@ private slots:
                             ->IsSuccess());
         } else if (setup == QLatin1String("party used")) {
             QVERIFY(saveEntry(made->Id, QStringLiteral("JKL-002"), made->ListAuthorizePerson.first())->IsSuccess());
-        } else if (setup == QLatin1String("disabled")) {
+        }
+        if (setup == QLatin1String("disabled") || setup == QLatin1String("permanent inside off")) {
             QVERIFY(call(QStringLiteral("ActiveCodeUser"), kResident,
                          Fields{{"idUser", id(kResident)}, {"CodeId", QString::number(made->Id)}})
                         ->IsSuccess());
