@@ -111,6 +111,60 @@ void demoSharePanel(AccessControlController& screen)
     screen.ShareCodeWhatsappHandled();
 }
 
+// The guard station, with in-process answers in place of the server's.
+VisitCodeVigilant demoVisit(int id, const char* text, const QString& type, const char* description)
+{
+    VisitCodeVigilant c;
+    c.Id = id;
+    c.Code = QString::fromLatin1(text);
+    c.Type = type;
+    c.Description = QString::fromUtf8(description);
+    ProfileUserNeighbor resident;
+    resident.Name = QStringLiteral("Ana");
+    resident.LastName = QStringLiteral("Robles");
+    c.UserNeighbor = resident;
+    NeighborProperty home;
+    home.Street = QStringLiteral("Av. de los Pinos");
+    home.NumExt = 12;
+    c.Property = home;
+    c.RegisterDate = QDateTime::currentDateTime().addDays(-id);
+    c.Validity = QDateTime::currentDateTime().addDays(2);
+    return c;
+}
+
+void demoGuardStation(AccessControlController&) {}
+
+void demoValidatedCode(AccessControlController& screen)
+{
+    screen.SetValidatedCode(demoVisit(1, "K7M2QX", QStringLiteral("Personal"), "Juan Pérez"));
+}
+
+void demoValidationGuests(AccessControlController& screen)
+{
+    VisitCodeVigilant party = demoVisit(2, "F13STA", QStringLiteral("Fiesta"), "Cumpleaños de Ana");
+    const char* const names[] = {"Luis Mora", "Carla Díaz", "Pedro Gil"};
+    for (int i = 0; i < 3; ++i) {
+        AuthorizedPersonAccess guest;
+        guest.Id = i + 1;
+        guest.NameAuthorized = QString::fromUtf8(names[i]);
+        guest.Status = i == 0 ? QStringLiteral("Validated") : QStringLiteral("Standby");
+        party.ListAuthorizePerson.append(guest);
+    }
+    screen.SetValidatedCode(party);
+    screen.ViewAuthorizedPersonListValidation();
+}
+
+void demoHistory(AccessControlController& screen)
+{
+    VisitCodeVigilant inside = demoVisit(1, "K7M2QX", QStringLiteral("Personal"), "Juan Pérez");
+    inside.StatusVigilant = QStringLiteral("Validated");
+    VisitCodeVigilant out = demoVisit(2, "S3RV1C", QStringLiteral("Servicio"), "Plomero");
+    out.StatusVigilant = QStringLiteral("GetOut");
+    screen.SetPanel(QStringLiteral("HistoryVigilantCodes"));
+    screen.ListHistoryVigilantCodes = {inside, out};
+    screen.FillHistory(screen.ListHistoryVigilantCodes);
+}
+
 QQuickWindow* mainWindow(QQmlApplicationEngine& engine)
 {
     const auto roots = engine.rootObjects();
@@ -171,6 +225,12 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
         {"AccessControl-Codes", demoCodes},
         {"AccessControl-SharePanel", demoSharePanel},
     };
+    const QList<std::pair<const char*, void (*)(AccessControlController&)>> guardVariants{
+        {"AccessControl-GuardStation", demoGuardStation},
+        {"AccessControl-ValidatedCode", demoValidatedCode},
+        {"AccessControl-ValidationGuests", demoValidationGuests},
+        {"AccessControl-History", demoHistory},
+    };
     for (const ScreenEntry& entry : navigator.screens()) {
         navigator.OpenNow(entry.name);
         if (!shoot(entry.name))
@@ -192,6 +252,19 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
             if (!shoot(QString::fromLatin1(name)))
                 return 1;
         }
+        auto& property = AppDataConfig::Instance()->CurrentProperty;
+        const QStringList roles = property ? property->RolesUser : QStringList();
+        if (property)
+            property->RolesUser = {QStringLiteral("Vigilancia")};
+        for (const auto& [name, show] : guardVariants) {
+            navigator.OpenNow(entry.name);
+            if (AccessControlController* screen = accessControl(navigator.controller()))
+                show(*screen);
+            if (!shoot(QString::fromLatin1(name)))
+                return 1;
+        }
+        if (property)
+            property->RolesUser = roles;
     }
     return 0;
 }

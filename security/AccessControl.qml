@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Velmora
 
 // The access-control screen: the resident's form, code list, guest list and share panel; the
-// guard station's sections show their panels.
+// guard station's code validation, history, visits without code and delivery notices.
 ScreenPage {
     id: page
     readonly property var ui: controller.ui
@@ -74,19 +74,26 @@ ScreenPage {
                 widget: page.ui.get("pnlShare")
             }
 
-            // The guard station's panels; their contents come with its operations.
-            Repeater {
-                model: ["pnlVigilant", "pnlWithoutCode", "pnlAdvices"]
-                FadePanel {
-                    required property string modelData
-                    anchors.fill: parent
-                    widget: page.ui.get(modelData)
-                    Label {
-                        anchors.centerIn: parent
-                        text: "Caseta de vigilancia"
-                        color: Theme.muted
-                    }
-                }
+            // The guard station.
+            GuardStation {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlVigilant")
+            }
+            GuardStationHistory {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlHistory")
+            }
+            GuardStationVisit {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlWithoutCode")
+            }
+            GuardStationAdvices {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlAdvices")
             }
         }
     }
