@@ -3,6 +3,7 @@
 #include "images/Pictures.h"
 #include "net/Completion.h"
 #include "platform/NativeDialog.h"
+#include "platform/CameraFeed.h"
 #include "platform/PhotoPicker.h"
 #include "platform/ScreenCapture.h"
 #include "platform/ShareService.h"
@@ -126,6 +127,15 @@ void AccessControlController::OpenGuardStation()
 {
     EnterScan = true;
     ListHistoryVigilantCodes.clear();
+    // The guard's scans read codes; the camera is the device's unless one was handed in.
+    m_qr.enableDecoding = true;
+    m_qr.textureCamera = &ui(QStringLiteral("imgCamera"));
+    if (!m_qr.camera()) {
+        if (std::unique_ptr<CameraFeed> camera = makeDefaultCamera()) {
+            camera->setParent(this);
+            m_qr.setCamera(camera.release());
+        }
+    }
     ui(QStringLiteral("pnlToolbar")).hide();
     ui(QStringLiteral("btnCancelScan")).hide();
     ui(QStringLiteral("imgCamera")).hide();

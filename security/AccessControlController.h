@@ -114,6 +114,8 @@ public:
     Q_INVOKABLE void StopScan();
     Q_INVOKABLE void TurnLight();
     Q_INVOKABLE void OnCodeFound(const QString& text);
+    // One frame of the camera scan: the preview and, now and then, a decoding pass.
+    Q_INVOKABLE void ScanFrame();
     Q_INVOKABLE void ViewAuthorizedPersonListValidation();
     // A guest row's toggle changed.
     Q_INVOKABLE void SelectAuthPersonValidation(int row);

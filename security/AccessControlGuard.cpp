@@ -310,6 +310,8 @@ void AccessControlController::Scan()
     ui(QStringLiteral("animScanLine")).show();
 }
 
+void AccessControlController::ScanFrame() { m_qr.OnFrame(); }
+
 void AccessControlController::StopScan()
 {
     ui(QStringLiteral("btnScan")).show();

@@ -119,6 +119,7 @@ void AccessControlController::ScanExitCode()
 {
     ui(QStringLiteral("imgCamera")).hide();
     ui(QStringLiteral("imgExitCamera")).show();
+    m_qr.textureCamera = &ui(QStringLiteral("imgExitCamera"));
     EnterScan = false;
     m_qr.StartDecode();
     SetPanel(QStringLiteral("ExitQR"));
@@ -128,6 +129,7 @@ void AccessControlController::CancelScanExitCode()
 {
     ui(QStringLiteral("imgExitCamera")).hide();
     ui(QStringLiteral("imgExitCamera")).setPicture(QImage());
+    m_qr.textureCamera = &ui(QStringLiteral("imgCamera"));
     EnterScan = true;
     m_qr.StopDecode();
 }

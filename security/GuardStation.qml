@@ -22,6 +22,14 @@ FadePanel {
         }
     }
 
+    // The camera scan's frames, for the entry scan and the exit scan alike.
+    Timer {
+        interval: 33
+        repeat: true
+        running: root.ui.get("imgCamera").shown || root.ui.get("imgExitCamera").shown
+        onTriggered: root.controller.ScanFrame()
+    }
+
     Rectangle { anchors.fill: parent; color: Theme.background }
 
     ScrollView {

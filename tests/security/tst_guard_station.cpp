@@ -2,11 +2,13 @@
 // panel with its guest list, a resident's profile code, the recording of the entry, the
 // keyboard scanner and its reset.
 
+#include "../qr/QrPictures.h"
 #include "LoopbackServer.h"
 #include "RecordingSceneHost.h"
 #include "TestDoubles.h"
 #include "TestEnvironment.h"
 
+#include "platform/FileCameraFeed.h"
 #include "platform/PhotoPicker.h"
 #include "security/AccessControlController.h"
 #include "security/ScannerController.h"
@@ -919,6 +921,48 @@ private slots:
         screen->GetAdvicesAccess();
         QTRY_COMPARE(screen->advices().count(), 1);
         QCOMPARE(screen->advices().item(0)(QStringLiteral("Title")).text(), QStringLiteral("No hay avisos disponibles"));
+    }
+
+    // ---- the camera scan
+
+    void aCameraScanValidatesTheCode()
+    {
+        server->replyTo("ValidateAccessCode", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("Expired")));
+        const QImage frame = test::frameAround(test::qrPicture(QStringLiteral("CAM123"), 256));
+        FileCameraFeed camera(QList<QImage>{frame});
+        auto screen = open();
+        screen->qrProController().setCamera(&camera);
+        screen->Scan();
+        QVERIFY(screen->ui(QStringLiteral("imgCamera")).shown());
+        QVERIFY(screen->ui(QStringLiteral("btnCancelScan")).shown());
+        QVERIFY(!screen->ui(QStringLiteral("btnScan")).shown());
+        QVERIFY(camera.isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT((screen->ScanFrame(), requestsTo("ValidateAccessCode") == 1), 10000);
+        QCOMPARE(lastRequest("ValidateAccessCode")->field(QStringLiteral("AccessCode")), QStringLiteral("CAM123"));
+        QVERIFY(!camera.isPlaying());
+        QVERIFY(!screen->ui(QStringLiteral("imgCamera")).shown());
+        QVERIFY(screen->ui(QStringLiteral("btnScan")).shown());
+        QTRY_COMPARE(screen->alert().Content, QStringLiteral("El código ya expiró"));
+        screen->qrProController().setCamera(nullptr);
+    }
+
+    void anExitScanReadsTheVisitorsCode()
+    {
+        server->replyTo("GetVigilantCode", 200, historyAnswer({aCode(3, QStringLiteral("EXT456"), QStringLiteral("Personal"))}));
+        const QImage frame = test::frameAround(test::qrPicture(QStringLiteral("EXT456"), 256));
+        FileCameraFeed camera(QList<QImage>{frame});
+        auto screen = open();
+        screen->qrProController().setCamera(&camera);
+        screen->SetPanel(QStringLiteral("HistoryVigilantCodes"));
+        screen->ScanExitCode();
+        QVERIFY(camera.isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT((screen->ScanFrame(), requestsTo("GetVigilantCode") == 1), 10000);
+        QCOMPARE(lastRequest("GetVigilantCode")->field(QStringLiteral("Code")), QStringLiteral("EXT456"));
+        QCOMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));
+        QVERIFY(!camera.isPlaying());
+        QVERIFY(screen->EnterScan);
+        QCOMPARE(requestsTo("ValidateAccessCode"), 0);
+        screen->qrProController().setCamera(nullptr);
     }
 };
 
