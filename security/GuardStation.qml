@@ -154,6 +154,23 @@ FadePanel {
                         wrapMode: Text.Wrap
                     }
                 }
+                Button {
+                    id: moreTracking
+                    Layout.leftMargin: 12
+                    checkable: true
+                    flat: true
+                    text: checked ? "Ocultar historial" : "Ver historial completo"
+                }
+                Label {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 12
+                    Layout.rightMargin: 12
+                    visible: moreTracking.checked
+                    text: root.validCode.get("TrackingMoreInfo").text
+                    textFormat: Text.PlainText
+                    color: Theme.muted
+                    wrapMode: Text.Wrap
+                }
                 Label {
                     Layout.fillWidth: true
                     Layout.leftMargin: 12

@@ -964,6 +964,44 @@ private slots:
         QCOMPARE(requestsTo("ValidateAccessCode"), 0);
         screen->qrProController().setCamera(nullptr);
     }
+
+    // ---- transport failures
+
+    void aTransportFailureIsOnlyLogged()
+    {
+        auto screen = open();
+        validate(*screen, aCode(4, QStringLiteral("AB12CD"), QStringLiteral("Personal")));
+        test::LogCapture log;
+        server->replyTo("SaveReportAccessControl", 500, "caido");
+        screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
+        screen->SaveReportCodeHandled();
+        QTRY_VERIFY(!screen->loader().shown());
+        QVERIFY(log.contains(QStringLiteral("Response: caido error: ")));
+        QVERIFY(!screen->alert().shown());
+        QVERIFY(screen->ui(QStringLiteral("pnlValidCode")).shown());
+        QCOMPARE(screen->ui(QStringLiteral("txtPlates")).text(), QStringLiteral("XYZ-123"));
+
+        server->replyTo("ValidateAccessCode", 500, "caido");
+        screen->ValidateAccessCode(QStringLiteral("ZZZZZZ"));
+        QTRY_VERIFY(!screen->loader().shown());
+        QCOMPARE(log.matching(QStringLiteral("Response: caido error: ")).size(), 2);
+        QVERIFY(!screen->alert().shown());
+        QVERIFY(screen->ui(QStringLiteral("pnlValidCode")).shown());
+    }
+
+    void theScannerLogsWhatItReads()
+    {
+        server->replyTo("ValidateAccessCode", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("Otro")));
+        test::LogCapture log;
+        auto screen = open();
+        screen->ui(QStringLiteral("tglEnabledScanner")).setChecked(true);
+        screen->CheckStatusScanner();
+        screen->scanner().Input(QStringLiteral("QR5T7W"));
+        QVERIFY(log.contains(QStringLiteral("Input.inputString: QR5T7W")));
+        QCOMPARE(log.matching(QStringLiteral("Scanning: ")).size(), 6);
+        QVERIFY(log.contains(QStringLiteral("Codigo update sacanner: QR5T7W")));
+        QCOMPARE(screen->ui(QStringLiteral("txtCodeValidate")).text(), QStringLiteral("QR5T7W"));
+    }
 };
 
 QTEST_MAIN(TestGuardStation)
