@@ -1,0 +1,148 @@
+// A visitor's way through the gate against the real stand-in server: a resident creates a code,
+// the guard validates it typed and records the entry with plates and a photo, the resident's
+// list reads it as validated with its trail, the guard records the exit, the list reads "Salida".
+
+#include "DevServer.h"
+#include "RecordingSceneHost.h"
+#include "TestEnvironment.h"
+
+#include "account/LoginController.h"
+#include "account/LogoutController.h"
+#include "platform/PhotoPicker.h"
+#include "security/AccessControlController.h"
+#include "state/AppDataConfig.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace velmora;
+
+namespace {
+
+class CameraDouble : public PhotoPicker {
+public:
+    CameraDouble() { install(this); }
+    ~CameraDouble() override
+    {
+        if (current() == this)
+            install(nullptr);
+    }
+    void PickImage(int, Done done) override { done(QImage(), QStringLiteral("no gallery")); }
+    void TakePicture(int, Done done) override
+    {
+        QImage photo(64, 48, QImage::Format_RGB32);
+        photo.fill(QColor(0x1f, 0x5f, 0x8b));
+        done(photo, QString());
+    }
+    bool HasCamera() const override { return true; }
+};
+
+} // namespace
+
+class TestGateDevServer : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<test::DevServer> server;
+    std::unique_ptr<test::RecordingSceneHost> host;
+    CameraDouble camera;
+
+    void logInAs(const QString& user)
+    {
+        if (AppDataConfig::Instance()->CurrentProfileUser)
+            LogoutController::Instance()->LogOutSession();
+        LoginController login;
+        const qsizetype before = host->opened.size();
+        login.LoginUser(user, test::demoPassword());
+        QTRY_VERIFY(host->opened.size() > before && host->opened.last() == QStringLiteral("Dashboard"));
+    }
+
+    std::unique_ptr<AccessControlController> openAccessControl()
+    {
+        auto screen = std::make_unique<AccessControlController>();
+        host->controller = screen.get();
+        screen->Start();
+        return screen;
+    }
+
+    // The text of a column of the resident's listed code.
+    QString residentColumn(const QString& code, const QString& column)
+    {
+        logInAs(QStringLiteral("residente@velmora.test"));
+        auto resident = openAccessControl();
+        resident->MyCodes();
+        if (!QTest::qWaitFor([&] { return resident->codes().count() > 0; }, 5000))
+            return QStringLiteral("<no list>");
+        for (int row = 0; row < resident->codes().count(); ++row) {
+            const auto* listed = resident->codes().record<VisitCodeVigilant>(row);
+            if (listed && listed->Code == code)
+                return resident->codes().item(row)(column).text();
+        }
+        return QStringLiteral("<not listed>");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        server = std::make_unique<test::DevServer>(dir.filePath(QStringLiteral("gate.sqlite")));
+        QVERIFY(server->start());
+    }
+
+    void init()
+    {
+        test::freshRun();
+        AppDataConfig::Instance()->UrlServer = server->apiUrl();
+        host = std::make_unique<test::RecordingSceneHost>(QStringLiteral("Login"));
+    }
+    void cleanup() { host.reset(); }
+
+    void aPersonalCodeGoesInAndOut()
+    {
+        logInAs(QStringLiteral("residente@velmora.test"));
+        auto resident = openAccessControl();
+        resident->ui(QStringLiteral("tglPersonal")).setChecked(true);
+        resident->SelectAccess();
+        resident->ui(QStringLiteral("txtDescription")).setText(QStringLiteral("Juan Pérez"));
+        resident->GetAccessCodeHandled();
+        QTRY_VERIFY(!resident->currentCode.isEmpty());
+        const QString code = resident->currentCode;
+        resident.reset();
+        QCOMPARE(residentColumn(code, QStringLiteral("Vigilant")), QStringLiteral("No se ha validado"));
+
+        logInAs(QStringLiteral("caseta@velmora.test"));
+        auto guard = openAccessControl();
+        guard->ui(QStringLiteral("txtCodeValidate")).setText(code);
+        guard->CodeEnteredHandled();
+        QTRY_VERIFY(guard->ui(QStringLiteral("pnlValidCode")).shown());
+        guard->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
+        guard->GetImageFromCamera_Id();
+        guard->SaveReportCodeHandled();
+        QTRY_VERIFY(guard->ui(QStringLiteral("txtPlates")).text().isEmpty());
+        QCOMPARE(guard->alert().contentText(), QStringLiteral("Se ha validado el código correctamente"));
+        guard.reset();
+
+        QCOMPARE(residentColumn(code, QStringLiteral("Status")), QStringLiteral("Validado"));
+        QVERIFY(residentColumn(code, QStringLiteral("Tracking")).contains(QStringLiteral("XYZ-123")));
+
+        logInAs(QStringLiteral("caseta@velmora.test"));
+        guard = openAccessControl();
+        guard->HistoryVigilantCodes();
+        QTRY_VERIFY(guard->history().count() > 0);
+        int id = 0;
+        for (int row = 0; row < guard->history().count(); ++row) {
+            const auto* listed = guard->history().record<VisitCodeVigilant>(row);
+            if (listed && listed->Code == code)
+                id = listed->Id;
+        }
+        QVERIFY(id > 0);
+        guard->GetOutCodeHandled(id);
+        QTRY_VERIFY(!guard->loader().shown());
+        QTest::qWait(100);
+        guard.reset();
+
+        QCOMPARE(residentColumn(code, QStringLiteral("Status")), QStringLiteral("Salida"));
+    }
+};
+
+QTEST_MAIN(TestGateDevServer)
+#include "tst_gate_devserver.moc"
