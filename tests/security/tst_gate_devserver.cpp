@@ -8,6 +8,8 @@
 
 #include "account/LoginController.h"
 #include "account/LogoutController.h"
+#include "QrPictures.h"
+#include "platform/FileCameraFeed.h"
 #include "platform/PhotoPicker.h"
 #include "security/AccessControlController.h"
 #include "state/AppDataConfig.h"
@@ -141,6 +143,46 @@ private slots:
         guard.reset();
 
         QCOMPARE(residentColumn(code, QStringLiteral("Status")), QStringLiteral("Salida"));
+    }
+
+    void aPartyCodesGuestsComeInOneByOneFromTheCamera()
+    {
+        logInAs(QStringLiteral("residente@velmora.test"));
+        auto resident = openAccessControl();
+        resident->ui(QStringLiteral("tglParty")).setChecked(true);
+        resident->SelectAccess();
+        resident->ui(QStringLiteral("txtDescription")).setText(QStringLiteral("Cumpleaños"));
+        resident->ui(QStringLiteral("txtNumPersons")).setText(QStringLiteral("3"));
+        resident->ListAuthorizedPersonHandled();
+        resident->CompleteListAuthorizedPersonHandled();
+        resident->GetAccessCodeHandled();
+        QTRY_VERIFY(!resident->currentCode.isEmpty());
+        const QString code = resident->currentCode;
+        resident.reset();
+
+        logInAs(QStringLiteral("caseta@velmora.test"));
+        const QImage frame = test::frameAround(test::qrPicture(code, 256));
+        for (int guest = 0; guest < 3; ++guest) {
+            auto guard = openAccessControl();
+            FileCameraFeed camera(QList<QImage>{frame});
+            guard->qrProController().setCamera(&camera);
+            guard->Scan();
+            QTRY_VERIFY_WITH_TIMEOUT((guard->ScanFrame(), guard->ui(QStringLiteral("pnlValidCode")).shown()), 10000);
+            guard->ViewAuthorizedPersonListValidation();
+            QTRY_COMPARE(guard->validationGuests().count(), 3);
+            for (int row = 0; row < guest; ++row)
+                QVERIFY(!guard->validationGuests().item(row)(QStringLiteral("tglGuest")).enabled()); // already in
+            guard->validationGuests().item(guest)(QStringLiteral("tglGuest")).setChecked(true);
+            guard->SelectAuthPersonValidation(guest);
+            guard->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("PARTY-%1").arg(guest + 1));
+            guard->SaveReportCodeHandled();
+            QTRY_VERIFY(guard->ui(QStringLiteral("txtPlates")).text().isEmpty());
+            guard->qrProController().setCamera(nullptr);
+        }
+        QCOMPARE(residentColumn(code, QStringLiteral("Status")), QStringLiteral("Validado"));
+        const QString trail = residentColumn(code, QStringLiteral("Tracking"));
+        for (const char* plates : {"PARTY-1", "PARTY-2", "PARTY-3"})
+            QVERIFY2(trail.contains(QLatin1String(plates)), qPrintable(trail));
     }
 };
 
