@@ -98,8 +98,15 @@ private slots:
     }
     void cleanup() { host.reset(); }
 
+    void aPersonalCodeGoesInAndOut_data()
+    {
+        QTest::addColumn<bool>("byCamera");
+        QTest::newRow("typed") << false;
+        QTest::newRow("scanned from its QR picture") << true;
+    }
     void aPersonalCodeGoesInAndOut()
     {
+        QFETCH(bool, byCamera);
         logInAs(QStringLiteral("residente@velmora.test"));
         auto resident = openAccessControl();
         resident->ui(QStringLiteral("tglPersonal")).setChecked(true);
@@ -113,9 +120,17 @@ private slots:
 
         logInAs(QStringLiteral("caseta@velmora.test"));
         auto guard = openAccessControl();
-        guard->ui(QStringLiteral("txtCodeValidate")).setText(code);
-        guard->CodeEnteredHandled();
-        QTRY_VERIFY(guard->ui(QStringLiteral("pnlValidCode")).shown());
+        FileCameraFeed camera(QList<QImage>{test::frameAround(test::qrPicture(code, 256))});
+        if (byCamera) {
+            guard->qrProController().setCamera(&camera);
+            guard->Scan();
+            QTRY_VERIFY_WITH_TIMEOUT((guard->ScanFrame(), guard->ui(QStringLiteral("pnlValidCode")).shown()), 10000);
+            guard->qrProController().setCamera(nullptr);
+        } else {
+            guard->ui(QStringLiteral("txtCodeValidate")).setText(code);
+            guard->CodeEnteredHandled();
+            QTRY_VERIFY(guard->ui(QStringLiteral("pnlValidCode")).shown());
+        }
         guard->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
         guard->GetImageFromCamera_Id();
         guard->SaveReportCodeHandled();
