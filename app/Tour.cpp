@@ -154,6 +154,24 @@ void demoValidationGuests(AccessControlController& screen)
     screen.ViewAuthorizedPersonListValidation();
 }
 
+void demoNeighborProfile(AccessControlController& screen)
+{
+    NeighborInAsociation neighbor;
+    ProfileUserNeighbor resident;
+    resident.Id = 4;
+    resident.Name = QStringLiteral("Ana");
+    resident.LastName = QStringLiteral("Robles");
+    resident.Phone = QStringLiteral("33 1234 5678");
+    neighbor.Neighbor = resident;
+    NeighborProperty home;
+    home.Name = QStringLiteral("Casa 12");
+    home.Street = QStringLiteral("Av. de los Pinos");
+    home.NumExt = 12;
+    home.FinancialStatus = QStringLiteral("Pay");
+    neighbor.Property = home;
+    screen.ShowNeighborProfile(QString::fromUtf8(json::toJson(neighbor)));
+}
+
 void demoHistory(AccessControlController& screen)
 {
     VisitCodeVigilant inside = demoVisit(1, "K7M2QX", QStringLiteral("Personal"), "Juan Pérez");
@@ -230,6 +248,7 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
         {"AccessControl-ValidatedCode", demoValidatedCode},
         {"AccessControl-ValidationGuests", demoValidationGuests},
         {"AccessControl-History", demoHistory},
+        {"AccessControl-NeighborProfile", demoNeighborProfile},
     };
     for (const ScreenEntry& entry : navigator.screens()) {
         navigator.OpenNow(entry.name);

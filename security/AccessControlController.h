@@ -110,6 +110,8 @@ public:
     Q_INVOKABLE void ValidateAccessCodeHandled();
     void ValidateAccessCode(const QString& code);
     void SetValidatedCode(const VisitCodeVigilant& code);
+    // A resident's profile code read at the gate: the resident and the home (JSON of NeighborInAsociation).
+    void ShowNeighborProfile(const QString& payload);
     Q_INVOKABLE void Scan();
     Q_INVOKABLE void StopScan();
     Q_INVOKABLE void TurnLight();
@@ -199,7 +201,6 @@ private:
     void ShowHistoryAnswer(const RequestResult& result, bool store);
 
     void ShowValidationAnswer(const RequestResult& result);
-    void ShowNeighborProfile(const QString& payload);
     void ShowMainButtons(bool shown);
     void TakeEntryPhoto(const QString& label, const QString& slot);
 
