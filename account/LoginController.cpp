@@ -111,12 +111,9 @@ void LoginController::CheckProperty(const QString& json)
     AppDataConfig* config = AppDataConfig::Instance();
     std::optional<NeighborProperty> current;
     if (!json.isEmpty() && json != QLatin1String("none")) {
-        json::DecodeError error;
-        const auto server = json::fromJson<NeighborProperty>(json, &error);
-        if (!server) {
-            logUnfitPayload(QStringLiteral("LastProperty"), error);
+        const auto server = decodePayload<NeighborProperty>(json, QStringLiteral("LastProperty"));
+        if (!server)
             return;
-        }
         const QString storedText = stored("CurrentProperty");
         const auto device = storedText.isEmpty() ? std::nullopt : json::fromJson<NeighborProperty>(storedText);
         if (device && device->Id == server->Id) {

@@ -393,12 +393,9 @@ void DashboardController::RequestCode()
         const QString profileJson = envelope->EntryAt(1).value_or(QString());
         if (profileJson.isEmpty())
             return;
-        json::DecodeError error;
-        auto profile = json::fromJson<ProfileUserNeighbor>(profileJson, &error);
-        if (!profile) {
-            logUnfitPayload(QStringLiteral("profile"), error);
+        auto profile = decodePayload<ProfileUserNeighbor>(profileJson, QStringLiteral("profile"));
+        if (!profile)
             return;
-        }
         EncryptedPreferences::Write(QStringLiteral("UserProfile"), profileJson);
         state.CurrentProfileUser = *profile;
         ShowCode(*code, profile->AccessCodeDate, true);

@@ -32,12 +32,9 @@ void DashboardNotification::GetDashboard()
         const auto first = envelope->EntryAt(0);
         if (!first)
             return;
-        json::DecodeError error;
-        auto counters = json::fromJson<DashboardProperty>(*first, &error);
-        if (!counters) {
-            logUnfitPayload(QStringLiteral("dashboard counters"), error);
+        auto counters = decodePayload<DashboardProperty>(*first, QStringLiteral("dashboard counters"));
+        if (!counters)
             return;
-        }
         DashboardInfo = std::move(counters);
         SetDashboard();
     });

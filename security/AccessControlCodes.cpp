@@ -22,9 +22,6 @@ AppDataConfig& config() { return *AppDataConfig::Instance(); }
 int userId() { return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0; }
 int propertyId() { return config().CurrentProperty ? config().CurrentProperty->Id : 0; }
 
-// The item of an empty list: it carries no code.
-struct NoCodes {};
-
 } // namespace
 
 void AccessControlController::MyCodes()
@@ -55,12 +52,9 @@ void AccessControlController::ShowCodes(const RequestResult& result)
     const auto payload = envelope->EntryAt(0);
     if (!payload)
         return;
-    json::DecodeError error;
-    const auto list = json::fromJson<JsonList<VisitCodeVigilant>>(payload->toUtf8(), &error);
-    if (!list) {
-        logUnfitPayload(QStringLiteral("codes"), error);
+    const auto list = decodePayload<JsonList<VisitCodeVigilant>>(*payload, QStringLiteral("codes"));
+    if (!list)
         return;
-    }
     codesUser = *list;
     FillCodes(codesUser);
 }
@@ -69,9 +63,7 @@ void AccessControlController::FillCodes(const QList<VisitCodeVigilant>& codes)
 {
     m_codes.clear();
     if (codes.isEmpty()) {
-        ViewState& empty = m_codes.append(NoCodes{});
-        empty.setObjectName(QStringLiteral("EmptyItem"));
-        empty(QStringLiteral("Title")).setText(QStringLiteral("No hay códigos disponibles"));
+        m_codes.appendEmptyItem(QStringLiteral("No hay códigos disponibles"));
         return;
     }
     for (const VisitCodeVigilant& code : codes) {

@@ -124,12 +124,9 @@ void AccessControlController::ShowValidationAnswer(const RequestResult& result)
         ShowNeighborProfile(*payload);
         return;
     }
-    json::DecodeError error;
-    const auto code = json::fromJson<VisitCodeVigilant>(payload->toUtf8(), &error);
-    if (!code) {
-        logUnfitPayload(QStringLiteral("code"), error);
+    const auto code = decodePayload<VisitCodeVigilant>(*payload, QStringLiteral("code"));
+    if (!code)
         return;
-    }
     if (m_scanner && m_scanner->EnabledScanner && code->StatusVigilant == GateStatus::Validated) {
         // The visitor is inside: the history, ready to record the exit.
         SetPanel(QStringLiteral("HistoryVigilantCodes"));
@@ -202,12 +199,9 @@ void AccessControlController::SetValidatedCode(const VisitCodeVigilant& code)
 
 void AccessControlController::ShowNeighborProfile(const QString& payload)
 {
-    json::DecodeError error;
-    const auto neighbor = json::fromJson<NeighborInAsociation>(payload.toUtf8(), &error);
-    if (!neighbor) {
-        logUnfitPayload(QStringLiteral("neighbor"), error);
+    const auto neighbor = decodePayload<NeighborInAsociation>(payload, QStringLiteral("neighbor"));
+    if (!neighbor)
         return;
-    }
     const ProfileUserNeighbor resident = neighbor->Neighbor.value_or(ProfileUserNeighbor{});
     const NeighborProperty property = neighbor->Property.value_or(NeighborProperty{});
     ViewState& profile = panel(QStringLiteral("pnlAccessCodeProfile"));

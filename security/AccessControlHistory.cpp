@@ -21,8 +21,6 @@ AppDataConfig& config() { return *AppDataConfig::Instance(); }
 int guardId() { return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0; }
 int propertyId() { return config().CurrentProperty ? config().CurrentProperty->Id : 0; }
 
-struct NoHistory {};
-
 } // namespace
 
 void AccessControlController::HistoryVigilantCodes()
@@ -55,12 +53,9 @@ void AccessControlController::ShowHistoryAnswer(const RequestResult& result, boo
     const auto payload = envelope->EntryAt(0);
     if (!payload)
         return;
-    json::DecodeError error;
-    const auto list = json::fromJson<JsonList<VisitCodeVigilant>>(payload->toUtf8(), &error);
-    if (!list) {
-        logUnfitPayload(QStringLiteral("history"), error);
+    const auto list = decodePayload<JsonList<VisitCodeVigilant>>(*payload, QStringLiteral("history"));
+    if (!list)
         return;
-    }
     if (store)
         ListHistoryVigilantCodes = *list;
     FillHistory(*list);
@@ -70,9 +65,7 @@ void AccessControlController::FillHistory(const QList<VisitCodeVigilant>& codes)
 {
     m_history.clear();
     if (codes.isEmpty()) {
-        ViewState& empty = m_history.append(NoHistory{});
-        empty.setObjectName(QStringLiteral("EmptyItem"));
-        empty(QStringLiteral("Title")).setText(QStringLiteral("No hay códigos disponibles"));
+        m_history.appendEmptyItem(QStringLiteral("No hay códigos disponibles"));
         return;
     }
     for (const VisitCodeVigilant& code : codes) {

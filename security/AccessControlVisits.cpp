@@ -23,8 +23,6 @@ int guardId() { return config().CurrentProfileUser ? config().CurrentProfileUser
 int propertyId() { return config().CurrentProperty ? config().CurrentProperty->Id : 0; }
 int associationId() { return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0; }
 
-struct NoAdvices {};
-
 bool takesNoVisits(const NeighborProperty& property)
 {
     return !property.StatusVisit.isEmpty() && property.StatusVisit != QLatin1String("Disponible");
@@ -42,12 +40,9 @@ QString addressText(const VisitCodeVigilant& entry)
 
 std::optional<QList<VisitCodeVigilant>> decodeCodes(const QString& payload)
 {
-    json::DecodeError error;
-    auto list = json::fromJson<JsonList<VisitCodeVigilant>>(payload.toUtf8(), &error);
-    if (!list) {
-        logUnfitPayload(QStringLiteral("codes"), error);
+    auto list = decodePayload<JsonList<VisitCodeVigilant>>(payload, QStringLiteral("codes"));
+    if (!list)
         return std::nullopt;
-    }
     return QList<VisitCodeVigilant>(*list);
 }
 
@@ -215,9 +210,7 @@ void AccessControlController::FillAdvices(const QList<VisitCodeVigilant>& advice
 {
     m_advices.clear();
     if (advices.isEmpty()) {
-        ViewState& empty = m_advices.append(NoAdvices{});
-        empty.setObjectName(QStringLiteral("EmptyItem"));
-        empty(QStringLiteral("Title")).setText(QStringLiteral("No hay avisos disponibles"));
+        m_advices.appendEmptyItem(QStringLiteral("No hay avisos disponibles"));
         return;
     }
     for (const VisitCodeVigilant& advice : advices) {

@@ -55,17 +55,25 @@ struct ResponseAPI {
 // Logs why a payload did not fit its record (category velmora.json).
 void logUnfitPayload(const QString& what, const json::DecodeError& error);
 
+// Decodes JSON text of a payload into a record or a list of records; nullopt, with a log line
+// naming `what`, when it does not fit.
+template <class T>
+std::optional<T> decodePayload(const QString& text, const QString& what)
+{
+    json::DecodeError error;
+    auto decoded = json::fromJson<T>(text, &error);
+    if (!decoded)
+        logUnfitPayload(what, error);
+    return decoded;
+}
+
 template <class T>
 std::optional<T> ResponseAPI::Decode(const QString& name) const
 {
     const auto value = Entry(name);
     if (!value)
         return std::nullopt;
-    json::DecodeError error;
-    auto decoded = json::fromJson<T>(*value, &error);
-    if (!decoded)
-        logUnfitPayload(name, error);
-    return decoded;
+    return decodePayload<T>(*value, name);
 }
 
 } // namespace velmora

@@ -12,6 +12,15 @@ ViewState& ListModel::appendRow(Row row)
     return *m_rows.back().widgets;
 }
 
+ViewState& ListModel::appendEmptyItem(const QString& title)
+{
+    struct NoRecord {};
+    ViewState& item = append(NoRecord{});
+    item.setObjectName(QStringLiteral("EmptyItem"));
+    item(QStringLiteral("Title")).setText(title);
+    return item;
+}
+
 void ListModel::clear()
 {
     if (m_rows.empty())

@@ -32,6 +32,9 @@ public:
         return appendRow(std::move(row));
     }
 
+    // The one row an empty list shows: named "EmptyItem", its "Title" saying so, no record.
+    ViewState& appendEmptyItem(const QString& title);
+
     void clear();
     int count() const { return int(m_rows.size()); }
     ViewState& item(int row) { return *m_rows.at(size_t(row)).widgets; }
