@@ -274,6 +274,12 @@ PRAGMA user_version = 3;
 PRAGMA user_version = 4;
 )sql",
      &seedAccessDemoData},
+
+    // 5: demo data of the guard station: delivery notices, codes inside and gone, a home closed to visits.
+    {R"sql(
+PRAGMA user_version = 5;
+)sql",
+     &seedGuardDemoData},
 };
 
 constexpr int kLatest = int(std::size(kMigrations));

@@ -6,6 +6,7 @@
 
 #include "records/Neighbor.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
@@ -306,6 +307,126 @@ void seedAccessDemoData(Database::Session& s, const SeedOptions&)
                 .bindAll(codeId, *guard, QStringLiteral("Entrada en caseta principal"), utc(c.vigilantMinutesAgo))
                 .run();
         }
+    }
+}
+
+namespace {
+
+// A demo user and the home of that alias; nullopt when either is not there.
+struct DemoHome {
+    qint64 user;
+    qint64 property;
+};
+
+std::optional<DemoHome> homeOf(Database::Session& s, const char* email, const char* alias)
+{
+    Statement st = s.prepare("SELECT up.user_id, up.property_id FROM user_properties up"
+                             " JOIN users u ON u.id = up.user_id JOIN properties p ON p.id = up.property_id"
+                             " WHERE u.email = ?1 AND p.name = ?2");
+    st.bindAll(email, alias);
+    if (!st.step())
+        return std::nullopt;
+    return DemoHome{st.integer(0), st.integer(1)};
+}
+
+} // namespace
+
+void seedGuardDemoData(Database::Session& s, const SeedOptions&)
+{
+    const auto guard = idOf(s, "SELECT id FROM users WHERE email = ?1", QStringLiteral("caseta@velmora.test"));
+    if (!guard)
+        return;
+    QDateTime now = QDateTime::currentDateTimeUtc();
+    now = now.addMSecs(-now.time().msec());
+    const auto utc = [&](qint64 minutesAgo) { return now.addSecs(-60 * minutesAgo).toString(Qt::ISODate); };
+    // Valid for a few days, so that a demo database keeps showing them; wall-clock text as the
+    // client's validities.
+    const QDate lastDay = QDate::currentDate().addDays(3);
+    const QString wallClock = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+
+    // Deliveries the residents are waiting for.
+    struct DemoNotice {
+        const char* email;
+        const char* alias;
+        const char* description;
+        qint64 minutesAgo;
+    };
+    const DemoNotice notices[] = {
+        {"residente@velmora.test", "Casa Olivo", "Paquete de Amazon", 20},
+        {"admin@velmora.test", "Casa Ceiba", "Comida a domicilio", 55},
+        {"inquilino@velmora.test", "Casa Jacaranda", "Garrafones de agua", 90},
+    };
+    const QString noticeValidity = QDateTime(lastDay, QTime(23, 59, 59)).toString(wallClock);
+    for (const DemoNotice& n : notices) {
+        const auto home = homeOf(s, n.email, n.alias);
+        if (!home)
+            continue;
+        s.prepare("INSERT INTO delivery_notices (code, user_id, property_id, type, description, validity, registered_at)"
+                  " VALUES (?1, ?2, ?3, 'Entrega', ?4, ?5, ?6)")
+            .bindAll(AccessCodes::freeCode(s, 0), home->user, home->property, n.description, noticeValidity,
+                     utc(n.minutesAgo))
+            .run();
+    }
+
+    // Visitor codes at the gate: one inside, one gone, one not used yet.
+    struct DemoVisit {
+        const char* email;
+        const char* alias;
+        const char* type;
+        const char* description;
+        const char* plates;
+        const char* statusVigilant;
+        qint64 registeredMinutesAgo;
+        qint64 enteredMinutesAgo; // 0: not used
+        qint64 leftMinutesAgo;    // 0: no exit
+    };
+    const DemoVisit visits[] = {
+        {"admin@velmora.test", "Casa Ceiba", "Servicio", "Técnico de internet", "JAL-482-B", "Validated", 3 * 60, 40, 0},
+        {"secretaria@velmora.test", "Casa Laurel", "Personal", "Visita de mi compadre Luis", "GDL-913-A", "GetOut",
+         26 * 60, 5 * 60, 3 * 60},
+        {"tesorero@velmora.test", "Casa Nogal", "Servicio", "Jardinero de los jueves", "", "", 2 * 60, 0, 0},
+    };
+    const QString codeValidity = QDateTime(lastDay, QTime(23, 59)).toString(wallClock);
+    for (const DemoVisit& v : visits) {
+        const auto home = homeOf(s, v.email, v.alias);
+        if (!home)
+            continue;
+        const bool used = v.enteredMinutesAgo > 0;
+        Statement insert = s.prepare(
+            "INSERT INTO access_codes (code, user_id, property_id, created_by, type, description, validity,"
+            " status_vigilant, vigilant_id, vigilant_date, plates_car, get_out_date, checkin, registered_at)"
+            " VALUES (?1, ?2, ?3, ?2, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+        insert.bindAll(AccessCodes::freeCode(s, 0), home->user, home->property, v.type, v.description, codeValidity,
+                       v.statusVigilant);
+        insert.bind(8, used ? guard : std::nullopt);
+        if (used)
+            insert.bind(9, utc(v.enteredMinutesAgo));
+        else
+            insert.bindNull(9);
+        insert.bind(10, v.plates);
+        if (v.leftMinutesAgo)
+            insert.bind(11, utc(v.leftMinutesAgo));
+        else
+            insert.bindNull(11);
+        insert.bind(12, used ? 1 : 0);
+        insert.bind(13, utc(v.registeredMinutesAgo));
+        insert.run();
+        const qint64 codeId = s.lastInsertId();
+        if (used) {
+            s.prepare("INSERT INTO access_code_validations (access_code_id, vigilant_id, status_vigilant, description,"
+                      " plates_car, vigilant_date) VALUES (?1, ?2, 'Validated', ?3, ?4, ?5)")
+                .bindAll(codeId, *guard, QStringLiteral("Entrada con %1").arg(QString::fromUtf8(v.plates)),
+                         v.plates, utc(v.enteredMinutesAgo))
+                .run();
+        }
+    }
+
+    // A home not receiving visits, for the residents' list at the gate (the debtor and the
+    // tenant are Casa Jacaranda's).
+    if (const auto laurel = homeOf(s, "secretaria@velmora.test", "Casa Laurel")) {
+        s.prepare("UPDATE properties SET status_visit = ?1 WHERE id = ?2")
+            .bindAll(QStringLiteral("No Disponible"), laurel->property)
+            .run();
     }
 }
 

@@ -26,4 +26,10 @@ void seedDashboardDemoData(Database::Session& session, const SeedOptions& option
 // its trail, and a single visit that came and left.
 void seedAccessDemoData(Database::Session& session, const SeedOptions& options);
 
+// What the guard station of Residencial Las Palmas finds in the demo, dated from the moment of
+// seeding and valid for a few days: pending delivery notices of three residents, a service
+// visit at Casa Ceiba still inside (its plates in the trail), a visit to Casa Laurel that came
+// and left, an unused code of Casa Nogal; Casa Laurel is not receiving visits.
+void seedGuardDemoData(Database::Session& session, const SeedOptions& options);
+
 } // namespace velmora::devserver

@@ -641,6 +641,7 @@ private slots:
     {
         const int property = olivo();
         const QList<VisitCodeVigilant> codesBefore = codesOf(kResident, property);
+        const int noticesBefore = query("SELECT COUNT(*) FROM delivery_notices").value(0).value(0).toInt(); // the demo's
         const auto answer = call(QStringLiteral("SaveAdviceDelivery"), kResident,
                                  Fields{{"idUser", id(kResident)}, {"PropertyId", QString::number(property)},
                                         {"Type", "Entrega"}, {"Description", "Paqueteria"}});
@@ -656,7 +657,8 @@ private slots:
         QVERIFY(notice->UserNeighbor && notice->Property);
         QCOMPARE(notice->Property->Id, property);
 
-        const auto rows = query("SELECT code, user_id, property_id, type, description, status_vigilant FROM delivery_notices");
+        const auto rows = query("SELECT code, user_id, property_id, type, description, status_vigilant FROM delivery_notices"
+                                " WHERE description = 'Paqueteria'");
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first(), (QStringList{notice->Code, id(kResident), QString::number(property), "Entrega", "Paqueteria", ""}));
         // A notice is not one of the resident's codes.
@@ -669,7 +671,7 @@ private slots:
             QVERIFY(refused);
             QCOMPARE(refused->Type, QStringLiteral("Warnning"));
         }
-        QCOMPARE(query("SELECT COUNT(*) FROM delivery_notices").value(0).value(0), QStringLiteral("1"));
+        QCOMPARE(query("SELECT COUNT(*) FROM delivery_notices").value(0).value(0).toInt(), noticesBefore + 1);
     }
 
     // ---- who may call -------------------------------------------------------------------------
@@ -761,7 +763,7 @@ private slots:
         m_ids.clear();
         QCOMPARE(descriptions(codesOf(kResident, olivo())), kDemoCodes); // only the demo codes
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("media/") + stored)));
-        QVERIFY(query("SELECT 1 FROM delivery_notices").isEmpty());
+        QVERIFY(query("SELECT 1 FROM delivery_notices WHERE description = 'Paqueteria'").isEmpty()); // only the demo's
 
         // A database of the schema before the access tables gets them, with the demo codes.
         m_server->stop();
