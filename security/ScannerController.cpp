@@ -2,6 +2,7 @@
 
 #include "state/Logging.h"
 #include "time/Clock.h"
+#include "ui/KeyboardWedge.h"
 #include "ui/Widget.h"
 
 namespace velmora {
@@ -12,8 +13,15 @@ constexpr int kCodeLength = 6;
 
 ScannerController::ScannerController(Widget& toggle, Widget& anim, Widget& label,
                                      std::function<void(const QString&)> submit, QObject* parent)
-    : QObject(parent), m_toggle(toggle), m_anim(anim), m_label(label), m_submit(std::move(submit))
+    : QObject(parent), m_toggle(toggle), m_anim(anim), m_label(label), m_submit(std::move(submit)),
+      m_keys(new KeyboardWedge([this] { return EnabledScanner || blockedScanner; },
+                               [this](const QString& typed) { Input(typed); }, this))
 {
+}
+
+void ScannerController::watchKeys(QObject* window)
+{
+    m_keys->watch(window);
 }
 
 void ScannerController::CheckStatusScanner()

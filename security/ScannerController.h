@@ -8,6 +8,7 @@
 
 namespace velmora {
 
+class KeyboardWedge;
 class Widget;
 
 // A barcode scanner that types like a keyboard: while its toggle is on it collects the typed
@@ -34,6 +35,9 @@ public:
     // The characters typed since the last call (one frame's input).
     Q_INVOKABLE void Input(const QString& typed);
     bool listening() const { return EnabledScanner && !blockedScanner; }
+    // Reads the window's key presses, whatever has the focus there, while the scanner is on
+    // or blocked after a scan (so the rest of a scan never reaches a text field).
+    Q_INVOKABLE void watchKeys(QObject* window);
 
 signals:
     void changed();
@@ -46,6 +50,7 @@ private:
     Widget& m_anim;
     Widget& m_label;
     std::function<void(const QString&)> m_submit;
+    KeyboardWedge* m_keys = nullptr;
 };
 
 } // namespace velmora
