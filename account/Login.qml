@@ -42,7 +42,7 @@ ScreenPage {
             echoMode: TextInput.Password
             onAccepted: page.controller.LoginUserHandled()
         }
-        Button {
+        ActionButton {
             text: "Iniciar sesión"
             highlighted: true
             Layout.fillWidth: true

@@ -3,7 +3,10 @@
 #include "security/AccessControlController.h"
 #include "state/AppDataConfig.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QQuickItem>
 #include <array>
 #include <QEventLoop>
 #include <QQmlApplicationEngine>
@@ -134,6 +137,14 @@ VisitCodeVigilant demoVisit(int id, const char* text, const QString& type, const
 
 void demoGuardStation(AccessControlController&) {}
 
+void demoScannerOn(AccessControlController& screen)
+{
+    screen.ui(QStringLiteral("tglEnabledScanner")).setChecked(true);
+    screen.CheckStatusScanner();
+    screen.ui(QStringLiteral("labelTest")).setText(QStringLiteral("K7M2QX"));
+    screen.ui(QStringLiteral("pnlInvalidCode")).show();
+}
+
 void demoValidatedCode(AccessControlController& screen)
 {
     screen.SetValidatedCode(demoVisit(1, "K7M2QX", QStringLiteral("Personal"), "Juan Pérez"));
@@ -174,19 +185,124 @@ void demoNeighborProfile(AccessControlController& screen)
 
 void demoHistory(AccessControlController& screen)
 {
+    const QDateTime now = QDateTime::currentDateTime();
     VisitCodeVigilant inside = demoVisit(1, "K7M2QX", QStringLiteral("Personal"), "Juan Pérez");
     inside.StatusVigilant = QStringLiteral("Validated");
+    inside.ViglantDate = now.addSecs(-40 * 60);
     VisitCodeVigilant out = demoVisit(2, "S3RV1C", QStringLiteral("Servicio"), "Plomero");
     out.StatusVigilant = QStringLiteral("GetOut");
+    out.ViglantDate = now.addSecs(-5 * 3600);
+    out.GetOutDate = now.addSecs(-3 * 3600);
     screen.SetPanel(QStringLiteral("HistoryVigilantCodes"));
     screen.ListHistoryVigilantCodes = {inside, out};
     screen.FillHistory(screen.ListHistoryVigilantCodes);
 }
 
+VisitCodeVigilant demoResident(int id, const char* name, const QString& statusVisit, const QString& financial, bool owner)
+{
+    VisitCodeVigilant entry = demoVisit(id, "", QString(), "");
+    entry.UserNeighbor->Id = id;
+    entry.UserNeighbor->Name = QString::fromUtf8(name);
+    entry.Property->Id = 100 + id;
+    entry.Property->NumExt = 10 + id;
+    entry.Property->StatusVisit = statusVisit;
+    entry.Property->FinancialStatus = financial;
+    entry.Property->IsOwner = owner;
+    return entry;
+}
+
+void demoResidentList(AccessControlController& screen)
+{
+    screen.viewAccessWCode();
+    screen.listUsers = {demoResident(1, "Ana", QStringLiteral("Disponible"), QStringLiteral("Pay"), true),
+                        demoResident(2, "Bruno", QStringLiteral("No Disponible"), QStringLiteral("Debtor"), false),
+                        demoResident(3, "Carmen", QStringLiteral("Disponible"), QStringLiteral("Pay"), false)};
+    screen.FillUsers(screen.listUsers);
+    screen.ui(QStringLiteral("pnlResidentList")).show();
+}
+
+void demoVisitWithoutCode(AccessControlController& screen)
+{
+    demoResidentList(screen);
+    screen.SelectUser(0);
+    screen.ui(QStringLiteral("tglVisitService")).setChecked(true);
+    screen.SelectAccessVisit();
+    screen.ui(QStringLiteral("txtDescriptionVisit")).setText(QStringLiteral("Técnico de internet"));
+}
+
+void demoAdvices(AccessControlController& screen)
+{
+    screen.viewAdvicesAccess();
+    VisitCodeVigilant parcel = demoVisit(1, "E7TR3G", QStringLiteral("Entrega"), "Paquetería");
+    VisitCodeVigilant food = demoVisit(2, "C0M1DA", QStringLiteral("Entrega"), "Comida y bebida");
+    screen.ListAdvicesCodes = {parcel, food};
+    screen.FillAdvices(screen.ListAdvicesCodes);
+    screen.ui(QStringLiteral("pnlAdvicesList")).show();
+}
+
+// Views of the access-control screen that take more than one operation.
+using Variant = std::pair<const char*, void (*)(AccessControlController&)>;
+const QList<Variant> accessVariants{
+    {"AccessControl-NewCode", demoNewCode},
+    {"AccessControl-Guests", demoGuests},
+    {"AccessControl-Codes", demoCodes},
+    {"AccessControl-SharePanel", demoSharePanel},
+};
+const QList<Variant> guardVariants{
+    {"AccessControl-GuardStation", demoGuardStation},
+    {"AccessControl-ScannerOn", demoScannerOn},
+    {"AccessControl-ValidatedCode", demoValidatedCode},
+    {"AccessControl-ValidationGuests", demoValidationGuests},
+    {"AccessControl-History", demoHistory},
+    {"AccessControl-NeighborProfile", demoNeighborProfile},
+    {"AccessControl-ResidentList", demoResidentList},
+    {"AccessControl-WithoutCode", demoVisitWithoutCode},
+    {"AccessControl-Advices", demoAdvices},
+};
+
 QQuickWindow* mainWindow(QQmlApplicationEngine& engine)
 {
     const auto roots = engine.rootObjects();
     return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+}
+
+// Runs steps with the selected property held by the association's guard.
+template <typename Steps>
+void asGuard(Steps steps)
+{
+    auto& property = AppDataConfig::Instance()->CurrentProperty;
+    const QStringList roles = property ? property->RolesUser : QStringList();
+    if (property)
+        property->RolesUser = {QStringLiteral("Vigilancia")};
+    steps();
+    if (property)
+        property->RolesUser = roles;
+}
+
+// A keyboard-type scanner typing a code into the guard station while the code field has the
+// focus: what the scanner read ("" when the keys went elsewhere).
+QString scanThroughTheWindow(QQmlApplicationEngine& engine, Navigator& navigator)
+{
+    navigator.OpenNow(QStringLiteral("AccessControl"));
+    settle(50);
+    auto* screen = accessControl(navigator.controller());
+    QQuickWindow* window = mainWindow(engine);
+    auto* field = window ? window->findChild<QQuickItem*>(QStringLiteral("txtCodeValidate")) : nullptr;
+    if (!screen || !field)
+        return {};
+    screen->ui(QStringLiteral("tglEnabledScanner")).setChecked(true);
+    screen->CheckStatusScanner();
+    field->forceActiveFocus();
+    for (const char c : QByteArrayLiteral("AB12CD\r")) {
+        if (c == 0)
+            break;
+        const int key = c == '\r' ? int(Qt::Key_Return) : int(c);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar::fromLatin1(c)));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(QChar::fromLatin1(c)));
+        QCoreApplication::sendEvent(window, &press);
+        QCoreApplication::sendEvent(window, &release);
+    }
+    return screen->ui(QStringLiteral("labelTest")).text();
 }
 
 } // namespace
@@ -196,20 +312,40 @@ void CountQmlWarnings() { g_previous = qInstallMessageHandler(countingHandler); 
 int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
 {
     useDemoSession();
-    const int windowWarnings = g_qmlWarnings;
-    std::printf("%s window (%d QML warnings)\n", windowWarnings == 0 ? "PASS" : "FAIL", windowWarnings);
-    int failures = windowWarnings == 0 ? 0 : 1;
+    int passed = 0;
+    int failed = 0;
+    const auto report = [&](bool ok, const QString& what, const QString& detail) {
+        std::printf("%s %s (%s)\n", ok ? "PASS" : "FAIL", qPrintable(what), qPrintable(detail));
+        ++(ok ? passed : failed);
+    };
+    const auto warningsSince = [](int before) { return QStringLiteral("%1 QML warnings").arg(g_qmlWarnings - before); };
+    report(g_qmlWarnings == 0, QStringLiteral("window"), warningsSince(0));
     for (const ScreenEntry& entry : navigator.screens()) {
         const int before = g_qmlWarnings;
         navigator.OpenNow(entry.name);
         settle(50);
-        const int warnings = g_qmlWarnings - before;
-        std::printf("%s %s (%d QML warnings)\n", warnings == 0 ? "PASS" : "FAIL", qPrintable(entry.name), warnings);
-        failures += warnings == 0 ? 0 : 1;
+        report(g_qmlWarnings == before, entry.name, warningsSince(before));
     }
-    const int total = int(navigator.screens().size()) + 1;
-    std::printf("%d passed, %d failed\n", total - failures, failures);
-    return failures == 0 && g_qmlWarnings == 0 ? 0 : 1;
+    // Every panel of the access-control screen, for both roles.
+    const auto openVariants = [&](const QList<Variant>& variants) {
+        for (const auto& [name, show] : variants) {
+            const int before = g_qmlWarnings;
+            navigator.OpenNow(QStringLiteral("AccessControl"));
+            if (AccessControlController* screen = accessControl(navigator.controller()))
+                show(*screen);
+            settle(50);
+            report(g_qmlWarnings == before, QString::fromLatin1(name), warningsSince(before));
+        }
+    };
+    openVariants(accessVariants);
+    asGuard([&] {
+        openVariants(guardVariants);
+        const QString read = scanThroughTheWindow(engine, navigator);
+        report(read == QLatin1String("AB12CD"), QStringLiteral("AccessControl-KeyboardScanner"),
+               QStringLiteral("the scanner read \"%1\" past the focused code field").arg(read));
+    });
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 && g_qmlWarnings == 0 ? 0 : 1;
 }
 
 int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const QString& folder)
@@ -236,20 +372,6 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
         {"Dashboard", "Dashboard-AccessCode", "ViewAccessCodeProfileHandler"},
         {"Dashboard", "Dashboard-UserInfo", "ShowUserInfo"},
     };
-    // Views that take more than one operation.
-    const QList<std::pair<const char*, void (*)(AccessControlController&)>> accessVariants{
-        {"AccessControl-NewCode", demoNewCode},
-        {"AccessControl-Guests", demoGuests},
-        {"AccessControl-Codes", demoCodes},
-        {"AccessControl-SharePanel", demoSharePanel},
-    };
-    const QList<std::pair<const char*, void (*)(AccessControlController&)>> guardVariants{
-        {"AccessControl-GuardStation", demoGuardStation},
-        {"AccessControl-ValidatedCode", demoValidatedCode},
-        {"AccessControl-ValidationGuests", demoValidationGuests},
-        {"AccessControl-History", demoHistory},
-        {"AccessControl-NeighborProfile", demoNeighborProfile},
-    };
     for (const ScreenEntry& entry : navigator.screens()) {
         navigator.OpenNow(entry.name);
         if (!shoot(entry.name))
@@ -271,19 +393,17 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
             if (!shoot(QString::fromLatin1(name)))
                 return 1;
         }
-        auto& property = AppDataConfig::Instance()->CurrentProperty;
-        const QStringList roles = property ? property->RolesUser : QStringList();
-        if (property)
-            property->RolesUser = {QStringLiteral("Vigilancia")};
-        for (const auto& [name, show] : guardVariants) {
-            navigator.OpenNow(entry.name);
-            if (AccessControlController* screen = accessControl(navigator.controller()))
-                show(*screen);
-            if (!shoot(QString::fromLatin1(name)))
-                return 1;
-        }
-        if (property)
-            property->RolesUser = roles;
+        bool shot = true;
+        asGuard([&] {
+            for (const auto& [name, show] : guardVariants) {
+                navigator.OpenNow(entry.name);
+                if (AccessControlController* screen = accessControl(navigator.controller()))
+                    show(*screen);
+                shot = shot && shoot(QString::fromLatin1(name));
+            }
+        });
+        if (!shot)
+            return 1;
     }
     return 0;
 }

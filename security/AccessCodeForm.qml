@@ -39,7 +39,7 @@ FadePanel {
                 Layout.fillWidth: true
                 Layout.margins: 12
                 Label { text: "Mi casa recibe visitas"; color: Theme.text; Layout.fillWidth: true }
-                Switch {
+                FlatSwitch {
                     checked: root.ui.get("tglStatusVisit").checked
                     onToggled: {
                         root.ui.get("tglStatusVisit").checked = checked
@@ -165,8 +165,9 @@ FadePanel {
                     anchors.right: parent.right
                     anchors.leftMargin: 12
                     anchors.rightMargin: 12
-                    Button {
+                    ActionButton {
                         text: "Generar código"
+                        highlighted: true
                         Layout.fillWidth: true
                         onClicked: root.controller.GetAccessCodeHandled()
                     }

@@ -49,6 +49,45 @@ ScreenPage {
             }
         }
 
+        // The guard station has its own bar instead: the title, the way back and whether the
+        // keyboard scanner is listening, in sight whatever panel is open.
+        Rectangle {
+            visible: !page.ui.get("pnlToolbar").shown
+            Layout.fillWidth: true
+            implicitHeight: 52
+            color: Theme.primaryDark
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 4
+                anchors.rightMargin: 12
+                ToolButton {
+                    text: "‹"
+                    font.pixelSize: 24
+                    Material.foreground: "white"
+                    onClicked: page.controller.Return()
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: page.ui.get("lblTitle").text
+                    color: "white"
+                    font.pixelSize: 16
+                    font.bold: true
+                    elide: Text.ElideRight
+                }
+                Rectangle {
+                    width: 10
+                    height: 10
+                    radius: 5
+                    color: page.ui.get("AnimLoader").shown ? "#66bb6a" : "#90a4ae"
+                }
+                Label {
+                    text: "Lector"
+                    color: "white"
+                    font.pixelSize: 12
+                }
+            }
+        }
+
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true

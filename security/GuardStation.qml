@@ -4,23 +4,21 @@ import QtQuick.Layouts
 import Velmora
 
 // The guard station's main panel: the code input, the keyboard scanner, the camera scan and
-// the buttons to the other tasks; over it the invalid-code notice, the validated code with
-// its guest list, a resident's profile and the scanner help.
+// the buttons to the other tasks; over it the validated code with its guest list, a
+// resident's profile and the scanner help.
 FadePanel {
     id: root
     property var controller
     readonly property var ui: controller.ui
     readonly property var validCode: controller.part("pnlValidCode")
     readonly property var profile: controller.part("pnlAccessCodeProfile")
+    readonly property bool anyTask: ui.get("btnScan").shown || ui.get("btnHistory").shown
+                                    || ui.get("btnWithoutCode").shown || ui.get("btnAdvices").shown
 
-    // A keyboard-type scanner types into the station itself, so no on-screen keyboard opens.
-    focus: root.controller.scanner && root.controller.scanner.listening
-    Keys.onPressed: event => {
-        if (root.controller.scanner && root.controller.scanner.listening && event.text !== "") {
-            root.controller.scanner.Input(event.text)
-            event.accepted = true
-        }
-    }
+    // A keyboard-type scanner types into the window, whatever has the focus there; the
+    // scanner takes those keys itself, so no text field (and no on-screen keyboard) is needed.
+    readonly property var stationWindow: Window.window
+    onStationWindowChanged: if (controller.scanner) controller.scanner.watchKeys(stationWindow)
 
     // The camera scan's frames, for the entry scan and the exit scan alike.
     Timer {
@@ -41,190 +39,168 @@ FadePanel {
             width: scroll.availableWidth
             spacing: Theme.spacing
 
-            BoundField {
-                widget: root.ui.get("txtCodeValidate")
-                placeholderText: "Código de acceso"
-                font.capitalization: Font.AllUppercase
-                Layout.margins: 12
-                onTextEdited: root.controller.CodeEnteredHandled()
-                onAccepted: root.controller.ValidateAccessCodeHandled()
-            }
+            Item { implicitHeight: 0 }
 
-            RowLayout {
+            Card {
+                title: "Código de acceso"
                 Layout.leftMargin: 12
                 Layout.rightMargin: 12
-                Label { text: "Lector de códigos"; color: Theme.text; Layout.fillWidth: true }
-                BusyIndicator { visible: root.ui.get("AnimLoader").shown; running: visible; implicitWidth: 28; implicitHeight: 28 }
-                Switch {
-                    checked: root.ui.get("tglEnabledScanner").checked
-                    onToggled: {
-                        root.ui.get("tglEnabledScanner").checked = checked
-                        checked = Qt.binding(() => root.ui.get("tglEnabledScanner").checked)
-                        root.controller.CheckStatusScanner()
-                        root.forceActiveFocus()
+                BoundField {
+                    objectName: "txtCodeValidate"
+                    widget: root.ui.get("txtCodeValidate")
+                    placeholderText: "Código"
+                    horizontalAlignment: TextInput.AlignHCenter
+                    font.pixelSize: 26
+                    font.letterSpacing: 4
+                    font.capitalization: Font.AllUppercase
+                    inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhPreferUppercase
+                    onTextEdited: root.controller.CodeEnteredHandled()
+                    onAccepted: root.controller.ValidateAccessCodeHandled()
+                }
+                FadePanel {
+                    widget: root.ui.get("pnlInvalidCode")
+                    Layout.fillWidth: true
+                    implicitHeight: visible ? 40 : 0
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 8
+                        color: "#fdecea"
+                        Label { anchors.centerIn: parent; text: "Código no válido"; color: "#c62828"; font.bold: true }
                     }
                 }
-                Button { text: "?"; flat: true; onClicked: root.controller.ViewHelpScanner() }
-            }
-            Label {
-                Layout.leftMargin: 12
-                visible: text !== ""
-                text: root.ui.get("labelTest").text
-                textFormat: Text.PlainText
-                color: Theme.muted
             }
 
+            Card {
+                Layout.leftMargin: 12
+                Layout.rightMargin: 12
+                RowLayout {
+                    Layout.fillWidth: true
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 0
+                        Label { text: "Lector de códigos"; color: Theme.text; font.bold: true }
+                        Label {
+                            text: root.ui.get("AnimLoader").shown ? "Escuchando…" : "Apagado"
+                            color: root.ui.get("AnimLoader").shown ? Theme.primary : Theme.muted
+                            font.pixelSize: 12
+                        }
+                    }
+                    // The listening animation: a dot that breathes while the scanner waits.
+                    Rectangle {
+                        visible: root.ui.get("AnimLoader").shown
+                        width: 12
+                        height: 12
+                        radius: 6
+                        color: "#43a047"
+                        SequentialAnimation on opacity {
+                            running: root.ui.get("AnimLoader").shown
+                            loops: Animation.Infinite
+                            NumberAnimation { from: 1; to: 0.25; duration: 700 }
+                            NumberAnimation { from: 0.25; to: 1; duration: 700 }
+                        }
+                    }
+                    FlatSwitch {
+                        checked: root.ui.get("tglEnabledScanner").checked
+                        onToggled: {
+                            root.ui.get("tglEnabledScanner").checked = checked
+                            checked = Qt.binding(() => root.ui.get("tglEnabledScanner").checked)
+                            root.controller.CheckStatusScanner()
+                            // The scanner reads the keys itself; no field keeps the on-screen keyboard open.
+                            root.forceActiveFocus()
+                            Qt.inputMethod.hide()
+                        }
+                    }
+                    ToolButton { text: "?"; onClicked: root.controller.ViewHelpScanner() }
+                }
+                Label {
+                    visible: text !== ""
+                    text: root.ui.get("labelTest").text !== "" ? "Último código leído: " + root.ui.get("labelTest").text : ""
+                    textFormat: Text.PlainText
+                    color: Theme.muted
+                    font.pixelSize: 12
+                }
+            }
+
+            // The camera scan.
             Rectangle {
+                id: camera
                 visible: root.ui.get("imgCamera").shown
                 Layout.fillWidth: true
                 Layout.leftMargin: 12
                 Layout.rightMargin: 12
-                implicitHeight: 240
+                implicitHeight: width * 3 / 4
+                radius: Theme.radius
                 color: "black"
-                WidgetImage { anchors.fill: parent; widget: root.ui.get("imgCamera"); fillMode: Image.PreserveAspectFit }
+                clip: true
+                WidgetImage { anchors.fill: parent; widget: root.ui.get("imgCamera"); fillMode: Image.PreserveAspectFit; placeholder: "black" }
                 Rectangle {
                     visible: root.ui.get("animScanLine").shown
-                    width: parent.width; height: 2; color: Theme.primary
+                    width: parent.width
+                    height: 2
+                    color: Theme.accent
                     SequentialAnimation on y {
                         running: root.ui.get("animScanLine").shown
                         loops: Animation.Infinite
-                        NumberAnimation { from: 0; to: 238; duration: 1500 }
-                        NumberAnimation { from: 238; to: 0; duration: 1500 }
+                        NumberAnimation { from: 8; to: camera.height - 10; duration: 1500 }
+                        NumberAnimation { from: camera.height - 10; to: 8; duration: 1500 }
                     }
-                }
-            }
-            RowLayout {
-                Layout.leftMargin: 12
-                visible: root.ui.get("btnCancelScan").shown
-                Button { text: "Cancelar"; onClicked: root.controller.StopScan() }
-                Switch {
-                    text: "Luz"
-                    checked: root.ui.get("tglLight").checked
-                    onToggled: {
-                        root.ui.get("tglLight").checked = checked
-                        checked = Qt.binding(() => root.ui.get("tglLight").checked)
-                        root.controller.TurnLight()
-                    }
-                }
-            }
-
-            FadePanel {
-                widget: root.ui.get("pnlInvalidCode")
-                Layout.fillWidth: true
-                Layout.leftMargin: 12
-                Layout.rightMargin: 12
-                implicitHeight: visible ? 40 : 0
-                Label { anchors.centerIn: parent; text: "Código no válido"; color: "#c62828"; font.bold: true }
-            }
-
-            Flow {
-                Layout.fillWidth: true
-                Layout.margins: 12
-                spacing: 8
-                Button { visible: root.ui.get("btnScan").shown; text: "Escanear"; onClicked: root.controller.Scan() }
-                Button { visible: root.ui.get("btnHistory").shown; text: "Historial"; onClicked: root.controller.HistoryVigilantCodes() }
-                Button { visible: root.ui.get("btnWithoutCode").shown; text: "Visita sin código"; onClicked: root.controller.viewAccessWCode() }
-                Button { visible: root.ui.get("btnAdvices").shown; text: "Avisos de entrega"; onClicked: root.controller.viewAdvicesAccess() }
-            }
-        }
-    }
-
-    // The validated code.
-    FadePanel {
-        anchors.fill: parent
-        widget: root.ui.get("pnlValidCode")
-        Rectangle { anchors.fill: parent; color: Theme.background }
-        ScrollView {
-            id: codeScroll
-            anchors.fill: parent
-            contentWidth: availableWidth
-            ColumnLayout {
-                width: codeScroll.availableWidth
-                spacing: 4
-                Repeater {
-                    model: ["VisitType", "UserName", "Description", "Code", "Tracking"]
-                    Label {
-                        required property string modelData
-                        Layout.fillWidth: true
-                        Layout.leftMargin: 12
-                        Layout.rightMargin: 12
-                        text: root.validCode.get(modelData).text
-                        textFormat: Text.PlainText
-                        color: Theme.text
-                        wrapMode: Text.Wrap
-                    }
-                }
-                Button {
-                    id: moreTracking
-                    Layout.leftMargin: 12
-                    checkable: true
-                    flat: true
-                    text: checked ? "Ocultar historial" : "Ver historial completo"
-                }
-                Label {
-                    Layout.fillWidth: true
-                    Layout.leftMargin: 12
-                    Layout.rightMargin: 12
-                    visible: moreTracking.checked
-                    text: root.validCode.get("TrackingMoreInfo").text
-                    textFormat: Text.PlainText
-                    color: Theme.muted
-                    wrapMode: Text.Wrap
-                }
-                Label {
-                    Layout.fillWidth: true
-                    Layout.leftMargin: 12
-                    visible: root.validCode.get("PermanentInfo").alpha > 0
-                    text: root.validCode.get("PermanentInfo").text
-                    textFormat: Text.PlainText
-                    color: Theme.muted
                 }
                 RowLayout {
-                    Layout.leftMargin: 12
-                    spacing: 4
-                    Repeater {
-                        model: ["ImgPermanent", "ImgPermanent2", "ImgPermanent3"]
-                        WidgetImage {
-                            required property string modelData
-                            visible: root.validCode.get(modelData).hasPicture
-                            implicitWidth: 72; implicitHeight: 72
-                            widget: root.validCode.get(modelData)
+                    visible: root.ui.get("btnCancelScan").shown
+                    anchors.bottom: parent.bottom
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.bottomMargin: 8
+                    Button { text: "Cancelar"; onClicked: root.controller.StopScan() }
+                    FlatSwitch {
+                        text: "Luz"
+                        palette.windowText: "white"
+                        checked: root.ui.get("tglLight").checked
+                        onToggled: {
+                            root.ui.get("tglLight").checked = checked
+                            checked = Qt.binding(() => root.ui.get("tglLight").checked)
+                            root.controller.TurnLight()
                         }
                     }
                 }
-                Button {
-                    Layout.leftMargin: 12
-                    visible: root.validCode.get("btnAuthorizedPerson").shown
-                    text: "Personas autorizadas"
-                    onClicked: root.controller.ViewAuthorizedPersonListValidation()
-                }
-                BoundField {
-                    widget: root.ui.get("txtPlates")
-                    placeholderText: "Identificador (placas)"
-                    Layout.leftMargin: 12
-                    Layout.rightMargin: 12
-                }
-                RowLayout {
-                    Layout.leftMargin: 12
-                    spacing: 8
-                    ColumnLayout {
-                        visible: root.validCode.get("ImgId").shown
-                        WidgetImage { implicitWidth: 96; implicitHeight: 72; widget: root.ui.get("imgIdPhoto") }
-                        Button { text: "Identificación"; flat: true; onClicked: root.controller.GetImageFromCamera_Id() }
+            }
+
+            GridLayout {
+                visible: root.anyTask
+                Layout.fillWidth: true
+                Layout.leftMargin: 12
+                Layout.rightMargin: 12
+                columns: 2
+                columnSpacing: 8
+                rowSpacing: 8
+                Repeater {
+                    model: [
+                        { button: "btnScan", caption: "Escanear QR", action: "Scan" },
+                        { button: "btnHistory", caption: "Historial", action: "HistoryVigilantCodes" },
+                        { button: "btnWithoutCode", caption: "Visita sin código", action: "viewAccessWCode" },
+                        { button: "btnAdvices", caption: "Avisos de entrega", action: "viewAdvicesAccess" }
+                    ]
+                    ActionButton {
+                        required property var modelData
+                        required property int index
+                        visible: root.ui.get(modelData.button).shown
+                        text: modelData.caption
+                        highlighted: index === 0
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        Layout.preferredHeight: 64
+                        onClicked: root.controller[modelData.action]()
                     }
-                    ColumnLayout {
-                        visible: root.validCode.get("Imglate").shown
-                        WidgetImage { implicitWidth: 96; implicitHeight: 72; widget: root.ui.get("imgPlatesPhoto") }
-                        Button { text: "Placas"; flat: true; onClicked: root.controller.GetImageFromCamera_Plates() }
-                    }
-                }
-                RowLayout {
-                    Layout.margins: 12
-                    Button { text: "Registrar entrada"; onClicked: root.controller.SaveReportCodeHandled() }
-                    Button { text: "Cerrar"; flat: true; onClicked: root.controller.CloseValidated() }
                 }
             }
+
+            Item { implicitHeight: 4 }
         }
+    }
+
+    GuardValidatedCode {
+        anchors.fill: parent
+        controller: root.controller
+        widget: root.ui.get("pnlValidCode")
     }
 
     // The guests of a party or works code.
@@ -232,32 +208,71 @@ FadePanel {
         anchors.fill: parent
         widget: root.ui.get("pnlValidationListAuthorizedPerson")
         Rectangle { anchors.fill: parent; color: Theme.background }
-        ListView {
-            id: guestList
+        ColumnLayout {
             anchors.fill: parent
-            anchors.margins: 8
-            clip: true
-            spacing: 6
-            model: root.controller.validationGuests
-            delegate: RowLayout {
-                id: guestRow
-                required property var item
-                required property int index
-                width: guestList.width
-                CheckBox {
-                    enabled: guestRow.item.get("tglGuest").enabled
-                    checked: guestRow.item.get("tglGuest").checked
-                    onToggled: {
-                        guestRow.item.get("tglGuest").checked = checked
-                        checked = Qt.binding(() => guestRow.item.get("tglGuest").checked)
-                        root.controller.SelectAuthPersonValidation(guestRow.index)
+            anchors.margins: 12
+            spacing: 8
+            RowLayout {
+                Layout.fillWidth: true
+                Label {
+                    Layout.fillWidth: true
+                    text: "¿Quién entra?"
+                    font.pixelSize: 18
+                    font.bold: true
+                    color: Theme.text
+                }
+                ActionButton { text: "Listo"; highlighted: true; onClicked: root.controller.Return() }
+            }
+            Label {
+                Layout.fillWidth: true
+                text: "Marca a la persona que llega; puedes corregir su nombre antes de marcarla."
+                color: Theme.muted
+                font.pixelSize: 12
+                wrapMode: Text.Wrap
+            }
+            ListView {
+                id: guestList
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                spacing: 6
+                model: root.controller.validationGuests
+                delegate: Rectangle {
+                    id: guestRow
+                    required property var item
+                    required property int index
+                    readonly property bool validated: !item.get("tglGuest").enabled
+                    width: guestList.width
+                    implicitHeight: guestLine.implicitHeight + 12
+                    radius: 8
+                    color: Theme.surface
+                    border.color: item.get("tglGuest").checked ? Theme.primary : Theme.divider
+                    RowLayout {
+                        id: guestLine
+                        anchors.fill: parent
+                        anchors.leftMargin: 4
+                        anchors.rightMargin: 10
+                        CheckBox {
+                            enabled: guestRow.item.get("tglGuest").enabled
+                            checked: guestRow.item.get("tglGuest").checked
+                            onToggled: {
+                                guestRow.item.get("tglGuest").checked = checked
+                                checked = Qt.binding(() => guestRow.item.get("tglGuest").checked)
+                                root.controller.SelectAuthPersonValidation(guestRow.index)
+                            }
+                        }
+                        BoundField {
+                            enabled: guestRow.item.get("txtName").enabled
+                            widget: guestRow.item.get("txtName")
+                        }
+                        Label {
+                            text: guestRow.item.get("lblStatus").text
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12
+                            color: guestRow.validated ? "#2e7d32" : Theme.muted
+                        }
                     }
                 }
-                BoundField {
-                    enabled: guestRow.item.get("txtName").enabled
-                    widget: guestRow.item.get("txtName")
-                }
-                Label { text: guestRow.item.get("lblStatus").text; textFormat: Text.PlainText; color: Theme.muted }
             }
         }
     }
@@ -267,23 +282,45 @@ FadePanel {
         anchors.fill: parent
         widget: root.ui.get("pnlAccessCodeProfile")
         Rectangle { anchors.fill: parent; color: Theme.background }
-        ColumnLayout {
-            anchors.centerIn: parent
-            spacing: 6
+        Card {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.margins: 16
+            padding: 20
+            title: "Residente"
             Rectangle {
                 Layout.alignment: Qt.AlignHCenter
-                width: 24; height: 24; radius: 12
+                width: 56
+                height: 56
+                radius: 28
                 color: root.profile.get("ImgStatus").color
             }
-            Repeater {
-                model: ["Name", "Address", "FinancialStatus"]
-                Label {
-                    required property string modelData
-                    Layout.alignment: Qt.AlignHCenter
-                    text: root.profile.get(modelData).text
-                    textFormat: Text.PlainText
-                    color: Theme.text
-                }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: root.profile.get("Name").text
+                textFormat: Text.PlainText
+                font.pixelSize: 20
+                font.bold: true
+                color: Theme.text
+                wrapMode: Text.Wrap
+            }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: root.profile.get("Address").text
+                textFormat: Text.PlainText
+                color: Theme.text
+                wrapMode: Text.Wrap
+            }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: root.profile.get("FinancialStatus").text
+                textFormat: Text.PlainText
+                font.bold: true
+                color: root.profile.get("ImgStatus").color
             }
             Button { Layout.alignment: Qt.AlignHCenter; text: "Volver"; onClicked: root.controller.Return() }
         }
@@ -294,15 +331,20 @@ FadePanel {
         anchors.fill: parent
         widget: root.ui.get("pnlHelpScanner")
         Rectangle { anchors.fill: parent; color: Theme.background }
-        ColumnLayout {
-            anchors.fill: parent
-            anchors.margins: 16
+        Card {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 12
+            title: "Lector de códigos"
             Label {
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
                 color: Theme.text
-                text: "Conecta el lector de códigos al dispositivo y activa el interruptor \"Lector de códigos\". "
-                      + "Cada código leído se valida al momento; el lector vuelve a escuchar unos segundos después."
+                text: "1. Conecta el lector de códigos al dispositivo (USB o Bluetooth, como teclado).\n"
+                      + "2. Activa el interruptor \"Lector de códigos\": la estación escucha mientras gira la rueda.\n"
+                      + "3. Lee el código del visitante: se valida al momento y el lector descansa unos segundos "
+                      + "antes de escuchar de nuevo."
             }
             Button { text: "Volver"; onClicked: root.controller.Return() }
         }

@@ -10,6 +10,7 @@ FadePanel {
     property var controller
     readonly property var ui: controller.ui
     readonly property var notice: controller.part("pnlAdvices")
+    readonly property bool picked: notice.get("Name").text !== ""
 
     Rectangle { anchors.fill: parent; color: Theme.background }
 
@@ -19,40 +20,74 @@ FadePanel {
         contentWidth: availableWidth
         ColumnLayout {
             width: scroll.availableWidth
-            spacing: Theme.spacing
-            RowLayout {
-                Layout.margins: 12
-                ColumnLayout {
+            spacing: 10
+
+            Item { implicitHeight: 2 }
+
+            Card {
+                title: "Aviso"
+                Layout.leftMargin: 12
+                Layout.rightMargin: 12
+                Label {
+                    visible: !root.picked
                     Layout.fillWidth: true
-                    Repeater {
-                        model: ["Name", "Address", "Description"]
-                        Label {
-                            required property string modelData
-                            text: root.notice.get(modelData).text
-                            textFormat: Text.PlainText
-                            color: Theme.text
-                        }
+                    text: "Elige el aviso del residente que espera la entrega."
+                    color: Theme.muted
+                    wrapMode: Text.Wrap
+                }
+                Repeater {
+                    model: ["Name", "Address", "Description"]
+                    Label {
+                        required property string modelData
+                        required property int index
+                        visible: text !== ""
+                        Layout.fillWidth: true
+                        text: root.notice.get(modelData).text
+                        textFormat: Text.PlainText
+                        color: index === 1 ? Theme.muted : Theme.text
+                        font.bold: index === 0
+                        wrapMode: Text.Wrap
                     }
                 }
-                Button {
-                    text: "Avisos"
-                    onClicked: root.controller.GetAdvicesAccess()
-                }
+                Button { text: root.picked ? "Cambiar aviso" : "Ver avisos"; onClicked: root.controller.GetAdvicesAccess() }
             }
-            BoundField { widget: root.ui.get("txtPlatesAdvice"); placeholderText: "Identificador (placas)"; Layout.leftMargin: 12; Layout.rightMargin: 12 }
-            RowLayout {
+
+            Card {
+                title: "Entrega"
                 Layout.leftMargin: 12
-                spacing: 8
-                ColumnLayout {
-                    WidgetImage { implicitWidth: 96; implicitHeight: 72; widget: root.ui.get("imgIdAdvice") }
-                    Button { text: "Identificación"; flat: true; onClicked: root.controller.GetImageFromCamera_Id_Advice() }
+                Layout.rightMargin: 12
+                BoundField {
+                    widget: root.ui.get("txtPlatesAdvice")
+                    placeholderText: "Identificador (placas, opcional)"
+                    font.capitalization: Font.AllUppercase
                 }
-                ColumnLayout {
-                    WidgetImage { implicitWidth: 96; implicitHeight: 72; widget: root.ui.get("imgPlatesAdvice") }
-                    Button { text: "Placas"; flat: true; onClicked: root.controller.GetImageFromCamera_Plates_Advice() }
+                RowLayout {
+                    spacing: 10
+                    PhotoSlot {
+                        widget: root.ui.get("imgIdAdvice")
+                        caption: "Identificación"
+                        canTake: root.controller.hasCamera
+                        onTake: root.controller.GetImageFromCamera_Id_Advice()
+                    }
+                    PhotoSlot {
+                        widget: root.ui.get("imgPlatesAdvice")
+                        caption: "Placas"
+                        canTake: root.controller.hasCamera
+                        onTake: root.controller.GetImageFromCamera_Plates_Advice()
+                    }
                 }
             }
-            Button { Layout.margins: 12; text: "Validar entrega"; onClicked: root.controller.SaveReportAdviceAccessHandled() }
+
+            ActionButton {
+                text: "Validar entrega"
+                highlighted: true
+                Layout.fillWidth: true
+                Layout.leftMargin: 12
+                Layout.rightMargin: 12
+                onClicked: root.controller.SaveReportAdviceAccessHandled()
+            }
+
+            Item { implicitHeight: 4 }
         }
     }
 
@@ -62,32 +97,29 @@ FadePanel {
         Rectangle { anchors.fill: parent; color: Theme.background }
         ColumnLayout {
             anchors.fill: parent
-            anchors.margins: 8
+            anchors.margins: 12
+            spacing: 8
+            RowLayout {
+                Layout.fillWidth: true
+                Label { text: "Avisos pendientes"; font.pixelSize: 18; font.bold: true; color: Theme.text; Layout.fillWidth: true }
+                Button { text: "Cerrar"; flat: true; onClicked: root.ui.get("pnlAdvicesList").shown = false }
+            }
             BoundField { widget: root.ui.get("txtSearchAdvice"); placeholderText: "Buscar aviso"; onTextEdited: root.controller.SearchAdvice() }
             ListView {
                 id: advices
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 clip: true
-                spacing: 6
+                spacing: 8
                 model: root.controller.advices
-                delegate: ItemDelegate {
-                    id: row
-                    required property var item
+                delegate: CodeCard {
+                    id: card
                     required property int index
                     width: advices.width
-                    onClicked: root.controller.SelectAdviceAccess(row.index)
-                    contentItem: ColumnLayout {
-                        Repeater {
-                            model: ["Title", "Code", "Description", "Resident", "Status", "Created"]
-                            Label {
-                                required property string modelData
-                                visible: text !== ""
-                                text: row.item.get(modelData).text
-                                textFormat: Text.PlainText
-                                color: Theme.text
-                            }
-                        }
+                    ActionButton {
+                        text: "Elegir"
+                        width: parent ? parent.width : implicitWidth
+                        onClicked: root.controller.SelectAdviceAccess(card.index)
                     }
                 }
             }

@@ -14,17 +14,19 @@ FadePanel {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 8
+        anchors.margins: 12
         spacing: 8
 
         RowLayout {
             Layout.fillWidth: true
-            BoundField {
-                widget: root.history.get("txtSearchCode")
-                placeholderText: "Buscar código, descripción o residente"
-                onTextEdited: root.controller.SearchCode()
-            }
-            Button { text: "Escanear salida"; onClicked: root.controller.ScanExitCode() }
+            Label { text: "Historial"; font.pixelSize: 18; font.bold: true; color: Theme.text; Layout.fillWidth: true }
+            ActionButton { text: "Escanear salida"; highlighted: true; onClicked: root.controller.ScanExitCode() }
+        }
+        BoundField {
+            widget: root.history.get("txtSearchCode")
+            placeholderText: "Buscar código, visita o residente"
+            inputMethodHints: Qt.ImhNoPredictiveText
+            onTextEdited: root.controller.SearchCode()
         }
 
         ListView {
@@ -34,41 +36,15 @@ FadePanel {
             clip: true
             spacing: 8
             model: root.controller.history
-            delegate: Rectangle {
+            delegate: CodeCard {
                 id: card
-                required property var item
                 required property int index
                 width: list.width
-                implicitHeight: body.implicitHeight + 20
-                radius: Theme.radius
-                color: Theme.surface
-                border.color: Theme.divider
-
-                ColumnLayout {
-                    id: body
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.top: parent.top
-                    anchors.margins: 10
-                    spacing: 2
-                    Repeater {
-                        model: ["Title", "Code", "Type", "Description", "Resident", "Status", "Created", "Vigilant", "GetOut", "Validity", "Tracking"]
-                        Label {
-                            required property string modelData
-                            Layout.fillWidth: true
-                            visible: text !== ""
-                            text: card.item.get(modelData).text
-                            textFormat: Text.PlainText
-                            color: modelData === "Title" ? Theme.text : Theme.muted
-                            wrapMode: Text.Wrap
-                        }
-                    }
-                    Button {
-                        visible: card.item.get("btnGetOut").shown
-                        text: "Registrar salida"
-                        flat: true
-                        onClicked: root.controller.HistoryButton(card.index)
-                    }
+                ActionButton {
+                    visible: card.item.get("btnGetOut").shown
+                    text: "Registrar salida"
+                    width: parent ? parent.width : implicitWidth
+                    onClicked: root.controller.HistoryButton(card.index)
                 }
             }
         }
@@ -79,7 +55,14 @@ FadePanel {
         anchors.fill: parent
         widget: root.ui.get("pnlExitQR")
         Rectangle { anchors.fill: parent; color: "black" }
-        WidgetImage { anchors.fill: parent; widget: root.ui.get("imgExitCamera"); fillMode: Image.PreserveAspectFit }
+        WidgetImage { anchors.fill: parent; widget: root.ui.get("imgExitCamera"); fillMode: Image.PreserveAspectFit; placeholder: "black" }
+        Label {
+            anchors.top: parent.top
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.topMargin: 16
+            text: "Apunta al código QR del visitante que sale"
+            color: "white"
+        }
         Button {
             anchors.bottom: parent.bottom
             anchors.horizontalCenter: parent.horizontalCenter

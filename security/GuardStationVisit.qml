@@ -23,57 +23,98 @@ FadePanel {
         contentWidth: availableWidth
         ColumnLayout {
             width: scroll.availableWidth
-            spacing: Theme.spacing
-            RowLayout {
-                Layout.margins: 12
-                ColumnLayout {
+            spacing: 10
+
+            Item { implicitHeight: 2 }
+
+            Card {
+                title: "Residente visitado"
+                Layout.leftMargin: 12
+                Layout.rightMargin: 12
+                RowLayout {
                     Layout.fillWidth: true
-                    Label { text: root.visit.get("Name").text || "Selecciona al residente"; textFormat: Text.PlainText; color: Theme.text }
-                    Label { text: root.visit.get("Address").text; textFormat: Text.PlainText; color: Theme.muted }
-                }
-                Button {
-                    text: "Residentes"
-                    onClicked: {
-                        root.ui.get("pnlResidentList").shown = true
-                        root.controller.GetUsers()
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 0
+                        Label {
+                            Layout.fillWidth: true
+                            text: root.visit.get("Name").text || "Nadie elegido aún"
+                            textFormat: Text.PlainText
+                            color: root.visit.get("Name").text ? Theme.text : Theme.muted
+                            font.bold: true
+                            wrapMode: Text.Wrap
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            visible: text !== ""
+                            text: root.visit.get("Address").text
+                            textFormat: Text.PlainText
+                            color: Theme.muted
+                        }
+                    }
+                    Button {
+                        text: root.visit.get("Name").text ? "Cambiar" : "Elegir"
+                        onClicked: root.controller.GetUsers()
                     }
                 }
             }
-            Flow {
-                Layout.fillWidth: true
+
+            Card {
+                title: "Visita"
                 Layout.leftMargin: 12
-                spacing: 4
-                Repeater {
-                    model: root.kinds
-                    RadioButton {
-                        required property var modelData
-                        text: modelData.caption
-                        autoExclusive: false
-                        checked: root.ui.get(modelData.name).checked
-                        onToggled: {
-                            for (let i = 0; i < root.kinds.length; ++i)
-                                root.ui.get(root.kinds[i].name).checked = root.kinds[i].name === modelData.name
-                            checked = Qt.binding(() => root.ui.get(modelData.name).checked)
-                            root.controller.SelectAccessVisit()
+                Layout.rightMargin: 12
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    Repeater {
+                        model: root.kinds
+                        RadioButton {
+                            required property var modelData
+                            text: modelData.caption
+                            autoExclusive: false
+                            checked: root.ui.get(modelData.name).checked
+                            onToggled: {
+                                for (let i = 0; i < root.kinds.length; ++i)
+                                    root.ui.get(root.kinds[i].name).checked = root.kinds[i].name === modelData.name
+                                checked = Qt.binding(() => root.ui.get(modelData.name).checked)
+                                root.controller.SelectAccessVisit()
+                            }
                         }
                     }
                 }
+                BoundField { widget: root.ui.get("txtDescriptionVisit"); placeholderText: "Descripción (nombre, empresa…)" }
+                BoundField {
+                    widget: root.ui.get("txtPlatesVisit")
+                    placeholderText: "Identificador (placas)"
+                    font.capitalization: Font.AllUppercase
+                }
+                RowLayout {
+                    spacing: 10
+                    PhotoSlot {
+                        widget: root.ui.get("imgIdNewVisit")
+                        caption: "Identificación"
+                        canTake: root.controller.hasCamera
+                        onTake: root.controller.GetImageFromCamera_Id_NewVisit()
+                    }
+                    PhotoSlot {
+                        widget: root.ui.get("imgPlatesNewVisit")
+                        caption: "Placas"
+                        canTake: root.controller.hasCamera
+                        onTake: root.controller.GetImageFromCamera_Plates_NewVisit()
+                    }
+                }
             }
-            BoundField { widget: root.ui.get("txtDescriptionVisit"); placeholderText: "Descripción"; Layout.leftMargin: 12; Layout.rightMargin: 12 }
-            BoundField { widget: root.ui.get("txtPlatesVisit"); placeholderText: "Identificador (placas)"; Layout.leftMargin: 12; Layout.rightMargin: 12 }
-            RowLayout {
+
+            ActionButton {
+                text: "Registrar visita"
+                highlighted: true
+                Layout.fillWidth: true
                 Layout.leftMargin: 12
-                spacing: 8
-                ColumnLayout {
-                    WidgetImage { implicitWidth: 96; implicitHeight: 72; widget: root.ui.get("imgIdNewVisit") }
-                    Button { text: "Identificación"; flat: true; onClicked: root.controller.GetImageFromCamera_Id_NewVisit() }
-                }
-                ColumnLayout {
-                    WidgetImage { implicitWidth: 96; implicitHeight: 72; widget: root.ui.get("imgPlatesNewVisit") }
-                    Button { text: "Placas"; flat: true; onClicked: root.controller.GetImageFromCamera_Plates_NewVisit() }
-                }
+                Layout.rightMargin: 12
+                onClicked: root.controller.SaveNewVisitHandled()
             }
-            Button { Layout.margins: 12; text: "Registrar visita"; onClicked: root.controller.SaveNewVisitHandled() }
+
+            Item { implicitHeight: 4 }
         }
     }
 
@@ -84,8 +125,14 @@ FadePanel {
         Rectangle { anchors.fill: parent; color: Theme.background }
         ColumnLayout {
             anchors.fill: parent
-            anchors.margins: 8
-            BoundField { widget: root.ui.get("txtSearchUser"); placeholderText: "Buscar residente"; onTextEdited: root.controller.SearchUser() }
+            anchors.margins: 12
+            spacing: 8
+            RowLayout {
+                Layout.fillWidth: true
+                Label { text: "¿A quién visita?"; font.pixelSize: 18; font.bold: true; color: Theme.text; Layout.fillWidth: true }
+                Button { text: "Cerrar"; flat: true; onClicked: root.ui.get("pnlResidentList").shown = false }
+            }
+            BoundField { widget: root.ui.get("txtSearchUser"); placeholderText: "Buscar por nombre o calle"; onTextEdited: root.controller.SearchUser() }
             ListView {
                 id: users
                 Layout.fillWidth: true
@@ -98,9 +145,13 @@ FadePanel {
                     required property var item
                     required property int index
                     width: users.width
+                    background: Rectangle { radius: 8; color: row.down ? Theme.divider : Theme.surface; border.color: Theme.divider }
                     onClicked: root.controller.SelectUser(row.index)
                     contentItem: ColumnLayout {
-                        Label { text: row.item.get("Name").text; textFormat: Text.StyledText; color: Theme.text }
+                        spacing: 0
+                        // The remarks after the name are the toolkit's colour markup; the name
+                        // itself comes escaped.
+                        Label { Layout.fillWidth: true; text: row.item.get("Name").text; textFormat: Text.StyledText; color: Theme.text; wrapMode: Text.Wrap }
                         Label { text: row.item.get("Address").text; textFormat: Text.PlainText; color: Theme.muted }
                     }
                 }

@@ -122,7 +122,7 @@ FadePanel {
                 Material.foreground: "white"
                 onClicked: root.cutter.Rotate()
             }
-            Button {
+            ActionButton {
                 text: "Recortar"
                 Layout.fillWidth: true
                 highlighted: true

@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// A photo slot: the picture taken so far (or the placeholder) and the button that takes it.
+ColumnLayout {
+    id: slot
+    property QtObject widget
+    property string caption
+    property bool canTake: true
+    signal take()
+    spacing: 4
+
+    WidgetImage {
+        widget: slot.widget
+        radius: 8
+        Layout.preferredWidth: 136
+        Layout.preferredHeight: 96
+        Text {
+            anchors.centerIn: parent
+            visible: !(slot.widget && slot.widget.hasPicture)
+            text: "Sin foto"
+            color: Theme.muted
+            font.pixelSize: 12
+        }
+    }
+    Button {
+        text: slot.caption
+        flat: true
+        enabled: slot.canTake
+        Layout.preferredWidth: 136
+        onClicked: slot.take()
+    }
+}

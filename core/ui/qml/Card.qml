@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Layouts
+import Velmora
+
+// A white rounded card whose children are laid out in a column; it takes the width its
+// layout gives it and the height of its content.
+Rectangle {
+    id: card
+    property string title
+    property int padding: 14
+    default property alias content: column.data
+    Layout.fillWidth: true
+    implicitHeight: column.implicitHeight + 2 * padding
+    radius: Theme.radius
+    color: Theme.surface
+    border.color: Theme.divider
+
+    ColumnLayout {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: card.padding
+        spacing: 6
+        Text {
+            visible: card.title !== ""
+            text: card.title
+            textFormat: Text.PlainText
+            color: Theme.muted
+            font.pixelSize: 12
+            font.bold: true
+            font.capitalization: Font.AllUppercase
+        }
+    }
+}

@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// One entry of a list of codes (the resident's codes, the guard's history, the delivery
+// notices): the code with its status, kind and description, who it is for, its dates and its
+// trail. An entry without a code is the list's empty row and shows only its title. Buttons
+// of the entry go below, as children.
+Card {
+    id: card
+    required property var item
+    default property alias actions: actionRow.data
+    readonly property bool empty: field("Code") === ""
+    readonly property string status: field("Status")
+
+    function field(name) { return card.item ? card.item.get(name).text : "" }
+
+    Label {
+        visible: card.empty
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignHCenter
+        text: card.field("Title")
+        textFormat: Text.PlainText
+        color: Theme.muted
+        wrapMode: Text.Wrap
+    }
+    RowLayout {
+        visible: !card.empty
+        Layout.fillWidth: true
+        Label {
+            Layout.fillWidth: true
+            text: card.field("Code")
+            textFormat: Text.PlainText
+            font.pixelSize: 20
+            font.bold: true
+            font.letterSpacing: 2
+            color: Theme.text
+        }
+        Rectangle {
+            visible: card.status !== ""
+            implicitWidth: statusText.implicitWidth + 16
+            implicitHeight: statusText.implicitHeight + 6
+            radius: height / 2
+            color: card.status === "Validado" ? "#e3f1e5" : Theme.background
+            Label {
+                id: statusText
+                anchors.centerIn: parent
+                text: card.status
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                font.bold: true
+                color: card.status === "Validado" ? "#2e7d32" : Theme.muted
+            }
+        }
+    }
+    Label {
+        visible: !card.empty
+        Layout.fillWidth: true
+        text: [card.field("Type"), card.field("Description")].filter(t => t !== "").join(" · ")
+        textFormat: Text.PlainText
+        color: Theme.text
+        wrapMode: Text.Wrap
+    }
+    Label {
+        visible: !card.empty && text !== ""
+        Layout.fillWidth: true
+        text: card.field("User")
+        textFormat: Text.PlainText
+        color: Theme.text
+        wrapMode: Text.Wrap
+    }
+    ColumnLayout {
+        visible: !card.empty
+        spacing: 1
+        Repeater {
+            model: [
+                { caption: "Creado", name: "Created" }, { caption: "Entrada", name: "Vigilant" },
+                { caption: card.field("labelGetOut") || "Salida", name: "GetOut" }, { caption: "Vigencia", name: "Validity" }
+            ]
+            delegate: RowLayout {
+                required property var modelData
+                visible: card.field(modelData.name) !== ""
+                Label { text: modelData.caption.replace(/:$/, ""); color: Theme.muted; font.pixelSize: 12; Layout.preferredWidth: 64 }
+                Label { text: card.field(modelData.name); textFormat: Text.PlainText; color: Theme.text; font.pixelSize: 12 }
+            }
+        }
+    }
+    Label {
+        visible: !card.empty && text !== ""
+        Layout.fillWidth: true
+        text: card.field("Tracking")
+        textFormat: Text.PlainText
+        color: Theme.muted
+        font.pixelSize: 12
+        wrapMode: Text.Wrap
+        maximumLineCount: 3
+        elide: Text.ElideRight
+    }
+    // Wraps to a second line where the buttons do not fit the card's width.
+    Flow {
+        id: actionRow
+        visible: !card.empty && children.length > 0
+        Layout.fillWidth: true
+        spacing: 4
+    }
+}

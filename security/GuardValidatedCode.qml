@@ -1,0 +1,188 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// A code the server accepted: who invited the visitor and for what, the code's trail, a
+// permanent code's person and photos, the guests of a party or works code, and the entry to
+// record with its identifier and photos. The two buttons stay at the bottom, in reach.
+FadePanel {
+    id: root
+    property var controller
+    readonly property var ui: controller.ui
+    readonly property var code: controller.part("pnlValidCode")
+
+    Rectangle { anchors.fill: parent; color: Theme.background }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ScrollView {
+            id: scroll
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+
+            ColumnLayout {
+                width: scroll.availableWidth
+                spacing: 10
+
+                Item { implicitHeight: 2 }
+
+                Card {
+                    Layout.leftMargin: 12
+                    Layout.rightMargin: 12
+                    Label {
+                        Layout.fillWidth: true
+                        text: root.code.get("VisitType").text
+                        textFormat: Text.PlainText
+                        color: Theme.primary
+                        font.bold: true
+                        wrapMode: Text.Wrap
+                    }
+                    Label {
+                        text: root.code.get("Code").text
+                        textFormat: Text.PlainText
+                        font.pixelSize: 26
+                        font.bold: true
+                        font.letterSpacing: 4
+                        color: Theme.text
+                    }
+                    Repeater {
+                        model: [{ caption: "Invita", name: "UserName" }, { caption: "Visita", name: "Description" }]
+                        RowLayout {
+                            required property var modelData
+                            Layout.fillWidth: true
+                            Label { text: modelData.caption; color: Theme.muted; Layout.preferredWidth: 56 }
+                            Label {
+                                Layout.fillWidth: true
+                                text: root.code.get(modelData.name).text
+                                textFormat: Text.PlainText
+                                color: Theme.text
+                                wrapMode: Text.Wrap
+                            }
+                        }
+                    }
+                }
+
+                Card {
+                    title: "Validaciones anteriores"
+                    Layout.leftMargin: 12
+                    Layout.rightMargin: 12
+                    Label {
+                        Layout.fillWidth: true
+                        visible: !moreTracking.checked
+                        text: root.code.get("Tracking").text
+                        textFormat: Text.PlainText
+                        color: Theme.text
+                        wrapMode: Text.Wrap
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        visible: moreTracking.checked
+                        text: root.code.get("TrackingMoreInfo").text
+                        textFormat: Text.PlainText
+                        color: Theme.text
+                        wrapMode: Text.Wrap
+                    }
+                    Button {
+                        id: moreTracking
+                        visible: root.code.get("TrackingMoreInfo").text !== root.code.get("Tracking").text
+                        checkable: true
+                        flat: true
+                        text: checked ? "Ver menos" : "Ver todas"
+                    }
+                }
+
+                Card {
+                    visible: root.code.get("PermanentInfo").alpha > 0
+                    title: "Acceso permanente"
+                    Layout.leftMargin: 12
+                    Layout.rightMargin: 12
+                    Label {
+                        Layout.fillWidth: true
+                        text: root.code.get("PermanentInfo").text
+                        textFormat: Text.PlainText
+                        color: Theme.text
+                        wrapMode: Text.Wrap
+                    }
+                    RowLayout {
+                        spacing: 6
+                        Repeater {
+                            model: ["ImgPermanent", "ImgPermanent2", "ImgPermanent3"]
+                            WidgetImage {
+                                required property string modelData
+                                visible: root.code.get(modelData).hasPicture
+                                radius: 8
+                                Layout.preferredWidth: 88
+                                Layout.preferredHeight: 88
+                                widget: root.code.get(modelData)
+                            }
+                        }
+                    }
+                }
+
+                ActionButton {
+                    visible: root.code.get("btnAuthorizedPerson").shown
+                    text: "Elegir persona autorizada"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 12
+                    Layout.rightMargin: 12
+                    onClicked: root.controller.ViewAuthorizedPersonListValidation()
+                }
+
+                Card {
+                    title: "Entrada"
+                    Layout.leftMargin: 12
+                    Layout.rightMargin: 12
+                    BoundField {
+                        widget: root.ui.get("txtPlates")
+                        placeholderText: "Identificador (placas)"
+                        font.capitalization: Font.AllUppercase
+                    }
+                    RowLayout {
+                        spacing: 10
+                        PhotoSlot {
+                            visible: root.code.get("ImgId").shown
+                            widget: root.ui.get("imgIdPhoto")
+                            caption: "Identificación"
+                            canTake: root.controller.hasCamera
+                            onTake: root.controller.GetImageFromCamera_Id()
+                        }
+                        PhotoSlot {
+                            visible: root.code.get("Imglate").shown
+                            widget: root.ui.get("imgPlatesPhoto")
+                            caption: "Placas"
+                            canTake: root.controller.hasCamera
+                            onTake: root.controller.GetImageFromCamera_Plates()
+                        }
+                    }
+                }
+
+                Item { implicitHeight: 2 }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: footer.implicitHeight + 16
+            color: Theme.surface
+            Rectangle { width: parent.width; height: 1; color: Theme.divider }
+            RowLayout {
+                id: footer
+                anchors.fill: parent
+                anchors.margins: 8
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                Button { text: "Cerrar"; flat: true; onClicked: root.controller.CloseValidated() }
+                ActionButton {
+                    text: "Registrar entrada"
+                    highlighted: true
+                    Layout.fillWidth: true
+                    onClicked: root.controller.SaveReportCodeHandled()
+                }
+            }
+        }
+    }
+}
