@@ -279,13 +279,16 @@ void asGuard(Steps steps)
         property->RolesUser = roles;
 }
 
-// A keyboard-type scanner typing a code into the guard station while the code field has the
-// focus: what the scanner read ("" when the keys went elsewhere).
-QString scanThroughTheWindow(QQmlApplicationEngine& engine, Navigator& navigator)
+// A keyboard-type scanner typing a code into the guard station, in the given section, while
+// the code field has the focus: what the scanner read ("" when the keys went elsewhere).
+QString scanThroughTheWindow(QQmlApplicationEngine& engine, Navigator& navigator, const QString& section)
 {
     navigator.OpenNow(QStringLiteral("AccessControl"));
     settle(50);
     auto* screen = accessControl(navigator.controller());
+    if (screen)
+        screen->SetPanel(section);
+    settle(400); // the panels' fades
     QQuickWindow* window = mainWindow(engine);
     auto* field = window ? window->findChild<QQuickItem*>(QStringLiteral("txtCodeValidate")) : nullptr;
     if (!screen || !field)
@@ -340,9 +343,12 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
     openVariants(accessVariants);
     asGuard([&] {
         openVariants(guardVariants);
-        const QString read = scanThroughTheWindow(engine, navigator);
+        const QString read = scanThroughTheWindow(engine, navigator, QStringLiteral("Vigilant"));
         report(read == QLatin1String("AB12CD"), QStringLiteral("AccessControl-KeyboardScanner"),
                QStringLiteral("the scanner read \"%1\" past the focused code field").arg(read));
+        const QString behind = scanThroughTheWindow(engine, navigator, QStringLiteral("Advices"));
+        report(behind.isEmpty(), QStringLiteral("AccessControl-KeyboardScannerBehindNotices"),
+               QStringLiteral("the scanner read \"%1\" while the delivery notices showed").arg(behind));
     });
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 && g_qmlWarnings == 0 ? 0 : 1;

@@ -13,6 +13,8 @@ Card {
     default property alias actions: actionRow.data
     readonly property bool empty: field("Code") === ""
     readonly property string status: field("Status")
+    // Delivery notices read "Salida" until delivered, which is no exit: their lists hide it.
+    property bool showsExitStatus: true
 
     function field(name) { return card.item ? card.item.get(name).text : "" }
 
@@ -38,7 +40,7 @@ Card {
             color: Theme.text
         }
         Rectangle {
-            visible: card.status !== ""
+            visible: card.status !== "" && (card.showsExitStatus || card.status === "Validado")
             implicitWidth: statusText.implicitWidth + 16
             implicitHeight: statusText.implicitHeight + 6
             radius: height / 2

@@ -17,8 +17,9 @@ FadePanel {
 
     // A keyboard-type scanner types into the window, whatever has the focus there; the
     // scanner takes those keys itself, so no text field (and no on-screen keyboard) is needed.
-    readonly property var stationWindow: Window.window
-    onStationWindowChanged: if (controller.scanner) controller.scanner.watchKeys(stationWindow)
+    // Only while this panel shows: a scan must never validate behind another task's panel.
+    readonly property var scannerWindow: visible ? Window.window : null
+    onScannerWindowChanged: if (controller.scanner) controller.scanner.watchKeys(scannerWindow)
 
     // The camera scan's frames, for the entry scan and the exit scan alike.
     Timer {
@@ -47,6 +48,8 @@ FadePanel {
                 Layout.rightMargin: 12
                 BoundField {
                     objectName: "txtCodeValidate"
+                    // The scanner fills this field itself; its keys go to the scanner.
+                    property bool keyboardWedgeTarget: true
                     widget: root.ui.get("txtCodeValidate")
                     placeholderText: "Código"
                     horizontalAlignment: TextInput.AlignHCenter

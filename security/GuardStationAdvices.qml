@@ -116,6 +116,7 @@ FadePanel {
                     id: card
                     required property int index
                     width: advices.width
+                    showsExitStatus: false
                     ActionButton {
                         text: "Elegir"
                         width: parent ? parent.width : implicitWidth

@@ -88,7 +88,7 @@ FadePanel {
                     }
                     Button {
                         id: moreTracking
-                        visible: root.code.get("TrackingMoreInfo").text !== root.code.get("Tracking").text
+                        visible: root.code.get("Tracking").text.endsWith("...")
                         checkable: true
                         flat: true
                         text: checked ? "Ver menos" : "Ver todas"

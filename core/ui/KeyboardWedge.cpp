@@ -1,5 +1,7 @@
 #include "ui/KeyboardWedge.h"
 
+#include <QCoreApplication>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QWindow>
 
@@ -19,6 +21,18 @@ QString typedText(const QKeyEvent& key)
             return {};
     }
     return text;
+}
+
+// Whether the focused item is a text field of its own, one that is not the wedge's target.
+bool focusEditsOtherText(const QObject* watched)
+{
+    const auto* window = qobject_cast<const QWindow*>(watched);
+    QObject* focus = window ? window->focusObject() : nullptr;
+    if (!focus || focus->property("keyboardWedgeTarget").toBool())
+        return false;
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(focus, &query);
+    return query.value(Qt::ImEnabled).toBool();
 }
 
 } // namespace
@@ -44,7 +58,7 @@ bool KeyboardWedge::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
-        || !m_capturing())
+        || !m_capturing() || focusEditsOtherText(watched))
         return QObject::eventFilter(watched, event);
     const QString text = typedText(*static_cast<QKeyEvent*>(event));
     if (text.isEmpty())

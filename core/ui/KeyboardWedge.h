@@ -8,11 +8,14 @@
 
 namespace velmora {
 
-// Takes the characters typed on a hardware keyboard into a window — whatever item has the
-// focus — and hands them to a sink while the owner wants them. A barcode scanner that types
-// like a keyboard is read this way without any text field taking focus, so no on-screen
-// keyboard opens. Keys without text (arrows, back, Esc) and chords with Ctrl/Alt/Meta pass.
-// Text from an input method (an on-screen keyboard) is not a key press and passes too.
+// Takes the characters typed on a hardware keyboard into a window and hands them to a sink
+// while the owner wants them, wherever the focus is: on a button, on nothing, or on a text
+// field that carries the property `keyboardWedgeTarget` (the field the sink fills anyway). A
+// barcode scanner that types like a keyboard is read this way without any text field taking
+// focus, so no on-screen keyboard opens. What passes: keys without text (arrows, back, Esc),
+// chords with Ctrl/Alt/Meta, keys typed into another text field the user put the focus in
+// (so typing plates never turns into a code), and text from an input method (an on-screen
+// keyboard), which is not a key press.
 class KeyboardWedge : public QObject {
     Q_OBJECT
 
@@ -21,8 +24,8 @@ public:
     KeyboardWedge(std::function<bool()> capturing, std::function<void(const QString&)> sink,
                   QObject* parent = nullptr);
 
-    // Starts reading the given window's key presses (a QWindow; anything else is ignored);
-    // watching a new window stops watching the previous one.
+    // Starts reading the given window's key presses (a QWindow); watching a new window stops
+    // watching the previous one, and null (or anything not a window) stops watching.
     void watch(QObject* window);
 
 protected:

@@ -1,6 +1,7 @@
-// A keyboard-type scanner at the guard station: its keys reach the scanner whatever control
-// has the focus, the rest of a scan never lands in a text field, and keys that command
-// (back) or text from an on-screen keyboard pass untouched.
+// A keyboard-type scanner at the guard station: its keys reach the scanner wherever the focus
+// is (on the code field, a button, nothing), the rest of a scan never lands in a text field,
+// and keys that command (back), keys typed into another field the guard picked (the plates)
+// and text from an on-screen keyboard pass untouched.
 
 #include "LoopbackServer.h"
 #include "RecordingSceneHost.h"
@@ -23,17 +24,23 @@ using test::envelope;
 
 namespace {
 
-// A window with one focused text field, standing for any control of the station.
+// The station's kinds of controls: the code field the scanner fills, another text field and
+// a button; the code field has the focus at first.
 const QByteArray kStationWindow = R"(
 import QtQuick
 import QtQuick.Controls
 Window {
     width: 320; height: 200; visible: true
     property int backKeys: 0
-    TextField {
-        objectName: "field"
-        focus: true
-        Keys.onEscapePressed: ++parent.Window.window.backKeys
+    Column {
+        TextField {
+            objectName: "field"
+            property bool keyboardWedgeTarget: true
+            focus: true
+            Keys.onEscapePressed: ++parent.Window.window.backKeys
+        }
+        TextField { objectName: "plates" }
+        Button { objectName: "button"; text: "Historial"; focusPolicy: Qt.StrongFocus }
     }
 })";
 
@@ -72,6 +79,10 @@ class TestGuardKeys : public QObject {
             QTest::keyClick(window.get(), c.toLatin1());
     }
     QString fieldText() const { return field->property("text").toString(); }
+    QString textOf(const char* name) const
+    {
+        return window->findChild<QQuickItem*>(QString::fromLatin1(name))->property("text").toString();
+    }
     int validations() const
     {
         int n = 0;
@@ -128,6 +139,28 @@ private slots:
         QCOMPARE(fieldText(), QString());
         QCoreApplication::processEvents();
         QCOMPARE(validations(), 1);
+    }
+
+    void theFocusDecidesWhoGetsTheKeys_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("scanned");
+        QTest::newRow("a button") << "button" << true;
+        QTest::newRow("another text field") << "plates" << false;
+    }
+    void theFocusDecidesWhoGetsTheKeys()
+    {
+        QFETCH(QString, focus);
+        QFETCH(bool, scanned);
+        switchScannerOn();
+        window->findChild<QQuickItem*>(focus)->forceActiveFocus();
+        typeKeys(QStringLiteral("ABC123"));
+        QCOMPARE(screen->ui(QStringLiteral("labelTest")).text(), scanned ? QStringLiteral("ABC123") : QString());
+        QCOMPARE(textOf("plates"), scanned ? QString() : QStringLiteral("ABC123"));
+        if (scanned)
+            QVERIFY(server->waitForRequests(1));
+        QCoreApplication::processEvents();
+        QCOMPARE(validations(), scanned ? 1 : 0);
     }
 
     void theScannerListensAgainAfterItsBlock()
