@@ -29,16 +29,6 @@ constexpr int kRuns = 20;
 constexpr int kFrameMs = 16; // a 60 Hz display
 constexpr int kBudgetFrames = 15 + 1;
 
-void logInAsGuard()
-{
-    ProfileUserNeighbor user;
-    user.Id = 9;
-    AppDataConfig::Instance()->CurrentProfileUser = user;
-    NeighborProperty post;
-    post.Id = 3;
-    post.RolesUser = {QStringLiteral("Vigilancia")};
-    AppDataConfig::Instance()->CurrentProperty = post;
-}
 
 // The request leaves the client when ServerConnect builds it.
 bool validationSent() { return ServerConnect::Instance()->connection.endpoint == QLatin1String("ValidateAccessCode"); }
@@ -56,7 +46,7 @@ Run runOnce(const QImage& frame)
     server.hang();
     test::RecordingSceneHost host(QStringLiteral("AccessControl"));
     AppDataConfig::Instance()->UrlServer = server.baseUrl();
-    logInAsGuard();
+    test::logInAsGuard();
     FileCameraFeed camera(QList<QImage>{frame});
     AccessControlController screen;
     host.controller = &screen;

@@ -229,4 +229,11 @@ QString demoPassword()
                                                               : QStringLiteral(VELMORA_TEST_DEMO_PASSWORD);
 }
 
+void verifyEnvelope(const std::optional<ResponseAPI>& answer, const QString& type, const QString& message)
+{
+    QVERIFY(answer);
+    QCOMPARE(answer->Type, type);
+    QCOMPARE(answer->Message, message);
+}
+
 } // namespace velmora::test

@@ -92,4 +92,7 @@ void freshClient(const DevServer& server, const std::optional<QString>& token = 
 // The demo users' password (the build's default, or VELMORA_DEMO_PASSWORD).
 QString demoPassword();
 
+// Checks that an answer arrived with this envelope type and message (a test failure if not).
+void verifyEnvelope(const std::optional<ResponseAPI>& answer, const QString& type, const QString& message);
+
 } // namespace velmora::test

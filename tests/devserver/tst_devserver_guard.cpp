@@ -198,13 +198,6 @@ private:
         return ok;
     }
 
-    static void verifyEnvelope(const std::optional<ResponseAPI>& answer, const QString& type, const QString& message)
-    {
-        QVERIFY(answer);
-        QCOMPARE(answer->Type, type);
-        QCOMPARE(answer->Message, message);
-    }
-
 private slots:
     void initTestCase()
     {

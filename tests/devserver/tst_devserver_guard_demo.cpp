@@ -105,13 +105,6 @@ private:
         return found ? std::optional<VisitCodeVigilant>(*found) : std::nullopt;
     }
 
-    static void verifyEnvelope(const std::optional<ResponseAPI>& answer, const QString& type, const QString& message)
-    {
-        QVERIFY(answer);
-        QCOMPARE(answer->Type, type);
-        QCOMPARE(answer->Message, message);
-    }
-
 private slots:
     void initTestCase()
     {

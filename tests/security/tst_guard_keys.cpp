@@ -44,16 +44,6 @@ Window {
     }
 })";
 
-void logInAsGuard()
-{
-    ProfileUserNeighbor user;
-    user.Id = 9;
-    AppDataConfig::Instance()->CurrentProfileUser = user;
-    NeighborProperty p;
-    p.Id = 3;
-    p.RolesUser = {QStringLiteral("Vigilancia")};
-    AppDataConfig::Instance()->CurrentProperty = p;
-}
 
 } // namespace
 
@@ -100,7 +90,7 @@ private slots:
         server->replyTo("ValidateAccessCode", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("NoValid")));
         host = std::make_unique<test::RecordingSceneHost>(QStringLiteral("AccessControl"));
         AppDataConfig::Instance()->UrlServer = server->baseUrl();
-        logInAsGuard();
+        test::logInAsGuard();
         screen = std::make_unique<AccessControlController>();
         host->controller = screen.get();
         screen->Start();

@@ -48,17 +48,6 @@ QImage aPhoto(QColor color)
     return picture;
 }
 
-void logInAsGuard()
-{
-    ProfileUserNeighbor user;
-    user.Id = 9;
-    user.Name = QStringLiteral("Ramiro");
-    AppDataConfig::Instance()->CurrentProfileUser = user;
-    NeighborProperty p;
-    p.Id = 3;
-    p.RolesUser = {QStringLiteral("Vigilancia")};
-    AppDataConfig::Instance()->CurrentProperty = p;
-}
 
 VisitCodeVigilant aCode(int id, const QString& code, const QString& type)
 {
@@ -179,7 +168,7 @@ private slots:
         server = std::make_unique<test::LoopbackServer>();
         host = std::make_unique<test::RecordingSceneHost>(QStringLiteral("AccessControl"));
         AppDataConfig::Instance()->UrlServer = server->baseUrl();
-        logInAsGuard();
+        test::logInAsGuard();
     }
     void cleanup()
     {

@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include "crypto/PreferenceCipher.h"
+#include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 #include "state/Singleton.h"
 
@@ -18,6 +19,22 @@ MemoryPreferenceStore& freshRun()
     MemoryPreferenceStore& ref = *store;
     installPreferenceStore(std::move(store));
     return ref;
+}
+
+void logInAs(int userId, int propertyId, const QStringList& roles)
+{
+    ProfileUserNeighbor user;
+    user.Id = userId;
+    AppDataConfig::Instance()->CurrentProfileUser = user;
+    NeighborProperty property;
+    property.Id = propertyId;
+    property.RolesUser = roles;
+    AppDataConfig::Instance()->CurrentProperty = property;
+}
+
+void logInAsGuard()
+{
+    logInAs(9, 3, {QStringLiteral("Vigilancia")});
 }
 
 } // namespace velmora::test
