@@ -136,16 +136,21 @@ FadePanel {
                 color: "black"
                 clip: true
                 WidgetImage { anchors.fill: parent; widget: root.ui.get("imgCamera"); fillMode: Image.PreserveAspectFit; placeholder: "black" }
+                // The scan line sweeps the picture; its phase runs 0 → 1 → 0 so that the sweep
+                // follows the picture's height as the layout settles.
                 Rectangle {
+                    id: scanLine
+                    property real phase: 0
                     visible: root.ui.get("animScanLine").shown
                     width: parent.width
                     height: 2
+                    y: 8 + phase * Math.max(0, camera.height - 18)
                     color: Theme.accent
-                    SequentialAnimation on y {
+                    SequentialAnimation on phase {
                         running: root.ui.get("animScanLine").shown
                         loops: Animation.Infinite
-                        NumberAnimation { from: 8; to: camera.height - 10; duration: 1500 }
-                        NumberAnimation { from: camera.height - 10; to: 8; duration: 1500 }
+                        NumberAnimation { from: 0; to: 1; duration: 1500; easing.type: Easing.InOutSine }
+                        NumberAnimation { from: 1; to: 0; duration: 1500; easing.type: Easing.InOutSine }
                     }
                 }
                 RowLayout {
@@ -153,10 +158,8 @@ FadePanel {
                     anchors.bottom: parent.bottom
                     anchors.horizontalCenter: parent.horizontalCenter
                     anchors.bottomMargin: 8
-                    Button { text: "Cancelar"; onClicked: root.controller.StopScan() }
+                    ActionButton { text: "Cancelar"; onClicked: root.controller.StopScan() }
                     FlatSwitch {
-                        text: "Luz"
-                        palette.windowText: "white"
                         checked: root.ui.get("tglLight").checked
                         onToggled: {
                             root.ui.get("tglLight").checked = checked
@@ -164,6 +167,7 @@ FadePanel {
                             root.controller.TurnLight()
                         }
                     }
+                    Label { text: "Luz"; color: "white" }
                 }
             }
 

@@ -63,7 +63,7 @@ FadePanel {
             text: "Apunta al código QR del visitante que sale"
             color: "white"
         }
-        Button {
+        ActionButton {
             anchors.bottom: parent.bottom
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottomMargin: 16
