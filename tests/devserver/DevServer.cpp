@@ -4,10 +4,14 @@
 
 #include "crypto/PreferenceCipher.h"
 #include "net/ServerConnect.h"
+#include "security/records/AccessRecords.h"
 #include "state/AppDataConfig.h"
 #include "state/SecureToken.h"
 #include "state/Settings.h"
 
+#include <QBuffer>
+#include <QDate>
+#include <QImage>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -234,6 +238,31 @@ void verifyEnvelope(const std::optional<ResponseAPI>& answer, const QString& typ
     QVERIFY(answer);
     QCOMPARE(answer->Type, type);
     QCOMPARE(answer->Message, message);
+}
+
+QByteArray pngPicture(int seed, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(QColor::fromHsv((seed * 53) % 360, 150, 210));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QString endOfDay(int daysFromToday)
+{
+    return QDate::currentDate().addDays(daysFromToday).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:00");
+}
+
+QString guestsJson(const QStringList& names)
+{
+    JsonList<AuthorizedPersonAccess> list;
+    list.setPresent(true);
+    for (int i = 0; i < names.size(); ++i)
+        list.append(newAuthorizedPerson(i + 1, names.at(i)));
+    return QString::fromUtf8(json::toJson(list));
 }
 
 } // namespace velmora::test

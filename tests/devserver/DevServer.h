@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QSize>
+#include <QStringList>
+
 #include "net/Form.h"
 #include "net/ResponseAPI.h"
 
@@ -91,6 +94,13 @@ void freshClient(const DevServer& server, const std::optional<QString>& token = 
 
 // The demo users' password (the build's default, or VELMORA_DEMO_PASSWORD).
 QString demoPassword();
+
+// A small PNG picture of one colour, different for every seed.
+QByteArray pngPicture(int seed, QSize size = QSize(24, 16));
+// The end of a day as the client sends a validity: "yyyy-MM-dd 23:59:00".
+QString endOfDay(int daysFromToday);
+// A guest list as the client sends it: the names in order, numbered from 1.
+QString guestsJson(const QStringList& names);
 
 // Checks that an answer arrived with this envelope type and message (a test failure if not).
 void verifyEnvelope(const std::optional<ResponseAPI>& answer, const QString& type, const QString& message);

@@ -48,31 +48,8 @@ QStringList descriptions(const QList<VisitCodeVigilant>& codes)
     return list;
 }
 
-QByteArray makePng(int seed)
-{
-    QImage image(QSize(24, 16), QImage::Format_ARGB32);
-    image.fill(QColor::fromHsv((seed * 53) % 360, 150, 210));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
-// The end of a day as the client sends it: "yyyy-MM-dd 23:59:00".
-QString endOfDay(int daysFromToday)
-{
-    return QDate::currentDate().addDays(daysFromToday).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:00");
-}
 
-QString guestsJson(const QStringList& names)
-{
-    JsonList<AuthorizedPersonAccess> list;
-    list.setPresent(true);
-    for (int i = 0; i < names.size(); ++i)
-        list.append(newAuthorizedPerson(i + 1, names.at(i)));
-    return QString::fromUtf8(json::toJson(list));
-}
 
 // What a code form holds besides the user and the property.
 struct CodeForm {
@@ -497,8 +474,8 @@ private slots:
     void permanentPhotosAreStoredAndServed()
     {
         const int property = olivo();
-        const QByteArray first = makePng(1);
-        const QByteArray third = makePng(3);
+        const QByteArray first = pngPicture(1);
+        const QByteArray third = pngPicture(3);
         CodeForm form;
         form.type = QStringLiteral("Permanente");
         form.description = QStringLiteral("Limpieza los martes");
@@ -745,7 +722,7 @@ private slots:
         CodeForm form;
         form.type = QStringLiteral("Permanente");
         form.authorized = QStringLiteral("Jardinero");
-        form.photos = {{QStringLiteral("Permanent2"), makePng(9)}};
+        form.photos = {{QStringLiteral("Permanent2"), pngPicture(9)}};
         const auto code = created(kResident, property, form);
         QVERIFY(code);
         const QString stored = code->ImageAccess2.mid(mediaBase().size());

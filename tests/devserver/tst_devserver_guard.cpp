@@ -31,30 +31,8 @@ const QString kNotGuard = QStringLiteral("Solo la caseta de vigilancia puede rea
 
 using Fields = QList<std::pair<QString, QString>>;
 
-QByteArray makePng(int seed)
-{
-    QImage image(QSize(20, 12), QImage::Format_ARGB32);
-    image.fill(QColor::fromHsv((seed * 67) % 360, 160, 200));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
-QString endOfDay(int daysFromToday)
-{
-    return QDate::currentDate().addDays(daysFromToday).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:00");
-}
 
-QString guestsJson(const QStringList& names)
-{
-    JsonList<AuthorizedPersonAccess> list;
-    list.setPresent(true);
-    for (int i = 0; i < names.size(); ++i)
-        list.append(newAuthorizedPerson(i + 1, names.at(i)));
-    return QString::fromUtf8(json::toJson(list));
-}
 
 struct Photos {
     QByteArray id;
@@ -329,7 +307,7 @@ private slots:
         const auto made = createCode(QStringLiteral("Servicio"), QStringLiteral("Plomero"));
         QVERIFY(made);
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
-        const Photos photos{makePng(1), makePng(2)};
+        const Photos photos{pngPicture(1), pngPicture(2)};
         verifyEnvelope(saveEntry(made->Id, QStringLiteral("ABC-123"), std::nullopt, photos), "Success",
                        "Se ha validado el código correctamente");
 
@@ -472,7 +450,7 @@ private slots:
         f.AddField(QStringLiteral("Description"), QStringLiteral("Paquetería"));
         f.AddField(QStringLiteral("idUser"), id(kTenant)); // the resident visited, not the guard
         f.AddField(QStringLiteral("idProperty"), tenantHome.Id);
-        f.AddBinaryData(QStringLiteral("Id"), makePng(5), QStringLiteral("id.png"), "image/png");
+        f.AddBinaryData(QStringLiteral("Id"), pngPicture(5), QStringLiteral("id.png"), "image/png");
         const auto answer = call(QStringLiteral("SaveNewVisit"), kGuard, f);
         verifyEnvelope(answer, "Success", "Se ha registrado la visita correctamente");
 
@@ -532,7 +510,7 @@ private slots:
         f.AddField(QStringLiteral("idUser"), id(kGuard));
         f.AddField(QStringLiteral("PlatesCar"), QString());
         f.AddField(QStringLiteral("IdAccess"), notice->Id);
-        f.AddBinaryData(QStringLiteral("Plates"), makePng(7), QStringLiteral("plates.png"), "image/png");
+        f.AddBinaryData(QStringLiteral("Plates"), pngPicture(7), QStringLiteral("plates.png"), "image/png");
         verifyEnvelope(call(QStringLiteral("SaveReportAdviceAccess"), kGuard, f), "Success",
                        "Se ha validado la entrega correctamente");
         notices = firstList(call(QStringLiteral("GetAdvicesAccess"), kGuard, list));
@@ -583,7 +561,7 @@ private slots:
     {
         const auto made = createCode(QStringLiteral("Personal"), QStringLiteral("Antes de reiniciar"));
         QVERIFY(made);
-        QVERIFY(saveEntry(made->Id, QStringLiteral("R-1"), std::nullopt, Photos{makePng(11), {}})->IsSuccess());
+        QVERIFY(saveEntry(made->Id, QStringLiteral("R-1"), std::nullopt, Photos{pngPicture(11), {}})->IsSuccess());
         const auto seen = residentSees(made->Id);
         QVERIFY(seen);
         const QString stored = seen->ImageId.mid(mediaBase().size());
