@@ -88,9 +88,12 @@ QStringList AccessControlController::PermanentTypes()
 AccessControlController::AccessControlController(QObject* parent)
     : ScreenController(parent), m_codes(this), m_guests(this), m_qr(this), m_validationGuests(this), m_history(this), m_users(this), m_advices(this)
 {
+    // A scanned code goes into the code input like a typed one: the change validates it and
+    // empties the input, which leaves the validation call after it nothing to send again.
     m_scanner = new ScannerController(ui(QStringLiteral("tglEnabledScanner")), ui(QStringLiteral("AnimLoader")),
                                       ui(QStringLiteral("labelTest")), [this](const QString& code) {
         ui(QStringLiteral("txtCodeValidate")).setText(code);
+        CodeEnteredHandled();
         ValidateAccessCodeHandled();
     }, this);
     for (const auto& [section, panels] : sectionTable())
@@ -176,7 +179,10 @@ void AccessControlController::SetPanel(const QString& name)
     } else if (name == QLatin1String("MyCodes")) {
         ui(QStringLiteral("lblTitle")).setText(QStringLiteral("Mis códigos"));
     } else if (name == QLatin1String("Vigilant")) {
+        // The notice's labels go with it, so the notices panel never shows a dropped notice.
         currentAdvice.reset();
+        for (const char* label : {"Name", "Address", "Description"})
+            panel(QStringLiteral("pnlAdvices"))(QString::fromLatin1(label)).setText(QString());
         ui(QStringLiteral("pnlInvalidCode")).hide();
         ui(QStringLiteral("lblTitle")).setText(kScreenTitle);
     } else if (name == QLatin1String("VigilantValidCode") || name == QLatin1String("ValidationListAuthorizedPerson")

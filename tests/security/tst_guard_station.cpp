@@ -591,6 +591,8 @@ private slots:
         QCOMPARE(server->requests().at(0).field(QStringLiteral("AccessCode")), QStringLiteral("AB12CD"));
         QCOMPARE(server->requests().at(0).field(QStringLiteral("Scanner")), QStringLiteral("Enabled"));
         QCOMPARE(screen->ui(QStringLiteral("labelTest")).text(), QStringLiteral("AB12CD"));
+        // The scan went through the code input like a typed code: sent once, input empty.
+        QCOMPARE(screen->ui(QStringLiteral("txtCodeValidate")).text(), QString());
         QVERIFY(scanner.blockedScanner);
         QVERIFY(!scanner.EnabledScanner);
         QVERIFY(!screen->ui(QStringLiteral("tglEnabledScanner")).checked());
@@ -901,6 +903,10 @@ private slots:
         QCOMPARE(screen->currentSection(), QStringLiteral("Vigilant"));
         QVERIFY(!screen->currentAdvice);
         QVERIFY(!screen->ui(QStringLiteral("imgIdAdvice")).hasPicture());
+        // Back in the notices, the delivered notice is no longer shown as picked.
+        screen->viewAdvicesAccess();
+        for (const char* label : {"Name", "Address", "Description"})
+            QCOMPARE(shown(QString::fromLatin1(label)).text(), QString());
     }
 
     void anEmptyNoticeListHasOneItem()
@@ -989,7 +995,8 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Input.inputString: QR5T7W")));
         QCOMPARE(log.matching(QStringLiteral("Scanning: ")).size(), 6);
         QVERIFY(log.contains(QStringLiteral("Codigo update sacanner: QR5T7W")));
-        QCOMPARE(screen->ui(QStringLiteral("txtCodeValidate")).text(), QStringLiteral("QR5T7W"));
+        QVERIFY(server->waitForRequests(1));
+        QCOMPARE(server->requests().at(0).field(QStringLiteral("AccessCode")), QStringLiteral("QR5T7W"));
     }
 };
 
