@@ -75,7 +75,12 @@ void AccessControlController::ValidateAccessCodeHandled()
     if (code.isEmpty())
         return;
     ui(QStringLiteral("pnlInvalidCode")).hide();
-    ui(QStringLiteral("pnlValidCode")).hide();
+    Widget& validated = ui(QStringLiteral("pnlValidCode"));
+    if (validated.shown()) {
+        // Closing the open code brings the main buttons back, whatever the answer turns out to be.
+        validated.hide();
+        ShowMainButtons(true);
+    }
     ValidateAccessCode(code);
 }
 
@@ -125,7 +130,7 @@ void AccessControlController::ShowValidationAnswer(const RequestResult& result)
         return;
     }
     const auto code = decodePayload<VisitCodeVigilant>(*payload, QStringLiteral("code"));
-    if (!code)
+    if (!code || (code->Id == 0 && code->Code.isEmpty())) // a record of nulls is no code
         return;
     if (m_scanner && m_scanner->EnabledScanner && code->StatusVigilant == GateStatus::Validated) {
         // The visitor is inside: the history, ready to record the exit.
@@ -200,7 +205,7 @@ void AccessControlController::SetValidatedCode(const VisitCodeVigilant& code)
 void AccessControlController::ShowNeighborProfile(const QString& payload)
 {
     const auto neighbor = decodePayload<NeighborInAsociation>(payload, QStringLiteral("neighbor"));
-    if (!neighbor)
+    if (!neighbor || (!neighbor->Neighbor && !neighbor->Property)) // nobody to show
         return;
     const ProfileUserNeighbor resident = neighbor->Neighbor.value_or(ProfileUserNeighbor{});
     const NeighborProperty property = neighbor->Property.value_or(NeighborProperty{});

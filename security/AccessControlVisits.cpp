@@ -68,14 +68,12 @@ void AccessControlController::GetUsers()
         if (!envelope)
             return;
         const auto list = envelope->Entry(QStringLiteral("listUsers"));
-        if (list) {
-            const auto users = decodeCodes(*list);
-            if (!users)
-                return;
-            listUsers = *users;
-        } else {
-            listUsers.clear();
-        }
+        if (!list)
+            return; // the list shown and the list searched stay the same
+        const auto users = decodeCodes(*list);
+        if (!users)
+            return;
+        listUsers = *users;
         FillUsers(listUsers);
         ui(QStringLiteral("pnlResidentList")).show();
     });
