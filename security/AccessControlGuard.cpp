@@ -134,8 +134,11 @@ void AccessControlController::ShowValidationAnswer(const RequestResult& result)
         return;
     if (m_scanner && m_scanner->EnabledScanner && code->StatusVigilant == GateStatus::Validated) {
         // The visitor is inside: the history, ready to record the exit.
+        // The code is looked up at once, so that its row with the exit button is there even
+        // when the history was never loaded.
         SetPanel(QStringLiteral("HistoryVigilantCodes"));
         panel(QStringLiteral("pnlHistory"))(QStringLiteral("txtSearchCode")).setText(code->Code);
+        SearchCode();
         return;
     }
     ShowMainButtons(false);
@@ -150,7 +153,7 @@ void AccessControlController::SetValidatedCode(const VisitCodeVigilant& code)
     const NeighborProperty& property = code.ResidentProperty();
     const ProfileUserNeighbor& resident = code.Resident();
     shown(QStringLiteral("VisitType"))
-        .setText(QStringLiteral("%1 en %2 #%3").arg(code.Type, property.Street).arg(property.NumExt));
+        .setText(QStringLiteral("%1 en %2 #%3").arg(code.Type, property.Street, QString::number(property.NumExt)));
     shown(QStringLiteral("UserName")).setText(resident.Name + QLatin1Char(' ') + resident.LastName);
     shown(QStringLiteral("Description")).setText(code.Description);
     shown(QStringLiteral("Code")).setText(code.Code);
@@ -181,11 +184,12 @@ void AccessControlController::SetValidatedCode(const VisitCodeVigilant& code)
     shown(QStringLiteral("Imglate")).setShown(!permanent);
     shown(QStringLiteral("ImgId")).setShown(!permanent);
 
+    // A guest picked for an earlier code never goes out with this one.
+    currentAuthorizedPerson.reset();
     Widget& guestButton = shown(QStringLiteral("btnAuthorizedPerson"));
     guestButton.hide();
     if (hasGuests(code.Type)) {
         guestButton.show();
-        currentAuthorizedPerson.reset();
         m_validationGuests.clear();
         for (const AuthorizedPersonAccess& guest : code.ListAuthorizePerson) {
             ViewState& row = m_validationGuests.append(guest);
@@ -212,7 +216,8 @@ void AccessControlController::ShowNeighborProfile(const QString& payload)
     ViewState& profile = panel(QStringLiteral("pnlAccessCodeProfile"));
     profile(QStringLiteral("Name")).setText(QStringLiteral("%1 %2").arg(resident.Name, resident.LastName));
     profile(QStringLiteral("Address"))
-        .setText(QStringLiteral("%1 No. %2 int. %3").arg(property.Street).arg(property.NumExt).arg(property.NumInt));
+        .setText(QStringLiteral("%1 No. %2 int. %3")
+                     .arg(property.Street, QString::number(property.NumExt), QString::number(property.NumInt)));
     const bool debtor = property.IsDebtor();
     profile(QStringLiteral("FinancialStatus"))
         .setText(debtor ? QStringLiteral("Vecino moroso") : QStringLiteral("Vecino cumplido"));

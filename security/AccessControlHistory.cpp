@@ -110,6 +110,10 @@ void AccessControlController::GetOutCodeHandled(int id)
 
 void AccessControlController::ScanExitCode()
 {
+    // One camera: an entry scan still running ends first, so that its scan button is back
+    // when the exit scan is over.
+    if (ui(QStringLiteral("btnCancelScan")).shown())
+        StopScan();
     ui(QStringLiteral("imgCamera")).hide();
     ui(QStringLiteral("imgExitCamera")).show();
     m_qr.textureCamera = &ui(QStringLiteral("imgExitCamera"));

@@ -65,15 +65,19 @@ void AccessControlController::GetUsers()
     form.AddField(QStringLiteral("AssociationId"), associationId());
     ServerConnect::Instance()->Post(QStringLiteral("GetUsersVigilant"), form, this, [this](const RequestResult& result) {
         const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Datos de propiedad"))(result);
-        if (!envelope)
+        if (!envelope || envelope->Data.isEmpty())
             return;
         const auto list = envelope->Entry(QStringLiteral("listUsers"));
-        if (!list)
-            return; // the list shown and the list searched stay the same
-        const auto users = decodeCodes(*list);
-        if (!users)
-            return;
-        listUsers = *users;
+        // Entries without "listUsers" mean no residents; an empty list leaves the rows shown,
+        // and each row keeps its own resident, so a pick from them still works.
+        if (list) {
+            const auto users = decodeCodes(*list);
+            if (!users)
+                return;
+            listUsers = *users;
+        } else {
+            listUsers.clear();
+        }
         FillUsers(listUsers);
         ui(QStringLiteral("pnlResidentList")).show();
     });
@@ -167,6 +171,9 @@ void AccessControlController::SaveNewVisitHandled()
         ui(QStringLiteral("txtDescriptionVisit")).setText(QString());
         ui(QStringLiteral("txtPlatesVisit")).setText(QString());
         TypeAccess.clear();
+        // The kind goes with it: no toggle left on that the next visit would not send.
+        for (const char* kind : {"tglVisitPersonal", "tglVisitService", "tglVisitDelivery"})
+            ui(QString::fromLatin1(kind)).setChecked(false);
         ui(QStringLiteral("imgIdNewVisit")).setPicture(QImage());
         ui(QStringLiteral("imgPlatesNewVisit")).setPicture(QImage());
         currentUser.reset();

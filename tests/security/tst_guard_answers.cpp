@@ -563,7 +563,10 @@ private slots:
         screen->ui(QStringLiteral("txtPlatesVisit")).setText(QStringLiteral("ABC-1"));
         screen->ui(QStringLiteral("txtSearchUser")).setText(QStringLiteral("be"));
         answer(*screen, "GetUsersVigilant", QStringLiteral("Datos de propiedad"), [&] { screen->GetUsers(); });
-        QCOMPARE(screen->listUsers.size(), 2);
+        // Entries without the resident list mean no residents: nothing left to search, while
+        // the rows shown stay, each with its resident.
+        const bool noResidents = QByteArray(QTest::currentDataTag()) == "an entry with null Value";
+        QCOMPARE(screen->listUsers.size(), noResidents ? 0 : 2);
         QCOMPARE(screen->users().count(), 2);
         QCOMPARE(screen->users().record<VisitCodeVigilant>(1)->Resident().Name, QStringLiteral("Beto"));
         QVERIFY(screen->currentUser);
@@ -574,7 +577,7 @@ private slots:
         QCOMPARE(screen->ui(QStringLiteral("txtPlatesVisit")).text(), QStringLiteral("ABC-1"));
         QCOMPARE(screen->ui(QStringLiteral("txtSearchUser")).text(), QStringLiteral("be"));
         screen->SearchUser();
-        QCOMPARE(screen->users().count(), 1);
+        QCOMPARE(screen->users().count(), noResidents ? 2 : 1); // no match leaves the rows shown
         QCOMPARE(screen->currentSection(), QStringLiteral("WithoutCode"));
     }
 

@@ -283,6 +283,16 @@ private slots:
 
     // ---- the validated-code panel
 
+    void placeholdersInTheServersTextsStayText()
+    {
+        auto screen = open();
+        VisitCodeVigilant code = aCode(4, QStringLiteral("AB12CD"), QStringLiteral("Personal"));
+        code.Property->Street = QStringLiteral("Calle 50%1");
+        validate(*screen, code);
+        QCOMPARE(screen->panel(QStringLiteral("pnlValidCode"))(QStringLiteral("VisitType")).text(),
+                 QStringLiteral("Personal en Calle 50%1 #14"));
+    }
+
     void aValidatedCodeFillsThePanel()
     {
         auto screen = open();
@@ -419,6 +429,15 @@ private slots:
         const QJsonObject guest = QJsonDocument::fromJson(request->field(QStringLiteral("SelectedAuthorizedPerson")).toUtf8()).object();
         QCOMPARE(guest.value(QStringLiteral("NameAuthorized")).toString(), QStringLiteral("Alberto Ruiz"));
         QCOMPARE(guest.value(QStringLiteral("Id")).toInt(), 2);
+
+        // The next visitor's code carries no guest of the works code.
+        QTRY_VERIFY(!screen->ui(QStringLiteral("pnlValidCode")).shown());
+        validate(*screen, aCode(9, QStringLiteral("PERS01"), QStringLiteral("Personal")));
+        screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("JKL-456"));
+        screen->SaveReportCodeHandled();
+        QVERIFY(server->waitForRequests(4));
+        QCOMPARE(lastRequest("SaveReportAccessControl")->field(QStringLiteral("CodeId")), QStringLiteral("9"));
+        QVERIFY(!lastRequest("SaveReportAccessControl")->part(QStringLiteral("SelectedAuthorizedPerson")));
     }
 
     // ---- a resident's profile code
@@ -636,6 +655,9 @@ private slots:
             QTRY_COMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));
             QCOMPARE(screen->panel(QStringLiteral("pnlHistory"))(QStringLiteral("txtSearchCode")).text(), QStringLiteral("AB12CD"));
             QVERIFY(!screen->ui(QStringLiteral("pnlValidCode")).shown());
+            // The code is looked up at once, so its row with the exit button is there.
+            QTRY_VERIFY(lastRequest("GetVigilantCode"));
+            QCOMPARE(lastRequest("GetVigilantCode")->field(QStringLiteral("Code")), QStringLiteral("AB12CD"));
         } else {
             QTRY_VERIFY(screen->ui(QStringLiteral("pnlValidCode")).shown());
             QCOMPARE(screen->currentSection(), QStringLiteral("Vigilant"));
@@ -741,14 +763,27 @@ private slots:
         QCOMPARE(requestsTo("ValidateAccessCode"), 0);
     }
 
+    void theBackKeyEndsAnExitScan_data()
+    {
+        QTest::addColumn<bool>("entryScanRunning");
+        QTest::newRow("from the history") << false;
+        QTest::newRow("while an entry scan ran") << true;
+    }
     void theBackKeyEndsAnExitScan()
     {
+        QFETCH(bool, entryScanRunning);
         auto screen = open();
+        if (entryScanRunning)
+            screen->Scan();
         screen->ScanExitCode();
         screen->Return();
         QCOMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));
         QVERIFY(screen->EnterScan);
         QVERIFY(!screen->ui(QStringLiteral("imgExitCamera")).shown());
+        // Back at the station the entry scan can start again.
+        QVERIFY(screen->ui(QStringLiteral("btnScan")).shown());
+        QVERIFY(!screen->ui(QStringLiteral("btnCancelScan")).shown());
+        QVERIFY(!screen->ui(QStringLiteral("imgCamera")).shown());
     }
 
     void aRefusedHistoryShowsTheMessage()
@@ -863,6 +898,7 @@ private slots:
         QCOMPARE(screen->currentSection(), QStringLiteral("Vigilant"));
         QVERIFY(!screen->currentUser);
         QVERIFY(screen->TypeAccess.isEmpty());
+        QVERIFY(!screen->ui(QStringLiteral("tglVisitService")).checked());
         QVERIFY(screen->ui(QStringLiteral("txtDescriptionVisit")).text().isEmpty());
         QVERIFY(!screen->ui(QStringLiteral("imgPlatesNewVisit")).hasPicture());
     }
