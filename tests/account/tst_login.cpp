@@ -128,14 +128,14 @@ private slots:
         QCOMPARE(request.field(QStringLiteral("password")), QStringLiteral("velmora1"));
         QCOMPARE(request.header("Authorization"), "Basic " + token.toUtf8());
 
-        QTRY_COMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
+        WAIT_COMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
         QCOMPARE(SecureToken::getToken(), token); // the first login's token is kept
         QCOMPARE(push.tags, QStringList{QStringLiteral("IdUser=42")});
         QVERIFY(server->waitForRequests(2));
         QCOMPARE(server->requests().at(1).endpoint(), QByteArray("UpdatePushNotification"));
         QCOMPARE(server->requests().at(1).field(QStringLiteral("idUser")), QStringLiteral("42"));
         QCOMPARE(server->requests().at(1).field(QStringLiteral("PushNotificationId")), push.deviceId);
-        QTRY_COMPARE(pref("CurrentIdPushNotifications"), push.deviceId);
+        WAIT_COMPARE(pref("CurrentIdPushNotifications"), push.deviceId);
     }
 
     void aLoginIsRecorded()
@@ -148,7 +148,7 @@ private slots:
         login.LoginUserHandled();
         QVERIFY(login.loader().shown());
         QCOMPARE(login.loader().labelText(), QStringLiteral("Iniciando sesión"));
-        QTRY_COMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
+        WAIT_COMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
         QVERIFY(!login.loader().shown());
         QCOMPARE(pref("Logged"), QStringLiteral("True"));
         QCOMPARE(pref("LoggingType"), QStringLiteral("System"));
@@ -169,7 +169,7 @@ private slots:
         server->replyTo("LoginUser", 200, envelope(QStringLiteral("Error"), QStringLiteral("Usuario o contraseña incorrectos")));
         LoginController login;
         login.Start();
-        QTRY_VERIFY(login.alert().shown());
+        WAIT_VERIFY(login.alert().shown());
         QCOMPARE(login.alert().titleText(), QStringLiteral("Login de usuario incorrecto"));
         QCOMPARE(login.alert().contentText(), QStringLiteral("Usuario o contraseña incorrectos"));
         QCOMPARE(login.alert().Type, 1);
@@ -185,7 +185,7 @@ private slots:
         LoginController login;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Response:  error: ")));
         login.Start();
-        QTRY_VERIFY(!login.loader().shown());
+        WAIT_VERIFY(!login.loader().shown());
         QVERIFY(!login.alert().shown());
         QCOMPARE(pref("Logged"), QStringLiteral("True"));
         QVERIFY(host->opened.isEmpty());
@@ -197,7 +197,7 @@ private slots:
         LoginController login;
         QVERIFY(!login.ui(QStringLiteral("pnlChangePassword")).shown());
         login.LoginUser(QStringLiteral("residente@velmora.test"), QStringLiteral("temporal1"));
-        QTRY_VERIFY(login.ui(QStringLiteral("pnlChangePassword")).shown());
+        WAIT_VERIFY(login.ui(QStringLiteral("pnlChangePassword")).shown());
         QVERIFY(login.ui(QStringLiteral("passwordChanged")).shown());
         QCOMPARE(pref("Nickname"), QStringLiteral("residente@velmora.test"));
         QCOMPARE(pref("Password"), QStringLiteral("temporal1"));
@@ -220,7 +220,7 @@ private slots:
         server->replyTo("LoginUser", 200, loginAnswer(lastProperty));
         LoginController login;
         login.LoginUser(QStringLiteral("nuevo@velmora.test"), QStringLiteral("velmora1"));
-        QTRY_COMPARE(host->opened, QStringList{QStringLiteral("TokenRegister")});
+        WAIT_COMPARE(host->opened, QStringList{QStringLiteral("TokenRegister")});
         QVERIFY(push.initialised.isEmpty());
         QVERIFY(!AppDataConfig::Instance()->CurrentProperty);
         QTest::qWait(20);
@@ -234,7 +234,7 @@ private slots:
         server->replyTo("UpdatePushNotification", 200, envelope(QStringLiteral("Success")));
         LoginController login;
         login.LoginUser(QStringLiteral("residente@velmora.test"), QStringLiteral("velmora1"));
-        QTRY_COMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
+        WAIT_COMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
         QCOMPARE(AppDataConfig::Instance()->CurrentProperty->Id, 9);
         QCOMPARE(pref("CurrentProperty"), propertyJson(5, QStringLiteral("Casa 12")));
     }
@@ -244,7 +244,7 @@ private slots:
         server->replyTo("LoginUser", 200, loginAnswer(QStringLiteral("{\"Id\":\"cinco\"}")));
         LoginController login;
         login.LoginUser(QStringLiteral("residente@velmora.test"), QStringLiteral("velmora1"));
-        QTRY_VERIFY(!login.loader().shown());
+        WAIT_VERIFY(!login.loader().shown());
         QTest::qWait(20);
         QVERIFY(host->opened.isEmpty());
         QVERIFY(!login.alert().shown());
@@ -257,7 +257,7 @@ private slots:
         server->replyTo("UnlinkUser", 200, envelope(QStringLiteral("Success")));
         auto login = std::make_unique<LoginController>();
         login->LoginUser(QStringLiteral("residente@velmora.test"), QStringLiteral("velmora1"));
-        QTRY_COMPARE(host->opened.size(), 1);
+        WAIT_COMPARE(host->opened.size(), 1);
         const QString first = SecureToken::getToken();
         setPref("CurrentIdPushNotifications", QStringLiteral("device-1"));
 
@@ -278,7 +278,7 @@ private slots:
 
         login = std::make_unique<LoginController>();
         login->LoginUser(QStringLiteral("inquilino@velmora.test"), QStringLiteral("otra123"));
-        QTRY_COMPARE(host->opened.size(), 3);
+        WAIT_COMPARE(host->opened.size(), 3);
         QVERIFY(SecureToken::getToken() != first);
         QCOMPARE(PreferenceCipher::Decrypt(SecureToken::getToken(), AppDataConfig::Instance()->PrefsKey),
                  SecureToken::ToBase64(QStringLiteral("inquilino@velmora.test:otra123")));

@@ -65,23 +65,23 @@ private slots:
 
         LoginController screen;
         login(screen, QStringLiteral("residente@velmora.test"), test::demoPassword());
-        QTRY_COMPARE(host.opened, QStringList{QStringLiteral("Dashboard")});
+        WAIT_COMPARE(host.opened, QStringList{QStringLiteral("Dashboard")});
         const AppDataConfig* config = AppDataConfig::Instance();
         QVERIFY(config->CurrentProperty);
         QVERIFY(config->CurrentProperty->IsOwner);
         QVERIFY(!config->CurrentProperty->Association().Name.isEmpty());
-        QTRY_COMPARE(EncryptedPreferences::Read(QStringLiteral("CurrentIdPushNotifications")), QStringLiteral("desktop-e2e"));
+        WAIT_COMPARE(EncryptedPreferences::Read(QStringLiteral("CurrentIdPushNotifications")), QStringLiteral("desktop-e2e"));
 
         QCOMPARE(queuedFor(QStringLiteral("residente@velmora.test")), 1);
         push.PollNow();
-        QTRY_COMPARE(arrived.size(), 1);
+        WAIT_COMPARE(arrived.size(), 1);
         QCOMPARE(arrived.at(0).title, QStringLiteral("Pago"));
         push.Open(arrived.at(0));
         QCOMPARE(host.opened.last(), QStringLiteral("Payments"));
 
         LogoutController::Instance()->LogOutSession();
         QCOMPARE(host.opened.last(), QStringLiteral("Login"));
-        QTRY_COMPARE(queuedFor(QStringLiteral("residente@velmora.test")), 0); // the device was unlinked
+        WAIT_COMPARE(queuedFor(QStringLiteral("residente@velmora.test")), 0); // the device was unlinked
     }
 
     void aUserWithoutPropertyLandsOnTokenRegister()
@@ -89,7 +89,7 @@ private slots:
         test::RecordingSceneHost host(QStringLiteral("Login"));
         LoginController screen;
         login(screen, QStringLiteral("nuevo@velmora.test"), test::demoPassword());
-        QTRY_COMPARE(host.opened, QStringList{QStringLiteral("TokenRegister")});
+        WAIT_COMPARE(host.opened, QStringList{QStringLiteral("TokenRegister")});
         QVERIFY(!AppDataConfig::Instance()->CurrentProperty);
     }
 
@@ -98,7 +98,7 @@ private slots:
         test::RecordingSceneHost host(QStringLiteral("Login"));
         LoginController screen;
         login(screen, QStringLiteral("caseta@velmora.test"), QStringLiteral("no-es-la-clave"));
-        QTRY_VERIFY(screen.alert().shown());
+        WAIT_VERIFY(screen.alert().shown());
         QCOMPARE(screen.alert().titleText(), QStringLiteral("Login de usuario incorrecto"));
         QVERIFY(!screen.alert().contentText().isEmpty());
         QVERIFY(host.opened.isEmpty());

@@ -45,7 +45,7 @@ private slots:
         Widget image(QStringLiteral("imgProperty"));
         const QString url = server.baseUrl().replace(QStringLiteral("api/Mobile/"), QStringLiteral("pictures/house.png"));
         UtilsCommon::Instance()->GetTextureWWW(url, &image);
-        QTRY_VERIFY(image.hasPicture());
+        WAIT_VERIFY(image.hasPicture());
         QCOMPARE(image.picture().convertToFormat(QImage::Format_ARGB32), sample());
         QVERIFY(image.pictureUrl().startsWith(QStringLiteral("image://velmora/")));
         const auto& request = server.requests().at(0);
@@ -103,7 +103,7 @@ private slots:
                                 [&](const PushNotification& n) { received.append(n); },
                                 [&](const PushNotification& n) { opened.append(n); }, &error));
         push.PollNow();
-        QTRY_COMPARE(received.size(), 2);
+        WAIT_COMPARE(received.size(), 2);
         const auto& request = server.requests().at(0);
         QCOMPARE(request.path, QByteArray("/push/poll?device=device-7&after=0"));
         QCOMPARE(received.at(1).additionalData.value(QStringLiteral("LoadScene")).toString(), QStringLiteral("AccessControl"));
@@ -125,7 +125,7 @@ private slots:
         LoopbackPushService push(QUrl(QStringLiteral("http://127.0.0.1:9/")), QStringLiteral("device-7"), 60000);
         QString userId, token;
         push.IdsAvailable([&](const QString& u, const QString& t) { userId = u; token = t; });
-        QTRY_COMPARE(userId, QStringLiteral("device-7"));
+        WAIT_COMPARE(userId, QStringLiteral("device-7"));
         QCOMPARE(token, QStringLiteral("device-7"));
     }
 };

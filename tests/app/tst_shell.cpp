@@ -71,7 +71,7 @@ private slots:
         QPointer<ScreenController> login = nav.controller();
         nav.OpenScene(QStringLiteral("Dashboard"));
         QCOMPARE(nav.CurrentScene(), QStringLiteral("Login")); // opens on the next turn
-        QTRY_COMPARE(nav.CurrentScene(), QStringLiteral("Dashboard"));
+        WAIT_COMPARE(nav.CurrentScene(), QStringLiteral("Dashboard"));
         QVERIFY(login.isNull());
     }
 
@@ -100,7 +100,7 @@ private slots:
         nav.OpenNow(QStringLiteral("Login"));
         nav.OpenScene(QStringLiteral("Payments"));
         nav.OpenScene(QStringLiteral("Dashboard"));
-        QTRY_COMPARE(nav.CurrentScene(), QStringLiteral("Dashboard"));
+        WAIT_COMPARE(nav.CurrentScene(), QStringLiteral("Dashboard"));
     }
 
     void backKeyCallsReturnExceptWhereIgnored()

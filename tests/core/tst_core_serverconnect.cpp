@@ -150,7 +150,7 @@ void TestServerConnect::urlEncodedFields()
     form.AddField(QStringLiteral("idUser"), 42);
     const auto outcome = post(QStringLiteral("SaveAdvice"), form, nullptr);
     QVERIFY(m_server->waitForRequests(1));
-    QTRY_VERIFY(outcome->done);
+    WAIT_VERIFY(outcome->done);
 
     const test::CapturedRequest& request = m_server->requests().at(0);
     QCOMPARE(request.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
@@ -194,7 +194,7 @@ void TestServerConnect::multipartWithPicture()
     form.AddPicture(QStringLiteral("profile"), picture, QStringLiteral("profile.png"));
     const auto outcome = post(QStringLiteral("UploadImageUser"), form, nullptr);
     QVERIFY(m_server->waitForRequests(1));
-    QTRY_VERIFY(outcome->done);
+    WAIT_VERIFY(outcome->done);
 
     const test::CapturedRequest& request = m_server->requests().at(0);
     const QByteArray contentType = request.header("Content-Type");
@@ -265,7 +265,7 @@ void TestServerConnect::authorizationFollowsTheToken()
     const QString token = SecureToken::getToken();
     const auto outcome = post(QStringLiteral("GetNews"), form, nullptr);
     QVERIFY(m_server->waitForRequests(2));
-    QTRY_VERIFY(outcome->done);
+    WAIT_VERIFY(outcome->done);
     const QByteArray sent = m_server->requests().at(1).header("Authorization");
     QCOMPARE(sent, "Basic " + token.toLatin1());
     // What the server decrypts with the shared preferences key.
@@ -311,7 +311,7 @@ void TestServerConnect::httpStatus()
     const auto outcome = post(QStringLiteral("GetNews"), Form(), &screen, [&](const RequestResult& r) {
         envelope = AnswerCheck::Refusal(&screen, QStringLiteral("Noticias"))(r);
     });
-    QTRY_VERIFY(outcome->done);
+    WAIT_VERIFY(outcome->done);
 
     QCOMPARE(outcome->result.httpStatus, status);
     QCOMPARE(outcome->result.ok(), ok);
@@ -341,7 +341,7 @@ void TestServerConnect::ownerDestroyedBeforeTheAnswer()
     QVERIFY(m_server->waitForRequests(1));
 
     delete screen; // the screen closes while its request is pending
-    QTRY_COMPARE(m_server->closedByClient(), 1); // the request was given up
+    WAIT_COMPARE(m_server->closedByClient(), 1); // the request was given up
     QCoreApplication::processEvents();
     QVERIFY(!ran);
     QCOMPARE(ServerConnect::Instance()->statusRequest, QStringLiteral("before"));
@@ -350,7 +350,7 @@ void TestServerConnect::ownerDestroyedBeforeTheAnswer()
     m_server->reply(200, test::envelope(QStringLiteral("Success")));
     FeedbackSpy next;
     const auto outcome = post(QStringLiteral("GetDashboardPropertyNeighbor"), Form(), &next);
-    QTRY_VERIFY(outcome->done);
+    WAIT_VERIFY(outcome->done);
     QVERIFY(outcome->result.ok());
     QVERIFY(next.alerts.isEmpty());
 }
@@ -387,7 +387,7 @@ void TestServerConnect::concurrentRequestsKeepTheirOwnOutcome()
         AnswerCheck{}(r);
     });
     const auto counters = post(QStringLiteral("GetDashboardPropertyNeighbor"), Form(), nullptr);
-    QTRY_VERIFY(news->done && counters->done);
+    WAIT_VERIFY(news->done && counters->done);
 
     QCOMPARE(news->result.endpoint, QStringLiteral("GetNews"));
     QVERIFY(!news->result.ok());
@@ -496,7 +496,7 @@ void TestServerConnect::diagnosticProbes()
 
     Diagnostics::Test(&screen);
     QVERIFY(m_server->waitForRequests(1));
-    QTRY_VERIFY(log.contains(QStringLiteral("Success Servidor en línea")));
+    WAIT_VERIFY(log.contains(QStringLiteral("Success Servidor en línea")));
     QCOMPARE(m_server->requests().at(0).endpoint(), QByteArray("Test"));
     QCOMPARE(m_server->requests().at(0).body, QByteArray("Test=Test"));
     QCOMPARE(m_server->requests().at(0).header("Authorization"), QByteArray("Basic noToken"));
@@ -504,7 +504,7 @@ void TestServerConnect::diagnosticProbes()
 
     Diagnostics::SecureTest(&screen);
     QVERIFY(m_server->waitForRequests(2));
-    QTRY_VERIFY(log.contains(QStringLiteral("Warnning Token válido")));
+    WAIT_VERIFY(log.contains(QStringLiteral("Warnning Token válido")));
     const test::CapturedRequest& request = m_server->requests().at(1);
     QCOMPARE(request.endpoint(), QByteArray("SecureTest"));
     QCOMPARE(request.field(QStringLiteral("Test")), QStringLiteral("Test"));

@@ -74,7 +74,7 @@ bool DevServer::start(const QStringList& extraArguments, const QList<std::pair<Q
         QStringLiteral(R"(^velmora-devserver listening on http://127\.0\.0\.1:(\d+)/api/Mobile/$)"),
         QRegularExpression::MultilineOption);
     QRegularExpressionMatch match;
-    const bool listening = QTest::qWaitFor(
+    const bool listening = waitUntil(
         [&] {
             match = line.match(QString::fromUtf8(m_out));
             return match.hasMatch() || m_process->state() == QProcess::NotRunning;
@@ -202,7 +202,7 @@ std::optional<ResponseAPI> clientPost(const QString& endpoint, const Form& form)
     QObject owner;
     std::optional<RequestResult> result;
     ServerConnect::Instance()->Post(endpoint, form, &owner, [&](const RequestResult& r) { result = r; });
-    if (!QTest::qWaitFor([&] { return result.has_value(); }, kRequestTimeoutMs) || !result->ok())
+    if (!waitUntil([&] { return result.has_value(); }, kRequestTimeoutMs) || !result->ok())
         return std::nullopt;
     if (auto envelope = ResponseAPI::Parse(result->body))
         return envelope;

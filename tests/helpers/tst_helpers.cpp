@@ -522,7 +522,7 @@ private slots:
         QVERIFY(chosen.startsWith(QStringLiteral("NMEA log")));
         for (int request = 0; request < 2; ++request) {
             service->Start();
-            QTRY_COMPARE(service->status(), Status::Running);
+            WAIT_COMPARE(service->status(), Status::Running);
             QVERIFY(std::abs(service->lastFix().latitude - 19.4326) < 1e-6);
             QVERIFY(std::abs(service->lastFix().longitude + 99.1332) < 1e-6);
             service->Stop();
@@ -609,7 +609,7 @@ private slots:
             answer = { ok, e };
         });
         QVERIFY(!answer); // answered later, never inside the call
-        QTRY_VERIFY(answer);
+        WAIT_VERIFY(answer);
         QCOMPARE(answer->first, true);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.at(0).toEncoded(), QByteArray("https://wa.me/?text=C%C3%B3digo%20%C3%B1%20%26%20%3D%205"));
@@ -620,7 +620,7 @@ private slots:
         desktop.setOpener([](const QUrl&) { return false; });
         answer.reset();
         desktop.ShareWhatsApp(QStringLiteral("hola"), QImage(), [&](bool ok, const QString& e) { answer = { ok, e }; });
-        QTRY_VERIFY(answer);
+        WAIT_VERIFY(answer);
         QCOMPARE(answer->first, false);
         QVERIFY(answer->second.contains(QStringLiteral("https://wa.me/?text=hola")));
     }
@@ -634,7 +634,7 @@ private slots:
         auto remember = [&](bool ok, const QString& e) { answer = { ok, e }; };
 
         desktop.Share(QStringLiteral("sin diálogo"), QImage(), remember);
-        QTRY_VERIFY(answer);
+        WAIT_VERIFY(answer);
         QCOMPARE(*answer, std::make_pair(false, QStringLiteral("no share sheet to show")));
 
         QSignalSpy requested(&desktop, &DesktopShareService::shareRequested);
@@ -643,7 +643,7 @@ private slots:
         answer.reset();
         desktop.Share(QStringLiteral("Tu código es ABC123"), picture, remember);
         QCOMPARE(requested.count(), 1);
-        QTRY_VERIFY(answer);
+        WAIT_VERIFY(answer);
         QCOMPARE(*answer, std::make_pair(true, QString()));
         QCOMPARE(desktop.text(), QStringLiteral("Tu código es ABC123"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Tu código es ABC123"));

@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(input.yearPicker()->value(), 2025); // opened on today
 
         input.SetCustomDate(QDate(1990, 3, 15));
-        QTRY_COMPARE(input.dateTimeValue(), QDate(1990, 3, 15).startOfDay());
+        WAIT_COMPARE(input.dateTimeValue(), QDate(1990, 3, 15).startOfDay());
         QCOMPARE(selected.count(), 1); // the three pickers moved, one reading
     }
 
@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(input.dateTimeValue(), QDate(2025, 1, 15).startOfDay());
 
         input.dayInput()->setText(QStringLiteral("32"));
-        QTRY_VERIFY(!input.IsValidDate());
+        WAIT_VERIFY(!input.IsValidDate());
     }
 
     void calendarOpensOnTheCurrentMonth()
@@ -134,9 +134,9 @@ private slots:
         QVERIFY(root);
         auto* panel = qobject_cast<QQuickItem*>(root->children().first());
         QVERIFY(panel);
-        QTRY_VERIFY(!panel->isVisible());
+        WAIT_VERIFY(!panel->isVisible());
         map.ShowMap();
-        QTRY_VERIFY(panel->isVisible());
+        WAIT_VERIFY(panel->isVisible());
     }
 
     void shareSheetOpensOnAShare()
@@ -157,9 +157,9 @@ private slots:
         picture.fill(Qt::darkGreen);
         std::optional<bool> started;
         desktop.Share(QStringLiteral("Tu código es ABC123"), picture, [&](bool ok, const QString&) { started = ok; });
-        QTRY_VERIFY(started);
+        WAIT_VERIFY(started);
         QVERIFY(*started);
-        QTRY_VERIFY(dialog->property("opened").toBool());
+        WAIT_VERIFY(dialog->property("opened").toBool());
     }
 };
 

@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(request.endpoint(), QByteArray("GetDashboardPropertyNeighbor"));
         QCOMPARE(request.field(QStringLiteral("idUser")), QStringLiteral("42"));
         QCOMPARE(request.field(QStringLiteral("idPropertyId")), QStringLiteral("5"));
-        QTRY_VERIFY(screen->ui(QStringLiteral("Dashboard_News")).shown());
+        WAIT_VERIFY(screen->ui(QStringLiteral("Dashboard_News")).shown());
         QCOMPARE(screen->ui(QStringLiteral("Dashboard_News")).text(), QStringLiteral("2"));
         QCOMPARE(screen->ui(QStringLiteral("Dashboard_Payments")).text(), QStringLiteral("2"));
         // equal counts and a seen count above its total both read "0" and stay hidden
@@ -185,7 +185,7 @@ private slots:
         ScreenController other;
         host->controller = &other;
         DashboardNotification::Instance()->GetDashboard();
-        QTRY_VERIFY(DashboardNotification::Instance()->DashboardInfo.has_value());
+        WAIT_VERIFY(DashboardNotification::Instance()->DashboardInfo.has_value());
         QVERIFY(!other.widgets().has(QStringLiteral("Dashboard_News")));
     }
 
@@ -196,7 +196,7 @@ private slots:
         DashboardNotification* counters = DashboardNotification::Instance();
         counters->UpdateDashboard(); // nothing to send before the first answer
         counters->GetDashboard();
-        QTRY_VERIFY(counters->DashboardInfo.has_value());
+        WAIT_VERIFY(counters->DashboardInfo.has_value());
         counters->DashboardInfo->Notices = counters->DashboardInfo->TotNotices;
         counters->UpdateDashboard();
         QVERIFY(server->waitForRequests(2));
@@ -249,7 +249,7 @@ private slots:
         screen->ShowPropertyInfo();
         QCOMPARE(screen->currentSection(), QStringLiteral("PropertyInfo"));
         QCOMPARE(screen->panel(QStringLiteral("pnlInfoProperty"))(QStringLiteral("lblName")).text(), QStringLiteral("Casa 5"));
-        QTRY_COMPARE(screen->properties().count(), 2);
+        WAIT_COMPARE(screen->properties().count(), 2);
         QVERIFY(!screen->ui(QStringLiteral("noProperties")).shown());
         QCOMPARE(screen->properties().item(1).objectName(), QStringLiteral("ItemProperty_9"));
         QCOMPARE(screen->properties().item(1)(QStringLiteral("Property")).color(), screen->subtokenColor);
@@ -274,7 +274,7 @@ private slots:
         server->replyTo("GetPropertiesNeighborByUser", 200, envelope(QStringLiteral("Success")));
         auto screen = open();
         screen->ShowPropertyInfo();
-        QTRY_VERIFY(screen->ui(QStringLiteral("noProperties")).shown());
+        WAIT_VERIFY(screen->ui(QStringLiteral("noProperties")).shown());
         QCOMPARE(screen->properties().count(), 0);
     }
 
@@ -300,7 +300,7 @@ private slots:
         Clock::advance(1000);
         QCOMPARE(screen->ui(QStringLiteral("remaingTimeCodeProfile")).text(), QStringLiteral("03:19"));
         Clock::advance(199 * 1000);
-        QTRY_COMPARE(screen->ui(QStringLiteral("codeProfile")).text(), QStringLiteral("P4W9RT"));
+        WAIT_COMPARE(screen->ui(QStringLiteral("codeProfile")).text(), QStringLiteral("P4W9RT"));
         const auto& request = server->requests().last();
         QCOMPARE(request.endpoint(), QByteArray("GetAccessCodeProfile"));
         QCOMPARE(request.field(QStringLiteral("PropertyId")), QStringLiteral("5"));
@@ -339,7 +339,7 @@ private slots:
         QVERIFY(!screen->ui(QStringLiteral("qrProfile")).hasPicture());
         QVERIFY(screen->loader().shown());
         QCOMPARE(screen->loader().labelText(), QStringLiteral("Generando código de acceso"));
-        QTRY_VERIFY(!screen->loader().shown());
+        WAIT_VERIFY(!screen->loader().shown());
         // one entry only: the new code is kept in memory but not shown
         QCOMPARE(AppDataConfig::Instance()->CurrentProfileUser->AccessCode, QStringLiteral("NEW222"));
         QVERIFY(screen->ui(QStringLiteral("codeProfile")).text().isEmpty());
@@ -374,7 +374,7 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Response: busy error: ")));
         screen->UploadImageUser(picture);
         QCOMPARE(screen->loader().labelText(), QStringLiteral("Subiendo imagen de perfil"));
-        QTRY_VERIFY(!screen->loader().shown());
+        WAIT_VERIFY(!screen->loader().shown());
         const auto upload = std::find_if(server->requests().cbegin(), server->requests().cend(),
                                          [](const auto& r) { return r.endpoint() == "UploadImageUser"; });
         QVERIFY(upload != server->requests().cend());

@@ -211,14 +211,14 @@ private slots:
         Answer answer;
         desktop.PickImage(1024, answer.done());
         QVERIFY(!answer.value);
-        QTRY_VERIFY(answer.value);
+        WAIT_VERIFY(answer.value);
         QCOMPARE(answer.value->second, QString());
         QCOMPARE(answer.value->first.size(), QSize(1024, 682));
 
         qputenv("VELMORA_PICK_IMAGE", folder.filePath(QStringLiteral("missing.png")).toLocal8Bit());
         Answer missing;
         desktop.PickImage(1024, missing.done());
-        QTRY_VERIFY(missing.value);
+        WAIT_VERIFY(missing.value);
         QVERIFY(missing.value->first.isNull());
         QVERIFY(!missing.value->second.isEmpty());
     }
@@ -236,7 +236,7 @@ private slots:
         desktop.PickImage(1024, chosen.done());
         QCOMPARE(dialogs, 1);
         desktop.picked(QUrl::fromLocalFile(sideways));
-        QTRY_VERIFY(chosen.value);
+        WAIT_VERIFY(chosen.value);
         QCOMPARE(chosen.value->second, QString());
         QCOMPARE(chosen.value->first.size(), QSize(20, 40));
 
@@ -247,7 +247,7 @@ private slots:
         desktop.PickImage(1024, second.done());
         QCOMPARE(dialogs, 3);
         desktop.cancelled();
-        QTRY_VERIFY(first.value && second.value);
+        WAIT_VERIFY(first.value && second.value);
         QCOMPARE(first.value->second, QStringLiteral("cancelled"));
         QCOMPARE(second.value->second, QStringLiteral("cancelled"));
         QVERIFY(second.value->first.isNull());
@@ -258,7 +258,7 @@ private slots:
         DesktopPhotoPicker desktop;
         Answer pick;
         desktop.PickImage(1024, pick.done());
-        QTRY_VERIFY(pick.value);
+        WAIT_VERIFY(pick.value);
         QVERIFY(pick.value->first.isNull());
         QCOMPARE(pick.value->second, QStringLiteral("no file dialog to pick a picture with"));
 
@@ -267,7 +267,7 @@ private slots:
         Answer shot;
         desktop.TakePicture(1024, shot.done());
         QVERIFY(!shot.value);
-        QTRY_VERIFY(shot.value);
+        WAIT_VERIFY(shot.value);
         QVERIFY(shot.value->first.isNull());
         QCOMPARE(shot.value->second, QStringLiteral("no camera"));
     }

@@ -1,6 +1,7 @@
 // The cropper's, viewer's and file dialog's views load offscreen without a QML warning, and
 // the cropper's view reports the size at which it shows the picture.
 
+#include "TestEnvironment.h"
 #include "images/ImageCutter.h"
 #include "images/ImageViewerController.h"
 #include "platform/PhotoPickerDesktop.h"
@@ -130,7 +131,7 @@ private slots:
         QVERIFY(cutter.targetTexture()->hasPicture());
 
         panel.hide();
-        QTRY_VERIFY(!qobject_cast<QQuickItem*>(root->children().first())->isVisible());
+        WAIT_VERIFY(!qobject_cast<QQuickItem*>(root->children().first())->isVisible());
     }
 
     void viewerOpensAtItsWidthAndZooms()
@@ -158,7 +159,7 @@ private slots:
         picker.PickImage(1024, [&](const QImage&, const QString& e) { error = e; });
         QCoreApplication::processEvents();
         picker.cancelled();
-        QTRY_VERIFY(error);
+        WAIT_VERIFY(error);
         QVERIFY2(error == QStringLiteral("cancelled")
                 || error->startsWith(QStringLiteral("the file dialog cannot open here")),
             qPrintable(*error));

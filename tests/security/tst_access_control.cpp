@@ -278,7 +278,7 @@ private slots:
         QVERIFY(AppDataConfig::Instance()->InternalSection.isEmpty());
         QVERIFY(server->waitForRequests(1));
         QCOMPARE(server->requests().at(0).endpoint(), QByteArray("GetCodesUser"));
-        QTRY_COMPARE(screen->codes().count(), 1);
+        WAIT_COMPARE(screen->codes().count(), 1);
     }
 
     void sectionsAndTheirBackActions_data()
@@ -574,7 +574,7 @@ private slots:
         fill(*screen, QStringLiteral("tglService"), QStringLiteral("plomería"));
         QVERIFY(!screen->ui(QStringLiteral("pnlCode")).shown());
         screen->GetAccessCodeHandled();
-        QTRY_COMPARE(screen->currentCode, QStringLiteral("K7M2QX"));
+        WAIT_COMPARE(screen->currentCode, QStringLiteral("K7M2QX"));
         QVERIFY(!screen->loader().shown());
         QCOMPARE(screen->ui(QStringLiteral("txtCode")).text(), QStringLiteral("K7M2QX"));
         QCOMPARE(screen->currentDescription, QStringLiteral("plomería"));
@@ -593,7 +593,7 @@ private slots:
         auto screen = open();
         fill(*screen, QStringLiteral("tglPersonal"));
         screen->GetAccessCodeHandled();
-        QTRY_VERIFY(screen->alert().shown());
+        WAIT_VERIFY(screen->alert().shown());
         QCOMPARE(screen->alert().Title, QStringLiteral("Código de acceso"));
         QCOMPARE(screen->alert().Content, QStringLiteral("Límite de códigos alcanzado"));
         QCOMPARE(screen->alert().Type, 1);
@@ -608,7 +608,7 @@ private slots:
         auto screen = open();
         fill(*screen, QStringLiteral("tglPersonal"));
         screen->GetAccessCodeHandled();
-        QTRY_VERIFY(!screen->loader().shown());
+        WAIT_VERIFY(!screen->loader().shown());
         QVERIFY(screen->currentCode.isEmpty());
         QVERIFY(!screen->ui(QStringLiteral("pnlCode")).shown());
         QVERIFY(!screen->alert().shown());
@@ -622,7 +622,7 @@ private slots:
         fill(*screen, QStringLiteral("tglPersonal"));
         test::LogCapture log;
         screen->GetAccessCodeHandled();
-        QTRY_COMPARE(dialog->shown.size(), 1);
+        WAIT_COMPARE(dialog->shown.size(), 1);
         QVERIFY(!screen->loader().shown());
         QVERIFY(!screen->alert().shown());
         const auto& shown = dialog->shown.at(0);
@@ -764,7 +764,7 @@ private slots:
         auto screen = open();
         fill(*screen, QStringLiteral("tglPersonal"));
         screen->GetAccessCodeHandled();
-        QTRY_COMPARE(screen->currentCode, QStringLiteral("K7M2QX"));
+        WAIT_COMPARE(screen->currentCode, QStringLiteral("K7M2QX"));
         test::LogCapture log;
         screen->ShareCodeHandled();
         screen->ShareCodeWhatsappHandled();
@@ -801,7 +801,7 @@ private slots:
         screen->isIos = true;
         fill(*screen, QStringLiteral("tglPersonal"));
         screen->GetAccessCodeHandled();
-        QTRY_COMPARE(screen->currentCode, QStringLiteral("K7M2QX"));
+        WAIT_COMPARE(screen->currentCode, QStringLiteral("K7M2QX"));
         screen->ShareCodeHandled();
         QVERIFY(share->calls.isEmpty());
         QCOMPARE(screen->currentSection(), QStringLiteral("ShareQR"));
@@ -857,7 +857,7 @@ private slots:
         screen->MyCodes();
         QCOMPARE(screen->currentSection(), QStringLiteral("MyCodes"));
         QVERIFY(screen->loader().shown());
-        QTRY_COMPARE(screen->codes().count(), 4);
+        WAIT_COMPARE(screen->codes().count(), 4);
         const auto& r = server->requests().at(0);
         QCOMPARE(fieldNames(r), (QStringList{"idUser", "PropertyId"}));
         QCOMPARE(r.field(QStringLiteral("PropertyId")), QStringLiteral("5"));
@@ -880,7 +880,7 @@ private slots:
         server->replyTo("GetCodesUser", 200, codesAnswer({}));
         auto screen = open();
         screen->MyCodes();
-        QTRY_COMPARE(screen->codes().count(), 1);
+        WAIT_COMPARE(screen->codes().count(), 1);
         QCOMPARE(screen->codes().item(0)(QStringLiteral("Title")).text(), QStringLiteral("No hay códigos disponibles"));
         screen->ui(QStringLiteral("txtSearchCode")).setText(QStringLiteral("AB"));
         screen->SearchCodeUser();
@@ -908,7 +908,7 @@ private slots:
                                                           aCode(3, QStringLiteral("PERM01"), QStringLiteral("Permanente"))}));
         auto screen = open();
         screen->MyCodes();
-        QTRY_COMPARE(screen->codes().count(), 3);
+        WAIT_COMPARE(screen->codes().count(), 3);
         screen->ui(QStringLiteral("txtSearchCode")).setText(input);
         screen->SearchCodeUser();
         QStringList shown;
@@ -926,7 +926,7 @@ private slots:
         server->replyTo("GetCodesUser", 200, codesAnswer({aCode(1, QStringLiteral("AB12CD"), QStringLiteral("Entrega"))}));
         auto screen = open();
         screen->MyCodes();
-        QTRY_COMPARE(screen->codes().count(), 1);
+        WAIT_COMPARE(screen->codes().count(), 1);
         screen->CodeButton(0, QStringLiteral("btnShare"));
         screen->CodeButton(0, QStringLiteral("btnWhatsapp"));
         QCOMPARE(share->calls.size(), 2);
@@ -965,10 +965,10 @@ private slots:
         server->replyTo(endpoint, 200, envelope(QStringLiteral("Success")));
         auto screen = open();
         screen->MyCodes();
-        QTRY_COMPARE(screen->codes().count(), 1);
+        WAIT_COMPARE(screen->codes().count(), 1);
         server->replyTo("GetCodesUser", 200, codesAnswer({aCode(9, QStringLiteral("PERM01"), QStringLiteral("Permanente"), QStringLiteral("Disabled"))}));
         screen->CodeButton(0, button);
-        QTRY_COMPARE(requestsTo("GetCodesUser"), 2);
+        WAIT_COMPARE(requestsTo("GetCodesUser"), 2);
         const auto* r = lastRequest(endpoint);
         QVERIFY(r);
         QCOMPARE(fieldNames(*r), (QStringList{"idUser", "CodeId"}));
@@ -976,7 +976,7 @@ private slots:
         QCOMPARE(screen->alert().Title, QStringLiteral("Mis códigos"));
         QCOMPARE(screen->alert().Content, done);
         QCOMPARE(screen->alert().Type, 0);
-        QTRY_COMPARE(screen->codes().item(0)(QStringLiteral("btnActive")).color(), screen->colorDiabled);
+        WAIT_COMPARE(screen->codes().item(0)(QStringLiteral("btnActive")).color(), screen->colorDiabled);
     }
 
     void aRefusedDeleteKeepsTheList()
@@ -986,10 +986,10 @@ private slots:
         server->replyTo("DeleteCodeUser", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("Código en uso")));
         auto screen = open();
         screen->MyCodes();
-        QTRY_COMPARE(screen->codes().count(), 1);
+        WAIT_COMPARE(screen->codes().count(), 1);
         screen->CodeButton(0, QStringLiteral("btnActive")); // not a permanent code: no request
         screen->DeleteCodeHandled(9);
-        QTRY_VERIFY(screen->alert().shown());
+        WAIT_VERIFY(screen->alert().shown());
         QCOMPARE(screen->alert().Content, QStringLiteral("Código en uso"));
         QCOMPARE(screen->alert().Type, 1);
         QCOMPARE(requestsTo("GetCodesUser"), 1);
@@ -1002,7 +1002,7 @@ private slots:
         server->replyTo("GetCodesUser", 503, QByteArray());
         auto screen = open();
         screen->MyCodes();
-        QTRY_COMPARE(dialog->shown.size(), 1);
+        WAIT_COMPARE(dialog->shown.size(), 1);
         QCOMPARE(dialog->shown.at(0).title, QStringLiteral("Error de red"));
         QVERIFY(dialog->shown.at(0).text.startsWith(QStringLiteral("Response:  error: ")));
         QCOMPARE(screen->codes().count(), 0);
@@ -1024,7 +1024,7 @@ private slots:
         QCOMPARE(r.endpoint(), QByteArray("UpdateStatusPropertyVisit"));
         QCOMPARE(fieldNames(r), (QStringList{"idUser", "PropertyId", "Status"}));
         QCOMPARE(r.field(QStringLiteral("Status")), QStringLiteral("No Disponible"));
-        QTRY_VERIFY(screen->alert().shown());
+        WAIT_VERIFY(screen->alert().shown());
         QCOMPARE(screen->alert().Title, QStringLiteral("Estatus de propiedad"));
         QCOMPARE(screen->alert().Content, QStringLiteral("Se ha actualizado el status de tu propiedad"));
         QCOMPARE(screen->alert().Type, 0);
@@ -1039,7 +1039,7 @@ private slots:
         QVERIFY(!screen->ui(QStringLiteral("tglStatusVisit")).checked());
         screen->ui(QStringLiteral("tglStatusVisit")).setChecked(true);
         screen->UpdateStatusVisit();
-        QTRY_VERIFY(screen->alert().shown());
+        WAIT_VERIFY(screen->alert().shown());
         QCOMPARE(server->requests().at(0).field(QStringLiteral("Status")), QStringLiteral("Disponible"));
         QCOMPARE(screen->alert().Title, QStringLiteral("Estatus de propiedad"));
         QCOMPARE(screen->alert().Content, QStringLiteral("No permitido"));
@@ -1089,7 +1089,7 @@ private slots:
         QCOMPARE(fieldNames(r), (QStringList{"idUser", "PropertyId", "Type", "Description"}));
         QCOMPARE(r.field(QStringLiteral("Type")), QStringLiteral("Entrega"));
         QCOMPARE(r.field(QStringLiteral("Description")), QStringLiteral("Paqueteria"));
-        QTRY_COMPARE(screen->alert().Content, QStringLiteral("Se ha registrado tu aviso de entrega"));
+        WAIT_COMPARE(screen->alert().Content, QStringLiteral("Se ha registrado tu aviso de entrega"));
         QCOMPARE(screen->alert().Type, 0);
         QVERIFY(screen->currentAdviceDelivery.isEmpty());
         QVERIFY(screen->ui(QStringLiteral("tglParcel")).checked());

@@ -56,7 +56,7 @@ class TestGateDevServer : public QObject {
         LoginController login;
         const qsizetype before = host->opened.size();
         login.LoginUser(user, test::demoPassword());
-        QTRY_VERIFY(host->opened.size() > before && host->opened.last() == QStringLiteral("Dashboard"));
+        WAIT_VERIFY(host->opened.size() > before && host->opened.last() == QStringLiteral("Dashboard"));
     }
 
     std::unique_ptr<AccessControlController> openAccessControl()
@@ -73,7 +73,7 @@ class TestGateDevServer : public QObject {
         logInAs(QStringLiteral("residente@velmora.test"));
         auto resident = openAccessControl();
         resident->MyCodes();
-        if (!QTest::qWaitFor([&] { return resident->codes().count() > 0; }, 5000))
+        if (!test::waitUntil([&] { return resident->codes().count() > 0; }))
             return QStringLiteral("<no list>");
         for (int row = 0; row < resident->codes().count(); ++row) {
             const auto* listed = resident->codes().record<VisitCodeVigilant>(row);
@@ -113,7 +113,7 @@ private slots:
         resident->SelectAccess();
         resident->ui(QStringLiteral("txtDescription")).setText(QStringLiteral("Juan Pérez"));
         resident->GetAccessCodeHandled();
-        QTRY_VERIFY(!resident->currentCode.isEmpty());
+        WAIT_VERIFY(!resident->currentCode.isEmpty());
         const QString code = resident->currentCode;
         resident.reset();
         QCOMPARE(residentColumn(code, QStringLiteral("Vigilant")), QStringLiteral("No se ha validado"));
@@ -129,12 +129,12 @@ private slots:
         } else {
             guard->ui(QStringLiteral("txtCodeValidate")).setText(code);
             guard->CodeEnteredHandled();
-            QTRY_VERIFY(guard->ui(QStringLiteral("pnlValidCode")).shown());
+            WAIT_VERIFY(guard->ui(QStringLiteral("pnlValidCode")).shown());
         }
         guard->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
         guard->GetImageFromCamera_Id();
         guard->SaveReportCodeHandled();
-        QTRY_VERIFY(guard->ui(QStringLiteral("txtPlates")).text().isEmpty());
+        WAIT_VERIFY(guard->ui(QStringLiteral("txtPlates")).text().isEmpty());
         QCOMPARE(guard->alert().contentText(), QStringLiteral("Se ha validado el código correctamente"));
         guard.reset();
 
@@ -144,7 +144,7 @@ private slots:
         logInAs(QStringLiteral("caseta@velmora.test"));
         guard = openAccessControl();
         guard->HistoryVigilantCodes();
-        QTRY_VERIFY(guard->history().count() > 0);
+        WAIT_VERIFY(guard->history().count() > 0);
         int id = 0;
         for (int row = 0; row < guard->history().count(); ++row) {
             const auto* listed = guard->history().record<VisitCodeVigilant>(row);
@@ -153,7 +153,7 @@ private slots:
         }
         QVERIFY(id > 0);
         guard->GetOutCodeHandled(id);
-        QTRY_VERIFY(!guard->loader().shown());
+        WAIT_VERIFY(!guard->loader().shown());
         QTest::qWait(100);
         guard.reset();
 
@@ -171,7 +171,7 @@ private slots:
         resident->ListAuthorizedPersonHandled();
         resident->CompleteListAuthorizedPersonHandled();
         resident->GetAccessCodeHandled();
-        QTRY_VERIFY(!resident->currentCode.isEmpty());
+        WAIT_VERIFY(!resident->currentCode.isEmpty());
         const QString code = resident->currentCode;
         resident.reset();
 
@@ -184,14 +184,14 @@ private slots:
             guard->Scan();
             QTRY_VERIFY_WITH_TIMEOUT((guard->ScanFrame(), guard->ui(QStringLiteral("pnlValidCode")).shown()), 10000);
             guard->ViewAuthorizedPersonListValidation();
-            QTRY_COMPARE(guard->validationGuests().count(), 3);
+            WAIT_COMPARE(guard->validationGuests().count(), 3);
             for (int row = 0; row < guest; ++row)
                 QVERIFY(!guard->validationGuests().item(row)(QStringLiteral("tglGuest")).enabled()); // already in
             guard->validationGuests().item(guest)(QStringLiteral("tglGuest")).setChecked(true);
             guard->SelectAuthPersonValidation(guest);
             guard->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("PARTY-%1").arg(guest + 1));
             guard->SaveReportCodeHandled();
-            QTRY_VERIFY(guard->ui(QStringLiteral("txtPlates")).text().isEmpty());
+            WAIT_VERIFY(guard->ui(QStringLiteral("txtPlates")).text().isEmpty());
             guard->qrProController().setCamera(nullptr);
         }
         QCOMPARE(residentColumn(code, QStringLiteral("Status")), QStringLiteral("Validado"));

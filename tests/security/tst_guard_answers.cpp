@@ -21,6 +21,7 @@
 #include <QtTest>
 
 using namespace velmora;
+
 using test::envelope;
 
 namespace {
@@ -251,8 +252,8 @@ class TestGuardAnswers : public QObject {
                                  {{QStringLiteral("Code"), QString::fromUtf8(json::toJson(code))}}));
         s.ui(QStringLiteral("txtCodeValidate")).setText(code.Code);
         s.CodeEnteredHandled();
-        QTRY_VERIFY(s.ui(QStringLiteral("pnlValidCode")).shown());
-        QTRY_VERIFY(!s.loader().shown());
+        WAIT_VERIFY(s.ui(QStringLiteral("pnlValidCode")).shown());
+        WAIT_VERIFY(!s.loader().shown());
     }
 
     // Answers the endpoint from the current data row, runs the operation and waits until the
@@ -270,8 +271,8 @@ class TestGuardAnswers : public QObject {
         const int before = requestsTo(endpoint);
         operation();
         QVERIFY(s.loader().shown());
-        QTRY_COMPARE(requestsTo(endpoint), before + 1);
-        QTRY_VERIFY(!s.loader().shown());
+        WAIT_COMPARE(requestsTo(endpoint), before + 1);
+        WAIT_VERIFY(!s.loader().shown());
         QCoreApplication::processEvents();
         QVERIFY(!s.loader().shown());
         switch (outcome) {
@@ -430,7 +431,7 @@ private slots:
         validate(*screen, aCode(4, QStringLiteral("AB12CD"), QStringLiteral("Personal")));
         camera.next = aPhoto(Qt::red);
         screen->GetImageFromCamera_Id();
-        QTRY_VERIFY(screen->ui(QStringLiteral("imgIdPhoto")).hasPicture());
+        WAIT_VERIFY(screen->ui(QStringLiteral("imgIdPhoto")).hasPicture());
         screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
         answer(*screen, "SaveReportAccessControl", QStringLiteral("Validar código de acceso"), [&] { screen->SaveReportCodeHandled(); });
         verifyValidatedPanel(*screen);
@@ -480,8 +481,8 @@ private slots:
                         listAnswer(QStringLiteral("Codes"), {aCode(1, QStringLiteral("AB12CD"), QStringLiteral("Personal")), plumber}));
         auto screen = open();
         screen->HistoryVigilantCodes();
-        QTRY_COMPARE(screen->history().count(), 2);
-        QTRY_VERIFY(!screen->loader().shown());
+        WAIT_COMPARE(screen->history().count(), 2);
+        WAIT_VERIFY(!screen->loader().shown());
         Widget& search = screen->panel(QStringLiteral("pnlHistory"))(QStringLiteral("txtSearchCode"));
         search.setText(QStringLiteral("pl"));
         screen->SearchCode();
@@ -508,8 +509,8 @@ private slots:
                         listAnswer(QStringLiteral("Codes"), {aCode(1, QStringLiteral("AB12CD"), QStringLiteral("Personal"))}));
         auto screen = open();
         screen->HistoryVigilantCodes();
-        QTRY_COMPARE(screen->history().count(), 1);
-        QTRY_VERIFY(!screen->loader().shown());
+        WAIT_COMPARE(screen->history().count(), 1);
+        WAIT_VERIFY(!screen->loader().shown());
         Widget& search = screen->panel(QStringLiteral("pnlHistory"))(QStringLiteral("txtSearchCode"));
         search.setText(QStringLiteral("qw12er"));
         answer(*screen, "GetVigilantCode", QStringLiteral("Códigos"), [&] { screen->SearchCode(); });
@@ -529,8 +530,8 @@ private slots:
         server->replyTo("GetHistoryVigilantCodes", 200, listAnswer(QStringLiteral("Codes"), {inside}));
         auto screen = open();
         screen->HistoryVigilantCodes();
-        QTRY_COMPARE(screen->history().count(), 1);
-        QTRY_VERIFY(!screen->loader().shown());
+        WAIT_COMPARE(screen->history().count(), 1);
+        WAIT_VERIFY(!screen->loader().shown());
         answer(*screen, "GetOutCodeUser", QStringLiteral("Historial de códigos"), [&] { screen->HistoryButton(0); });
         QCOMPARE(server->requests().last().field(QStringLiteral("CodeId")), QStringLiteral("4"));
         QCOMPARE(requestsTo("GetHistoryVigilantCodes"), 1);
@@ -554,8 +555,8 @@ private slots:
         auto screen = open();
         screen->viewAccessWCode();
         screen->GetUsers();
-        QTRY_COMPARE(screen->users().count(), 2);
-        QTRY_VERIFY(!screen->loader().shown());
+        WAIT_COMPARE(screen->users().count(), 2);
+        WAIT_VERIFY(!screen->loader().shown());
         screen->SelectUser(1);
         screen->ui(QStringLiteral("tglVisitPersonal")).setChecked(true);
         screen->SelectAccessVisit();
@@ -589,8 +590,8 @@ private slots:
         auto screen = open();
         screen->viewAccessWCode();
         screen->GetUsers();
-        QTRY_COMPARE(screen->users().count(), 1);
-        QTRY_VERIFY(!screen->loader().shown());
+        WAIT_COMPARE(screen->users().count(), 1);
+        WAIT_VERIFY(!screen->loader().shown());
         screen->SelectUser(0);
         screen->ui(QStringLiteral("tglVisitService")).setChecked(true);
         screen->SelectAccessVisit();
@@ -598,7 +599,7 @@ private slots:
         screen->ui(QStringLiteral("txtPlatesVisit")).setText(QStringLiteral("ABC-1"));
         camera.next = aPhoto(Qt::green);
         screen->GetImageFromCamera_Plates_NewVisit();
-        QTRY_VERIFY(screen->ui(QStringLiteral("imgPlatesNewVisit")).hasPicture());
+        WAIT_VERIFY(screen->ui(QStringLiteral("imgPlatesNewVisit")).hasPicture());
         answer(*screen, "SaveNewVisit", QStringLiteral("Validar código de acceso"), [&] { screen->SaveNewVisitHandled(); });
         QCOMPARE(server->requests().last().field(QStringLiteral("idUser")), QStringLiteral("4"));
         QCOMPARE(screen->currentSection(), QStringLiteral("WithoutCode"));
@@ -628,8 +629,8 @@ private slots:
         auto screen = open();
         screen->viewAdvicesAccess();
         screen->GetAdvicesAccess();
-        QTRY_COMPARE(screen->advices().count(), 2);
-        QTRY_VERIFY(!screen->loader().shown());
+        WAIT_COMPARE(screen->advices().count(), 2);
+        WAIT_VERIFY(!screen->loader().shown());
         screen->ui(QStringLiteral("txtSearchAdvice")).setText(QStringLiteral("paq"));
         screen->SearchAdvice();
         QCOMPARE(screen->advices().count(), 1);
@@ -651,12 +652,12 @@ private slots:
         auto screen = open();
         screen->viewAdvicesAccess();
         screen->GetAdvicesAccess();
-        QTRY_COMPARE(screen->advices().count(), 1);
-        QTRY_VERIFY(!screen->loader().shown());
+        WAIT_COMPARE(screen->advices().count(), 1);
+        WAIT_VERIFY(!screen->loader().shown());
         screen->SelectAdviceAccess(0);
         camera.next = aPhoto(Qt::red);
         screen->GetImageFromCamera_Id_Advice();
-        QTRY_VERIFY(screen->ui(QStringLiteral("imgIdAdvice")).hasPicture());
+        WAIT_VERIFY(screen->ui(QStringLiteral("imgIdAdvice")).hasPicture());
         screen->ui(QStringLiteral("txtPlatesAdvice")).setText(QStringLiteral("MOTO-7"));
         answer(*screen, "SaveReportAdviceAccess", QStringLiteral("Validar aviso de entrega"),
                [&] { screen->SaveReportAdviceAccessHandled(); });

@@ -157,7 +157,7 @@ class TestGuardStation : public QObject {
     {
         server->replyTo("ValidateAccessCode", 200, codeAnswer(code));
         type(s, code.Code);
-        QTRY_VERIFY(s.ui(QStringLiteral("pnlValidCode")).shown());
+        WAIT_VERIFY(s.ui(QStringLiteral("pnlValidCode")).shown());
     }
 
 private slots:
@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(request.field(QStringLiteral("PropertyId")), QStringLiteral("3"));
         QCOMPARE(request.field(QStringLiteral("AccessCode")), typed);
         QCOMPARE(request.field(QStringLiteral("Scanner")), QStringLiteral("Disabled"));
-        QTRY_VERIFY(!screen->loader().shown());
+        WAIT_VERIFY(!screen->loader().shown());
     }
 
     void refusalsOfAValidation_data()
@@ -243,7 +243,7 @@ private slots:
         server->replyTo("ValidateAccessCode", 200, envelope(type, message));
         screen->ui(QStringLiteral("txtCodeValidate")).setText(QStringLiteral("BBBBBB"));
         screen->ValidateAccessCode(QStringLiteral("BBBBBB")); // as the camera does: the panel stays until the answer
-        QTRY_VERIFY(screen->ui(QStringLiteral("btnScan")).shown());
+        WAIT_VERIFY(screen->ui(QStringLiteral("btnScan")).shown());
         for (const char* button : {"btnWithoutCode", "btnHistory", "btnAdvices"})
             QVERIFY(screen->ui(QString::fromLatin1(button)).shown());
         if (type == QLatin1String("Warnning"))
@@ -264,7 +264,7 @@ private slots:
         server->replyTo("ValidateAccessCode", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("NoValid")));
         auto screen = open();
         type(*screen, QStringLiteral("ZZZZZZ"));
-        QTRY_VERIFY(screen->ui(QStringLiteral("pnlInvalidCode")).shown());
+        WAIT_VERIFY(screen->ui(QStringLiteral("pnlInvalidCode")).shown());
         server->replyTo("ValidateAccessCode", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("Otro")));
         type(*screen, QStringLiteral("YYYYYY"));
         QVERIFY(!screen->ui(QStringLiteral("pnlInvalidCode")).shown());
@@ -276,7 +276,7 @@ private slots:
         server->replyTo("ValidateAccessCode", 200, envelope(QStringLiteral("Success"), QStringLiteral("Code")));
         auto screen = open();
         type(*screen, QStringLiteral("AB12CD"));
-        QTRY_VERIFY(!screen->loader().shown());
+        WAIT_VERIFY(!screen->loader().shown());
         QVERIFY(!screen->ui(QStringLiteral("pnlValidCode")).shown());
         QVERIFY(screen->ui(QStringLiteral("btnScan")).shown());
     }
@@ -346,7 +346,7 @@ private slots:
         QCOMPARE(shown(QStringLiteral("PermanentInfo")).alpha(), 1.0);
         QVERIFY(!shown(QStringLiteral("Imglate")).shown());
         QVERIFY(!shown(QStringLiteral("ImgId")).shown());
-        QTRY_COMPARE(requestsTo("perm-one.png") + requestsTo("perm-three.png"), 2);
+        WAIT_COMPARE(requestsTo("perm-one.png") + requestsTo("perm-three.png"), 2);
         QCOMPARE(server->requests().size(), 3);
 
         screen->CloseValidated();
@@ -431,7 +431,7 @@ private slots:
         QCOMPARE(guest.value(QStringLiteral("Id")).toInt(), 2);
 
         // The next visitor's code carries no guest of the works code.
-        QTRY_VERIFY(!screen->ui(QStringLiteral("pnlValidCode")).shown());
+        WAIT_VERIFY(!screen->ui(QStringLiteral("pnlValidCode")).shown());
         validate(*screen, aCode(9, QStringLiteral("PERS01"), QStringLiteral("Personal")));
         screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("JKL-456"));
         screen->SaveReportCodeHandled();
@@ -469,7 +469,7 @@ private slots:
                                  {{QStringLiteral("Neighbor"), QString::fromUtf8(json::toJson(neighbor))}}));
         auto screen = open();
         type(*screen, QStringLiteral("USR001"));
-        QTRY_COMPARE(screen->currentSection(), QStringLiteral("AccessCodeProfile"));
+        WAIT_COMPARE(screen->currentSection(), QStringLiteral("AccessCodeProfile"));
         ViewState& profile = screen->panel(QStringLiteral("pnlAccessCodeProfile"));
         QCOMPARE(profile(QStringLiteral("Name")).text(), QStringLiteral("Marta Soto"));
         QCOMPARE(profile(QStringLiteral("Address")).text(), QStringLiteral("Calle Pino No. 8 int. 2"));
@@ -512,13 +512,13 @@ private slots:
         if (idPhoto) {
             camera.next = aPhoto(Qt::red);
             screen->GetImageFromCamera_Id();
-            QTRY_VERIFY(screen->ui(QStringLiteral("imgIdPhoto")).hasPicture());
+            WAIT_VERIFY(screen->ui(QStringLiteral("imgIdPhoto")).hasPicture());
             QVERIFY(log.contains(QStringLiteral("Id Image")));
         }
         if (platesPhoto) {
             camera.next = aPhoto(Qt::blue);
             screen->GetImageFromCamera_Plates();
-            QTRY_VERIFY(screen->ui(QStringLiteral("imgPlatesPhoto")).hasPicture());
+            WAIT_VERIFY(screen->ui(QStringLiteral("imgPlatesPhoto")).hasPicture());
             QVERIFY(log.contains(QStringLiteral("Plates Image")));
         }
         screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
@@ -543,7 +543,7 @@ private slots:
             QCOMPARE(plates->fileName, QStringLiteral("plates.png"));
             QCOMPARE(QImage::fromData(plates->value).pixelColor(0, 0), QColor(Qt::blue));
         }
-        QTRY_VERIFY(screen->alert().shown());
+        WAIT_VERIFY(screen->alert().shown());
         QCOMPARE(screen->alert().Title, QStringLiteral("Código de acceso"));
         QCOMPARE(screen->alert().Content, QStringLiteral("Se ha validado el código correctamente"));
         QCOMPARE(screen->alert().Type, 0);
@@ -563,7 +563,7 @@ private slots:
         validate(*screen, aCode(4, QStringLiteral("AB12CD"), QStringLiteral("Personal")));
         screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
         screen->SaveReportCodeHandled();
-        QTRY_VERIFY(screen->alert().shown());
+        WAIT_VERIFY(screen->alert().shown());
         QCOMPARE(screen->alert().Title, QStringLiteral("Validar código de acceso"));
         QCOMPARE(screen->alert().Content, QStringLiteral("El código ya no es válido"));
         QCOMPARE(screen->alert().Type, 1);
@@ -652,14 +652,14 @@ private slots:
         if (afterReset)
             Clock::advance(0);
         if (afterReset) {
-            QTRY_COMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));
+            WAIT_COMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));
             QCOMPARE(screen->panel(QStringLiteral("pnlHistory"))(QStringLiteral("txtSearchCode")).text(), QStringLiteral("AB12CD"));
             QVERIFY(!screen->ui(QStringLiteral("pnlValidCode")).shown());
             // The code is looked up at once, so its row with the exit button is there.
-            QTRY_VERIFY(lastRequest("GetVigilantCode"));
+            WAIT_VERIFY(lastRequest("GetVigilantCode"));
             QCOMPARE(lastRequest("GetVigilantCode")->field(QStringLiteral("Code")), QStringLiteral("AB12CD"));
         } else {
-            QTRY_VERIFY(screen->ui(QStringLiteral("pnlValidCode")).shown());
+            WAIT_VERIFY(screen->ui(QStringLiteral("pnlValidCode")).shown());
             QCOMPARE(screen->currentSection(), QStringLiteral("Vigilant"));
         }
     }
@@ -686,7 +686,7 @@ private slots:
         auto screen = open();
         screen->HistoryVigilantCodes();
         QCOMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));
-        QTRY_COMPARE(screen->history().count(), 1);
+        WAIT_COMPARE(screen->history().count(), 1);
         const auto* request = lastRequest("GetHistoryVigilantCodes");
         QCOMPARE(request->field(QStringLiteral("idUser")), QStringLiteral("9"));
         QCOMPARE(request->field(QStringLiteral("PropertyId")), QStringLiteral("3"));
@@ -697,12 +697,12 @@ private slots:
             QCOMPARE(requestsTo("GetOutCodeUser"), 0);
             return;
         }
-        QTRY_VERIFY(screen->alert().shown());
+        WAIT_VERIFY(screen->alert().shown());
         QCOMPARE(lastRequest("GetOutCodeUser")->field(QStringLiteral("CodeId")), QStringLiteral("4"));
         QCOMPARE(screen->alert().Title, QStringLiteral("Historial de códigos"));
         QCOMPARE(screen->alert().Content, QStringLiteral("Se ha cambiado el estatus del código"));
         QCOMPARE(screen->alert().Type, 0);
-        QTRY_COMPARE(requestsTo("GetHistoryVigilantCodes"), 2);
+        WAIT_COMPARE(requestsTo("GetHistoryVigilantCodes"), 2);
     }
 
     void anEmptyHistoryHasOneItem()
@@ -710,7 +710,7 @@ private slots:
         server->replyTo("GetHistoryVigilantCodes", 200, historyAnswer({}));
         auto screen = open();
         screen->HistoryVigilantCodes();
-        QTRY_COMPARE(screen->history().count(), 1);
+        WAIT_COMPARE(screen->history().count(), 1);
         QCOMPARE(screen->history().item(0)(QStringLiteral("Title")).text(), QStringLiteral("No hay códigos disponibles"));
     }
 
@@ -724,7 +724,7 @@ private slots:
         server->replyTo("GetVigilantCode", 200, historyAnswer({found}));
         auto screen = open();
         screen->HistoryVigilantCodes();
-        QTRY_COMPARE(screen->history().count(), 2);
+        WAIT_COMPARE(screen->history().count(), 2);
         Widget& search = screen->panel(QStringLiteral("pnlHistory"))(QStringLiteral("txtSearchCode"));
         search.setText(QStringLiteral("pl"));
         screen->SearchCode();
@@ -734,7 +734,7 @@ private slots:
         screen->SearchCode();
         QVERIFY(server->waitForRequests(2));
         QCOMPARE(lastRequest("GetVigilantCode")->field(QStringLiteral("Code")), QStringLiteral("QW12ER"));
-        QTRY_COMPARE(screen->history().record<VisitCodeVigilant>(0) ? screen->history().record<VisitCodeVigilant>(0)->Id : 0, 3);
+        WAIT_COMPARE(screen->history().record<VisitCodeVigilant>(0) ? screen->history().record<VisitCodeVigilant>(0)->Id : 0, 3);
         QCOMPARE(screen->ListHistoryVigilantCodes.size(), 2);
         search.setText(QString());
         screen->SearchCode();
@@ -756,9 +756,9 @@ private slots:
         QCOMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));
         QVERIFY(screen->EnterScan);
         QCOMPARE(screen->panel(QStringLiteral("pnlHistory"))(QStringLiteral("txtSearchCode")).text(), QStringLiteral("qw12er"));
-        QTRY_VERIFY(lastRequest("GetVigilantCode"));
+        WAIT_VERIFY(lastRequest("GetVigilantCode"));
         QCOMPARE(lastRequest("GetVigilantCode")->field(QStringLiteral("Code")), QStringLiteral("qw12er"));
-        QTRY_VERIFY(screen->history().record<VisitCodeVigilant>(0) && screen->history().record<VisitCodeVigilant>(0)->Id == 3);
+        WAIT_VERIFY(screen->history().record<VisitCodeVigilant>(0) && screen->history().record<VisitCodeVigilant>(0)->Id == 3);
         QVERIFY(screen->history().item(0)(QStringLiteral("btnGetOut")).shown());
         QCOMPARE(requestsTo("ValidateAccessCode"), 0);
     }
@@ -791,7 +791,7 @@ private slots:
         server->replyTo("GetHistoryVigilantCodes", 200, envelope(QStringLiteral("Error"), QStringLiteral("Sin acceso")));
         auto screen = open();
         screen->HistoryVigilantCodes();
-        QTRY_VERIFY(screen->alert().shown());
+        WAIT_VERIFY(screen->alert().shown());
         QCOMPARE(screen->alert().Title, QStringLiteral("Códigos"));
         QCOMPARE(screen->alert().Content, QStringLiteral("Sin acceso"));
         QCOMPARE(screen->alert().Type, 1);
@@ -831,7 +831,7 @@ private slots:
         auto screen = open();
         screen->viewAccessWCode();
         screen->GetUsers();
-        QTRY_COMPARE(screen->users().count(), 1);
+        WAIT_COMPARE(screen->users().count(), 1);
         QCOMPARE(lastRequest("GetUsersVigilant")->field(QStringLiteral("AssociationId")), QStringLiteral("77"));
         QCOMPARE(screen->users().item(0)(QStringLiteral("Name")).text(), shown);
         QCOMPARE(screen->users().item(0)(QStringLiteral("Address")).text(), QStringLiteral("Calle Pino #8"));
@@ -845,7 +845,7 @@ private slots:
         auto screen = open();
         screen->viewAccessWCode();
         screen->GetUsers();
-        QTRY_COMPARE(screen->users().count(), 2);
+        WAIT_COMPARE(screen->users().count(), 2);
         screen->SelectUser(0);
         QCOMPARE(screen->currentUser->Resident().Id, 1);
         screen->SelectUser(1);
@@ -879,12 +879,12 @@ private slots:
         screen->SaveNewVisitHandled(); // no resident picked
         QCOMPARE(screen->alert().Content, QStringLiteral("Debes proporcionar toda la información de la visita"));
         screen->GetUsers();
-        QTRY_COMPARE(screen->users().count(), 1);
+        WAIT_COMPARE(screen->users().count(), 1);
         screen->SelectUser(0);
         screen->GetImageFromCamera_Plates_NewVisit();
-        QTRY_VERIFY(screen->ui(QStringLiteral("imgPlatesNewVisit")).hasPicture());
+        WAIT_VERIFY(screen->ui(QStringLiteral("imgPlatesNewVisit")).hasPicture());
         screen->SaveNewVisitHandled();
-        QTRY_VERIFY(lastRequest("SaveNewVisit"));
+        WAIT_VERIFY(lastRequest("SaveNewVisit"));
         const auto* request = lastRequest("SaveNewVisit");
         QCOMPARE(request->field(QStringLiteral("PlatesCar")), QStringLiteral("ABC-1"));
         QCOMPARE(request->field(QStringLiteral("Type")), QStringLiteral("Servicio"));
@@ -893,7 +893,7 @@ private slots:
         QCOMPARE(request->field(QStringLiteral("idProperty")), QStringLiteral("104"));
         QVERIFY(!request->part(QStringLiteral("Id")));
         QCOMPARE(request->part(QStringLiteral("Plates"))->fileName, QStringLiteral("plates.png"));
-        QTRY_COMPARE(screen->alert().Content, QStringLiteral("Se ha registrado la visita correctamente"));
+        WAIT_COMPARE(screen->alert().Content, QStringLiteral("Se ha registrado la visita correctamente"));
         QCOMPARE(screen->alert().Type, 0);
         QCOMPARE(screen->currentSection(), QStringLiteral("Vigilant"));
         QVERIFY(!screen->currentUser);
@@ -919,7 +919,7 @@ private slots:
         QCOMPARE(screen->alert().Title, QStringLiteral("Aviso de entrega"));
         QCOMPARE(screen->alert().Content, QStringLiteral("Debes seleccionar un aviso para validar"));
         screen->GetAdvicesAccess();
-        QTRY_COMPARE(screen->advices().count(), 1);
+        WAIT_COMPARE(screen->advices().count(), 1);
         screen->SelectAdviceAccess(0);
         ViewState& shown = screen->panel(QStringLiteral("pnlAdvices"));
         QCOMPARE(shown(QStringLiteral("Name")).text(), QStringLiteral("Lucía Hernández"));
@@ -927,15 +927,15 @@ private slots:
         QCOMPARE(shown(QStringLiteral("Description")).text(), QStringLiteral("Paqueteria"));
         QVERIFY(!screen->ui(QStringLiteral("pnlAdvicesList")).shown());
         screen->GetImageFromCamera_Id_Advice();
-        QTRY_VERIFY(screen->ui(QStringLiteral("imgIdAdvice")).hasPicture());
+        WAIT_VERIFY(screen->ui(QStringLiteral("imgIdAdvice")).hasPicture());
         screen->SaveReportAdviceAccessHandled();
-        QTRY_VERIFY(lastRequest("SaveReportAdviceAccess"));
+        WAIT_VERIFY(lastRequest("SaveReportAdviceAccess"));
         const auto* request = lastRequest("SaveReportAdviceAccess");
         QCOMPARE(request->field(QStringLiteral("idUser")), QStringLiteral("9"));
         QCOMPARE(request->field(QStringLiteral("PlatesCar")), QString(""));
         QCOMPARE(request->field(QStringLiteral("IdAccess")), QStringLiteral("12"));
         QCOMPARE(request->part(QStringLiteral("Id"))->fileName, QStringLiteral("id.png"));
-        QTRY_COMPARE(screen->alert().Content, QStringLiteral("Se ha validado la entrega correctamente"));
+        WAIT_COMPARE(screen->alert().Content, QStringLiteral("Se ha validado la entrega correctamente"));
         QCOMPARE(screen->currentSection(), QStringLiteral("Vigilant"));
         QVERIFY(!screen->currentAdvice);
         QVERIFY(!screen->ui(QStringLiteral("imgIdAdvice")).hasPicture());
@@ -950,7 +950,7 @@ private slots:
         server->replyTo("GetAdvicesAccess", 200, historyAnswer({}));
         auto screen = open();
         screen->GetAdvicesAccess();
-        QTRY_COMPARE(screen->advices().count(), 1);
+        WAIT_COMPARE(screen->advices().count(), 1);
         QCOMPARE(screen->advices().item(0)(QStringLiteral("Title")).text(), QStringLiteral("No hay avisos disponibles"));
     }
 
@@ -973,7 +973,7 @@ private slots:
         QVERIFY(!camera.isPlaying());
         QVERIFY(!screen->ui(QStringLiteral("imgCamera")).shown());
         QVERIFY(screen->ui(QStringLiteral("btnScan")).shown());
-        QTRY_COMPARE(screen->alert().Content, QStringLiteral("El código ya expiró"));
+        WAIT_COMPARE(screen->alert().Content, QStringLiteral("El código ya expiró"));
         screen->qrProController().setCamera(nullptr);
     }
 
@@ -1006,7 +1006,7 @@ private slots:
         server->replyTo("SaveReportAccessControl", 500, "caido");
         screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
         screen->SaveReportCodeHandled();
-        QTRY_VERIFY(!screen->loader().shown());
+        WAIT_VERIFY(!screen->loader().shown());
         QVERIFY(log.contains(QStringLiteral("Response: caido error: ")));
         QVERIFY(!screen->alert().shown());
         QVERIFY(screen->ui(QStringLiteral("pnlValidCode")).shown());
@@ -1014,7 +1014,7 @@ private slots:
 
         server->replyTo("ValidateAccessCode", 500, "caido");
         screen->ValidateAccessCode(QStringLiteral("ZZZZZZ"));
-        QTRY_VERIFY(!screen->loader().shown());
+        WAIT_VERIFY(!screen->loader().shown());
         QCOMPARE(log.matching(QStringLiteral("Response: caido error: ")).size(), 2);
         QVERIFY(!screen->alert().shown());
         QVERIFY(screen->ui(QStringLiteral("pnlValidCode")).shown());

@@ -807,7 +807,7 @@ private slots:
         Widget downloaded(QStringLiteral("ImagePlace"));
         showPlacePicture(downloaded, place);
         QVERIFY(server.waitForRequests(1));
-        QTRY_VERIFY(downloaded.hasPicture());
+        WAIT_VERIFY(downloaded.hasPicture());
         QCOMPARE(downloaded.picture().convertToFormat(QImage::Format_ARGB32), own);
         QCOMPARE(server.requests().size(), 1);
         QCOMPARE(server.requests().at(0).method, QByteArray("GET"));
