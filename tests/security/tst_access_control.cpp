@@ -59,20 +59,6 @@ private:
     Pressed m_pressed;
 };
 
-class CameraDouble : public PhotoPicker {
-public:
-    CameraDouble() { install(this); }
-    ~CameraDouble() override
-    {
-        if (current() == this)
-            install(nullptr);
-    }
-    void PickImage(int, Done done) override { done(QImage(), QStringLiteral("no gallery")); }
-    void TakePicture(int, Done done) override { done(next, next.isNull() ? QStringLiteral("camera failed") : QString()); }
-    bool HasCamera() const override { return true; }
-    QImage next;
-};
-
 // Hands back its picture when the test says the frame has been drawn.
 class CaptureDouble : public ScreenCapture {
 public:
@@ -90,13 +76,6 @@ public:
     }
     QList<Done> pending;
 };
-
-QImage aPhoto(QColor color)
-{
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(color);
-    return picture;
-}
 
 struct Standing {
     QStringList roles;
@@ -533,14 +512,14 @@ private slots:
     void aPermanentCodeIsValidFromNowWithItsPhotos()
     {
         logIn();
-        CameraDouble camera;
+        test::CameraDouble camera;
         auto screen = open();
         fill(*screen, QStringLiteral("tglPermanent"), QStringLiteral("Jardinero"));
         screen->ui(QStringLiteral("txtAuthorizedPerson")).setText(QStringLiteral("Pedro"));
         screen->ui(QStringLiteral("ddPermanentType")).setText(QStringLiteral("Servicio"));
-        camera.next = aPhoto(Qt::red);
+        camera.next = test::aPhoto(Qt::red);
         screen->GetImageFromCamera_Perm();
-        camera.next = aPhoto(Qt::blue);
+        camera.next = test::aPhoto(Qt::blue);
         screen->GetImageFromCamera_Perm3();
         camera.next = QImage(); // a failed capture leaves its slot as it was
         screen->GetImageFromCamera_Perm();
@@ -831,7 +810,7 @@ private slots:
         screen->ShareCodeHandled();
         screen->ShareScreenShotCode();
         QVERIFY(share->calls.isEmpty()); // not before the frame is drawn
-        capture.frameDrawn(aPhoto(Qt::green));
+        capture.frameDrawn(test::aPhoto(Qt::green));
         QCOMPARE(share->calls.size(), 1);
         QCOMPARE(share->calls.at(0).target, QStringLiteral("whatsapp"));
         QCOMPARE(share->calls.at(0).picture.pixelColor(0, 0), QColor(Qt::green));
@@ -839,7 +818,7 @@ private slots:
 
         screen->ShareScreenShotCode();
         screen.reset(); // the screen closed before the capture: nothing is sent
-        capture.frameDrawn(aPhoto(Qt::green));
+        capture.frameDrawn(test::aPhoto(Qt::green));
         QCOMPARE(share->calls.size(), 1);
     }
 

@@ -4,6 +4,7 @@
 
 #include "DevServer.h"
 #include "RecordingSceneHost.h"
+#include "TestDoubles.h"
 #include "TestEnvironment.h"
 
 #include "account/LoginController.h"
@@ -21,24 +22,6 @@ using namespace velmora;
 
 namespace {
 
-class CameraDouble : public PhotoPicker {
-public:
-    CameraDouble() { install(this); }
-    ~CameraDouble() override
-    {
-        if (current() == this)
-            install(nullptr);
-    }
-    void PickImage(int, Done done) override { done(QImage(), QStringLiteral("no gallery")); }
-    void TakePicture(int, Done done) override
-    {
-        QImage photo(64, 48, QImage::Format_RGB32);
-        photo.fill(QColor(0x1f, 0x5f, 0x8b));
-        done(photo, QString());
-    }
-    bool HasCamera() const override { return true; }
-};
-
 } // namespace
 
 class TestGateDevServer : public QObject {
@@ -47,7 +30,7 @@ class TestGateDevServer : public QObject {
     QTemporaryDir dir;
     std::unique_ptr<test::DevServer> server;
     std::unique_ptr<test::RecordingSceneHost> host;
-    CameraDouble camera;
+    test::CameraDouble camera;
 
     void logInAs(const QString& user)
     {
@@ -86,6 +69,7 @@ class TestGateDevServer : public QObject {
 private slots:
     void initTestCase()
     {
+        camera.next = test::aPhoto(QColor(0x1f, 0x5f, 0x8b), QSize(64, 48));
         server = std::make_unique<test::DevServer>(dir.filePath(QStringLiteral("gate.sqlite")));
         QVERIFY(server->start());
     }

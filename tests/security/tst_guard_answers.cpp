@@ -35,27 +35,6 @@ enum Outcome {
     Refused, // a refusal: the alert shows the envelope's Message
 };
 
-class CameraDouble : public PhotoPicker {
-public:
-    CameraDouble() { install(this); }
-    ~CameraDouble() override
-    {
-        if (current() == this)
-            install(nullptr);
-    }
-    void PickImage(int, Done done) override { done(QImage(), QStringLiteral("no gallery")); }
-    void TakePicture(int, Done done) override { done(next, next.isNull() ? QStringLiteral("camera failed") : QString()); }
-    bool HasCamera() const override { return true; }
-    QImage next;
-};
-
-QImage aPhoto(QColor color)
-{
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(color);
-    return picture;
-}
-
 QByteArray compact(const QJsonValue& value)
 {
     return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
@@ -426,10 +405,10 @@ private slots:
     void aFailedRecordingKeepsTheCodeAndTheInputs_data() { addEnvelopeRows(); }
     void aFailedRecordingKeepsTheCodeAndTheInputs()
     {
-        CameraDouble camera;
+        test::CameraDouble camera;
         auto screen = open();
         validate(*screen, aCode(4, QStringLiteral("AB12CD"), QStringLiteral("Personal")));
-        camera.next = aPhoto(Qt::red);
+        camera.next = test::aPhoto(Qt::red);
         screen->GetImageFromCamera_Id();
         WAIT_VERIFY(screen->ui(QStringLiteral("imgIdPhoto")).hasPicture());
         screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
@@ -586,7 +565,7 @@ private slots:
     void aFailedVisitKeepsWhatTheGuardEntered()
     {
         server->replyTo("GetUsersVigilant", 200, listAnswer(QStringLiteral("listUsers"), {aCode(4, {}, {}, QStringLiteral("Ana"))}));
-        CameraDouble camera;
+        test::CameraDouble camera;
         auto screen = open();
         screen->viewAccessWCode();
         screen->GetUsers();
@@ -597,7 +576,7 @@ private slots:
         screen->SelectAccessVisit();
         screen->ui(QStringLiteral("txtDescriptionVisit")).setText(QStringLiteral("Jardinero"));
         screen->ui(QStringLiteral("txtPlatesVisit")).setText(QStringLiteral("ABC-1"));
-        camera.next = aPhoto(Qt::green);
+        camera.next = test::aPhoto(Qt::green);
         screen->GetImageFromCamera_Plates_NewVisit();
         WAIT_VERIFY(screen->ui(QStringLiteral("imgPlatesNewVisit")).hasPicture());
         answer(*screen, "SaveNewVisit", QStringLiteral("Validar código de acceso"), [&] { screen->SaveNewVisitHandled(); });
@@ -648,14 +627,14 @@ private slots:
         VisitCodeVigilant parcel = aCode(12, QStringLiteral("ENT001"), AccessType::Delivery);
         parcel.Description = QStringLiteral("Paqueteria");
         server->replyTo("GetAdvicesAccess", 200, listAnswer(QStringLiteral("Codes"), {parcel}));
-        CameraDouble camera;
+        test::CameraDouble camera;
         auto screen = open();
         screen->viewAdvicesAccess();
         screen->GetAdvicesAccess();
         WAIT_COMPARE(screen->advices().count(), 1);
         WAIT_VERIFY(!screen->loader().shown());
         screen->SelectAdviceAccess(0);
-        camera.next = aPhoto(Qt::red);
+        camera.next = test::aPhoto(Qt::red);
         screen->GetImageFromCamera_Id_Advice();
         WAIT_VERIFY(screen->ui(QStringLiteral("imgIdAdvice")).hasPicture());
         screen->ui(QStringLiteral("txtPlatesAdvice")).setText(QStringLiteral("MOTO-7"));

@@ -27,27 +27,6 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 12, 23), QTime(15, 0), Qt::LocalTime);
 
-class CameraDouble : public PhotoPicker {
-public:
-    CameraDouble() { install(this); }
-    ~CameraDouble() override
-    {
-        if (current() == this)
-            install(nullptr);
-    }
-    void PickImage(int, Done done) override { done(QImage(), QStringLiteral("no gallery")); }
-    void TakePicture(int, Done done) override { done(next, next.isNull() ? QStringLiteral("camera failed") : QString()); }
-    bool HasCamera() const override { return true; }
-    QImage next;
-};
-
-QImage aPhoto(QColor color)
-{
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(color);
-    return picture;
-}
-
 
 VisitCodeVigilant aCode(int id, const QString& code, const QString& type)
 {
@@ -505,18 +484,18 @@ private slots:
         QFETCH(bool, idPhoto);
         QFETCH(bool, platesPhoto);
         server->replyTo("SaveReportAccessControl", 200, envelope(QStringLiteral("Success")));
-        CameraDouble camera;
+        test::CameraDouble camera;
         test::LogCapture log;
         auto screen = open();
         validate(*screen, aCode(4, QStringLiteral("AB12CD"), QStringLiteral("Personal")));
         if (idPhoto) {
-            camera.next = aPhoto(Qt::red);
+            camera.next = test::aPhoto(Qt::red);
             screen->GetImageFromCamera_Id();
             WAIT_VERIFY(screen->ui(QStringLiteral("imgIdPhoto")).hasPicture());
             QVERIFY(log.contains(QStringLiteral("Id Image")));
         }
         if (platesPhoto) {
-            camera.next = aPhoto(Qt::blue);
+            camera.next = test::aPhoto(Qt::blue);
             screen->GetImageFromCamera_Plates();
             WAIT_VERIFY(screen->ui(QStringLiteral("imgPlatesPhoto")).hasPicture());
             QVERIFY(log.contains(QStringLiteral("Plates Image")));
@@ -868,8 +847,8 @@ private slots:
         server->replyTo("GetUsersVigilant", 200,
                         usersAnswer({aResident(4, QStringLiteral("Ana"), QStringLiteral("Disponible"), {}, true)}));
         server->replyTo("SaveNewVisit", 200, envelope(QStringLiteral("Success")));
-        CameraDouble camera;
-        camera.next = aPhoto(Qt::green);
+        test::CameraDouble camera;
+        camera.next = test::aPhoto(Qt::green);
         auto screen = open();
         screen->viewAccessWCode();
         screen->ui(QStringLiteral("tglVisitService")).setChecked(true);
@@ -911,8 +890,8 @@ private slots:
         notice.Description = QStringLiteral("Paqueteria");
         server->replyTo("GetAdvicesAccess", 200, historyAnswer({notice}));
         server->replyTo("SaveReportAdviceAccess", 200, envelope(QStringLiteral("Success")));
-        CameraDouble camera;
-        camera.next = aPhoto(Qt::red);
+        test::CameraDouble camera;
+        camera.next = test::aPhoto(Qt::red);
         auto screen = open();
         screen->viewAdvicesAccess();
         screen->SaveReportAdviceAccessHandled();

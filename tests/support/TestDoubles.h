@@ -1,6 +1,10 @@
 #pragma once
 
 #include "net/Feedback.h"
+#include "platform/PhotoPicker.h"
+
+#include <QColor>
+#include <QImage>
 
 #include <QList>
 #include <QObject>
@@ -59,5 +63,29 @@ private:
     QList<Line> m_lines;
     QtMessageHandler m_previous = nullptr;
 };
+
+// The device's camera for the time of a test: each picture taken is `next`, and a null `next`
+// is a failed capture. The gallery always fails.
+class CameraDouble : public PhotoPicker {
+public:
+    CameraDouble() { install(this); }
+    ~CameraDouble() override
+    {
+        if (current() == this)
+            install(nullptr);
+    }
+    void PickImage(int, Done done) override { done(QImage(), QStringLiteral("no gallery")); }
+    void TakePicture(int, Done done) override { done(next, next.isNull() ? QStringLiteral("camera failed") : QString()); }
+    bool HasCamera() const override { return true; }
+    QImage next;
+};
+
+// A small photo of one colour.
+inline QImage aPhoto(QColor color, QSize size = QSize(40, 30))
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(color);
+    return picture;
+}
 
 } // namespace velmora::test
