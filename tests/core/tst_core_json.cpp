@@ -1,6 +1,7 @@
 // JSON mapping of the records and of the answer envelope: decoding rules, date-times,
 // encoding order, and records that go out and come back unchanged.
 
+#include "JsonText.h"
 #include "LoopbackServer.h"
 #include "TestEnvironment.h"
 
@@ -26,37 +27,6 @@ template <class T>
 std::optional<T> decode(const QByteArray& text, json::DecodeError* error = nullptr)
 {
     return fromJson<T>(QByteArrayView(text), error);
-}
-
-// Top-level keys of a JSON object text, in the order they are written.
-QStringList keysInOrder(const QByteArray& objectText)
-{
-    QStringList keys;
-    int depth = 0;
-    bool inString = false;
-    qsizetype start = -1;
-    for (qsizetype i = 0; i < objectText.size(); ++i) {
-        const char c = objectText.at(i);
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"') {
-                inString = false;
-                if (depth == 1 && i + 1 < objectText.size() && objectText.at(i + 1) == ':')
-                    keys.append(QString::fromUtf8(objectText.mid(start + 1, i - start - 1)));
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-            start = i;
-        } else if (c == '{' || c == '[') {
-            ++depth;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return keys;
 }
 
 NeighborProperty fullProperty()
@@ -532,7 +502,7 @@ void TestJson::dashboardKeyOrder()
         "LastUpdate Payments Finances Notices Community Documents Tickets Vigilant Access Voting TotPayments "
         "TotFinances TotNotices TotCommunity TotDocuments TotTickets TotVigilant TotAccess TotVoting sos Totsos "
         "Comments TotComments").split(QLatin1Char(' '));
-    QCOMPARE(keysInOrder(text), order);
+    QCOMPARE(test::keysInOrder(text), order);
     QVERIFY(text.startsWith(R"({"LastUpdate":"2024-03-05T10:20:30Z","Payments":1,"Finances":0,)"));
     QVERIFY(text.endsWith(R"("sos":2,"Totsos":7,"Comments":0,"TotComments":12})"));
 

@@ -265,4 +265,18 @@ QString guestsJson(const QStringList& names)
     return QString::fromUtf8(json::toJson(list));
 }
 
+std::optional<ResponseAPI> postAs(const DevServer& server, const QString& demoUser, const QString& endpoint, const Form& form)
+{
+    freshClient(server, demoUser.isEmpty() ? std::optional<QString>() : tokenFor(demoUser, demoPassword(), clientKey()));
+    return clientPost(endpoint, form);
+}
+
+std::optional<ResponseAPI> postAs(const DevServer& server, const QString& demoUser, const QString& endpoint, const Fields& fields)
+{
+    Form form;
+    for (const auto& [name, value] : fields)
+        form.AddField(name, value);
+    return postAs(server, demoUser, endpoint, form);
+}
+
 } // namespace velmora::test

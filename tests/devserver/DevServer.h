@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QSize>
-#include <QStringList>
-
 #include "net/Form.h"
 #include "net/ResponseAPI.h"
 
@@ -10,6 +7,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -94,6 +92,13 @@ void freshClient(const DevServer& server, const std::optional<QString>& token = 
 
 // The demo users' password (the build's default, or VELMORA_DEMO_PASSWORD).
 QString demoPassword();
+
+// Form fields by name, in the order they are sent.
+using Fields = QList<std::pair<QString, QString>>;
+// A request as a demo user's client sends it: a fresh client run with that user's token
+// (an empty user: no token), then clientPost.
+std::optional<ResponseAPI> postAs(const DevServer& server, const QString& demoUser, const QString& endpoint, const Form& form);
+std::optional<ResponseAPI> postAs(const DevServer& server, const QString& demoUser, const QString& endpoint, const Fields& fields);
 
 // A small PNG picture of one colour, different for every seed.
 QByteArray pngPicture(int seed, QSize size = QSize(24, 16));

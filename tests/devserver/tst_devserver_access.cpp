@@ -34,7 +34,6 @@ const QString kNotThatUser = QStringLiteral("El token de autorización no corres
 const QString kTokenRefused = QStringLiteral("Token de autorización no válido");
 const QRegularExpression kCodeForm(QStringLiteral("^[23456789ABCDEFGHJKMNPQRSTUVWXYZ]{6}$"));
 
-using Fields = QList<std::pair<QString, QString>>;
 
 // The demo codes of the resident at Casa Olivo, newest first.
 const QStringList kDemoCodes = {QStringLiteral("Cumpleaños de Sofía"), QStringLiteral("Visita de la abuela"),
@@ -75,16 +74,11 @@ private:
 
     std::optional<ResponseAPI> call(const QString& endpoint, const QString& tokenUser, const Form& form)
     {
-        freshClient(*m_server, tokenUser.isEmpty() ? std::optional<QString>()
-                                                   : tokenFor(tokenUser, demoPassword(), clientKey()));
-        return clientPost(endpoint, form);
+        return postAs(*m_server, tokenUser, endpoint, form);
     }
     std::optional<ResponseAPI> call(const QString& endpoint, const QString& tokenUser, const Fields& fields)
     {
-        Form f;
-        for (const auto& [name, value] : fields)
-            f.AddField(name, value);
-        return call(endpoint, tokenUser, f);
+        return postAs(*m_server, tokenUser, endpoint, fields);
     }
 
     std::optional<ResponseAPI> login(const QString& user)

@@ -35,7 +35,6 @@ const QString kBadPicture = QStringLiteral("La imagen no es válida");
 const QString kDbFile = QStringLiteral("dash.sqlite");
 const QRegularExpression kCodeForm(QStringLiteral("^[23456789ABCDEFGHJKMNPQRSTUVWXYZ]{6}$"));
 
-using Fields = QList<std::pair<QString, QString>>;
 
 QByteArray pngOf(const QImage& image)
 {
@@ -127,16 +126,11 @@ private:
     // A call through the client with the token of `tokenUser` (empty: none).
     std::optional<ResponseAPI> call(const QString& endpoint, const QString& tokenUser, const Form& form)
     {
-        freshClient(*m_server, tokenUser.isEmpty() ? std::optional<QString>()
-                                                   : tokenFor(tokenUser, demoPassword(), clientKey()));
-        return clientPost(endpoint, form);
+        return postAs(*m_server, tokenUser, endpoint, form);
     }
     std::optional<ResponseAPI> call(const QString& endpoint, const QString& tokenUser, const Fields& fields)
     {
-        Form f;
-        for (const auto& [name, value] : fields)
-            f.AddField(name, value);
-        return call(endpoint, tokenUser, f);
+        return postAs(*m_server, tokenUser, endpoint, fields);
     }
 
     QList<NeighborProperty> propertiesOf(const QString& user)

@@ -29,7 +29,6 @@ const QString kAdmin = QStringLiteral("admin@velmora.test");
 const QString kGuard = QStringLiteral("caseta@velmora.test");
 const QString kNotGuard = QStringLiteral("Solo la caseta de vigilancia puede realizar esta operación");
 
-using Fields = QList<std::pair<QString, QString>>;
 
 
 
@@ -52,15 +51,11 @@ private:
 
     std::optional<ResponseAPI> call(const QString& endpoint, const QString& tokenUser, const Form& form)
     {
-        freshClient(*m_server, tokenFor(tokenUser, demoPassword(), clientKey()));
-        return clientPost(endpoint, form);
+        return postAs(*m_server, tokenUser, endpoint, form);
     }
     std::optional<ResponseAPI> call(const QString& endpoint, const QString& tokenUser, const Fields& fields)
     {
-        Form f;
-        for (const auto& [name, value] : fields)
-            f.AddField(name, value);
-        return call(endpoint, tokenUser, f);
+        return postAs(*m_server, tokenUser, endpoint, fields);
     }
 
     int idOf(const QString& user)

@@ -25,7 +25,6 @@ namespace {
 const QString kGuard = QStringLiteral("caseta@velmora.test");
 const QRegularExpression kCodeForm(QStringLiteral("^[23456789ABCDEFGHJKMNPQRSTUVWXYZ]{6}$"));
 
-using Fields = QList<std::pair<QString, QString>>;
 using Codes = JsonList<VisitCodeVigilant>;
 
 const VisitCodeVigilant* byDescription(const QList<VisitCodeVigilant>& list, const QString& description)
@@ -49,11 +48,7 @@ private:
 
     std::optional<ResponseAPI> call(const QString& endpoint, const QString& tokenUser, const Fields& fields)
     {
-        freshClient(*m_server, tokenFor(tokenUser, demoPassword(), clientKey()));
-        Form f;
-        for (const auto& [name, value] : fields)
-            f.AddField(name, value);
-        return clientPost(endpoint, f);
+        return postAs(*m_server, tokenUser, endpoint, fields);
     }
 
     int idOf(const QString& user)

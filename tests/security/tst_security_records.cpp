@@ -1,6 +1,7 @@
 // Access and alert records: JSON in both directions, the texts of the code lists, the
 // validation trail, the list search and the place pictures.
 
+#include "JsonText.h"
 #include "LoopbackServer.h"
 #include "TestEnvironment.h"
 
@@ -30,37 +31,6 @@ namespace {
 template <class T> std::optional<T> decode(const QByteArray& text)
 {
     return fromJson<T>(QByteArrayView(text));
-}
-
-// Top-level keys of a JSON object text, in the order they are written.
-QStringList keysInOrder(const QByteArray& objectText)
-{
-    QStringList keys;
-    int depth = 0;
-    bool inString = false;
-    qsizetype start = -1;
-    for (qsizetype i = 0; i < objectText.size(); ++i) {
-        const char c = objectText.at(i);
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"') {
-                inString = false;
-                if (depth == 1 && i + 1 < objectText.size() && objectText.at(i + 1) == ':')
-                    keys.append(QString::fromUtf8(objectText.mid(start + 1, i - start - 1)));
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-            start = i;
-        } else if (c == '{' || c == '[') {
-            ++depth;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return keys;
 }
 
 QDateTime at(int day, int hour, int minute)
@@ -326,7 +296,7 @@ private slots:
         QFETCH(RoundTrip, roundTrip);
         QByteArray written;
         QVERIFY(roundTrip(text, written));
-        QCOMPARE(keysInOrder(written), keys);
+        QCOMPARE(test::keysInOrder(written), keys);
     }
 
     // The guest list goes to the server as an array of objects in the order Id, NameAuthorized,
