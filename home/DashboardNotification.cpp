@@ -78,4 +78,19 @@ void DashboardNotification::UpdateDashboard()
     });
 }
 
+void DashboardNotification::MarkSeen(SeenArea area)
+{
+    if (!DashboardInfo)
+        return;
+    DashboardProperty& d = *DashboardInfo;
+    switch (area) {
+    case SeenArea::Notices: d.Notices = d.TotNotices; break;
+    case SeenArea::Community: d.Community = d.TotCommunity; break;
+    case SeenArea::Comments: d.Comments = d.TotComments; break;
+    case SeenArea::Vigilant: d.Vigilant = d.TotVigilant; break;
+    case SeenArea::Sos: d.sos = d.Totsos; break;
+    }
+    UpdateDashboard();
+}
+
 } // namespace velmora

@@ -10,6 +10,9 @@
 
 namespace velmora {
 
+// The areas whose screens mark their counter seen when they open.
+enum class SeenArea { Notices, Community, Comments, Vigilant, Sos };
+
 // The activity counters of the selected property: fetched when the dashboard opens, drawn as
 // badges on whatever screen is current, and sent back when a counted screen is seen.
 // Persistent, so its requests outlive screen changes.
@@ -24,6 +27,9 @@ public:
     void SetDashboard();
     void setNotification(const QString& name, int value);
     void UpdateDashboard();
+    // Sets the area's seen count to its total and sends the counters back; without counters
+    // (none received yet for this user and property) nothing is sent.
+    void MarkSeen(SeenArea area);
 
 private:
     DashboardNotification() = default;
