@@ -58,7 +58,7 @@ std::optional<QString> readSample(const QImage& sample)
 
 // The reader of this ZXing version does not look for light-on-dark symbols itself, so a sample
 // without a symbol is read again inverted.
-QRProController::PassResult QRProController::decodeSample(QImage sample)
+QRProController::PassResult QRProController::DecodeSample(QImage sample)
 {
     try {
         std::optional<QString> text = readSample(sample);
@@ -73,6 +73,12 @@ QRProController::PassResult QRProController::decodeSample(QImage sample)
         qCWarning(lcQr) << "decoding failed:" << e.what();
         return { PassResult::Kind::Failed, {} };
     }
+}
+
+QImage QRProController::SampleSquare(const QImage& frame, int side)
+{
+    const QRect square((frame.width() - side) / 2, (frame.height() - side) / 2, side, side);
+    return frame.copy(square).convertToFormat(QImage::Format_RGBX8888);
 }
 
 QRProController::QRProController(QObject* parent)
@@ -297,13 +303,12 @@ void QRProController::startPass()
     const QImage frame = m_camera->currentFrame();
     if (frame.isNull())
         return;
-    const QRect square((w - m_blockWidth) / 2, (h - m_blockWidth) / 2, m_blockWidth, m_blockWidth);
-    QImage sample = frame.copy(square).convertToFormat(QImage::Format_RGBX8888);
+    QImage sample = SampleSquare(frame, m_blockWidth);
 
     ++m_passes;
     m_passRunning = true;
     m_passGeneration = m_generation;
-    m_pass.setFuture(QtConcurrent::run([sample = std::move(sample)] { return decodeSample(sample); }));
+    m_pass.setFuture(QtConcurrent::run([sample = std::move(sample)] { return DecodeSample(sample); }));
 }
 
 void QRProController::finishPass()

@@ -63,20 +63,23 @@ public:
     int decodePasses() const { return m_passes; }
     bool isDecodePassRunning() const { return m_passRunning; }
 
-signals:
-    void onQREncodeFinished(const QImage& picture);
-    void onQRScanFinished(const QString& text);
-
-private:
     // What one decoding pass found; handed from the worker to the interface thread whole.
     struct PassResult {
         enum class Kind { NoSymbol, Found, Failed };
         Kind kind = Kind::NoSymbol;
         QString text;
     };
-    // Runs on the worker, on the pass's own copy of the sample.
-    static PassResult decodeSample(QImage sample);
+    // The two halves of a decoding pass, public so that the benchmark times the very pass the
+    // camera path runs: the centred square of `side` pixels copied from a frame (interface
+    // thread), then read on the worker.
+    static QImage SampleSquare(const QImage& frame, int side);
+    static PassResult DecodeSample(QImage sample);
 
+signals:
+    void onQREncodeFinished(const QImage& picture);
+    void onQRScanFinished(const QString& text);
+
+private:
     void startPass();
     void finishPass();
     void answerPermission(bool granted);
