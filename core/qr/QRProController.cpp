@@ -42,10 +42,11 @@ bool lettersAndDigits(const QString& text)
     return alnum.match(text).hasMatch();
 }
 
-std::optional<QString> readSample(const QImage& sample)
+// No formats means every symbology the reader knows.
+std::optional<QString> readSample(const QImage& sample, ZXing::BarcodeFormats formats)
 {
     ZXing::DecodeHints hints;
-    hints.setTryHarder(true).setTryRotate(true);
+    hints.setTryHarder(true).setTryRotate(true).setFormats(formats);
     const ZXing::ImageView view(
         sample.constBits(), sample.width(), sample.height(), ZXing::ImageFormat::RGBX, int(sample.bytesPerLine()));
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
@@ -57,14 +58,17 @@ std::optional<QString> readSample(const QImage& sample)
 } // namespace
 
 // The reader of this ZXing version does not look for light-on-dark symbols itself, so a sample
-// without a symbol is read again inverted.
+// without a symbol is read again inverted. The second read looks for QR codes only, the symbols
+// this client makes and phones show (a dark-mode screen may show them inverted): the readers of
+// the other symbologies cost about as much again as the QR reader, and the common pass, over a
+// view without any code, would pay for them twice.
 QRProController::PassResult QRProController::DecodeSample(QImage sample)
 {
     try {
-        std::optional<QString> text = readSample(sample);
+        std::optional<QString> text = readSample(sample, {});
         if (!text) {
             sample.invertPixels();
-            text = readSample(sample);
+            text = readSample(sample, ZXing::BarcodeFormat::QRCode);
         }
         if (!text)
             return { PassResult::Kind::NoSymbol, {} };

@@ -29,11 +29,13 @@ inline QString readText(const QImage& picture)
     return result.isValid() ? QString::fromStdString(result.text()) : QStringLiteral("<nothing>");
 }
 
-// The QR picture of a text, as an encoding-only component makes it.
-inline QImage qrPicture(const QString& text, int side)
+// The QR picture of a text (or its picture in another symbology), as an encoding-only component
+// makes it.
+inline QImage qrPicture(const QString& text, int side, QRProController::Format format = QRProController::Format::QRCode)
 {
     QRProController qr;
     qr.enableDecoding = false;
+    qr.eCodeFormat = format;
     qr.e_QRCodeWidth = side;
     qr.e_QRCodeHeight = side;
     QSignalSpy finished(&qr, &QRProController::onQREncodeFinished);

@@ -186,7 +186,11 @@ void TestQrScan::symbolsInAnyPosition_data()
     QImage inverted = test::frameAround(symbol);
     inverted.invertPixels();
     QTest::newRow("light on dark") << inverted;
+    QTest::newRow("light on dark, a quarter turn") << inverted.transformed(QTransform().rotate(90));
     QTest::newRow("portrait camera") << test::frameAround(symbol, QSize(480, 640));
+    const QImage label = test::qrPicture(QStringLiteral("K7Q2ZX"), 400, QRProController::Format::Code128);
+    QTest::newRow("a Code 128 label") << test::frameAround(label);
+    QTest::newRow("a Code 128 label, a quarter turn") << test::frameAround(label.transformed(QTransform().rotate(90)));
 }
 
 void TestQrScan::symbolsInAnyPosition()
