@@ -9,7 +9,7 @@ std::unique_ptr<CameraFeed> makeDefaultCamera()
 {
     if (QtCameraFeed::available())
         return std::make_unique<QtCameraFeed>();
-    const QString folder = qEnvironmentVariable("VELMORA_CAMERA_FRAMES");
+    const QString folder = CameraFramesFolder();
     if (folder.isEmpty())
         return nullptr;
     return FileCameraFeed::fromFolder(folder);

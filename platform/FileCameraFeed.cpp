@@ -40,7 +40,12 @@ FileCameraFeed::FileCameraFeed(const QStringList& paths, int intervalMs, QObject
 {
 }
 
-std::unique_ptr<FileCameraFeed> FileCameraFeed::fromFolder(const QString& folder, int intervalMs)
+QString CameraFramesFolder()
+{
+    return qEnvironmentVariable("VELMORA_CAMERA_FRAMES");
+}
+
+QStringList PicturesInFolder(const QString& folder)
 {
     QStringList filters;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
@@ -49,7 +54,12 @@ std::unique_ptr<FileCameraFeed> FileCameraFeed::fromFolder(const QString& folder
     QStringList paths;
     for (const QString& name : dir.entryList(filters, QDir::Files, QDir::Name))
         paths << dir.filePath(name);
-    auto feed = std::make_unique<FileCameraFeed>(paths, intervalMs);
+    return paths;
+}
+
+std::unique_ptr<FileCameraFeed> FileCameraFeed::fromFolder(const QString& folder, int intervalMs)
+{
+    auto feed = std::make_unique<FileCameraFeed>(PicturesInFolder(folder), intervalMs);
     if (feed->frameCount() == 0) {
         qCWarning(lcFileCamera) << "no camera frames in" << folder;
         return nullptr;

@@ -61,4 +61,10 @@ private:
     int m_requests = 0;
 };
 
+// The folder named by VELMORA_CAMERA_FRAMES, whose pictures stand in for the camera on a machine
+// without one; empty when unset.
+QString CameraFramesFolder();
+// The pictures of a folder (files of a format this machine reads), in name order.
+QStringList PicturesInFolder(const QString& folder);
+
 } // namespace velmora

@@ -19,8 +19,10 @@ public:
 
     // One picture from the gallery (on the desktop: an image file), at most maxSize pixels a side.
     virtual void PickImage(int maxSize, Done done) = 0;
-    // One picture taken with the camera; without a camera done(null, "no camera").
+    // One picture taken with the camera, or with what stands in for it on a machine without one;
+    // when nothing can take it done(null, "no camera").
     virtual void TakePicture(int maxSize, Done done) = 0;
+    // Whether TakePicture can give a picture at all: the camera buttons are enabled by it.
     virtual bool HasCamera() const = 0;
 
     static PhotoPicker* current();

@@ -1,10 +1,10 @@
 #include "platform/PhotoPickerDesktop.h"
 
-#include <QCamera>
-#include <QImageCapture>
+#include "platform/FileCameraFeed.h"
+#include "platform/MultimediaBackend.h"
+#include "platform/QtCameraFeed.h"
+
 #include <QImageReader>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
 #include <QMetaMethod>
 #include <QTimer>
 
@@ -15,7 +15,6 @@ namespace velmora {
 namespace {
 
 const QString kCancelled = QStringLiteral("cancelled");
-constexpr int kCameraTimeoutMs = 15000;
 
 } // namespace
 
@@ -98,67 +97,48 @@ void DesktopPhotoPicker::dialogUnavailable()
 
 bool DesktopPhotoPicker::HasCamera() const
 {
-    return !QMediaDevices::videoInputs().isEmpty();
+    return true;
 }
 
 void DesktopPhotoPicker::TakePicture(int maxSize, Done done)
 {
-    const QList<QCameraDevice> inputs = QMediaDevices::videoInputs();
-    if (inputs.isEmpty()) {
-        answerLater(std::move(done), {}, QStringLiteral("no camera"));
+    if (QtCameraFeed::available()) {
+        captureWithCamera(maxSize, std::move(done));
         return;
     }
-    if (m_capture) {
+    const QString frame = nextCameraFrame();
+    if (!frame.isEmpty()) {
+        QString error;
+        const QImage picture = ReadPicture(frame, maxSize, &error);
+        answerLater(std::move(done), picture, error);
+        return;
+    }
+    PickImage(maxSize, std::move(done));
+}
+
+QString DesktopPhotoPicker::nextCameraFrame()
+{
+    const QString folder = CameraFramesFolder();
+    if (folder.isEmpty())
+        return {};
+    const QStringList frames = PicturesInFolder(folder);
+    if (frames.isEmpty())
+        return {};
+    m_nextFrame %= int(frames.size());
+    return frames.at(m_nextFrame++);
+}
+
+void DesktopPhotoPicker::captureWithCamera(int maxSize, Done done)
+{
+    if (m_capturing) {
         answerLater(std::move(done), {}, QStringLiteral("the camera is taking another picture"));
         return;
     }
-    m_pendingCapture = std::move(done);
-    m_pendingCaptureSize = maxSize;
-
-    // One session per picture: the camera runs only while a picture is being taken.
-    auto* holder = new QObject(this);
-    m_capture = holder;
-    auto* session = new QMediaCaptureSession(holder);
-    auto* camera = new QCamera(inputs.first(), holder);
-    auto* capture = new QImageCapture(holder);
-    session->setCamera(camera);
-    session->setImageCapture(capture);
-
-    auto shoot = [capture](bool ready) {
-        if (ready && capture->property("velmoraShot").isNull()) {
-            capture->setProperty("velmoraShot", true);
-            capture->capture();
-        }
-    };
-    connect(capture, &QImageCapture::readyForCaptureChanged, holder, shoot);
-    connect(capture, &QImageCapture::imageCaptured, holder,
-        [this](int, const QImage& picture) { finishCapture(picture, {}); });
-    connect(capture, &QImageCapture::errorOccurred, holder,
-        [this](int, QImageCapture::Error, const QString& error) { finishCapture({}, error); });
-    connect(camera, &QCamera::errorOccurred, holder,
-        [this](QCamera::Error, const QString& error) { finishCapture({}, error); });
-    QTimer::singleShot(
-        kCameraTimeoutMs, holder, [this] { finishCapture({}, QStringLiteral("the camera did not answer")); });
-
-    camera->start();
-    shoot(capture->isReadyForCapture());
-}
-
-void DesktopPhotoPicker::finishCapture(const QImage& picture, const QString& error)
-{
-    Done done = std::exchange(m_pendingCapture, {});
-    if (QObject* holder = m_capture.data()) {
-        m_capture.clear();
-        if (auto* camera = holder->findChild<QCamera*>())
-            camera->stop();
-        holder->deleteLater();
-    }
-    if (!done)
-        return;
-    if (picture.isNull() && error.isEmpty())
-        answerLater(std::move(done), {}, QStringLiteral("the camera gave no picture"));
-    else
-        answerLater(std::move(done), picture.isNull() ? picture : ScaledWithin(picture, m_pendingCaptureSize), error);
+    m_capturing = true;
+    Multimedia()->takePicture(this, [this, maxSize, done = std::move(done)](const QImage& picture, const QString& error) {
+        m_capturing = false;
+        done(picture.isNull() ? picture : ScaledWithin(picture, maxSize), error);
+    });
 }
 
 } // namespace velmora

@@ -3,7 +3,6 @@
 #include "platform/PhotoPicker.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QUrl>
 
 namespace velmora {
@@ -11,7 +10,10 @@ namespace velmora {
 // The desktop's picture sources. The gallery is an image file chosen in the window's file
 // dialog: the app exposes this object to the view (context property `photoPicker`), the
 // dialog opens on pickRequested() and answers with picked(file) or cancelled(). The camera is
-// the first video input, through Qt Multimedia.
+// the default video input, through the multimedia plug-in (loaded on the first picture). A
+// machine without a camera still takes pictures: the next picture of the VELMORA_CAMERA_FRAMES
+// folder (name order, then from the first again) when it names one with pictures, otherwise a
+// picture file picked as from the gallery.
 //
 // VELMORA_PICK_IMAGE=/path/to/picture.png answers every gallery pick with that file, without a
 // dialog, for demonstrations and scripted runs.
@@ -26,6 +28,7 @@ public:
 
     void PickImage(int maxSize, Done done) override;
     void TakePicture(int maxSize, Done done) override;
+    // Always: the camera, the frames folder or a picture file.
     bool HasCamera() const override;
 
     // The file dialog's answers.
@@ -43,13 +46,14 @@ signals:
 
 private:
     void answerLater(Done done, const QImage& picture, const QString& error);
-    void finishCapture(const QImage& picture, const QString& error);
+    void captureWithCamera(int maxSize, Done done);
+    // The folder's next picture path; empty without a folder or pictures in it.
+    QString nextCameraFrame();
 
     Done m_pendingPick;
     int m_pendingPickSize = 0;
-    QPointer<QObject> m_capture; // the camera session while a picture is being taken
-    Done m_pendingCapture;
-    int m_pendingCaptureSize = 0;
+    bool m_capturing = false; // the camera is taking a picture
+    int m_nextFrame = 0;
 };
 
 } // namespace velmora

@@ -6,8 +6,10 @@
 
 namespace velmora {
 
-// The platform's camera through Qt Multimedia: the default video input, previewed through a
-// video sink whose latest frame is kept and turned into a picture when someone asks for it.
+class CameraDevice;
+
+// The platform's camera through Qt Multimedia, reached through the multimedia plug-in, which
+// this loads on first use (platform/MultimediaBackend.h).
 class QtCameraFeed : public CameraFeed {
     Q_OBJECT
 
@@ -15,7 +17,7 @@ public:
     explicit QtCameraFeed(QObject* parent = nullptr);
     ~QtCameraFeed() override;
 
-    // Whether this device has a camera at all.
+    // Whether this device has a camera at all (loads the plug-in).
     static bool available();
 
     bool isPlaying() const override;
@@ -28,8 +30,7 @@ public:
     void requestPermission() override;
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> m;
+    std::unique_ptr<CameraDevice> m_device;
 };
 
 } // namespace velmora

@@ -1,5 +1,5 @@
 // Pictures from the gallery and the camera: the size bound, failures, the owner's lifetime;
-// and the desktop picker's files, dialog answers and missing camera.
+// and the desktop picker's files, dialog answers, camera, and what stands in for a missing one.
 
 #include "TestDoubles.h"
 #include "TestEnvironment.h"
@@ -71,6 +71,7 @@ class TestPictures : public QObject {
     Q_OBJECT
 
     PickerDouble picker;
+    std::optional<test::MultimediaDouble> multimedia;
     QTemporaryDir folder;
 
     QString writePicture(const QString& name, const QImage& picture,
@@ -91,11 +92,15 @@ private slots:
         picker.requests.clear();
         PhotoPicker::install(&picker);
         qunsetenv("VELMORA_PICK_IMAGE");
+        qunsetenv("VELMORA_CAMERA_FRAMES");
+        multimedia.emplace();
     }
     void cleanup()
     {
         PhotoPicker::install(nullptr);
+        multimedia.reset();
         qunsetenv("VELMORA_PICK_IMAGE");
+        qunsetenv("VELMORA_CAMERA_FRAMES");
     }
 
     void picturesComeWithinTheThumbnailBound_data()
@@ -262,14 +267,115 @@ private slots:
         QVERIFY(pick.value->first.isNull());
         QCOMPARE(pick.value->second, QStringLiteral("no file dialog to pick a picture with"));
 
-        if (desktop.HasCamera())
-            QSKIP("this machine has a camera");
+        // Without a camera the picture is picked as from the gallery, and fails the same way.
         Answer shot;
         desktop.TakePicture(1024, shot.done());
         QVERIFY(!shot.value);
         WAIT_VERIFY(shot.value);
         QVERIFY(shot.value->first.isNull());
-        QCOMPARE(shot.value->second, QStringLiteral("no camera"));
+        QCOMPARE(shot.value->second, QStringLiteral("no file dialog to pick a picture with"));
+    }
+
+    // Every photo slot takes its picture through Pictures::FromCamera; on a desktop without a
+    // camera the folder's pictures stand in for it, in name order, else a picked file does.
+    void desktopWithoutCameraStillTakesPictures_data()
+    {
+        QTest::addColumn<QStringList>("frames"); // "name:width:height:colour" in the folder
+        QTest::addColumn<bool>("folderSet");
+        QTest::addColumn<QStringList>("taken"); // "width:height:colour" of three pictures in a row
+
+        const QStringList two { "b.png:2000:1500:green", "a.png:300:200:red" };
+        QTest::newRow("the folder's pictures in name order, then again")
+            << two << true << QStringList { "300:200:red", "1024:768:green", "300:200:red" };
+        QTest::newRow("no folder: the picked file")
+            << QStringList {} << false << QStringList { "1024:682:blue", "1024:682:blue", "1024:682:blue" };
+        QTest::newRow("a folder without pictures: the picked file")
+            << QStringList { "notes.txt:0:0:none" } << true
+            << QStringList { "1024:682:blue", "1024:682:blue", "1024:682:blue" };
+    }
+    void desktopWithoutCameraStillTakesPictures()
+    {
+        QFETCH(QStringList, frames);
+        QFETCH(bool, folderSet);
+        QFETCH(QStringList, taken);
+
+        QTemporaryDir frameFolder;
+        for (const QString& frame : frames) {
+            const QStringList f = frame.split(QLatin1Char(':'));
+            if (f[3] == QLatin1String("none")) {
+                QFile other(frameFolder.filePath(f[0]));
+                QVERIFY(other.open(QIODevice::WriteOnly));
+                other.write("not a picture");
+            } else {
+                QVERIFY(filled({ f[1].toInt(), f[2].toInt() }, QColor(f[3])).save(frameFolder.filePath(f[0])));
+            }
+        }
+        if (folderSet)
+            qputenv("VELMORA_CAMERA_FRAMES", frameFolder.path().toLocal8Bit());
+        qputenv("VELMORA_PICK_IMAGE",
+            writePicture(QStringLiteral("picked.png"), filled({ 1500, 1000 }, QColor("blue"))).toLocal8Bit());
+
+        DesktopPhotoPicker desktop;
+        PhotoPicker::install(&desktop);
+        QVERIFY(desktop.HasCamera()); // the slots' camera buttons are enabled
+        QObject screen;
+        QStringList received;
+        for (int i = 0; i < taken.size(); ++i) {
+            Pictures::FromCamera(&screen, [&](const QImage& picture) {
+                received << QStringLiteral("%1:%2:%3").arg(picture.width()).arg(picture.height()).arg(
+                    picture.pixelColor(0, 0).name());
+            });
+            WAIT_COMPARE(received.size(), i + 1);
+        }
+        QStringList expected;
+        for (const QString& picture : taken) {
+            const QStringList p = picture.split(QLatin1Char(':'));
+            expected << QStringLiteral("%1:%2:%3").arg(p[0], p[1], QColor(p[2]).name());
+        }
+        QCOMPARE(received, expected);
+        QCOMPARE(multimedia->stills, 0);
+    }
+
+    void desktopWithNeitherFolderNorFileOpensTheFileDialog()
+    {
+        DesktopPhotoPicker desktop;
+        PhotoPicker::install(&desktop);
+        int dialogs = 0;
+        connect(&desktop, &DesktopPhotoPicker::pickRequested, this, [&] { ++dialogs; });
+        QObject screen;
+        QSize received;
+        Pictures::FromCamera(&screen, [&](const QImage& picture) { received = picture.size(); });
+        QCOMPARE(dialogs, 1);
+        desktop.picked(QUrl::fromLocalFile(writePicture(QStringLiteral("chosen.png"), filled({ 1200, 2400 }))));
+        WAIT_COMPARE(received, QSize(512, 1024));
+    }
+
+    void desktopCameraComesFirst()
+    {
+        multimedia->camera = true;
+        multimedia->still = filled({ 3000, 2000 }, Qt::magenta);
+        QTemporaryDir frameFolder;
+        QVERIFY(filled({ 100, 100 }, Qt::red).save(frameFolder.filePath(QStringLiteral("a.png"))));
+        qputenv("VELMORA_CAMERA_FRAMES", frameFolder.path().toLocal8Bit());
+
+        DesktopPhotoPicker desktop;
+        Answer shot;
+        Answer meanwhile;
+        desktop.TakePicture(1024, shot.done());
+        desktop.TakePicture(1024, meanwhile.done());
+        WAIT_VERIFY(shot.value && meanwhile.value);
+        QCOMPARE(shot.value->second, QString());
+        QCOMPARE(shot.value->first.size(), QSize(1024, 682));
+        QCOMPARE(shot.value->first.pixelColor(0, 0), QColor(Qt::magenta));
+        QCOMPARE(meanwhile.value->second, QStringLiteral("the camera is taking another picture"));
+        QCOMPARE(multimedia->stills, 1);
+
+        multimedia->still = QImage();
+        Answer failed;
+        desktop.TakePicture(1024, failed.done());
+        WAIT_VERIFY(failed.value);
+        QCOMPARE(failed.value->second, QStringLiteral("camera failed"));
+        QCOMPARE(multimedia->stills, 2);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "platform/NativeDialog.h"
 #include "platform/NativeDialogDesktop.h"
 #include "platform/PhotoPicker.h"
+#include "platform/PhotoPickerDesktop.h"
 #include "platform/ScreenCapture.h"
 #include "security/AccessControlController.h"
 #include "security/records/CodeDisplay.h"
@@ -21,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace velmora;
@@ -507,6 +509,34 @@ private slots:
             QCOMPARE(guest.value(QStringLiteral("Status")).toString(), QStringLiteral("Standby"));
             QCOMPARE(guest.value(QStringLiteral("DateAccess")).toString(), QStringLiteral("0001-01-01T00:00:00"));
         }
+    }
+
+    // A desktop without a camera: the photo slots take the frames folder's pictures in name
+    // order, within the thumbnail bound.
+    void permanentPhotosWithoutACameraComeFromTheFramesFolder()
+    {
+        logIn();
+        test::MultimediaDouble noCamera;
+        QTemporaryDir frames;
+        QVERIFY(test::aPhoto(Qt::red, { 2048, 1536 }).save(frames.filePath(QStringLiteral("1.png"))));
+        QVERIFY(test::aPhoto(Qt::blue, { 200, 100 }).save(frames.filePath(QStringLiteral("2.png"))));
+        qputenv("VELMORA_CAMERA_FRAMES", frames.path().toLocal8Bit());
+        const auto unset = qScopeGuard([] { qunsetenv("VELMORA_CAMERA_FRAMES"); });
+        DesktopPhotoPicker desktop;
+        PhotoPicker::install(&desktop);
+
+        auto screen = open();
+        QVERIFY(screen->property("hasCamera").toBool()); // the slots' buttons are enabled
+        screen->GetImageFromCamera_Perm();
+        WAIT_VERIFY(screen->ui(QStringLiteral("imgPerm1")).hasPicture());
+        screen->GetImageFromCamera_Perm2();
+        WAIT_VERIFY(screen->ui(QStringLiteral("imgPerm2")).hasPicture());
+        const QImage first = screen->ui(QStringLiteral("imgPerm1")).picture();
+        const QImage second = screen->ui(QStringLiteral("imgPerm2")).picture();
+        QCOMPARE(first.size(), QSize(1024, 768));
+        QCOMPARE(first.pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(second.size(), QSize(200, 100));
+        QCOMPARE(second.pixelColor(0, 0), QColor(Qt::blue));
     }
 
     void aPermanentCodeIsValidFromNowWithItsPhotos()

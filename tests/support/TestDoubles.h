@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/Feedback.h"
+#include "platform/MultimediaBackend.h"
 #include "platform/PhotoPicker.h"
 
 #include <QColor>
@@ -10,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QtGlobal>
 
 namespace velmora::test {
@@ -87,5 +89,25 @@ inline QImage aPhoto(QColor color, QSize size = QSize(40, 30))
     picture.fill(color);
     return picture;
 }
+
+// The multimedia plug-in for the time of a test: a machine with or without a camera (without by
+// default), whose camera's stills are `still` (null: a failed capture).
+class MultimediaDouble : public MultimediaBackend {
+public:
+    MultimediaDouble() { InstallMultimedia(this); }
+    ~MultimediaDouble() override { InstallMultimedia(nullptr); }
+    bool hasCamera() const override { return camera; }
+    std::unique_ptr<CameraDevice> openCamera() override { return nullptr; }
+    void takePicture(QObject* context, PictureDone done) override
+    {
+        ++stills;
+        QTimer::singleShot(0, context, [this, done = std::move(done)] {
+            done(still, still.isNull() ? QStringLiteral("camera failed") : QString());
+        });
+    }
+    bool camera = false;
+    QImage still;
+    int stills = 0;
+};
 
 } // namespace velmora::test
