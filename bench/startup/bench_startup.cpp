@@ -41,6 +41,18 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// The ratio of each interleaved pair of runs, as min / median / max: how much of the median's
+// distance to the budget a busy machine can eat.
+void printRatioSpread(const char* what, const std::vector<double>& app, const std::vector<double>& bare)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < app.size(); ++i)
+        ratios.push_back(app[i] / bare[i]);
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("  %s ratio of each run pair: min %.2f, median %.2f, max %.2f\n", what, ratios.front(),
+                ratios[ratios.size() / 2], ratios.back());
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -73,7 +85,9 @@ int main(int argc, char* argv[])
     const double memoryRatio = median(appKb) / median(bareKb);
     std::printf("cold start to first frame: velmora %.1f ms, bare window %.1f ms, ratio %.2f (budget 1.50) %s\n",
                 median(appMs), median(bareMs), timeRatio, timeRatio <= 1.5 ? "within budget" : "OVER BUDGET");
+    printRatioSpread("time", appMs, bareMs);
     std::printf("peak memory at first frame: velmora %.0f KiB, bare window %.0f KiB, ratio %.2f (budget 1.50) %s\n",
                 median(appKb), median(bareKb), memoryRatio, memoryRatio <= 1.5 ? "within budget" : "OVER BUDGET");
+    printRatioSpread("memory", appKb, bareKb);
     return 0;
 }
