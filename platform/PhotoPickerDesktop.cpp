@@ -135,10 +135,11 @@ void DesktopPhotoPicker::captureWithCamera(int maxSize, Done done)
         return;
     }
     m_capturing = true;
-    Multimedia()->takePicture(this, [this, maxSize, done = std::move(done)](const QImage& picture, const QString& error) {
-        m_capturing = false;
-        done(picture.isNull() ? picture : ScaledWithin(picture, maxSize), error);
-    });
+    Multimedia()->takePicture(
+        this, [this, maxSize, done = std::move(done)](const QImage& picture, const QString& error) {
+            m_capturing = false;
+            done(picture.isNull() ? picture : ScaledWithin(picture, maxSize), error);
+        });
 }
 
 } // namespace velmora

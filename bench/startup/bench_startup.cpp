@@ -50,7 +50,7 @@ void printRatioSpread(const char* what, const std::vector<double>& app, const st
         ratios.push_back(app[i] / bare[i]);
     std::sort(ratios.begin(), ratios.end());
     std::printf("  %s ratio of each run pair: min %.2f, median %.2f, max %.2f\n", what, ratios.front(),
-                ratios[ratios.size() / 2], ratios.back());
+        ratios[ratios.size() / 2], ratios.back());
 }
 
 } // namespace

@@ -24,11 +24,12 @@ QtStillCapture::QtStillCapture(QObject* context, MultimediaBackend::PictureDone 
     m_session.setCamera(&m_camera);
     m_session.setImageCapture(&m_capture);
     connect(&m_capture, &QImageCapture::readyForCaptureChanged, this, &QtStillCapture::shootWhenReady);
-    connect(&m_capture, &QImageCapture::imageCaptured, this,
-        [this](int, const QImage& picture) { finish(picture, {}); });
+    connect(
+        &m_capture, &QImageCapture::imageCaptured, this, [this](int, const QImage& picture) { finish(picture, {}); });
     connect(&m_capture, &QImageCapture::errorOccurred, this,
         [this](int, QImageCapture::Error, const QString& error) { finish({}, error); });
-    connect(&m_camera, &QCamera::errorOccurred, this, [this](QCamera::Error, const QString& error) { finish({}, error); });
+    connect(
+        &m_camera, &QCamera::errorOccurred, this, [this](QCamera::Error, const QString& error) { finish({}, error); });
     QTimer::singleShot(kCameraTimeoutMs, this, [this] { finish({}, QStringLiteral("the camera did not answer")); });
     m_camera.start();
     shootWhenReady(m_capture.isReadyForCapture());

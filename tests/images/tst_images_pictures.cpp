@@ -322,8 +322,10 @@ private slots:
         QStringList received;
         for (int i = 0; i < taken.size(); ++i) {
             Pictures::FromCamera(&screen, [&](const QImage& picture) {
-                received << QStringLiteral("%1:%2:%3").arg(picture.width()).arg(picture.height()).arg(
-                    picture.pixelColor(0, 0).name());
+                received << QStringLiteral("%1:%2:%3")
+                                .arg(picture.width())
+                                .arg(picture.height())
+                                .arg(picture.pixelColor(0, 0).name());
             });
             WAIT_COMPARE(received.size(), i + 1);
         }
