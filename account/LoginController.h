@@ -28,7 +28,11 @@ public:
     Q_INVOKABLE void LoadTest();
 
 private:
-    void LoginUserHandledAnswer(const QString& name, const QString& password, const RequestResult& result);
+    // Whether the answer's token must be made from these credentials even though the flag
+    // reads "True": so when the typed ones are not the remembered ones.
+    enum class Token { KeepStored, FromTheseCredentials };
+    void SendLogin(const QString& name, const QString& password, Token token);
+    void LoginUserHandledAnswer(const QString& name, const QString& password, Token token, const RequestResult& result);
 };
 
 } // namespace velmora

@@ -45,6 +45,15 @@ void FilePreferenceStore::setValue(const QString& key, const QString& value)
         qCWarning(lcStore).noquote() << "Preferences could not be saved to" << m_path;
 }
 
+void FilePreferenceStore::remove(const QString& key)
+{
+    if (!m_values.contains(key))
+        return;
+    MemoryPreferenceStore::remove(key);
+    if (!save())
+        qCWarning(lcStore).noquote() << "Preferences could not be saved to" << m_path;
+}
+
 bool FilePreferenceStore::save() const
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
