@@ -19,6 +19,7 @@ void LogoutController::LogOutSession()
     config->PictureProperty = QImage();
     config->CurrentProfileUser.reset();
     config->CurrentProperty.reset();
+    emit sessionEnded();
 }
 
 void LogoutController::DeleteDataLogin()
