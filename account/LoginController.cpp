@@ -58,7 +58,10 @@ void LoginController::LoginUserHandled()
     SendLogin(name, password, remembered ? Token::KeepStored : Token::FromTheseCredentials);
 }
 
-void LoginController::LoginUser(const QString& name, const QString& password) { SendLogin(name, password, Token::KeepStored); }
+void LoginController::LoginUser(const QString& name, const QString& password)
+{
+    SendLogin(name, password, Token::KeepStored);
+}
 
 void LoginController::SendLogin(const QString& name, const QString& password, Token token)
 {

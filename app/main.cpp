@@ -68,7 +68,8 @@ int main(int argc, char* argv[])
         return fail(error, 1);
 
     AppDataConfig::Instance();
-    const auto pushService = LoopbackPushService::KeptIn(preferencesFolder(), QUrl(Settings::current().serverUrl), 5000);
+    const auto pushService
+        = LoopbackPushService::KeptIn(preferencesFolder(), QUrl(Settings::current().serverUrl), 5000);
     PushNotificationsHandler::setService(pushService.get());
     DesktopPhotoPicker photoPicker;
     PhotoPicker::install(&photoPicker);

@@ -38,10 +38,11 @@ QString keptDeviceId(const QString& path)
 
 } // namespace
 
-std::unique_ptr<LoopbackPushService> LoopbackPushService::KeptIn(const QString& folder, QUrl pollBase, int pollIntervalMs)
+std::unique_ptr<LoopbackPushService> LoopbackPushService::KeptIn(const QString& folder, QUrl pollBase,
+                                                                 int pollIntervalMs)
 {
-    auto service = std::make_unique<LoopbackPushService>(std::move(pollBase),
-                                                         keptDeviceId(folder + QStringLiteral("/push-device-id")), pollIntervalMs);
+    const QString deviceId = keptDeviceId(folder + QStringLiteral("/push-device-id"));
+    auto service = std::make_unique<LoopbackPushService>(std::move(pollBase), deviceId, pollIntervalMs);
     service->m_lastSeenFile = folder + QStringLiteral("/push-last-seen");
     service->m_lastSeen = qMax<qint64>(0, readKept(service->m_lastSeenFile).toLongLong());
     return service;

@@ -27,7 +27,8 @@ void SecureTest(QObject* owner)
 {
     const Settings& settings = Settings::current();
     if (settings.testUser.isEmpty() || settings.testPassword.isEmpty()) {
-        qCWarning(lcHttp) << "SecureTest not sent: no diagnostic account is set (VELMORA_TEST_USER and VELMORA_TEST_PASSWORD)";
+        qCWarning(lcHttp)
+            << "SecureTest not sent: no diagnostic account is set (VELMORA_TEST_USER and VELMORA_TEST_PASSWORD)";
         return;
     }
     // The probe's token travels in its own request only: the request is built with it, then

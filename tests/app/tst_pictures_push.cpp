@@ -147,7 +147,8 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
             file.close();
-            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                        | QFileDevice::ReadOther));
         }
         test::LoopbackServer server;
         server.replyTo("poll", 200, R"({"notifications":[{"id":57,"title":"Pago","body":"Nuevo cargo","additionalData":{}}]})");

@@ -554,8 +554,8 @@ void TestServerConnect::secureProbeLeavesTheUsersToken()
     Diagnostics::SecureTest(&screen);
     QVERIFY(m_server->waitForRequests(1));
     const QByteArray probeToken = m_server->requests().at(0).header("Authorization").mid(6);
-    QCOMPARE(QByteArray::fromBase64(PreferenceCipher::Decrypt(QString::fromLatin1(probeToken), Settings::current().prefsKey).toLatin1()),
-             probeCredentials);
+    const QString inner = PreferenceCipher::Decrypt(QString::fromLatin1(probeToken), Settings::current().prefsKey);
+    QCOMPARE(QByteArray::fromBase64(inner.toLatin1()), probeCredentials);
 
     QCOMPARE(SecureToken::getToken(), usersToken);
     QCOMPARE(EncryptedPreferences::Read(QStringLiteral("SecureToken")), flag);

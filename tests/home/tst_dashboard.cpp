@@ -345,7 +345,8 @@ private slots:
         else
             AppDataConfig::Instance()->CurrentProperty = aProperty(9);
 
-        QVERIFY(test::waitUntil([&] { return log.contains(QStringLiteral("Dashboard counters dropped")) || counters->DashboardInfo; }));
+        QVERIFY(test::waitUntil(
+            [&] { return log.contains(QStringLiteral("Dashboard counters dropped")) || counters->DashboardInfo; }));
         QVERIFY(!counters->DashboardInfo.has_value());
         counters->MarkSeen(SeenArea::Notices);
         QVERIFY(updatesSent().isEmpty());
