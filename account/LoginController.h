@@ -28,8 +28,9 @@ public:
     Q_INVOKABLE void LoadTest();
 
 private:
-    // Whether the answer's token must be made from these credentials even though the flag
-    // reads "True": so when the typed ones are not the remembered ones.
+    // Whether the answer's token is made from these credentials even though the flag reads
+    // "True": it is when the typed credentials are not the remembered ones, whose token the
+    // server would refuse for them.
     enum class Token { KeepStored, FromTheseCredentials };
     void SendLogin(const QString& name, const QString& password, Token token);
     void LoginUserHandledAnswer(const QString& name, const QString& password, Token token, const RequestResult& result);
