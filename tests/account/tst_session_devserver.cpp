@@ -168,8 +168,9 @@ private slots:
         QCOMPARE(queuedFor(QStringLiteral("residente@velmora.test")), 0); // unlinked: nothing waits for the device
         const int polls = pollsLogged();
         run->push->PollNow(); // what the timer would do: nothing goes out
+        // Another machine's poll as a marker: its line is the only new one.
         test::httpGet(server->baseUrl().resolved(QUrl(QStringLiteral("/push/poll?device=otro-equipo"))));
-        WAIT_COMPARE(pollsLogged(), polls + 1); // the other machine's poll only
+        QCOMPARE(pollsLogged(), polls + 1);
         QVERIFY(run->arrived.isEmpty());
 
         run->screen = std::make_unique<LoginController>();

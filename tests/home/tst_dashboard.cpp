@@ -114,10 +114,25 @@ class TestDashboard : public QObject {
         return screen;
     }
 
-    QList<test::CapturedRequest> updatesSent()
+    QList<test::CapturedRequest> updatesSent() const
     {
-        // A last request through the same client: once it is on the wire, so is any update
-        // that was sent before it.
+        QList<test::CapturedRequest> updates;
+        for (const auto& r : server->requests()) {
+            if (r.endpoint() == "UpdateDashboardPropertyNeighbor")
+                updates.append(r);
+        }
+        return updates;
+    }
+    // The updates on the wire once this many have arrived (or the wait is over).
+    QList<test::CapturedRequest> updatesOnceThereAre(qsizetype count)
+    {
+        test::waitUntil([&] { return updatesSent().size() >= count; });
+        return updatesSent();
+    }
+    // No update went out: a request sent after it by the same client has arrived, and no
+    // update before it.
+    bool noUpdateSent()
+    {
         QObject owner;
         const qsizetype before = server->requests().size();
         ServerConnect::Instance()->Post(QStringLiteral("GetNews"), Form(), &owner, [](const RequestResult&) {});
@@ -125,12 +140,7 @@ class TestDashboard : public QObject {
             return std::any_of(server->requests().cbegin() + before, server->requests().cend(),
                                [](const auto& r) { return r.endpoint() == "GetNews"; });
         });
-        QList<test::CapturedRequest> updates;
-        for (const auto& r : server->requests()) {
-            if (r.endpoint() == "UpdateDashboardPropertyNeighbor")
-                updates.append(r);
-        }
-        return updates;
+        return updatesSent().isEmpty();
     }
 
     void listTwoProperties(DashboardController& screen)
@@ -288,7 +298,7 @@ private slots:
         WAIT_VERIFY(counters->DashboardInfo.has_value());
 
         counters->MarkSeen(SeenArea(area));
-        const auto updates = updatesSent();
+        const auto updates = updatesOnceThereAre(1);
         QCOMPARE(updates.size(), 1);
         QCOMPARE(updates.at(0).field(QStringLiteral("idUser")), QStringLiteral("42"));
         QCOMPARE(updates.at(0).field(QStringLiteral("idPropertyId")), QStringLiteral("5"));
@@ -307,14 +317,14 @@ private slots:
         listTwoProperties(*screen);
         screen->SelectProperty(1);
         counters->MarkSeen(SeenArea::Notices); // the counters of Casa 5 are gone
-        QVERIFY(updatesSent().isEmpty());
+        QVERIFY(noUpdateSent());
 
         auto next = open(); // the dashboard of Casa 9 asks for its counters
         counters->MarkSeen(SeenArea::Notices); // before its answer: still nothing to send
-        QVERIFY(updatesSent().isEmpty());
+        QVERIFY(noUpdateSent());
         WAIT_VERIFY(counters->DashboardInfo.has_value());
         counters->MarkSeen(SeenArea::Notices);
-        const auto updates = updatesSent();
+        const auto updates = updatesOnceThereAre(1);
         QCOMPARE(updates.size(), 1);
         QCOMPARE(updates.at(0).field(QStringLiteral("idPropertyId")), QStringLiteral("9"));
     }
@@ -349,7 +359,7 @@ private slots:
             [&] { return log.contains(QStringLiteral("Dashboard counters dropped")) || counters->DashboardInfo; }));
         QVERIFY(!counters->DashboardInfo.has_value());
         counters->MarkSeen(SeenArea::Notices);
-        QVERIFY(updatesSent().isEmpty());
+        QVERIFY(noUpdateSent());
     }
 
     void rolesText_data()
