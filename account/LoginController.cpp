@@ -54,22 +54,29 @@ void LoginController::LoginUserHandled()
         ShowAlert(QStringLiteral("Datos de acceso requeridos"), QStringLiteral("Debes ingresar tus datos de acceso"), 1);
         return;
     }
-    LoginUser(name, password);
+    const bool remembered = name == stored("Nickname") && password == stored("Password");
+    SendLogin(name, password, remembered ? Token::KeepStored : Token::FromTheseCredentials);
 }
 
 void LoginController::LoginUser(const QString& name, const QString& password)
+{
+    SendLogin(name, password, Token::KeepStored);
+}
+
+void LoginController::SendLogin(const QString& name, const QString& password, Token token)
 {
     ShowLoader(QStringLiteral("Iniciando sesión"));
     Form form;
     form.AddField(QStringLiteral("user"), name);
     form.AddField(QStringLiteral("password"), password);
     ServerConnect::Instance()->Post(QStringLiteral("LoginUser"), form, this,
-                                    [this, name, password](const RequestResult& result) {
-        LoginUserHandledAnswer(name, password, result);
+                                    [this, name, password, token](const RequestResult& result) {
+        LoginUserHandledAnswer(name, password, token, result);
     });
 }
 
-void LoginController::LoginUserHandledAnswer(const QString& name, const QString& password, const RequestResult& result)
+void LoginController::LoginUserHandledAnswer(const QString& name, const QString& password, Token token,
+                                             const RequestResult& result)
 {
     const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Login de usuario incorrecto"))(result);
     if (!envelope)
@@ -101,6 +108,8 @@ void LoginController::LoginUserHandledAnswer(const QString& name, const QString&
     store("Nickname", name);
     store("Password", password);
     store("UserProfile", *profileJson);
+    if (token == Token::FromTheseCredentials)
+        store("SecureToken", QString());
     SecureToken::setToken(name, password);
     qCInfo(lcApp) << "Login: Logged";
     CheckProperty(lastProperty);

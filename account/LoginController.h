@@ -28,7 +28,12 @@ public:
     Q_INVOKABLE void LoadTest();
 
 private:
-    void LoginUserHandledAnswer(const QString& name, const QString& password, const RequestResult& result);
+    // Whether the answer's token is made from these credentials even though the flag reads
+    // "True": it is when the typed credentials are not the remembered ones, whose token the
+    // server would refuse for them.
+    enum class Token { KeepStored, FromTheseCredentials };
+    void SendLogin(const QString& name, const QString& password, Token token);
+    void LoginUserHandledAnswer(const QString& name, const QString& password, Token token, const RequestResult& result);
 };
 
 } // namespace velmora

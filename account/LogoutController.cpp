@@ -1,5 +1,6 @@
 #include "account/LogoutController.h"
 
+#include "account/PushNotificationsHandler.h"
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
@@ -11,6 +12,7 @@ namespace velmora {
 void LogoutController::LogOutSession()
 {
     UnlinkUser();
+    PushNotificationsHandler::Instance()->StopPushNotificationService();
     DeleteDataLogin();
     OpenScene(QStringLiteral("Login"));
     qCInfo(lcApp) << "Facebook sign-out: no Facebook session on this device";
@@ -19,6 +21,7 @@ void LogoutController::LogOutSession()
     config->PictureProperty = QImage();
     config->CurrentProfileUser.reset();
     config->CurrentProperty.reset();
+    emit sessionEnded();
 }
 
 void LogoutController::DeleteDataLogin()

@@ -36,6 +36,12 @@ void PushNotificationsHandler::RegisterPushNotificationService(int IdUser)
     GetIdPushNotification();
 }
 
+void PushNotificationsHandler::StopPushNotificationService()
+{
+    if (PushService* push = service())
+        push->Stop();
+}
+
 void PushNotificationsHandler::GetIdPushNotification()
 {
     qCInfo(lcApp) << "GetIdPushNotification";

@@ -16,6 +16,8 @@ class PushNotificationsHandler : public QObject, public Singleton<PushNotificati
 
 public:
     void RegisterPushNotificationService(int IdUser);
+    // At logout: the device stops receiving notifications until the next registration.
+    void StopPushNotificationService();
     void GetIdPushNotification();
     void IdsAvailable(const QString& userID, const QString& pushToken);
     void UpdatePushNotificationProfileUser(const QString& PushNotificationId);

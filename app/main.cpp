@@ -19,13 +19,10 @@
 #include "time/LocalZone.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickStyle>
-#include <QUuid>
 
 #include <cstdio>
 #include <memory>
@@ -33,23 +30,6 @@
 using namespace velmora;
 
 namespace {
-
-// This device's identifier at the desktop push service, kept beside the preferences.
-QString desktopDeviceId()
-{
-    const QString path = preferencesFolder() + QStringLiteral("/push-device-id");
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QString id = QString::fromUtf8(file.readAll()).trimmed();
-        if (!id.isEmpty())
-            return id;
-    }
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QDir().mkpath(preferencesFolder());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(id.toUtf8());
-    return id;
-}
 
 int fail(const QString& message, int code)
 {
@@ -88,8 +68,9 @@ int main(int argc, char* argv[])
         return fail(error, 1);
 
     AppDataConfig::Instance();
-    LoopbackPushService pushService(QUrl(Settings::current().serverUrl), desktopDeviceId(), 5000);
-    PushNotificationsHandler::setService(&pushService);
+    const auto pushService
+        = LoopbackPushService::KeptIn(preferencesFolder(), QUrl(Settings::current().serverUrl), 5000);
+    PushNotificationsHandler::setService(pushService.get());
     DesktopPhotoPicker photoPicker;
     PhotoPicker::install(&photoPicker);
     QString positionSource;
@@ -99,7 +80,7 @@ int main(int argc, char* argv[])
     ShareService::install(&shareService);
     DesktopNativeDialog nativeDialog;
     NativeDialog::install(&nativeDialog);
-    PushBridge pushBridge(&pushService);
+    PushBridge pushBridge(pushService.get());
 
     int code = 0;
     {

@@ -240,6 +240,7 @@ void DashboardController::SelectProperty(int row)
     state.PictureProperty = QImage();
     state.PictureAssociation = QImage();
     state.PreloaderShow = false;
+    DashboardNotification::Instance()->Clear();
     OpenScene(QStringLiteral("Dashboard"));
 }
 

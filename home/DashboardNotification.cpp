@@ -1,5 +1,6 @@
 #include "home/DashboardNotification.h"
 
+#include "account/LogoutController.h"
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
 #include "state/Logging.h"
@@ -10,22 +11,54 @@ namespace velmora {
 
 namespace {
 
-// The form every counters request carries: the user and the selected property.
-Form countersForm()
+// The user and the selected property: whose counters they are.
+struct Owner {
+    int userId = 0;
+    int propertyId = 0;
+    bool operator==(const Owner&) const = default;
+};
+
+Owner currentOwner()
 {
     const AppDataConfig* config = AppDataConfig::Instance();
+    return {config->CurrentProfileUser ? config->CurrentProfileUser->Id : 0,
+            config->CurrentProperty ? config->CurrentProperty->Id : 0};
+}
+
+// The form every counters request carries.
+Form countersForm(const Owner& owner)
+{
     Form form;
-    form.AddField(QStringLiteral("idUser"), config->CurrentProfileUser ? config->CurrentProfileUser->Id : 0);
-    form.AddField(QStringLiteral("idPropertyId"), QString::number(config->CurrentProperty ? config->CurrentProperty->Id : 0));
+    form.AddField(QStringLiteral("idUser"), owner.userId);
+    form.AddField(QStringLiteral("idPropertyId"), QString::number(owner.propertyId));
     return form;
 }
 
 } // namespace
 
+DashboardNotification::DashboardNotification()
+{
+    if (LogoutController* logout = LogoutController::Instance())
+        connect(logout, &LogoutController::sessionEnded, this, &DashboardNotification::Clear);
+}
+
+void DashboardNotification::Clear()
+{
+    DashboardInfo.reset();
+    ++m_generation;
+}
+
 void DashboardNotification::GetDashboard()
 {
-    ServerConnect::Instance()->Post(QStringLiteral("GetDashboardPropertyNeighbor"), countersForm(), this,
-                                    [this](const RequestResult& result) {
+    Clear();
+    const quint64 generation = m_generation;
+    const Owner askedFor = currentOwner();
+    ServerConnect::Instance()->Post(QStringLiteral("GetDashboardPropertyNeighbor"), countersForm(askedFor), this,
+                                    [this, generation, askedFor](const RequestResult& result) {
+        if (generation != m_generation || askedFor != currentOwner()) {
+            qCInfo(lcApp) << "Dashboard counters dropped: they were asked for another user or property";
+            return;
+        }
         const auto envelope = AnswerCheck{}(result);
         if (!envelope)
             return;
@@ -69,7 +102,7 @@ void DashboardNotification::UpdateDashboard()
 {
     if (!DashboardInfo)
         return;
-    Form form = countersForm();
+    Form form = countersForm(currentOwner());
     form.AddField(QStringLiteral("dashboard"), QString::fromUtf8(json::toJson(*DashboardInfo)));
     ServerConnect::Instance()->Post(QStringLiteral("UpdateDashboardPropertyNeighbor"), form, this,
                                     [](const RequestResult& result) {

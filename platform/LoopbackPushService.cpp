@@ -1,5 +1,8 @@
 #include "LoopbackPushService.h"
 
+#include "PrivateFile.h"
+
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -7,10 +10,43 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QUrlQuery>
+#include <QUuid>
 
 Q_LOGGING_CATEGORY(lcPush, "velmora.push")
 
 namespace velmora {
+
+namespace {
+
+QByteArray readKept(const QString& path)
+{
+    KeepPrivate(path);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+QString keptDeviceId(const QString& path)
+{
+    const QString kept = QString::fromUtf8(readKept(path));
+    if (!kept.isEmpty())
+        return kept;
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (!WritePrivateFile(path, id.toUtf8()))
+        qCWarning(lcPush).noquote() << "The device identifier could not be kept in" << path;
+    return id;
+}
+
+} // namespace
+
+std::unique_ptr<LoopbackPushService> LoopbackPushService::KeptIn(const QString& folder, QUrl pollBase,
+                                                                 int pollIntervalMs)
+{
+    const QString deviceId = keptDeviceId(folder + QStringLiteral("/push-device-id"));
+    auto service = std::make_unique<LoopbackPushService>(std::move(pollBase), deviceId, pollIntervalMs);
+    service->m_lastSeenFile = folder + QStringLiteral("/push-last-seen");
+    service->m_lastSeen = qMax<qint64>(0, readKept(service->m_lastSeenFile).toLongLong());
+    return service;
+}
 
 LoopbackPushService::LoopbackPushService(QUrl pollBase, QString deviceId, int pollIntervalMs, QObject* parent)
     : QObject(parent), m_base(std::move(pollBase)), m_deviceId(std::move(deviceId)),
@@ -41,6 +77,13 @@ void LoopbackPushService::IdsAvailable(IdsHandler handler)
     QMetaObject::invokeMethod(this, [this, handler] { handler(m_deviceId, m_deviceId); }, Qt::QueuedConnection);
 }
 
+void LoopbackPushService::Stop()
+{
+    m_poll.stop();
+    if (m_pending)
+        m_pending->abort(); // an answer on its way is not shown after the logout
+}
+
 void LoopbackPushService::Open(const PushNotification& notification)
 {
     if (m_opened)
@@ -49,34 +92,42 @@ void LoopbackPushService::Open(const PushNotification& notification)
 
 void LoopbackPushService::PollNow()
 {
-    if (m_polling)
+    if (!m_poll.isActive() || m_pending)
         return;
     QUrl url = m_base.resolved(QUrl(QStringLiteral("/push/poll")));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("device"), m_deviceId);
     query.addQueryItem(QStringLiteral("after"), QString::number(m_lastSeen));
     url.setQuery(query);
-    m_polling = true;
     QNetworkReply* reply = m_network->get(QNetworkRequest(url));
+    m_pending = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
-        m_polling = false;
-        if (reply->error() != QNetworkReply::NoError)
-            return;
-        const QJsonArray list = QJsonDocument::fromJson(reply->readAll()).object().value(QLatin1String("notifications")).toArray();
-        for (const QJsonValue& v : list) {
-            const QJsonObject o = v.toObject();
-            const qint64 id = o.value(QLatin1String("id")).toInteger();
-            if (id <= m_lastSeen)
-                continue;
-            m_lastSeen = id;
-            PushNotification n{o.value(QLatin1String("title")).toString(), o.value(QLatin1String("body")).toString(),
-                               o.value(QLatin1String("additionalData")).toObject().toVariantMap()};
-            if (m_received)
-                m_received(n);
-            emit notificationArrived(n.title, n.body, n.additionalData);
-        }
+        m_pending = nullptr;
+        if (reply->error() == QNetworkReply::NoError)
+            Received(reply->readAll());
     });
+}
+
+void LoopbackPushService::Received(const QByteArray& answer)
+{
+    const qint64 seenBefore = m_lastSeen;
+    const QJsonArray list = QJsonDocument::fromJson(answer).object().value(QLatin1String("notifications")).toArray();
+    for (const QJsonValue& v : list) {
+        const QJsonObject o = v.toObject();
+        const qint64 id = o.value(QLatin1String("id")).toInteger();
+        if (id <= m_lastSeen)
+            continue;
+        m_lastSeen = id;
+        PushNotification n{o.value(QLatin1String("title")).toString(), o.value(QLatin1String("body")).toString(),
+                           o.value(QLatin1String("additionalData")).toObject().toVariantMap()};
+        if (m_received)
+            m_received(n);
+        emit notificationArrived(n.title, n.body, n.additionalData);
+    }
+    if (m_lastSeen != seenBefore && !m_lastSeenFile.isEmpty()
+        && !WritePrivateFile(m_lastSeenFile, QByteArray::number(m_lastSeen)))
+        qCWarning(lcPush).noquote() << "The last notification seen could not be kept in" << m_lastSeenFile;
 }
 
 } // namespace velmora

@@ -1,12 +1,11 @@
 #include "PreferenceStore.h"
 
-#include <QDir>
+#include "PrivateFile.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 Q_LOGGING_CATEGORY(lcStore, "velmora.platform")
 
@@ -45,18 +44,21 @@ void FilePreferenceStore::setValue(const QString& key, const QString& value)
         qCWarning(lcStore).noquote() << "Preferences could not be saved to" << m_path;
 }
 
+void FilePreferenceStore::remove(const QString& key)
+{
+    if (!m_values.contains(key))
+        return;
+    MemoryPreferenceStore::remove(key);
+    if (!save())
+        qCWarning(lcStore).noquote() << "Preferences could not be saved to" << m_path;
+}
+
 bool FilePreferenceStore::save() const
 {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
     QJsonObject obj;
     for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
         obj.insert(it.key(), it.value());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(obj).toJson(QJsonDocument::Indented));
-    return file.commit(); // flushes to disk, then renames over the old file
+    return WritePrivateFile(m_path, QJsonDocument(obj).toJson(QJsonDocument::Indented));
 }
 
 } // namespace velmora

@@ -13,6 +13,7 @@ public:
     virtual QString value(const QString& key) const = 0; // empty when absent
     virtual bool contains(const QString& key) const = 0;
     virtual void setValue(const QString& key, const QString& value) = 0;
+    virtual void remove(const QString& key) = 0;
 };
 
 // Keeps the preferences in memory only; for tests and for a store that cannot be written.
@@ -21,6 +22,7 @@ public:
     QString value(const QString& key) const override { return m_values.value(key); }
     bool contains(const QString& key) const override { return m_values.contains(key); }
     void setValue(const QString& key, const QString& value) override { m_values.insert(key, value); }
+    void remove(const QString& key) override { m_values.remove(key); }
 
 protected:
     QHash<QString, QString> m_values;
@@ -33,6 +35,7 @@ class FilePreferenceStore : public MemoryPreferenceStore {
 public:
     explicit FilePreferenceStore(QString path);
     void setValue(const QString& key, const QString& value) override;
+    void remove(const QString& key) override;
     const QString& path() const { return m_path; }
 
 private:

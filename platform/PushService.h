@@ -27,6 +27,8 @@ public:
     virtual void SendTag(const QString& key, const QString& value) = 0;
     // Asks for the device's identifiers; the handler runs when they are known.
     virtual void IdsAvailable(IdsHandler handler) = 0;
+    // Stops delivering notifications (the user logged out) until the next Initialise.
+    virtual void Stop() = 0;
 };
 
 } // namespace velmora

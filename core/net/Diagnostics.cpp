@@ -26,8 +26,17 @@ void Test(QObject* owner) { probe(QStringLiteral("Test"), owner); }
 void SecureTest(QObject* owner)
 {
     const Settings& settings = Settings::current();
+    if (settings.testUser.isEmpty() || settings.testPassword.isEmpty()) {
+        qCWarning(lcHttp)
+            << "SecureTest not sent: no diagnostic account is set (VELMORA_TEST_USER and VELMORA_TEST_PASSWORD)";
+        return;
+    }
+    // The probe's token travels in its own request only: the request is built with it, then
+    // the user's token and flag are back before anything else is sent.
+    const SecureToken::Saved previous = SecureToken::Save();
     SecureToken::setToken(settings.testUser, settings.testPassword);
     probe(QStringLiteral("SecureTest"), owner);
+    SecureToken::Restore(previous);
 }
 
 } // namespace velmora::Diagnostics

@@ -36,6 +36,24 @@ QString SecureToken::getToken()
     return store.contains(key) ? store.value(key) : QStringLiteral("noToken");
 }
 
+SecureToken::Saved SecureToken::Save()
+{
+    const PreferenceStore& store = preferenceStore();
+    const QString key = StorageKey();
+    return {store.contains(key) ? std::optional<QString>(store.value(key)) : std::nullopt,
+            EncryptedPreferences::Read(QStringLiteral("SecureToken"))};
+}
+
+void SecureToken::Restore(const Saved& saved)
+{
+    PreferenceStore& store = preferenceStore();
+    if (saved.token)
+        store.setValue(StorageKey(), *saved.token);
+    else
+        store.remove(StorageKey());
+    EncryptedPreferences::Write(QStringLiteral("SecureToken"), saved.flag);
+}
+
 QString SecureToken::ToBase64(const QString& text) { return QString::fromLatin1(text.toUtf8().toBase64()); }
 
 } // namespace velmora

@@ -191,6 +191,71 @@ private slots:
         QVERIFY(host->opened.isEmpty());
     }
 
+    // The token after a typed login is made of what was typed, whatever the flag said before;
+    // only the remembered credentials typed again keep the stored token.
+    void aTypedLoginCarriesATokenOfTheTypedCredentials_data()
+    {
+        QTest::addColumn<QString>("storedUser");
+        QTest::addColumn<QString>("storedPassword");
+        QTest::addColumn<bool>("refusedFirst"); // the remembered login is refused at start-up
+        QTest::addColumn<QString>("typedUser");
+        QTest::addColumn<QString>("typedPassword");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("keepsStoredToken");
+
+        const QString resident = QStringLiteral("residente@velmora.test");
+        QTest::newRow("stored login refused, new password typed")
+            << resident << QStringLiteral("vieja") << true << resident << QStringLiteral("nueva-1") << QStringLiteral("Active") << false;
+        QTest::newRow("another user typed over a remembered login")
+            << resident << QStringLiteral("velmora1") << false << QStringLiteral("inquilino@velmora.test")
+            << QStringLiteral("otra123") << QStringLiteral("Active") << false;
+        QTest::newRow("password reset over an existing token")
+            << resident << QStringLiteral("velmora1") << false << resident << QStringLiteral("temporal1")
+            << QStringLiteral("PasswordReset") << false;
+        QTest::newRow("the remembered credentials typed again")
+            << resident << QStringLiteral("velmora1") << false << resident << QStringLiteral("velmora1") << QStringLiteral("Active") << true;
+    }
+    void aTypedLoginCarriesATokenOfTheTypedCredentials()
+    {
+        QFETCH(QString, storedUser);
+        QFETCH(QString, storedPassword);
+        QFETCH(bool, refusedFirst);
+        QFETCH(QString, typedUser);
+        QFETCH(QString, typedPassword);
+        QFETCH(QString, status);
+        QFETCH(bool, keepsStoredToken);
+        rememberSystemLogin(storedUser, storedPassword);
+        SecureToken::setToken(storedUser, storedPassword);
+        const QString storedToken = SecureToken::getToken();
+        QCOMPARE(pref("SecureToken"), QStringLiteral("True"));
+
+        LoginController login;
+        if (refusedFirst) {
+            server->replyTo("LoginUser", 200, envelope(QStringLiteral("Error"), QStringLiteral("Contraseña incorrecta")));
+            login.Start();
+            WAIT_VERIFY(login.alert().shown());
+        }
+        server->replyTo("LoginUser", 200, loginAnswer(propertyJson(5, QStringLiteral("Casa 12")), status));
+        server->replyTo("UpdatePushNotification", 200, envelope(QStringLiteral("Success")));
+        login.ui(QStringLiteral("txtName")).setText(typedUser);
+        login.ui(QStringLiteral("txtPassword")).setText(typedPassword);
+        login.LoginUserHandled();
+        WAIT_VERIFY(!login.loader().shown());
+
+        const QString token = SecureToken::getToken();
+        QCOMPARE(token == storedToken, keepsStoredToken);
+        QCOMPARE(PreferenceCipher::Decrypt(token, AppDataConfig::Instance()->PrefsKey),
+                 SecureToken::ToBase64(typedUser + QLatin1Char(':') + typedPassword));
+        QCOMPARE(pref("SecureToken"), QStringLiteral("True"));
+        if (status == QLatin1String("PasswordReset"))
+            return;
+        WAIT_COMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
+        QVERIFY(server->waitForRequests(refusedFirst ? 3 : 2));
+        const test::CapturedRequest& later = server->requests().last();
+        QCOMPARE(later.endpoint(), QByteArray("UpdatePushNotification"));
+        QCOMPARE(later.header("Authorization"), "Basic " + token.toUtf8());
+    }
+
     void passwordResetAsksForANewPasswordOnly()
     {
         server->replyTo("LoginUser", 200, loginAnswer(propertyJson(5, QStringLiteral("Casa 12")), QStringLiteral("PasswordReset")));
@@ -225,6 +290,36 @@ private slots:
         QVERIFY(!AppDataConfig::Instance()->CurrentProperty);
         QTest::qWait(20);
         QCOMPARE(server->requests().size(), 1);
+    }
+
+    void checkPropertyKeepsOrReplacesTheStoredChoice_data()
+    {
+        QTest::addColumn<QString>("storedText");
+        QTest::addColumn<bool>("storedTextKept");
+        QTest::addColumn<int>("currentId");
+        QTest::addColumn<QString>("currentName");
+
+        QTest::newRow("nothing stored") << QString() << false << 5 << QStringLiteral("Casa 12");
+        // Written by another build, with its own spacing and an older name: same property.
+        QTest::newRow("same Id stored")
+            << QStringLiteral("{ \"Id\" : 5,\n  \"Name\": \"Casa doce\", \"Extra\": [1, 2] }") << true << 5 << QStringLiteral("Casa 12");
+        QTest::newRow("other Id stored") << propertyJson(9, QStringLiteral("Depto 3")) << false << 9 << QStringLiteral("Depto 3");
+    }
+    void checkPropertyKeepsOrReplacesTheStoredChoice()
+    {
+        QFETCH(QString, storedText);
+        QFETCH(bool, storedTextKept);
+        QFETCH(int, currentId);
+        QFETCH(QString, currentName);
+        const QString server = propertyJson(5, QStringLiteral("Casa 12"));
+        if (!storedText.isNull())
+            setPref("CurrentProperty", storedText);
+        LoginController login;
+        login.CheckProperty(server);
+        QCOMPARE(pref("CurrentProperty"), storedTextKept ? storedText : server);
+        QCOMPARE(AppDataConfig::Instance()->CurrentProperty->Id, currentId);
+        QCOMPARE(AppDataConfig::Instance()->CurrentProperty->Name, currentName);
+        QCOMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
     }
 
     void theDevicesPropertyWinsForThisRun()

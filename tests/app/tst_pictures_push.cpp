@@ -10,6 +10,8 @@
 
 #include <QBuffer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
 
 using namespace velmora;
@@ -118,6 +120,80 @@ private slots:
         push.Open(received.at(0));
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.at(0).title, QStringLiteral("Pago"));
+    }
+
+    void pushKeepsItsStateInTheFolder_data()
+    {
+        QTest::addColumn<QByteArray>("deviceFile"); // null: no file yet
+        QTest::addColumn<QByteArray>("lastSeenFile");
+        QTest::addColumn<QByteArray>("after"); // what the first poll asks for
+        QTest::newRow("first run") << QByteArray() << QByteArray() << QByteArray("0");
+        QTest::newRow("files of an earlier run") << QByteArray("equipo-7\n") << QByteArray("41") << QByteArray("41");
+        QTest::newRow("damaged last seen") << QByteArray("equipo-7") << QByteArray("cuarenta") << QByteArray("0");
+    }
+    void pushKeepsItsStateInTheFolder()
+    {
+        QFETCH(QByteArray, deviceFile);
+        QFETCH(QByteArray, lastSeenFile);
+        QFETCH(QByteArray, after);
+        QTemporaryDir folder;
+        const QString devicePath = folder.filePath(QStringLiteral("push-device-id"));
+        const QString lastSeenPath = folder.filePath(QStringLiteral("push-last-seen"));
+        // An older build left its files readable by everyone.
+        for (const auto& [path, content] : {std::pair{devicePath, deviceFile}, std::pair{lastSeenPath, lastSeenFile}}) {
+            if (content.isNull())
+                continue;
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+            file.close();
+            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                        | QFileDevice::ReadOther));
+        }
+        test::LoopbackServer server;
+        server.replyTo("poll", 200, R"({"notifications":[{"id":57,"title":"Pago","body":"Nuevo cargo","additionalData":{}}]})");
+
+        const auto push = LoopbackPushService::KeptIn(folder.path(), QUrl(server.baseUrl()), 60000);
+        if (deviceFile.isNull())
+            QVERIFY(!QUuid::fromString(push->DeviceId()).isNull());
+        else
+            QCOMPARE(push->DeviceId(), QStringLiteral("equipo-7"));
+        QVERIFY(test::isOwnerOnly(devicePath));
+        QString error;
+        QVERIFY(push->Initialise(QStringLiteral("app"), QStringLiteral("sender"), {}, {}, &error));
+        QSignalSpy arrived(push.get(), &LoopbackPushService::notificationArrived);
+        push->PollNow();
+        WAIT_COMPARE(arrived.size(), 1);
+        QCOMPARE(server.requests().at(0).path, "/push/poll?device=" + push->DeviceId().toUtf8() + "&after=" + after);
+        QFile kept(lastSeenPath);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("57"));
+        QVERIFY(test::isOwnerOnly(lastSeenPath));
+        QCOMPARE(LoopbackPushService::KeptIn(folder.path(), QUrl(server.baseUrl()), 60000)->DeviceId(), push->DeviceId());
+    }
+
+    void pushStopsUntilTheNextRegistration()
+    {
+        test::LoopbackServer server;
+        server.hang();
+        LoopbackPushService push(QUrl(server.baseUrl()), QStringLiteral("device-7"), 60000);
+        QSignalSpy arrived(&push, &LoopbackPushService::notificationArrived);
+        push.PollNow(); // not registered yet: nothing goes out
+        QString error;
+        QVERIFY(push.Initialise(QStringLiteral("app"), QStringLiteral("sender"), {}, {}, &error));
+        QVERIFY(push.Polling());
+        push.PollNow();
+        QVERIFY(server.waitForRequests(1));
+
+        push.Stop(); // the answer on its way is dropped with its connection
+        QVERIFY(!push.Polling());
+        WAIT_COMPARE(server.closedByClient(), 1);
+        server.replyTo("poll", 200, R"({"notifications":[{"id":3,"title":"Pago","body":"","additionalData":{}}]})");
+        push.PollNow();
+        QVERIFY(push.Initialise(QStringLiteral("app"), QStringLiteral("sender"), {}, {}, &error));
+        push.PollNow();
+        WAIT_COMPARE(arrived.size(), 1);
+        QCOMPARE(server.requests().size(), 2);
     }
 
     void pushTellsTheDeviceIdentifier()

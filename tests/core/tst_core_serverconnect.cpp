@@ -11,6 +11,7 @@
 #include "net/Form.h"
 #include "net/ServerConnect.h"
 #include "state/AppDataConfig.h"
+#include "state/EncryptedPreferences.h"
 #include "state/SecureToken.h"
 #include "state/Settings.h"
 
@@ -90,6 +91,9 @@ private slots:
     void answerCheck();
     void serviceWithoutScreen();
     void diagnosticProbes();
+    void secureProbeLeavesTheUsersToken_data();
+    void secureProbeLeavesTheUsersToken();
+    void secureProbeWithoutAccountSendsNothing();
 
 private:
     std::unique_ptr<LoopbackServer> m_server;
@@ -508,16 +512,71 @@ void TestServerConnect::diagnosticProbes()
     const test::CapturedRequest& request = m_server->requests().at(1);
     QCOMPARE(request.endpoint(), QByteArray("SecureTest"));
     QCOMPARE(request.field(QStringLiteral("Test")), QStringLiteral("Test"));
-    const QString token = SecureToken::getToken();
-    QCOMPARE(request.header("Authorization"), "Basic " + token.toLatin1());
+    QVERIFY(request.header("Authorization").startsWith("Basic "));
+    const QString token = QString::fromLatin1(request.header("Authorization").mid(6));
     QCOMPARE(QByteArray::fromBase64(PreferenceCipher::Decrypt(token, Settings::current().prefsKey).toLatin1()),
              QByteArray("diagnostico@velmora.test:Prueba-secreta-\xc3\xb1"));
     QVERIFY(log.texts().contains(QStringLiteral("Response: ") + QString::fromUtf8(secure)));
+    // The next user starts as before the probe: no token, no flag.
+    QCOMPARE(SecureToken::getToken(), QStringLiteral("noToken"));
+    QCOMPARE(EncryptedPreferences::Read(QStringLiteral("SecureToken")), QString());
 
     for (const QString& line : log.texts()) {
         QVERIFY2(!line.contains(QStringLiteral("Prueba-secreta")), qPrintable(line));
         QVERIFY2(!line.contains(token), qPrintable(line));
     }
+}
+
+void TestServerConnect::secureProbeLeavesTheUsersToken_data()
+{
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<QByteArray>("probeCredentials"); // what the probe's token holds
+
+    QTest::newRow("after a logout") << QStringLiteral("False") << QByteArray("diagnostico@velmora.test:clave-diag");
+    QTest::newRow("password reset pending") << QString() << QByteArray("diagnostico@velmora.test:clave-diag");
+    // The flag says a token is in place: the probe goes with it, as any request would.
+    QTest::newRow("a user logged in") << QStringLiteral("True") << QByteArray("residente@velmora.test:velmora1");
+}
+
+void TestServerConnect::secureProbeLeavesTheUsersToken()
+{
+    QFETCH(QString, flag);
+    QFETCH(QByteArray, probeCredentials);
+    Settings::current().testUser = QStringLiteral("diagnostico@velmora.test");
+    Settings::current().testPassword = QStringLiteral("clave-diag");
+    SecureToken::setToken(QStringLiteral("residente@velmora.test"), QStringLiteral("velmora1"));
+    EncryptedPreferences::Write(QStringLiteral("SecureToken"), flag);
+    const QString usersToken = SecureToken::getToken();
+    m_server->replyTo("SecureTest", 200, test::envelope(QStringLiteral("Success"), QStringLiteral("Token válido")));
+    m_server->replyTo("GetNews", 200, test::envelope(QStringLiteral("Success")));
+    QObject screen;
+
+    Diagnostics::SecureTest(&screen);
+    QVERIFY(m_server->waitForRequests(1));
+    const QByteArray probeToken = m_server->requests().at(0).header("Authorization").mid(6);
+    const QString inner = PreferenceCipher::Decrypt(QString::fromLatin1(probeToken), Settings::current().prefsKey);
+    QCOMPARE(QByteArray::fromBase64(inner.toLatin1()), probeCredentials);
+
+    QCOMPARE(SecureToken::getToken(), usersToken);
+    QCOMPARE(EncryptedPreferences::Read(QStringLiteral("SecureToken")), flag);
+    const auto next = post(QStringLiteral("GetNews"), Form(), &screen);
+    QVERIFY(m_server->waitForRequests(2));
+    QCOMPARE(m_server->requests().at(1).header("Authorization"), "Basic " + usersToken.toLatin1());
+}
+
+void TestServerConnect::secureProbeWithoutAccountSendsNothing()
+{
+    Settings::current().testUser.clear();
+    Settings::current().testPassword.clear();
+    m_server->replyTo("Test", 200, test::envelope(QStringLiteral("Success")));
+    QObject screen;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^SecureTest not sent: no diagnostic account is set")));
+    Diagnostics::SecureTest(&screen);
+    Diagnostics::Test(&screen);
+    QVERIFY(m_server->waitForRequests(1));
+    QCOMPARE(m_server->requests().at(0).endpoint(), QByteArray("Test"));
+    QCOMPARE(SecureToken::getToken(), QStringLiteral("noToken"));
+    QCOMPARE(EncryptedPreferences::Read(QStringLiteral("SecureToken")), QString());
 }
 
 QTEST_GUILESS_MAIN(TestServerConnect)

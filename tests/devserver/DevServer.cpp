@@ -110,8 +110,13 @@ QUrl DevServer::baseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%
 
 QString DevServer::log()
 {
-    if (m_process)
+    if (m_process) {
+        // Everything the server has written by now, not only what the event loop has read.
+        m_process->setReadChannel(QProcess::StandardError);
+        while (m_process->waitForReadyRead(0)) {
+        }
         m_err += m_process->readAllStandardError();
+    }
     return QString::fromUtf8(m_err);
 }
 

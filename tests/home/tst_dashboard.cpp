@@ -3,10 +3,13 @@
 
 #include "LoopbackServer.h"
 #include "RecordingSceneHost.h"
+#include "TestDoubles.h"
 #include "TestEnvironment.h"
 
+#include "account/LogoutController.h"
 #include "home/DashboardController.h"
 #include "home/DashboardNotification.h"
+#include "net/ServerConnect.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 #include "time/Clock.h"
@@ -69,6 +72,32 @@ QString countersJson(int totNotices, int notices)
     return QString::fromUtf8(json::toJson(d));
 }
 
+// Every count different, so that a changed field shows in the record sent back.
+DashboardProperty distinctCounters()
+{
+    DashboardProperty d;
+    d.Notices = 1;
+    d.TotNotices = 11;
+    d.Community = 2;
+    d.TotCommunity = 12;
+    d.Comments = 3;
+    d.TotComments = 13;
+    d.Vigilant = 4;
+    d.TotVigilant = 14;
+    d.sos = 5;
+    d.Totsos = 15;
+    d.Payments = 6;
+    d.TotPayments = 16;
+    d.Voting = 7;
+    d.TotVoting = 17;
+    return d;
+}
+
+QByteArray countersAnswer(const DashboardProperty& d)
+{
+    return envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Dashboard"), QString::fromUtf8(json::toJson(d))}});
+}
+
 } // namespace
 
 class TestDashboard : public QObject {
@@ -83,6 +112,44 @@ class TestDashboard : public QObject {
         host->controller = screen.get();
         screen->Start();
         return screen;
+    }
+
+    QList<test::CapturedRequest> updatesSent() const
+    {
+        QList<test::CapturedRequest> updates;
+        for (const auto& r : server->requests()) {
+            if (r.endpoint() == "UpdateDashboardPropertyNeighbor")
+                updates.append(r);
+        }
+        return updates;
+    }
+    // The updates on the wire once this many have arrived (or the wait is over).
+    QList<test::CapturedRequest> updatesOnceThereAre(qsizetype count)
+    {
+        test::waitUntil([&] { return updatesSent().size() >= count; });
+        return updatesSent();
+    }
+    // No update went out: a request sent after it by the same client has arrived, and no
+    // update before it.
+    bool noUpdateSent()
+    {
+        QObject owner;
+        const qsizetype before = server->requests().size();
+        ServerConnect::Instance()->Post(QStringLiteral("GetNews"), Form(), &owner, [](const RequestResult&) {});
+        test::waitUntil([&] {
+            return std::any_of(server->requests().cbegin() + before, server->requests().cend(),
+                               [](const auto& r) { return r.endpoint() == "GetNews"; });
+        });
+        return updatesSent().isEmpty();
+    }
+
+    void listTwoProperties(DashboardController& screen)
+    {
+        const QList<NeighborProperty> list{aProperty(5), aProperty(9)};
+        server->replyTo("GetPropertiesNeighborByUser", 200,
+                        envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Properties"), QString::fromUtf8(json::toJson(JsonList<NeighborProperty>(list)))}}));
+        screen.ShowPropertyInfo();
+        test::waitUntil([&] { return screen.properties().count() == 2; });
     }
 
 private slots:
@@ -205,6 +272,94 @@ private slots:
         DashboardProperty expected = *json::fromJson<DashboardProperty>(countersJson(3, 1));
         expected.Notices = 3;
         QCOMPARE(request.field(QStringLiteral("dashboard")).toUtf8(), json::toJson(expected));
+    }
+
+    void markSeenSendsTheAreaAsSeen_data()
+    {
+        QTest::addColumn<int>("area");
+        QTest::addColumn<QString>("seen");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("notices") << int(SeenArea::Notices) << "Notices" << "TotNotices";
+        QTest::newRow("community") << int(SeenArea::Community) << "Community" << "TotCommunity";
+        QTest::newRow("comments") << int(SeenArea::Comments) << "Comments" << "TotComments";
+        QTest::newRow("neighbour watch") << int(SeenArea::Vigilant) << "Vigilant" << "TotVigilant";
+        QTest::newRow("sos") << int(SeenArea::Sos) << "sos" << "Totsos";
+    }
+    void markSeenSendsTheAreaAsSeen()
+    {
+        QFETCH(int, area);
+        QFETCH(QString, seen);
+        QFETCH(QString, total);
+        logIn(aProperty(5));
+        server->replyTo("GetDashboardPropertyNeighbor", 200, countersAnswer(distinctCounters()));
+        server->replyTo("UpdateDashboardPropertyNeighbor", 200, envelope(QStringLiteral("Success")));
+        DashboardNotification* counters = DashboardNotification::Instance();
+        counters->GetDashboard();
+        WAIT_VERIFY(counters->DashboardInfo.has_value());
+
+        counters->MarkSeen(SeenArea(area));
+        const auto updates = updatesOnceThereAre(1);
+        QCOMPARE(updates.size(), 1);
+        QCOMPARE(updates.at(0).field(QStringLiteral("idUser")), QStringLiteral("42"));
+        QCOMPARE(updates.at(0).field(QStringLiteral("idPropertyId")), QStringLiteral("5"));
+        QJsonObject expected = QJsonDocument::fromJson(json::toJson(distinctCounters())).object();
+        expected.insert(seen, expected.value(total));
+        QCOMPARE(QJsonDocument::fromJson(updates.at(0).field(QStringLiteral("dashboard")).toUtf8()).object(), expected);
+    }
+
+    void switchingPropertyForgetsTheCounters()
+    {
+        logIn(aProperty(5));
+        server->replyTo("UpdateDashboardPropertyNeighbor", 200, envelope(QStringLiteral("Success")));
+        DashboardNotification* counters = DashboardNotification::Instance();
+        auto screen = open();
+        WAIT_VERIFY(counters->DashboardInfo.has_value());
+        listTwoProperties(*screen);
+        screen->SelectProperty(1);
+        counters->MarkSeen(SeenArea::Notices); // the counters of Casa 5 are gone
+        QVERIFY(noUpdateSent());
+
+        auto next = open(); // the dashboard of Casa 9 asks for its counters
+        counters->MarkSeen(SeenArea::Notices); // before its answer: still nothing to send
+        QVERIFY(noUpdateSent());
+        WAIT_VERIFY(counters->DashboardInfo.has_value());
+        counters->MarkSeen(SeenArea::Notices);
+        const auto updates = updatesOnceThereAre(1);
+        QCOMPARE(updates.size(), 1);
+        QCOMPARE(updates.at(0).field(QStringLiteral("idPropertyId")), QStringLiteral("9"));
+    }
+
+    void aLateAnswerForTheOldPropertyIsNotTaken_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("another property picked on the dashboard") << QStringLiteral("select");
+        QTest::newRow("logout") << QStringLiteral("logout");
+        QTest::newRow("another property set by a new login") << QStringLiteral("login");
+    }
+    void aLateAnswerForTheOldPropertyIsNotTaken()
+    {
+        QFETCH(QString, change);
+        logIn(aProperty(5));
+        DashboardNotification* counters = DashboardNotification::Instance();
+        auto screen = open();
+        WAIT_VERIFY(counters->DashboardInfo.has_value());
+        listTwoProperties(*screen);
+        server->replyTo("UnlinkUser", 200, envelope(QStringLiteral("Success")));
+        test::LogCapture log;
+
+        counters->GetDashboard(); // asked for Casa 5; the answer comes after the change
+        if (change == QLatin1String("select"))
+            screen->SelectProperty(1);
+        else if (change == QLatin1String("logout"))
+            LogoutController::Instance()->LogOutSession();
+        else
+            AppDataConfig::Instance()->CurrentProperty = aProperty(9);
+
+        QVERIFY(test::waitUntil(
+            [&] { return log.contains(QStringLiteral("Dashboard counters dropped")) || counters->DashboardInfo; }));
+        QVERIFY(!counters->DashboardInfo.has_value());
+        counters->MarkSeen(SeenArea::Notices);
+        QVERIFY(noUpdateSent());
     }
 
     void rolesText_data()

@@ -17,11 +17,13 @@ public:
     }
     void SendTag(const QString& key, const QString& value) override { tags.append(key + QLatin1Char('=') + value); }
     void IdsAvailable(IdsHandler handler) override { handler(deviceId, deviceId); }
+    void Stop() override { ++stops; }
 
     QString deviceId = QStringLiteral("device-1");
     QStringList initialised;
     QStringList tags;
     Handler opened;
+    int stops = 0;
 };
 
 } // namespace velmora::test

@@ -5,7 +5,10 @@
 #include "state/EncryptedPreferences.h"
 #include "state/Singleton.h"
 
+#include <QFile>
 #include <QtGlobal>
+
+#include <sys/stat.h>
 
 namespace velmora::test {
 
@@ -35,6 +38,12 @@ void logInAs(int userId, int propertyId, const QStringList& roles)
 void logInAsGuard()
 {
     logInAs(9, 3, {QStringLiteral("Vigilancia")});
+}
+
+bool isOwnerOnly(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & 07777) == 0600;
 }
 
 } // namespace velmora::test

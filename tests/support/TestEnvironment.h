@@ -40,4 +40,7 @@ void logInAs(int userId, int propertyId, const QStringList& roles);
 // The association's guard at the gate's post ("Vigilancia").
 void logInAsGuard();
 
+// Whether the file exists with the mode 0600: read and written by its owner, nobody else.
+bool isOwnerOnly(const QString& path);
+
 } // namespace velmora::test
