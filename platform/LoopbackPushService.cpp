@@ -9,7 +9,6 @@
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QUrlQuery>
 #include <QUuid>
 
 Q_LOGGING_CATEGORY(lcPush, "velmora.push")
@@ -95,10 +94,10 @@ void LoopbackPushService::PollNow()
     if (!m_poll.isActive() || m_pending)
         return;
     QUrl url = m_base.resolved(QUrl(QStringLiteral("/push/poll")));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("device"), m_deviceId);
-    query.addQueryItem(QStringLiteral("after"), QString::number(m_lastSeen));
-    url.setQuery(query);
+    // Every value fully percent-encoded: QUrlQuery would leave a "+" that servers read as a space.
+    url.setQuery(QStringLiteral("device=") + QString::fromLatin1(QUrl::toPercentEncoding(m_deviceId))
+                     + QStringLiteral("&after=") + QString::number(m_lastSeen),
+                 QUrl::StrictMode);
     QNetworkReply* reply = m_network->get(QNetworkRequest(url));
     m_pending = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] {

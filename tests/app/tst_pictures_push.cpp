@@ -91,6 +91,19 @@ private slots:
         QTest::qWait(20);
     }
 
+    void pushPollEscapesTheDeviceIdentifier()
+    {
+        test::LoopbackServer server;
+        server.replyTo("poll", 200, R"({"notifications":[]})");
+        LoopbackPushService push(QUrl(server.baseUrl()), QStringLiteral("a+b/c=d&e f"), 60000);
+        QString error;
+        QVERIFY(push.Initialise(QStringLiteral("app"), QStringLiteral("sender"), [](const PushNotification&) {},
+                                [](const PushNotification&) {}, &error));
+        push.PollNow();
+        QVERIFY(server.waitForRequests(1));
+        QCOMPARE(server.requests().at(0).path, QByteArray("/push/poll?device=a%2Bb%2Fc%3Dd%26e%20f&after=0"));
+    }
+
     void pushPollsAndReportsOpenedNotifications()
     {
         test::LoopbackServer server;
