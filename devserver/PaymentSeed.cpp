@@ -296,6 +296,8 @@ void seedPaymentDemoData(Database::Session& s, const SeedOptions&)
     const auto jacaranda = idOf(s, "SELECT id FROM properties WHERE name = ?1", QStringLiteral("Casa Jacaranda"));
     if (!palmas || !resident || !tenant || !olivo || !almendro || !jacaranda)
         return;
+    if (idOf(s, "SELECT id FROM payment_concepts WHERE association_id = ?1", QString::number(*palmas)))
+        return; // seeded before
 
     const Concept dues = insertConcept(s, *palmas, QStringLiteral("Cuota de mantenimiento"), QStringLiteral("Mensual"),
                                        150000, 10);

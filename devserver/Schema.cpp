@@ -286,7 +286,7 @@ PRAGMA user_version = 5;
     {R"sql(
 -- What the association charges for: monthly dues, metered services ("Servicio"), one-off
 -- charges ("Unico"). A charge's IdPaymentAssociation is its concept.
-CREATE TABLE payment_concepts (
+CREATE TABLE IF NOT EXISTS payment_concepts (
   id             INTEGER PRIMARY KEY,
   association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
   name           TEXT NOT NULL,
@@ -299,11 +299,11 @@ CREATE TABLE payment_concepts (
   status         TEXT NOT NULL DEFAULT 'Active',
   created_at     TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
 );
-CREATE INDEX payment_concepts_by_association ON payment_concepts(association_id);
+CREATE INDEX IF NOT EXISTS payment_concepts_by_association ON payment_concepts(association_id);
 
 -- Discounts for paying num_period charges of a concept together: "Monto" in pesos,
 -- "Porcentaje" in percent; handed out by position.
-CREATE TABLE payment_discounts (
+CREATE TABLE IF NOT EXISTS payment_discounts (
   id         INTEGER PRIMARY KEY,
   concept_id INTEGER NOT NULL REFERENCES payment_concepts(id) ON DELETE CASCADE,
   num_period INTEGER NOT NULL CHECK (num_period >= 0),
@@ -311,11 +311,11 @@ CREATE TABLE payment_discounts (
   type       TEXT NOT NULL,
   position   INTEGER NOT NULL DEFAULT 0
 );
-CREATE INDEX payment_discounts_by_concept ON payment_discounts(concept_id, position);
+CREATE INDEX IF NOT EXISTS payment_discounts_by_concept ON payment_discounts(concept_id, position);
 
 -- One charge of a concept per property and month; pending_cents is what is still owed, receipt
 -- the latest receipt uploaded for it, the service columns the meter readings.
-CREATE TABLE charges (
+CREATE TABLE IF NOT EXISTS charges (
   id                        INTEGER PRIMARY KEY,
   property_id               INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
   concept_id                INTEGER NOT NULL REFERENCES payment_concepts(id) ON DELETE CASCADE,
@@ -337,12 +337,12 @@ CREATE TABLE charges (
   registered_at             TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')),
   UNIQUE (property_id, concept_id, year, month)
 );
-CREATE INDEX charges_by_property ON charges(property_id, year, month);
+CREATE INDEX IF NOT EXISTS charges_by_property ON charges(property_id, year, month);
 
 -- A payment of a property: a receipt waiting for validation, a payment on the web page, a
 -- resident's notice, or staff's registration; payment_charges says how much of each charge it
 -- covers. amount_cents is what was paid, after the discount.
-CREATE TABLE payments (
+CREATE TABLE IF NOT EXISTS payments (
   id             INTEGER PRIMARY KEY,
   user_id        INTEGER REFERENCES users(id) ON DELETE SET NULL,
   property_id    INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
@@ -358,18 +358,18 @@ CREATE TABLE payments (
   paid_at        TEXT NOT NULL,
   registered_at  TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
 );
-CREATE INDEX payments_by_property ON payments(property_id, registered_at);
+CREATE INDEX IF NOT EXISTS payments_by_property ON payments(property_id, registered_at);
 
-CREATE TABLE payment_charges (
+CREATE TABLE IF NOT EXISTS payment_charges (
   payment_id   INTEGER NOT NULL REFERENCES payments(id) ON DELETE CASCADE,
   charge_id    INTEGER NOT NULL REFERENCES charges(id) ON DELETE CASCADE,
   amount_cents INTEGER NOT NULL,
   PRIMARY KEY (payment_id, charge_id)
 );
-CREATE INDEX payment_charges_by_charge ON payment_charges(charge_id);
+CREATE INDEX IF NOT EXISTS payment_charges_by_charge ON payment_charges(charge_id);
 
 -- A resident's reminder of a recurring payment, per user and property.
-CREATE TABLE payment_reminders (
+CREATE TABLE IF NOT EXISTS payment_reminders (
   id            INTEGER PRIMARY KEY,
   user_id       INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
   property_id   INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
@@ -379,10 +379,10 @@ CREATE TABLE payment_reminders (
   payment_date  TEXT NOT NULL,
   registered_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
 );
-CREATE INDEX payment_reminders_by_owner ON payment_reminders(user_id, property_id);
+CREATE INDEX IF NOT EXISTS payment_reminders_by_owner ON payment_reminders(user_id, property_id);
 
 -- Sessions of the web payment page: only a digest of the cookie is kept.
-CREATE TABLE web_sessions (
+CREATE TABLE IF NOT EXISTS web_sessions (
   token_hash TEXT PRIMARY KEY,
   user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
   csrf       TEXT NOT NULL,
