@@ -15,10 +15,13 @@ namespace velmora::devserver {
 namespace {
 
 const QString kNotYourPayment = QStringLiteral("El pago no pertenece al usuario");
-const QStringList kReminderTypes = {QStringLiteral("Nunca"), QStringLiteral("Semanal"), QStringLiteral("Quincenal"),
-                                    QStringLiteral("Mensual"), QStringLiteral("Semestral")};
+const QStringList kReminderTypes = { QStringLiteral("Nunca"), QStringLiteral("Semanal"), QStringLiteral("Quincenal"),
+    QStringLiteral("Mensual"), QStringLiteral("Semestral") };
 
-QDate todayUtc() { return QDateTime::currentDateTimeUtc().date(); }
+QDate todayUtc()
+{
+    return QDateTime::currentDateTimeUtc().date();
+}
 
 // The property whose payments the request reads: the caller's own (with access to its payments),
 // or, for the association's staff, a resident's, whom idUser names.
@@ -64,8 +67,8 @@ std::optional<qint64> readAmount(const QString& text)
 
 // The charges a receipt is for, as the server holds them, each with the part the resident pays
 // as its pending amount. Charges already paid or under review are left out.
-QList<PaymentUser> chargesToPay(Database::Session& s, qint64 propertyId, const QList<PaymentUser>& sent,
-                                const MediaStore& media)
+QList<PaymentUser> chargesToPay(
+    Database::Session& s, qint64 propertyId, const QList<PaymentUser>& sent, const MediaStore& media)
 {
     QList<PaymentUser> toPay;
     QSet<int> seen;
@@ -89,7 +92,7 @@ QList<std::pair<qint64, qint64>> partsOf(const QList<PaymentUser>& charges)
 {
     QList<std::pair<qint64, qint64>> parts;
     for (const PaymentUser& c : charges)
-        parts.append({c.Id, Payments::toCents(c.PendingAmountPayment)});
+        parts.append({ c.Id, Payments::toCents(c.PendingAmountPayment) });
     return parts;
 }
 
@@ -104,8 +107,8 @@ ResponseAPI statement(ApiRequest& req)
     if (!from.isValid() || !to.isValid() || to < from)
         throw Refusal::warning(QStringLiteral("El periodo no es válido"));
     Payments::refreshFinancialStatus(s, propertyId, todayUtc());
-    const PaymentData data =
-        Payments::statement(s, propertyId, from, to, req.context().media, QDateTime::currentDateTimeUtc());
+    const PaymentData data
+        = Payments::statement(s, propertyId, from, to, req.context().media, QDateTime::currentDateTimeUtc());
     ResponseAPI reply = Envelope::success(QStringLiteral("Estado de cuenta"));
     Envelope::addJson(reply, QStringLiteral("PaymentData"), data);
     return reply;
@@ -138,8 +141,8 @@ ResponseAPI uploadReceipt(ApiRequest& req)
     const QString stored = media.storePicture(Payments::kReceiptFolder, prefix, picture->content);
     try {
         Transaction tx(s);
-        Payments::NewPayment payment{userId, propertyId, QStringLiteral("Receipt"), method, Payments::kStandby,
-                                     0, stored, {}, partsOf(toPay)};
+        Payments::NewPayment payment { userId, propertyId, QStringLiteral("Receipt"), method, Payments::kStandby, 0,
+            stored, {}, partsOf(toPay) };
         QList<PaymentUser> whole;
         for (const PaymentUser& c : toPay) {
             if (Payments::charge(s, propertyId, c.Id, media)->PendingAmountPayment == c.PendingAmountPayment)
@@ -204,12 +207,13 @@ ResponseAPI updateStatus(ApiRequest& req)
     Transaction tx(s);
     const qint64 pending = Payments::toCents(held->PendingAmountPayment);
     if (status == Payments::kStandby || status == Payments::kPay) {
-        Payments::recordPayment(s, {userId, propertyId,
-                                    status == Payments::kStandby ? QStringLiteral("Notice") : QStringLiteral("Validation"),
-                                    QStringLiteral("Aviso de pago"), status, 0, {}, {}, {{chargeId, pending}}});
+        Payments::recordPayment(s,
+            { userId, propertyId,
+                status == Payments::kStandby ? QStringLiteral("Notice") : QStringLiteral("Validation"),
+                QStringLiteral("Aviso de pago"), status, 0, {}, {}, { { chargeId, pending } } });
     }
     if (status == Payments::kStandby)
-        Payments::markStandby(s, {chargeId}, {});
+        Payments::markStandby(s, { chargeId }, {});
     else
         Payments::setStatus(s, chargeId, status);
     Payments::refreshFinancialStatus(s, propertyId, todayUtc());
@@ -252,7 +256,7 @@ ResponseAPI reminders(ApiRequest& req)
     const qint64 userId = req.integer(QStringLiteral("idUser"));
     auto s = req.db().session();
     const qint64 propertyId = requireLinkedProperty(req, s, userId, QStringLiteral("PropertyId"));
-    Statement st = s.prepare("SELECT id, conceptText, type, status, registered_at, payment_date FROM payment_reminders"
+    Statement st = s.prepare("SELECT id, concept, type, status, registered_at, payment_date FROM payment_reminders"
                              " WHERE user_id = ?1 AND property_id = ?2 ORDER BY payment_date, id");
     st.bindAll(userId, propertyId);
     JsonList<PaymentReminder> list;
@@ -269,26 +273,26 @@ ResponseAPI saveReminder(ApiRequest& req)
     const qint64 userId = req.integer(QStringLiteral("idUser"));
     auto s = req.db().session();
     const qint64 propertyId = requireLinkedProperty(req, s, userId, QStringLiteral("PropertyId"));
-    const QString conceptText = req.text(QStringLiteral("Concept")).trimmed();
+    const QString text = req.text(QStringLiteral("Concept")).trimmed();
     const QString type = req.text(QStringLiteral("Type")).trimmed();
     const QDate date = readDate(req, QStringLiteral("DatePayment"));
     const qint64 reminderId = req.integer(QStringLiteral("idRemminder"));
-    if (conceptText.isEmpty())
+    if (text.isEmpty())
         throw Refusal::warning(QStringLiteral("Debes registrar los datos del formulario"));
     if (!kReminderTypes.contains(type))
         throw Refusal::warning(QStringLiteral("El tipo de recordatorio no es válido"));
     if (!date.isValid())
         throw Refusal::warning(QStringLiteral("La fecha del recordatorio no es válida"));
     if (reminderId == 0) {
-        s.prepare("INSERT INTO payment_reminders (user_id, property_id, conceptText, type, payment_date)"
+        s.prepare("INSERT INTO payment_reminders (user_id, property_id, concept, type, payment_date)"
                   " VALUES (?1, ?2, ?3, ?4, ?5)")
-            .bindAll(userId, propertyId, conceptText, type, date.toString(Qt::ISODate))
+            .bindAll(userId, propertyId, text, type, date.toString(Qt::ISODate))
             .run();
         return Envelope::success(QStringLiteral("Se ha guardado el recordatorio"));
     }
-    s.prepare("UPDATE payment_reminders SET conceptText = ?4, type = ?5, payment_date = ?6"
+    s.prepare("UPDATE payment_reminders SET concept = ?4, type = ?5, payment_date = ?6"
               " WHERE id = ?1 AND user_id = ?2 AND property_id = ?3")
-        .bindAll(reminderId, userId, propertyId, conceptText, type, date.toString(Qt::ISODate))
+        .bindAll(reminderId, userId, propertyId, text, type, date.toString(Qt::ISODate))
         .run();
     if (s.changes() == 0)
         throw Refusal::error(QStringLiteral("El recordatorio no pertenece al usuario"));

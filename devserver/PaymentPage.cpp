@@ -37,7 +37,7 @@ constexpr int kSessionMinutes = 30;
 constexpr qsizetype kMaxPayData = 64 * 1024;
 constexpr qsizetype kMaxCharges = 500;
 
-const char* const kMonths[] = {"Ene", "Feb", "Mar", "Abr", "May", "Jun", "Jul", "Ago", "Sep", "Oct", "Nov", "Dic"};
+const char* const kMonths[] = { "Ene", "Feb", "Mar", "Abr", "May", "Jun", "Jul", "Ago", "Sep", "Oct", "Nov", "Dic" };
 
 // A page the request could not get past: its HTTP status and what it says.
 struct PageError {
@@ -73,12 +73,23 @@ QString escaped(const QString& text)
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\'': out += QLatin1String("&#39;"); break;
-        default: out += c;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\'':
+            out += QLatin1String("&#39;");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -92,7 +103,7 @@ QString money(qint64 cents)
 QString period(const PaymentUser& c)
 {
     const QString month = c.MonthPay >= 1 && c.MonthPay <= 12 ? QString::fromLatin1(kMonths[c.MonthPay - 1])
-                                                                : QString::number(c.MonthPay);
+                                                              : QString::number(c.MonthPay);
     return month + QLatin1Char(' ') + QString::number(c.YearPay);
 }
 
@@ -139,7 +150,8 @@ std::optional<QList<PaymentUserShort>> decodePayData(QString text)
         return std::nullopt;
     QSet<QString> seen;
     for (const PaymentUserShort& item : *list) {
-        const QString key = QStringLiteral("%1/%2/%3").arg(item.IdPaymentAssociation).arg(item.YearPay).arg(item.MonthPay);
+        const QString key
+            = QStringLiteral("%1/%2/%3").arg(item.IdPaymentAssociation).arg(item.YearPay).arg(item.MonthPay);
         if (item.IdPaymentAssociation <= 0 || item.MonthPay < 1 || item.MonthPay > 12 || item.YearPay < 1
             || !std::isfinite(item.Payment) || item.Payment <= 0 || item.Payment > 1e9 || seen.contains(key))
             return std::nullopt;
@@ -196,7 +208,7 @@ QString openSession(Database& db, qint64 userId)
     s.prepare("DELETE FROM web_sessions WHERE expires_at <= ?1").bind(1, utcNow()).run();
     s.prepare("INSERT INTO web_sessions (token_hash, user_id, csrf, expires_at) VALUES (?1, ?2, ?3, ?4)")
         .bindAll(digest(token), userId, randomHex(32),
-                 QDateTime::currentDateTimeUtc().addSecs(60 * kSessionMinutes).toString(Qt::ISODate))
+            QDateTime::currentDateTimeUtc().addSecs(60 * kSessionMinutes).toString(Qt::ISODate))
         .run();
     return token;
 }
@@ -208,10 +220,11 @@ Checkout checkoutOf(Database::Session& s, const PayRequest& pay, const MediaStor
     Checkout checkout;
     QList<PaymentUser> whole;
     for (const PaymentUserShort& item : pay.items) {
-        const auto held = Payments::chargeOf(s, pay.propertyId, item.IdPaymentAssociation, item.YearPay, item.MonthPay, media);
+        const auto held
+            = Payments::chargeOf(s, pay.propertyId, item.IdPaymentAssociation, item.YearPay, item.MonthPay, media);
         if (!held)
-            throw PageError{404, QStringLiteral("Los cargos no corresponden a la propiedad")};
-        PageLine line{*held, 0, Payments::isOwed(held->Status)};
+            throw PageError { 404, QStringLiteral("Los cargos no corresponden a la propiedad") };
+        PageLine line { *held, 0, Payments::isOwed(held->Status) };
         if (line.payable) {
             const qint64 pending = Payments::toCents(held->PendingAmountPayment);
             line.payCents = std::min(Payments::toCents(item.Payment), pending);
@@ -231,7 +244,7 @@ QString statusText(const PageLine& line, bool paid)
         return QStringLiteral("Pagado");
     if (line.payable)
         return line.payCents < Payments::toCents(line.charge.PendingAmountPayment) ? QStringLiteral("Abono")
-                                                                                    : QStringLiteral("Por pagar");
+                                                                                   : QStringLiteral("Por pagar");
     if (line.charge.Status == Payments::kStandby)
         return QStringLiteral("En revisión, no se cobra");
     return QStringLiteral("Ya pagado, no se cobra");
@@ -240,16 +253,16 @@ QString statusText(const PageLine& line, bool paid)
 QString layout(const QString& title, const QString& body)
 {
     return QStringLiteral(
-               "<!DOCTYPE html><html lang=\"es\"><head><meta charset=\"utf-8\">"
-               "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>%1</title><style>"
-               "body{font-family:sans-serif;margin:0;background:#f4f6f8;color:#263238}"
-               "main{max-width:560px;margin:0 auto;padding:24px 16px}h1{font-size:1.4em;color:#1565c0}"
-               "table{width:100%;border-collapse:collapse;background:#fff}td,th{padding:8px;border-bottom:1px solid #e0e0e0;"
-               "text-align:left}td.amount,th.amount{text-align:right}.total{font-size:1.2em;font-weight:bold}"
-               ".error{color:#c62828}.discount{color:#2e7d32}label{display:block;margin:12px 0 4px}"
-               "input[type=email],input[type=password]{width:100%;padding:8px;box-sizing:border-box}"
-               "button{margin-top:16px;padding:12px 32px;font-size:1.1em;background:#1565c0;color:#fff;border:0;"
-               "border-radius:6px}</style></head><body><main><h1>%1</h1>%2</main></body></html>")
+        "<!DOCTYPE html><html lang=\"es\"><head><meta charset=\"utf-8\">"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>%1</title><style>"
+        "body{font-family:sans-serif;margin:0;background:#f4f6f8;color:#263238}"
+        "main{max-width:560px;margin:0 auto;padding:24px 16px}h1{font-size:1.4em;color:#1565c0}"
+        "table{width:100%;border-collapse:collapse;background:#fff}td,th{padding:8px;border-bottom:1px solid #e0e0e0;"
+        "text-align:left}td.amount,th.amount{text-align:right}.total{font-size:1.2em;font-weight:bold}"
+        ".error{color:#c62828}.discount{color:#2e7d32}label{display:block;margin:12px 0 4px}"
+        "input[type=email],input[type=password]{width:100%;padding:8px;box-sizing:border-box}"
+        "button{margin-top:16px;padding:12px 32px;font-size:1.1em;background:#1565c0;color:#fff;border:0;"
+        "border-radius:6px}</style></head><body><main><h1>%1</h1>%2</main></body></html>")
         .arg(escaped(title), body);
 }
 
@@ -268,12 +281,13 @@ QString loginPage(const PayRequest& pay, const QString& problem)
     QString body = QStringLiteral("<p>Inicia sesión con tu cuenta de Velmora para ver y pagar tus cargos.</p>");
     if (!problem.isEmpty())
         body += QStringLiteral("<p class=\"error\">%1</p>").arg(escaped(problem));
-    body += QStringLiteral("<form method=\"post\" action=\"%1\">%2"
-                           "<label for=\"email\">Correo electrónico</label>"
-                           "<input type=\"email\" id=\"email\" name=\"email\" autocomplete=\"username\" required>"
-                           "<label for=\"password\">Contraseña</label>"
-                           "<input type=\"password\" id=\"password\" name=\"password\" autocomplete=\"current-password\" required>"
-                           "<button type=\"submit\">Iniciar sesión</button></form>")
+    body += QStringLiteral(
+        "<form method=\"post\" action=\"%1\">%2"
+        "<label for=\"email\">Correo electrónico</label>"
+        "<input type=\"email\" id=\"email\" name=\"email\" autocomplete=\"username\" required>"
+        "<label for=\"password\">Contraseña</label>"
+        "<input type=\"password\" id=\"password\" name=\"password\" autocomplete=\"current-password\" required>"
+        "<button type=\"submit\">Iniciar sesión</button></form>")
                 .arg(QLatin1String(kLoginPath), hiddenFields(pay));
     return layout(QStringLiteral("Pago en línea"), body);
 }
@@ -285,7 +299,7 @@ QString chargesTable(const Checkout& checkout, bool paid)
     for (const PageLine& line : checkout.lines) {
         rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td class=\"amount\">%4</td></tr>")
                     .arg(escaped(period(line.charge)), escaped(line.charge.Name), escaped(statusText(line, paid)),
-                         line.payable ? money(line.payCents) : QString());
+                        line.payable ? money(line.payCents) : QString());
     }
     QString table = QStringLiteral("<table><thead><tr><th>Periodo</th><th>Concepto</th><th>Estatus</th>"
                                    "<th class=\"amount\">Importe</th></tr></thead><tbody>%1</tbody></table>")
@@ -294,7 +308,8 @@ QString chargesTable(const Checkout& checkout, bool paid)
     if (checkout.discountCents > 0)
         table += QStringLiteral("<p class=\"discount\">Descuento de %1</p>").arg(money(checkout.discountCents));
     table += QStringLiteral("<p class=\"total\">%1 %2</p>")
-                 .arg(paid ? QStringLiteral("Total pagado:") : QStringLiteral("Total a pagar:"), money(checkout.totalCents()));
+                 .arg(paid ? QStringLiteral("Total pagado:") : QStringLiteral("Total a pagar:"),
+                     money(checkout.totalCents()));
     return table;
 }
 
@@ -316,7 +331,7 @@ QString paidPage(const QString& propertyName, const Checkout& checkout)
 {
     const QString body = QStringLiteral("<p>Propiedad: %1</p><p>Se ha registrado tu pago de %2.</p>")
                              .arg(escaped(propertyName), money(checkout.totalCents()))
-                         + chargesTable(checkout, true);
+        + chargesTable(checkout, true);
     return layout(QStringLiteral("Pago realizado"), body);
 }
 
@@ -329,12 +344,13 @@ void send(httplib::Response& res, int status, const QString& html)
     res.set_header("X-Frame-Options", "DENY");
     res.set_header("Referrer-Policy", "no-referrer");
     res.set_header("Content-Security-Policy",
-                   "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'");
+        "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'");
 }
 
 void sendError(httplib::Response& res, const PageError& e)
 {
-    send(res, e.status, layout(QStringLiteral("Pago en línea"), QStringLiteral("<p class=\"error\">%1</p>").arg(escaped(e.message))));
+    send(res, e.status,
+        layout(QStringLiteral("Pago en línea"), QStringLiteral("<p class=\"error\">%1</p>").arg(escaped(e.message))));
 }
 
 // A form posted from another site is refused: the browser names the page that posted it.
@@ -349,7 +365,12 @@ bool fromOurOrigin(const httplib::Request& req, const ServerContext& context)
 
 class PaymentPage {
 public:
-    PaymentPage(Database& db, const Auth& auth, const ServerContext& context) : m_db(db), m_auth(auth), m_context(context) {}
+    PaymentPage(Database& db, const Auth& auth, const ServerContext& context)
+        : m_db(db)
+        , m_auth(auth)
+        , m_context(context)
+    {
+    }
 
     void show(const httplib::Request& req, httplib::Response& res)
     {
@@ -371,10 +392,11 @@ public:
         if (account->id != pay.userId)
             return send(res, 403, loginPage(pay, QStringLiteral("Esta liga de pago pertenece a otro usuario")));
         const QString token = openSession(m_db, account->id);
-        res.set_header("Set-Cookie", QStringLiteral("%1=%2; Path=/Association/; Max-Age=%3; HttpOnly; SameSite=Strict")
-                                         .arg(QLatin1String(kCookie), token)
-                                         .arg(60 * kSessionMinutes)
-                                         .toStdString());
+        res.set_header("Set-Cookie",
+            QStringLiteral("%1=%2; Path=/Association/; Max-Age=%3; HttpOnly; SameSite=Strict")
+                .arg(QLatin1String(kCookie), token)
+                .arg(60 * kSessionMinutes)
+                .toStdString());
         res.set_redirect(pageAddress(pay).toStdString(), 303);
     }
 
@@ -385,22 +407,25 @@ public:
         if (!session || session->first != pay.userId)
             return send(res, 401, loginPage(pay, QStringLiteral("Tu sesión terminó, vuelve a iniciar sesión")));
         if (!sameSecret(param(req, "csrf"), session->second))
-            throw PageError{403, QStringLiteral("La solicitud de pago no es válida, vuelve a abrir la liga de pago")};
+            throw PageError { 403,
+                QStringLiteral("La solicitud de pago no es válida, vuelve a abrir la liga de pago") };
         auto s = m_db.session();
         const QString name = propertyName(s, pay);
         Transaction tx(s);
         const Checkout checkout = checkoutOf(s, pay, m_context.media);
         if (checkout.subtotalCents <= 0)
-            throw PageError{409, QStringLiteral("No hay cargos pendientes por pagar")};
-        Payments::NewPayment payment{pay.userId, pay.propertyId, QStringLiteral("Online"), QStringLiteral("Pago en línea"),
-                                     Payments::kPay, checkout.discountCents, {}, {}, {}};
+            throw PageError { 409, QStringLiteral("No hay cargos pendientes por pagar") };
+        Payments::NewPayment payment { pay.userId, pay.propertyId, QStringLiteral("Online"),
+            QStringLiteral("Pago en línea"), Payments::kPay, checkout.discountCents, {}, {}, {} };
         for (const PageLine& line : checkout.lines) {
             if (line.payable)
-                payment.parts.append({line.charge.Id, line.payCents});
+                payment.parts.append({ line.charge.Id, line.payCents });
         }
         Payments::recordPayment(s, payment);
         Payments::applyPaidParts(s, payment.parts);
         Payments::refreshFinancialStatus(s, pay.propertyId, QDateTime::currentDateTimeUtc().date());
+        // The form's token is spent: posting the same form again pays nothing twice.
+        s.prepare("UPDATE web_sessions SET csrf = ?2 WHERE csrf = ?1").bindAll(session->second, randomHex(32)).run();
         tx.commit();
         send(res, 200, paidPage(name, checkout));
     }
@@ -410,7 +435,7 @@ private:
     {
         const auto pay = readPayRequest(req);
         if (!pay)
-            throw PageError{400, QStringLiteral("Los datos del pago no son válidos")};
+            throw PageError { 400, QStringLiteral("Los datos del pago no son válidos") };
         return *pay;
     }
 
@@ -420,7 +445,7 @@ private:
         try {
             Payments::requirePaymentAccess(s, pay.userId, pay.propertyId);
         } catch (const Refusal& refusal) {
-            throw PageError{403, refusal.message};
+            throw PageError { 403, refusal.message };
         }
         Statement st = s.prepare("SELECT name FROM properties WHERE id = ?1");
         st.bind(1, pay.propertyId);
@@ -433,8 +458,7 @@ private:
 };
 
 // Runs one step of the page; a PageError or a failure becomes an error page, never a crash.
-template <class Step>
-void guarded(const char* method, const httplib::Request& req, httplib::Response& res, Step step)
+template <class Step> void guarded(const char* method, const httplib::Request& req, httplib::Response& res, Step step)
 {
     try {
         step();
@@ -442,9 +466,10 @@ void guarded(const char* method, const httplib::Request& req, httplib::Response&
         sendError(res, e);
     } catch (const std::exception& e) {
         Log::info(QStringLiteral("internal failure on the payment page: %1").arg(QString::fromUtf8(e.what())));
-        sendError(res, PageError{500, QStringLiteral("Error interno del servidor")});
+        sendError(res, PageError { 500, QStringLiteral("Error interno del servidor") });
     }
-    Log::request(QStringLiteral("%1 %2 -> %3").arg(QLatin1String(method), QString::fromStdString(req.path)).arg(res.status));
+    Log::request(
+        QStringLiteral("%1 %2 -> %3").arg(QLatin1String(method), QString::fromStdString(req.path)).arg(res.status));
 }
 
 } // namespace
@@ -458,14 +483,14 @@ void registerPaymentPage(httplib::Server& server, Database& db, const Auth& auth
     server.Post(kLoginPath, [page, &context](const httplib::Request& req, httplib::Response& res) {
         guarded("POST", req, res, [&] {
             if (!fromOurOrigin(req, context))
-                throw PageError{403, QStringLiteral("La solicitud de pago no es válida")};
+                throw PageError { 403, QStringLiteral("La solicitud de pago no es válida") };
             page->login(req, res);
         });
     });
     server.Post(kPath, [page, &context](const httplib::Request& req, httplib::Response& res) {
         guarded("POST", req, res, [&] {
             if (!fromOurOrigin(req, context))
-                throw PageError{403, QStringLiteral("La solicitud de pago no es válida")};
+                throw PageError { 403, QStringLiteral("La solicitud de pago no es válida") };
             page->pay(req, res);
         });
     });

@@ -44,9 +44,9 @@ struct PaymentUser {
     double Subtotal = 0;
     double Surcharge = 0;
 
-    VELMORA_RECORD(PaymentUser, Id, Name, Description, Status, RegisterDate, Payment, DayMonth, Type, PaymentDate, Image,
-                   MonthPay, YearPay, IdPaymentAssociation, PendingPayments, PendingAmountPayment, ServiceQuantity,
-                   ServiceFee, ServiceImage, ServiceQuantityPrevious, ServiceUnit, DiscountsPayment, Subtotal, Surcharge)
+    VELMORA_RECORD(PaymentUser, Id, Name, Description, Status, RegisterDate, Payment, DayMonth, Type, PaymentDate,
+        Image, MonthPay, YearPay, IdPaymentAssociation, PendingPayments, PendingAmountPayment, ServiceQuantity,
+        ServiceFee, ServiceImage, ServiceQuantityPrevious, ServiceUnit, DiscountsPayment, Subtotal, Surcharge)
 };
 
 struct DetailPaymentsUser {

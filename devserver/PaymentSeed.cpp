@@ -46,18 +46,18 @@ std::optional<qint64> idOf(Database::Session& s, const char* sql, const QString&
 }
 
 Concept insertConcept(Database::Session& s, qint64 associationId, const QString& name, const QString& type,
-                      qint64 amountCents, int dayMonth, const QString& unit = {}, const QString& fee = {})
+    qint64 amountCents, int dayMonth, const QString& unit = {}, const QString& fee = {})
 {
     s.prepare("INSERT INTO payment_concepts (association_id, name, description, type, amount_cents, day_month,"
               " service_unit, service_fee) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
         .bindAll(associationId, name, QStringLiteral("Concepto de cobro de Residencial Las Palmas"), type, amountCents,
-                 dayMonth, unit, fee)
+            dayMonth, unit, fee)
         .run();
-    return Concept{s.lastInsertId(), amountCents, dayMonth};
+    return Concept { s.lastInsertId(), amountCents, dayMonth };
 }
 
-void insertDiscount(Database::Session& s, const Concept& c, int numPeriod, double discount, const char* type,
-                    int position)
+void insertDiscount(
+    Database::Session& s, const Concept& c, int numPeriod, double discount, const char* type, int position)
 {
     s.prepare("INSERT INTO payment_discounts (concept_id, num_period, discount, type, position)"
               " VALUES (?1, ?2, ?3, ?4, ?5)")
@@ -65,23 +65,27 @@ void insertDiscount(Database::Session& s, const Concept& c, int numPeriod, doubl
         .run(); // the column's REAL affinity stores the text as a number
 }
 
-// The moment a month's charge was settled: its due day at noon, UTC.
+// The moment a month's charge was settled: its due day at noon, UTC, or an hour ago for a
+// charge that falls due later.
 QString settledAt(const DemoCharge& c)
 {
     const QDate due = Payments::dueDate(c.month.year(), c.month.month(), c.dayMonth);
-    return QDateTime(due, QTime(12, 0), QTimeZone::utc()).toString(Qt::ISODate);
+    QDateTime at(due, QTime(12, 0), QTimeZone::utc());
+    const QDateTime hourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    return std::min(at, QDateTime(hourAgo.date(), QTime(hourAgo.time().hour(), 0), QTimeZone::utc()))
+        .toString(Qt::ISODate);
 }
 
 qint64 insertCharge(Database::Session& s, const DemoCharge& c)
 {
     const bool settled = c.status == Payments::kPay || c.status == Payments::kPayInitial;
-    Statement st = s.prepare(
-        "INSERT INTO charges (property_id, concept_id, year, month, day_month, amount_cents, pending_cents,"
-        " subtotal_cents, status, description, receipt, service_quantity, service_quantity_previous,"
-        " service_image, paid_at, registered_at)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?6, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
-    st.bindAll(c.propertyId, c.kind->id, c.month.year(), c.month.month(), c.dayMonth, c.amountCents,
-               c.pendingCents, c.status, c.description, c.receipt, c.reading, c.previousReading, c.readingPicture);
+    Statement st
+        = s.prepare("INSERT INTO charges (property_id, concept_id, year, month, day_month, amount_cents, pending_cents,"
+                    " subtotal_cents, status, description, receipt, service_quantity, service_quantity_previous,"
+                    " service_image, paid_at, registered_at)"
+                    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?6, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
+    st.bindAll(c.propertyId, c.kind->id, c.month.year(), c.month.month(), c.dayMonth, c.amountCents, c.pendingCents,
+        c.status, c.description, c.receipt, c.reading, c.previousReading, c.readingPicture);
     if (settled)
         st.bind(14, settledAt(c));
     else
@@ -91,14 +95,14 @@ qint64 insertCharge(Database::Session& s, const DemoCharge& c)
 }
 
 void insertPayment(Database::Session& s, qint64 userId, const DemoCharge& c, qint64 chargeId, const QString& status,
-                   qint64 cents, const QString& method, const QString& receipt, const QString& note = {})
+    qint64 cents, const QString& method, const QString& receipt, const QString& note = {})
 {
     const QString at = settledAt(c);
     s.prepare("INSERT INTO payments (user_id, property_id, channel, method, status, amount_cents, receipt, note,"
               " validated_at, paid_at, registered_at)"
               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, CASE WHEN ?5 = 'Standby' THEN NULL ELSE ?9 END, ?9, ?9)")
         .bindAll(userId, c.propertyId, receipt.isEmpty() ? QStringLiteral("Validation") : QStringLiteral("Receipt"),
-                 method, status, cents, receipt, note, at)
+            method, status, cents, receipt, note, at)
         .run();
     s.prepare("INSERT INTO payment_charges (payment_id, charge_id, amount_cents) VALUES (?1, ?2, ?3)")
         .bindAll(s.lastInsertId(), chargeId, cents)
@@ -109,15 +113,23 @@ void insertPayment(Database::Session& s, qint64 userId, const DemoCharge& c, qin
 void insertSettlement(Database::Session& s, qint64 userId, const DemoCharge& c, qint64 chargeId)
 {
     switch (c.month.month() % 3) {
-    case 0: insertPayment(s, userId, c, chargeId, Payments::kPay, c.amountCents, QStringLiteral("Transferencia"),
-                          DemoPictures::kReceiptTransfer); break;
-    case 1: insertPayment(s, userId, c, chargeId, Payments::kPay, c.amountCents, QStringLiteral("Depósito"),
-                          DemoPictures::kReceiptDeposit); break;
-    default: insertPayment(s, userId, c, chargeId, Payments::kPay, c.amountCents, QStringLiteral("Efectivo"), {});
+    case 0:
+        insertPayment(s, userId, c, chargeId, Payments::kPay, c.amountCents, QStringLiteral("Transferencia"),
+            DemoPictures::kReceiptTransfer);
+        break;
+    case 1:
+        insertPayment(s, userId, c, chargeId, Payments::kPay, c.amountCents, QStringLiteral("Depósito"),
+            DemoPictures::kReceiptDeposit);
+        break;
+    default:
+        insertPayment(s, userId, c, chargeId, Payments::kPay, c.amountCents, QStringLiteral("Efectivo"), {});
     }
 }
 
-int monthsFrom(QDate from, QDate to) { return (to.year() - from.year()) * 12 + to.month() - from.month(); }
+int monthsFrom(QDate from, QDate to)
+{
+    return (to.year() - from.year()) * 12 + to.month() - from.month();
+}
 
 // How one home stands in one month, `offset` months from the current one (negative: past).
 using Standing = QString (*)(int offset, bool firstMonth);
@@ -146,7 +158,11 @@ QString behindTwoMonths(int offset, bool firstMonth)
 class HomeSeeder {
 public:
     HomeSeeder(Database::Session& s, qint64 userId, qint64 propertyId, QDate firstMonth, QDate currentMonth)
-        : m_s(s), m_userId(userId), m_propertyId(propertyId), m_first(firstMonth), m_current(currentMonth)
+        : m_s(s)
+        , m_userId(userId)
+        , m_propertyId(propertyId)
+        , m_first(firstMonth)
+        , m_current(currentMonth)
     {
     }
 
@@ -216,13 +232,13 @@ void seedOlivoSpecialCases(HomeSeeder& home, const Concept& dues, const Concept&
 {
     Database::Session& s = home.m_s;
     const QDate last = home.m_current.addMonths(-1);
-    for (const Concept* c : {&dues, &reserve}) {
+    for (const Concept* c : { &dues, &reserve }) {
         DemoCharge standby = home.base(*c, last, -1);
         standby.status = Payments::kStandby;
         standby.receipt = DemoPictures::kReceiptTransfer;
         const qint64 id = insertCharge(s, standby);
         insertPayment(s, home.m_userId, standby, id, Payments::kStandby, standby.amountCents,
-                      QStringLiteral("Transferencia"), DemoPictures::kReceiptTransfer);
+            QStringLiteral("Transferencia"), DemoPictures::kReceiptTransfer);
     }
     DemoCharge partial = home.base(dues, home.m_current, 0);
     partial.status = Payments::kPartial;
@@ -236,11 +252,14 @@ void seedOlivoSpecialCases(HomeSeeder& home, const Concept& dues, const Concept&
     rejected.receipt = DemoPictures::kReceiptDeposit;
     const qint64 rejectedId = insertCharge(s, rejected);
     insertPayment(s, home.m_userId, rejected, rejectedId, Payments::kReject, rejected.amountCents,
-                  QStringLiteral("Depósito"), DemoPictures::kReceiptDeposit, rejected.description);
+        QStringLiteral("Depósito"), DemoPictures::kReceiptDeposit, rejected.description);
 }
 
 // Olivo's dues and reserve fund: up to date, but the last two months are the special cases.
-QString olivoRegular(int offset, bool firstMonth) { return upToDate(offset, firstMonth); }
+QString olivoRegular(int offset, bool firstMonth)
+{
+    return upToDate(offset, firstMonth);
+}
 
 void seedMonthlyExcept(HomeSeeder& home, const Concept& item, Standing standing, const QList<int>& skipOffsets)
 {
@@ -254,8 +273,8 @@ void seedMonthlyExcept(HomeSeeder& home, const Concept& item, Standing standing,
     }
 }
 
-void insertReminder(Database::Session& s, qint64 userId, qint64 propertyId, const QString& text, const char* type,
-                    QDate date)
+void insertReminder(
+    Database::Session& s, qint64 userId, qint64 propertyId, const QString& text, const char* type, QDate date)
 {
     s.prepare("INSERT INTO payment_reminders (user_id, property_id, concept, type, payment_date)"
               " VALUES (?1, ?2, ?3, ?4, ?5)")
@@ -288,7 +307,8 @@ qint64 insertEncino(Database::Session& s, qint64 associationId, qint64 residentI
 
 void seedPaymentDemoData(Database::Session& s, const SeedOptions&)
 {
-    const auto palmas = idOf(s, "SELECT id FROM associations WHERE name = ?1", QStringLiteral("Residencial Las Palmas"));
+    const auto palmas
+        = idOf(s, "SELECT id FROM associations WHERE name = ?1", QStringLiteral("Residencial Las Palmas"));
     const auto resident = idOf(s, "SELECT id FROM users WHERE email = ?1", QStringLiteral("residente@velmora.test"));
     const auto tenant = idOf(s, "SELECT id FROM users WHERE email = ?1", QStringLiteral("inquilino@velmora.test"));
     const auto olivo = idOf(s, "SELECT id FROM properties WHERE name = ?1", QStringLiteral("Casa Olivo"));
@@ -299,26 +319,26 @@ void seedPaymentDemoData(Database::Session& s, const SeedOptions&)
     if (idOf(s, "SELECT id FROM payment_concepts WHERE association_id = ?1", QString::number(*palmas)))
         return; // seeded before
 
-    const Concept dues = insertConcept(s, *palmas, QStringLiteral("Cuota de mantenimiento"), QStringLiteral("Mensual"),
-                                       150000, 10);
+    const Concept dues
+        = insertConcept(s, *palmas, QStringLiteral("Cuota de mantenimiento"), QStringLiteral("Mensual"), 150000, 10);
     insertDiscount(s, dues, 3, 150, "Monto", 0);
     insertDiscount(s, dues, 12, 10, "Porcentaje", 1);
     insertDiscount(s, dues, 6, 5, "Porcentaje", 2);
     const Concept water = insertConcept(s, *palmas, QStringLiteral("Agua"), QStringLiteral("Servicio"), 0, 15,
-                                        QStringLiteral("m³"), QStringLiteral("$18.50 por m³"));
-    const Concept reserve = insertConcept(s, *palmas, QStringLiteral("Fondo de reserva"), QStringLiteral("Mensual"),
-                                          25000, 10);
+        QStringLiteral("m³"), QStringLiteral("$18.50 por m³"));
+    const Concept reserve
+        = insertConcept(s, *palmas, QStringLiteral("Fondo de reserva"), QStringLiteral("Mensual"), 25000, 10);
     insertDiscount(s, reserve, 6, 100, "Monto", 0);
-    const Concept roof = insertConcept(s, *palmas, QStringLiteral("Cuota extraordinaria: impermeabilización"),
-                                       QStringLiteral("Unico"), 240000, 20);
+    const Concept roof = insertConcept(
+        s, *palmas, QStringLiteral("Cuota extraordinaria: impermeabilización"), QStringLiteral("Unico"), 240000, 20);
 
     const QDate today = QDateTime::currentDateTimeUtc().date();
     const QDate current(today.year(), today.month(), 1);
     const QDate first(today.year() - 1, 1, 1);
 
     HomeSeeder olivoHome(s, *resident, *olivo, first, current);
-    seedMonthlyExcept(olivoHome, dues, &olivoRegular, {-1, 0});
-    seedMonthlyExcept(olivoHome, reserve, &olivoRegular, {-1, 0});
+    seedMonthlyExcept(olivoHome, dues, &olivoRegular, { -1, 0 });
+    seedMonthlyExcept(olivoHome, reserve, &olivoRegular, { -1, 0 });
     seedOlivoSpecialCases(olivoHome, dues, reserve);
     olivoHome.water(water, &upToDate);
     DemoCharge olivoRoof = olivoHome.base(roof, current.addMonths(-3), -3);
@@ -342,13 +362,13 @@ void seedPaymentDemoData(Database::Session& s, const SeedOptions&)
     jacarandaHome.add(jacarandaRoof);
 
     insertReminder(s, *resident, *olivo, QStringLiteral("Pago de mantenimiento"), "Mensual",
-                   QDate(current.year(), current.month(), 10));
+        QDate(current.year(), current.month(), 10));
     insertReminder(s, *resident, *olivo, QStringLiteral("Seguro de la casa"), "Semestral",
-                   QDate(current.year(), current.month(), 25));
+        QDate(current.year(), current.month(), 25));
     insertReminder(s, *resident, *olivo, QStringLiteral("Internet y teléfono"), "Mensual",
-                   QDate(current.year(), current.month(), 5));
-    insertReminder(s, *tenant, *jacaranda, QStringLiteral("Renta del mes"), "Mensual",
-                   QDate(current.year(), current.month(), 1));
+        QDate(current.year(), current.month(), 5));
+    insertReminder(
+        s, *tenant, *jacaranda, QStringLiteral("Renta del mes"), "Mensual", QDate(current.year(), current.month(), 1));
 
     Payments::refreshAllFinancialStatuses(s, today);
 }

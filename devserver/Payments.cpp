@@ -17,10 +17,10 @@ namespace velmora::devserver::Payments {
 namespace {
 
 // The columns of a charge as PaymentUser reads them, in its field order.
-#define CHARGE_COLUMNS                                                                                     \
-    " c.id, k.name, c.description, c.status, c.registered_at, c.amount_cents, c.day_month, k.type,"       \
-    " c.paid_at, c.receipt, c.month, c.year, c.concept_id, c.pending_cents, c.service_quantity,"          \
-    " k.service_fee, c.service_image, c.service_quantity_previous, k.service_unit, c.subtotal_cents,"     \
+#define CHARGE_COLUMNS                                                                                                 \
+    " c.id, k.name, c.description, c.status, c.registered_at, c.amount_cents, c.day_month, k.type,"                    \
+    " c.paid_at, c.receipt, c.month, c.year, c.concept_id, c.pending_cents, c.service_quantity,"                       \
+    " k.service_fee, c.service_image, c.service_quantity_previous, k.service_unit, c.subtotal_cents,"                  \
     " c.surcharge_cents FROM charges c JOIN payment_concepts k ON k.id = c.concept_id "
 #define CHARGE_ORDER " ORDER BY c.year, c.month, c.day_month, c.concept_id, c.id"
 
@@ -35,7 +35,10 @@ QDateTime utcTime(const Statement& st, int column)
 // The discounts of each concept, read once per answer.
 class DiscountCache {
 public:
-    explicit DiscountCache(Database::Session& s) : m_s(s) {}
+    explicit DiscountCache(Database::Session& s)
+        : m_s(s)
+    {
+    }
     const JsonList<DiscountPayment>& of(qint64 conceptId)
     {
         auto found = m_byConcept.find(conceptId);
@@ -47,7 +50,7 @@ public:
             "SELECT num_period, discount, type FROM payment_discounts WHERE concept_id = ?1 ORDER BY position, id");
         st.bind(1, conceptId);
         while (st.step())
-            list.append(DiscountPayment{int(st.integer(0)), st.text(1).toDouble(), st.text(2)});
+            list.append(DiscountPayment { int(st.integer(0)), st.text(1).toDouble(), st.text(2) });
         return *m_byConcept.insert(conceptId, list);
     }
 
@@ -106,7 +109,10 @@ bool holdsStaffRole(const QStringList& roles)
     return roles.contains(Role::Administrator) || roles.contains(Role::Treasurer);
 }
 
-int monthIndex(int year, int month) { return year * 12 + month - 1; }
+int monthIndex(int year, int month)
+{
+    return year * 12 + month - 1;
+}
 
 // Months after the current one whose charges are all paid: periods paid in advance.
 int monthsPaidInAdvance(const QList<DetailPaymentsUser>& months, const QDateTime& now)
@@ -116,9 +122,8 @@ int monthsPaidInAdvance(const QList<DetailPaymentsUser>& months, const QDateTime
     for (const DetailPaymentsUser& m : months) {
         if (monthIndex(m.Year, m.Month) <= current || m.Payments.isEmpty())
             continue;
-        const bool allPaid = std::all_of(m.Payments.begin(), m.Payments.end(), [](const PaymentUser& c) {
-            return c.Status == kPay || c.Status == kPayInitial;
-        });
+        const bool allPaid = std::all_of(m.Payments.begin(), m.Payments.end(),
+            [](const PaymentUser& c) { return c.Status == kPay || c.Status == kPayInitial; });
         count += allPaid ? 1 : 0;
     }
     return count;
@@ -136,9 +141,15 @@ bool isKnownStatus(const QString& status)
     return isOwed(status) || status == kStandby || status == kPay || status == kPayInitial;
 }
 
-qint64 toCents(double amount) { return std::llround(amount * 100.0); }
+qint64 toCents(double amount)
+{
+    return std::llround(amount * 100.0);
+}
 
-double fromCents(qint64 cents) { return double(cents) / 100.0; }
+double fromCents(qint64 cents)
+{
+    return double(cents) / 100.0;
+}
 
 QDate dueDate(int year, int month, int dayOfMonth)
 {
@@ -169,7 +180,8 @@ bool isStaffOf(Database::Session& s, qint64 userId, qint64 associationId)
 
 void requirePaymentAccess(Database::Session& s, qint64 userId, qint64 propertyId)
 {
-    Statement st = s.prepare("SELECT is_owner, roles, areas FROM user_properties WHERE user_id = ?1 AND property_id = ?2");
+    Statement st
+        = s.prepare("SELECT is_owner, roles, areas FROM user_properties WHERE user_id = ?1 AND property_id = ?2");
     st.bindAll(userId, propertyId);
     if (!st.step())
         throw Refusal::error(QStringLiteral("La propiedad no pertenece al usuario"));
@@ -202,11 +214,11 @@ std::optional<PaymentUser> charge(Database::Session& s, qint64 propertyId, qint6
     return list.isEmpty() ? std::nullopt : std::optional<PaymentUser>(list.first());
 }
 
-std::optional<PaymentUser> chargeOf(Database::Session& s, qint64 propertyId, int conceptId, int year, int month,
-                                    const MediaStore& media)
+std::optional<PaymentUser> chargeOf(
+    Database::Session& s, qint64 propertyId, int conceptId, int year, int month, const MediaStore& media)
 {
-    Statement st = s.prepare("SELECT" CHARGE_COLUMNS
-                             "WHERE c.property_id = ?1 AND c.concept_id = ?2 AND c.year = ?3 AND c.month = ?4");
+    Statement st = s.prepare(
+        "SELECT" CHARGE_COLUMNS "WHERE c.property_id = ?1 AND c.concept_id = ?2 AND c.year = ?3 AND c.month = ?4");
     st.bindAll(propertyId, conceptId, year, month);
     const QList<PaymentUser> list = readCharges(s, st, media);
     return list.isEmpty() ? std::nullopt : std::optional<PaymentUser>(list.first());
@@ -219,8 +231,8 @@ std::optional<qint64> propertyOfCharge(Database::Session& s, qint64 chargeId)
     return st.step() ? std::optional<qint64>(st.integer(0)) : std::nullopt;
 }
 
-PaymentData statement(Database::Session& s, qint64 propertyId, QDate from, QDate to, const MediaStore& media,
-                      const QDateTime& now)
+PaymentData statement(
+    Database::Session& s, qint64 propertyId, QDate from, QDate to, const MediaStore& media, const QDateTime& now)
 {
     PaymentData data;
     data.ConsultationDate = now;
@@ -279,7 +291,7 @@ qint64 discountCents(const QList<PaymentUser>& selection)
     for (const QList<const PaymentUser*>& group : std::as_const(byConcept)) {
         QList<DiscountPayment> offers = group.first()->DiscountsPayment;
         std::stable_sort(offers.begin(), offers.end(),
-                         [](const DiscountPayment& a, const DiscountPayment& b) { return a.NumPeriod > b.NumPeriod; });
+            [](const DiscountPayment& a, const DiscountPayment& b) { return a.NumPeriod > b.NumPeriod; });
         for (const DiscountPayment& d : offers) {
             if (d.NumPeriod > group.size())
                 continue;
@@ -306,7 +318,7 @@ qint64 recordPayment(Database::Session& s, const NewPayment& p)
     s.prepare("INSERT INTO payments (user_id, property_id, channel, method, status, amount_cents, discount_cents,"
               " receipt, note, paid_at, registered_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?10)")
         .bindAll(p.userId, p.propertyId, p.channel, p.method, p.status, std::max<qint64>(total - p.discountCents, 0),
-                 p.discountCents, p.receipt, p.note, now)
+            p.discountCents, p.receipt, p.note, now)
         .run();
     const qint64 paymentId = s.lastInsertId();
     for (const auto& [chargeId, cents] : p.parts) {
@@ -381,7 +393,8 @@ QList<PaymentUser> history(Database::Session& s, qint64 chargeId, const MediaSto
 
 void refreshFinancialStatus(Database::Session& s, qint64 propertyId, QDate today)
 {
-    Statement st = s.prepare("SELECT year, month, day_month, status, pending_cents FROM charges WHERE property_id = ?1");
+    Statement st
+        = s.prepare("SELECT year, month, day_month, status, pending_cents FROM charges WHERE property_id = ?1");
     st.bind(1, propertyId);
     bool hasCharges = false;
     bool overdue = false;

@@ -56,14 +56,14 @@ QList<PaymentUser> owedCharges(Database::Session& s, qint64 propertyId, const Me
 // One charge, when it is the property's.
 std::optional<PaymentUser> charge(Database::Session& s, qint64 propertyId, qint64 chargeId, const MediaStore& media);
 // The charge of a concept in a month, when the property has it.
-std::optional<PaymentUser> chargeOf(Database::Session& s, qint64 propertyId, int conceptId, int year, int month,
-                                    const MediaStore& media);
+std::optional<PaymentUser> chargeOf(
+    Database::Session& s, qint64 propertyId, int conceptId, int year, int month, const MediaStore& media);
 // The property a charge belongs to.
 std::optional<qint64> propertyOfCharge(Database::Session& s, qint64 chargeId);
 
 // The statement of the months from..to.
-PaymentData statement(Database::Session& s, qint64 propertyId, QDate from, QDate to, const MediaStore& media,
-                      const QDateTime& now);
+PaymentData statement(
+    Database::Session& s, qint64 propertyId, QDate from, QDate to, const MediaStore& media, const QDateTime& now);
 
 // The charges an amount settles, oldest first: each one it covers whole, then the one it covers
 // in part, with that part as its pending amount and the status "Partial".
