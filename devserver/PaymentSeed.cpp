@@ -166,13 +166,13 @@ public:
     {
     }
 
-    // Every month of the two years, with this standing.
-    void monthly(const Concept& item, Standing standing, bool untilCurrentOnly = false)
+    // Every month of the two years but the skipped ones (offsets), with this standing.
+    void monthly(const Concept& item, Standing standing, const QList<int>& skipOffsets = {})
     {
         for (QDate month = m_first; month.year() <= m_current.year(); month = month.addMonths(1)) {
             const int offset = monthsFrom(m_current, month);
-            if (untilCurrentOnly && offset > 0)
-                break;
+            if (skipOffsets.contains(offset))
+                continue;
             DemoCharge c = base(item, month, offset);
             c.status = standing(offset, month == m_first);
             add(c);
@@ -255,24 +255,6 @@ void seedOlivoSpecialCases(HomeSeeder& home, const Concept& dues, const Concept&
         QStringLiteral("Depósito"), DemoPictures::kReceiptDeposit, rejected.description);
 }
 
-// Olivo's dues and reserve fund: up to date, but the last two months are the special cases.
-QString olivoRegular(int offset, bool firstMonth)
-{
-    return upToDate(offset, firstMonth);
-}
-
-void seedMonthlyExcept(HomeSeeder& home, const Concept& item, Standing standing, const QList<int>& skipOffsets)
-{
-    for (QDate month = home.m_first; month.year() <= home.m_current.year(); month = month.addMonths(1)) {
-        const int offset = monthsFrom(home.m_current, month);
-        if (skipOffsets.contains(offset))
-            continue;
-        DemoCharge c = home.base(item, month, offset);
-        c.status = standing(offset, month == home.m_first);
-        home.add(c);
-    }
-}
-
 void insertReminder(
     Database::Session& s, qint64 userId, qint64 propertyId, const QString& text, const char* type, QDate date)
 {
@@ -337,8 +319,8 @@ void seedPaymentDemoData(Database::Session& s, const SeedOptions&)
     const QDate first(today.year() - 1, 1, 1);
 
     HomeSeeder olivoHome(s, *resident, *olivo, first, current);
-    seedMonthlyExcept(olivoHome, dues, &olivoRegular, { -1, 0 });
-    seedMonthlyExcept(olivoHome, reserve, &olivoRegular, { -1, 0 });
+    olivoHome.monthly(dues, &upToDate, { -1, 0 });
+    olivoHome.monthly(reserve, &upToDate, { -1, 0 });
     seedOlivoSpecialCases(olivoHome, dues, reserve);
     olivoHome.water(water, &upToDate);
     DemoCharge olivoRoof = olivoHome.base(roof, current.addMonths(-3), -3);
