@@ -192,6 +192,34 @@ private slots:
         QVERIFY(shown.body.contains(QStringLiteral("Total a pagar: ") + money(subtotal - discount)));
     }
 
+    // Six dues of the tenant owed (three months opened again) reach the 6-period percentage,
+    // before the 3-period fixed amount: 5 % of the six amounts.
+    void pageAppliesAPercentage()
+    {
+        const QString home = QStringLiteral("Casa Jacaranda");
+        const QString property = homeId(kTenant, home);
+        const auto first = monthAt(-5);
+        const auto last = monthAt(-3);
+        QVERIFY(exec(QStringLiteral("UPDATE charges SET status = 'NoPay', pending_cents = amount_cents"
+                                    " WHERE property_id = %1 AND concept_id = (SELECT id FROM payment_concepts"
+                                    " WHERE name = '%2') AND year * 12 + month BETWEEN %3 AND %4")
+                         .arg(property, kDues)
+                         .arg(first.year() * 12 + first.month())
+                         .arg(last.year() * 12 + last.month())));
+        QList<PaymentUserShort> items;
+        for (int offset = -5; offset <= 0; ++offset) {
+            const auto c = chargeAt(kTenant, home, kDues, monthAt(offset));
+            QVERIFY(c && c->PendingAmountPayment == 1500);
+            items.append(shortOf(*c, 1500));
+        }
+        const QUrl page = pageUrl(id(kTenant), property, payData(items));
+        const Page shown = browse(page, pageLogin(page, kTenant));
+        QCOMPARE(shown.status, 200);
+        QVERIFY(shown.body.contains(QStringLiteral("Subtotal: $ 9,000.00")));
+        QVERIFY(shown.body.contains(QStringLiteral("Descuento de $ 450.00")));
+        QVERIFY(shown.body.contains(QStringLiteral("Total a pagar: $ 8,550.00")));
+    }
+
     void pageEscapesWhatItShows()
     {
         QVERIFY(exec(QStringLiteral("UPDATE payment_concepts SET name = '<script>alert(\"x\")</script> & ''Techo'''"
