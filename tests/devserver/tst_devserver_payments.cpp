@@ -234,6 +234,25 @@ private slots:
                    { "MonthPay", "{tenantChargeMonth}" }, { "YearPay", "{tenantChargeYear}" }, { "status", "Pagado" } }
             << "Warnning"
             << "El estatus del pago no es válido";
+        QTest::newRow("payments that are not a list")
+            << kResident << "UploadImagePayment"
+            << Fields { { "idUser", "{resident}" }, { "PropertyId", "{olivo}" }, { "Payments", "{\"Id\":1}" },
+                   { "paymentMethod", "Efectivo" } }
+            << "Warnning"
+            << "La lista de pagos no es válida";
+        QTest::newRow("a payment method missing")
+            << kResident << "UploadImagePayment"
+            << Fields { { "idUser", "{resident}" }, { "PropertyId", "{olivo}" }, { "Payments", "[{\"Id\":1}]" } }
+            << "Error"
+            << "Falta el campo paymentMethod";
+        QTest::newRow("a history of no number")
+            << kResident << "GetPaymentHistory" << Fields { { "idUser", "{resident}" }, { "PaymentId", "uno" } }
+            << "Error"
+            << "El campo PaymentId debe ser un número entero";
+        QTest::newRow("a statement for a user of no number")
+            << kAdmin << "GetAllDetailPayments"
+            << Fields { { "idUser", "x" }, { "AssociationId", "1" }, { "PropertyId", "{olivo}" } } + period << "Error"
+            << "El campo idUser debe ser un número entero";
         QTest::newRow("reminders of another user's property")
             << kResident << "GetReminderPayment"
             << Fields { { "idUser", "{resident}" }, { "PropertyId", "{jacaranda}" } } << "Error"
