@@ -297,6 +297,45 @@ QImage scene(const std::function<void(QPainter&)>& draw)
     return image;
 }
 
+// A paper slip on a desk: a header band in the bank's colour, lines of text as bars, a stamp.
+QImage receipt(QColor band, QColor stamp)
+{
+    return scene([&](QPainter& p) {
+        p.fillRect(0, 0, kWidth, kHeight, rgb(0x8d6e63));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 60));
+        p.drawRoundedRect(QRectF(184, 28, 290, 360), 8, 8);
+        p.setBrush(rgb(0xfbfaf6));
+        p.drawRoundedRect(QRectF(176, 20, 290, 360), 8, 8);
+        p.fillRect(QRectF(176, 20, 290, 56), band);
+        p.setBrush(rgb(0xb0b0b0));
+        for (int row = 0; row < 7; ++row)
+            p.drawRoundedRect(QRectF(200, 100 + row * 30, row % 3 == 2 ? 150 : 240, 10), 4, 4);
+        p.setBrush(rgb(0x424242));
+        p.drawRoundedRect(QRectF(330, 320, 110, 18), 4, 4);
+        p.setPen(QPen(stamp, 6));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(250, 320), 36, 36);
+    });
+}
+
+// A water meter's dial with its counter.
+QImage meter()
+{
+    return scene([&](QPainter& p) {
+        p.fillRect(0, 0, kWidth, kHeight, rgb(0x9e9e9e));
+        p.setPen(Qt::NoPen);
+        p.setBrush(rgb(0x1565c0));
+        p.drawEllipse(QPointF(320, 200), 160, 160);
+        p.setBrush(rgb(0xeceff1));
+        p.drawEllipse(QPointF(320, 200), 130, 130);
+        p.setBrush(rgb(0x212121));
+        p.drawRoundedRect(QRectF(230, 150, 180, 40), 6, 6);
+        p.setBrush(rgb(0xd32f2f));
+        p.drawRect(QRectF(318, 210, 4, 80));
+    });
+}
+
 struct Picture {
     const QString& name;
     std::function<QImage()> make;
@@ -344,6 +383,13 @@ const QList<Picture>& pictures()
              return scene([&](QPainter& p) { tower(p, c); });
          }},
         {kLucia, [] { return avatar(rgb(0x5fb0a8), rgb(0xe07a5f), rgb(0xf1c7a5), rgb(0x4a2f27)); }},
+        {kCasaEncino, [] {
+             const Palette c{rgb(0x64b5f6), rgb(0xe3f2fd), rgb(0x81c784), rgb(0xfff3e0), rgb(0x8d6e63), rgb(0x4e342e)};
+             return scene([&](QPainter& p) { house(p, c, true, true); });
+         }},
+        {kReceiptTransfer, [] { return receipt(rgb(0x1e88e5), rgb(0x43a047)); }},
+        {kReceiptDeposit, [] { return receipt(rgb(0xe53935), rgb(0x3949ab)); }},
+        {kWaterMeter, [] { return meter(); }},
     };
     return all;
 }

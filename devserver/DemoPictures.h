@@ -24,6 +24,11 @@ inline const QString kCaseta = QStringLiteral("demo/caseta-principal.png");
 inline const QString kCasaAlmendro = QStringLiteral("demo/casa-almendro.png");
 inline const QString kTorreMagnolia = QStringLiteral("demo/torre-magnolia.png");
 inline const QString kLucia = QStringLiteral("demo/lucia-hernandez.png");
+inline const QString kCasaEncino = QStringLiteral("demo/casa-encino.png");
+// Payment receipts and a meter reading of the money demo.
+inline const QString kReceiptTransfer = QStringLiteral("demo/recibo-transferencia.png");
+inline const QString kReceiptDeposit = QStringLiteral("demo/recibo-deposito.png");
+inline const QString kWaterMeter = QStringLiteral("demo/medidor-agua.png");
 
 // Writes every demo picture that is not in the folder yet. Returns how many were written;
 // throws std::runtime_error when one cannot be written.

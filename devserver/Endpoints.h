@@ -12,6 +12,8 @@ namespace velmora::devserver {
 
 class ApiRegistry;
 class ApiRequest;
+class Auth;
+struct ServerContext;
 
 // One function per group of API endpoints; each adds its endpoints to the registry.
 void addDiagnosticEndpoints(ApiRegistry& api); // Test, SecureTest
@@ -25,6 +27,9 @@ void addAccessEndpoints(ApiRegistry& api);
 // ValidateAccessCode, SaveReportAccessControl, GetHistoryVigilantCodes, GetVigilantCode, GetOutCodeUser,
 // GetUsersVigilant, SaveNewVisit, GetAdvicesAccess, SaveReportAdviceAccess
 void addGuardEndpoints(ApiRegistry& api);
+// GetAllDetailPayments, GetReminderPayment, SaveReminderPayment, UploadImagePayment, GetPartialPayments,
+// UpdateStatusPayment, GetPaymentHistory
+void addPaymentEndpoints(ApiRegistry& api);
 
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
@@ -37,6 +42,7 @@ inline void addAllEndpoints(ApiRegistry& api)
     addProfileEndpoints(api);
     addAccessEndpoints(api);
     addGuardEndpoints(api);
+    addPaymentEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La
@@ -45,5 +51,8 @@ qint64 requireLinkedProperty(const ApiRequest& req, Database::Session& s, qint64
 
 // The desktop push delivery outside the API: GET /push/poll and POST /push/send.
 void registerPushDelivery(httplib::Server& server, Database& db);
+
+// The association's web payment page: GET/POST /Association/UserPayment (and its /Login).
+void registerPaymentPage(httplib::Server& server, Database& db, const Auth& auth, const ServerContext& context);
 
 } // namespace velmora::devserver

@@ -280,6 +280,118 @@ PRAGMA user_version = 4;
 PRAGMA user_version = 5;
 )sql",
      &seedGuardDemoData},
+
+    // 6: money: the association's payment concepts and their discounts, charges per property and
+    // month, payments with the part of each charge they cover, reminders, web payment sessions.
+    {R"sql(
+-- What the association charges for: monthly dues, metered services ("Servicio"), one-off
+-- charges ("Unico"). A charge's IdPaymentAssociation is its concept.
+CREATE TABLE IF NOT EXISTS payment_concepts (
+  id             INTEGER PRIMARY KEY,
+  association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
+  name           TEXT NOT NULL,
+  description    TEXT NOT NULL DEFAULT '',
+  type           TEXT NOT NULL DEFAULT 'Mensual',
+  amount_cents   INTEGER NOT NULL DEFAULT 0,
+  day_month      INTEGER NOT NULL DEFAULT 10,
+  service_unit   TEXT NOT NULL DEFAULT '',
+  service_fee    TEXT NOT NULL DEFAULT '',
+  status         TEXT NOT NULL DEFAULT 'Active',
+  created_at     TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
+);
+CREATE INDEX IF NOT EXISTS payment_concepts_by_association ON payment_concepts(association_id);
+
+-- Discounts for paying num_period charges of a concept together: "Monto" in pesos,
+-- "Porcentaje" in percent; handed out by position.
+CREATE TABLE IF NOT EXISTS payment_discounts (
+  id         INTEGER PRIMARY KEY,
+  concept_id INTEGER NOT NULL REFERENCES payment_concepts(id) ON DELETE CASCADE,
+  num_period INTEGER NOT NULL CHECK (num_period >= 0),
+  discount   REAL NOT NULL,
+  type       TEXT NOT NULL,
+  position   INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS payment_discounts_by_concept ON payment_discounts(concept_id, position);
+
+-- One charge of a concept per property and month; pending_cents is what is still owed, receipt
+-- the latest receipt uploaded for it, the service columns the meter readings.
+CREATE TABLE IF NOT EXISTS charges (
+  id                        INTEGER PRIMARY KEY,
+  property_id               INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
+  concept_id                INTEGER NOT NULL REFERENCES payment_concepts(id) ON DELETE CASCADE,
+  year                      INTEGER NOT NULL,
+  month                     INTEGER NOT NULL CHECK (month BETWEEN 1 AND 12),
+  day_month                 INTEGER NOT NULL,
+  amount_cents              INTEGER NOT NULL,
+  pending_cents             INTEGER NOT NULL CHECK (pending_cents >= 0),
+  subtotal_cents            INTEGER NOT NULL DEFAULT 0,
+  surcharge_cents           INTEGER NOT NULL DEFAULT 0,
+  status                    TEXT NOT NULL DEFAULT 'ChargePending'
+                            CHECK (status IN ('NoPay', 'ChargePending', 'Standby', 'Pay', 'Partial', 'PayInitial', 'Reject')),
+  description               TEXT NOT NULL DEFAULT '',
+  receipt                   TEXT NOT NULL DEFAULT '',
+  service_quantity          INTEGER NOT NULL DEFAULT 0,
+  service_quantity_previous INTEGER NOT NULL DEFAULT 0,
+  service_image             TEXT NOT NULL DEFAULT '',
+  paid_at                   TEXT,
+  registered_at             TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')),
+  UNIQUE (property_id, concept_id, year, month)
+);
+CREATE INDEX IF NOT EXISTS charges_by_property ON charges(property_id, year, month);
+
+-- A payment of a property: a receipt waiting for validation, a payment on the web page, a
+-- resident's notice, or staff's registration; payment_charges says how much of each charge it
+-- covers. amount_cents is what was paid, after the discount.
+CREATE TABLE IF NOT EXISTS payments (
+  id             INTEGER PRIMARY KEY,
+  user_id        INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  property_id    INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
+  channel        TEXT NOT NULL CHECK (channel IN ('Receipt', 'Online', 'Notice', 'Validation')),
+  method         TEXT NOT NULL DEFAULT '',
+  status         TEXT NOT NULL CHECK (status IN ('Standby', 'Pay', 'Reject')),
+  amount_cents   INTEGER NOT NULL DEFAULT 0,
+  discount_cents INTEGER NOT NULL DEFAULT 0,
+  receipt        TEXT NOT NULL DEFAULT '',
+  note           TEXT NOT NULL DEFAULT '',
+  validated_by   INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  validated_at   TEXT,
+  paid_at        TEXT NOT NULL,
+  registered_at  TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
+);
+CREATE INDEX IF NOT EXISTS payments_by_property ON payments(property_id, registered_at);
+
+CREATE TABLE IF NOT EXISTS payment_charges (
+  payment_id   INTEGER NOT NULL REFERENCES payments(id) ON DELETE CASCADE,
+  charge_id    INTEGER NOT NULL REFERENCES charges(id) ON DELETE CASCADE,
+  amount_cents INTEGER NOT NULL,
+  PRIMARY KEY (payment_id, charge_id)
+);
+CREATE INDEX IF NOT EXISTS payment_charges_by_charge ON payment_charges(charge_id);
+
+-- A resident's reminder of a recurring payment, per user and property.
+CREATE TABLE IF NOT EXISTS payment_reminders (
+  id            INTEGER PRIMARY KEY,
+  user_id       INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  property_id   INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
+  concept       TEXT NOT NULL,
+  type          TEXT NOT NULL CHECK (type IN ('Nunca', 'Semanal', 'Quincenal', 'Mensual', 'Semestral')),
+  status        TEXT NOT NULL DEFAULT 'Active',
+  payment_date  TEXT NOT NULL,
+  registered_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
+);
+CREATE INDEX IF NOT EXISTS payment_reminders_by_owner ON payment_reminders(user_id, property_id);
+
+-- Sessions of the web payment page: only a digest of the cookie is kept.
+CREATE TABLE IF NOT EXISTS web_sessions (
+  token_hash TEXT PRIMARY KEY,
+  user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  csrf       TEXT NOT NULL,
+  expires_at TEXT NOT NULL
+);
+
+PRAGMA user_version = 6;
+)sql",
+     &seedPaymentDemoData},
 };
 
 constexpr int kLatest = int(std::size(kMigrations));

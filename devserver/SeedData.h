@@ -32,4 +32,10 @@ void seedAccessDemoData(Database::Session& session, const SeedOptions& options);
 // and left, an unused code of Casa Nogal; Casa Laurel is not receiving visits.
 void seedGuardDemoData(Database::Session& session, const SeedOptions& options);
 
+// Two years of charges (last year and this one) for the residents' homes, dated from the moment of
+// seeding: Casa Olivo up to date with a receipt under review, a partial payment and a rejected
+// receipt this month; Casa Encino, Lucía's fourth home, and the tenant's Casa Jacaranda behind on
+// past months (debtors); the concepts of Residencial Las Palmas with their discounts; reminders.
+void seedPaymentDemoData(Database::Session& session, const SeedOptions& options);
+
 } // namespace velmora::devserver

@@ -8,6 +8,7 @@
 #include "HttpServer.h"
 #include "Log.h"
 #include "Options.h"
+#include "Payments.h"
 #include "PushCommand.h"
 #include "Schema.h"
 #include "ServerContext.h"
@@ -50,6 +51,9 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
         QDir().mkpath(QFileInfo(options.dbPath).absolutePath());
         db = Database::open(options.dbPath);
         prepareDatabase(*db, options.reset, SeedOptions{options.demoPassword});
+        // Charges fall due while the server is down: the standings follow the calendar.
+        auto session = db->session();
+        Payments::refreshAllFinancialStatuses(session, QDateTime::currentDateTimeUtc().date());
     } catch (const DbError& e) {
         return fail(QString::fromUtf8(e.what()));
     }
@@ -64,6 +68,7 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
             context.media.removeAllPictures(kUserPictureFolder);
             context.media.removeAllPictures(kAccessPictureFolder);
             context.media.removeAllPictures(kGatePictureFolder);
+            context.media.removeAllPictures(Payments::kReceiptFolder);
         }
         DemoPictures::ensure(context.media);
     } catch (const std::runtime_error& e) {

@@ -390,10 +390,10 @@ private slots:
         QTest::addColumn<QStringList>("financial");
 
         const QString palmas = QStringLiteral("Residencial Las Palmas");
-        QTest::newRow("resident with three homes")
-            << kResident << QStringList{"Casa Olivo", "Casa Almendro", "Depto. Magnolia 4B"}
-            << QList<bool>{true, true, false} << QList<QStringList>{{}, {}, {Area::Voting}}
-            << QStringList{palmas, palmas, "Condominio Los Arcos"} << QStringList{"Pay", "Pay", "Pay"};
+        QTest::newRow("resident with four homes")
+            << kResident << QStringList{"Casa Olivo", "Casa Almendro", "Depto. Magnolia 4B", "Casa Encino"}
+            << QList<bool>{true, true, false, true} << QList<QStringList>{{}, {}, {Area::Voting}, {}}
+            << QStringList{palmas, palmas, "Condominio Los Arcos", palmas} << QStringList{"Pay", "Pay", "Pay", "Debtor"};
         QTest::newRow("tenant") << kTenant << QStringList{"Casa Jacaranda"} << QList<bool>{false}
                                 << QList<QStringList>{{Area::Payments, Area::Voting}} << QStringList{palmas}
                                 << QStringList{"Debtor"};
@@ -469,7 +469,7 @@ private slots:
         QVERIFY(resident);
         addresses << resident->ImageProfile;
         addresses.removeDuplicates();
-        QCOMPARE(addresses.size(), 6); // three homes, two associations, Lucía
+        QCOMPARE(addresses.size(), 7); // four homes, two associations, Lucía
 
         for (const QString& address : addresses) {
             QVERIFY2(address.startsWith(mediaBase()), qPrintable(address));
@@ -775,7 +775,7 @@ private slots:
         QCOMPARE(profile->ImageProfile, mediaBase() + stored);
         QCOMPARE(httpGet(QUrl(profile->ImageProfile)).status, 200);
         const auto properties = propertiesOf(kResident);
-        QCOMPARE(properties.size(), 3);
+        QCOMPARE(properties.size(), 4);
         QVERIFY(properties.first().Image.startsWith(mediaBase()));
 
         QVERIFY(m_server->start({QStringLiteral("--quiet"), QStringLiteral("--reset")}));
