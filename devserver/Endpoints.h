@@ -25,6 +25,10 @@ void addAccessEndpoints(ApiRegistry& api);
 // ValidateAccessCode, SaveReportAccessControl, GetHistoryVigilantCodes, GetVigilantCode, GetOutCodeUser,
 // GetUsersVigilant, SaveNewVisit, GetAdvicesAccess, SaveReportAdviceAccess
 void addGuardEndpoints(ApiRegistry& api);
+// GetNews, SaveReactionNewInAssoc, SaveReactionComment, SaveCommmentInNew, SaveAdvice
+void addNewsEndpoints(ApiRegistry& api);
+// GetAdviceCommunity, SaveAdviceCommunity, UploadImageAdviceCommunity, ChangeStatusCommunity
+void addCommunityEndpoints(ApiRegistry& api);
 
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
@@ -37,6 +41,8 @@ inline void addAllEndpoints(ApiRegistry& api)
     addProfileEndpoints(api);
     addAccessEndpoints(api);
     addGuardEndpoints(api);
+    addNewsEndpoints(api);
+    addCommunityEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La
