@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velmora
 
@@ -20,6 +21,7 @@ ScreenPage {
                 visible: page.controller.currentSection === "List"
                 text: "↻"
                 Accessible.name: "Actualizar"
+                Material.foreground: "white"
                 onClicked: page.controller.RefreshScene()
             }
         }

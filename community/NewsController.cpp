@@ -121,9 +121,15 @@ void NewsController::ShowNews(const RequestResult& result)
 
 void NewsController::FillReactionButtons(ViewState& widgets, const JsonList<int>& like, const JsonList<int>& dislike) const
 {
+    // Checked marks the selected property's own reaction; the view paints it in the colour.
     const int property = propertyId();
-    widgets(QStringLiteral("btnLike")).setColor(like.contains(property) ? likeColor : QColor());
-    widgets(QStringLiteral("btnDislike")).setColor(dislike.contains(property) ? dislikeColor : QColor());
+    const auto mark = [&widgets](const char* name, bool marked, const QColor& colour) {
+        Widget& button = widgets(QString::fromLatin1(name));
+        button.setChecked(marked);
+        button.setColor(marked ? colour : QColor());
+    };
+    mark("btnLike", like.contains(property), likeColor);
+    mark("btnDislike", dislike.contains(property), dislikeColor);
 }
 
 void NewsController::FillNews(const QList<NewsUser>& list)

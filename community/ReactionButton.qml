@@ -11,7 +11,7 @@ Button {
     flat: true
     text: caption + " " + count
     implicitHeight: 36
-    readonly property bool marked: widget ? widget.color.a > 0 : false
+    readonly property bool marked: widget ? widget.checked : false
     contentItem: Text {
         text: control.text
         font.pixelSize: 13
