@@ -277,6 +277,14 @@ void seedCommunityDemoData(Database::Session& s, const SeedOptions&)
     const auto mateo = demoHome(s, "inquilino@velmora.test", "Casa Jacaranda");
     if (!association || !secretary || !admin || !lucia || !mateo)
         return;
+    {
+        // Seeded already (a database taken back to an older version and brought forward again).
+        Statement st = s.prepare("SELECT 1 FROM news WHERE association_id = ?1 UNION SELECT 1 FROM community_adverts"
+                                 " WHERE association_id = ?1");
+        st.bind(1, *association);
+        if (st.step())
+            return;
+    }
     QDateTime now = QDateTime::currentDateTimeUtc();
     now = now.addMSecs(-now.time().msec());
     const auto ago = [&](qint64 hours) { return now.addSecs(-3600 * hours).toString(Qt::ISODate); };

@@ -282,9 +282,10 @@ PRAGMA user_version = 5;
 )sql",
      &seedGuardDemoData},
 
-    // 6: the association's notices with reactions and comments, and its community board.
+    // 6: the association's notices with reactions and comments, and its community board. A database
+    // taken back to an older version keeps these tables, so they are only made when missing.
     {R"sql(
-CREATE TABLE news (
+CREATE TABLE IF NOT EXISTS news (
   id             INTEGER PRIMARY KEY,
   association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
   author_id      INTEGER REFERENCES users(id) ON DELETE SET NULL,
@@ -295,17 +296,17 @@ CREATE TABLE news (
   image          TEXT NOT NULL DEFAULT '',
   registered_at  TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
 );
-CREATE INDEX news_by_association ON news(association_id, new_date);
+CREATE INDEX IF NOT EXISTS news_by_association ON news(association_id, new_date);
 
 -- Reactions are the property's, not the person's.
-CREATE TABLE news_reactions (
+CREATE TABLE IF NOT EXISTS news_reactions (
   news_id     INTEGER NOT NULL REFERENCES news(id) ON DELETE CASCADE,
   property_id INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
   reaction    TEXT NOT NULL CHECK (reaction IN ('Like', 'Dislike')),
   PRIMARY KEY (news_id, property_id, reaction)
 );
 
-CREATE TABLE news_comments (
+CREATE TABLE IF NOT EXISTS news_comments (
   id            INTEGER PRIMARY KEY,
   news_id       INTEGER NOT NULL REFERENCES news(id) ON DELETE CASCADE,
   user_id       INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
@@ -314,16 +315,16 @@ CREATE TABLE news_comments (
   status        TEXT NOT NULL DEFAULT 'Active',
   registered_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
 );
-CREATE INDEX news_comments_by_news ON news_comments(news_id, registered_at);
+CREATE INDEX IF NOT EXISTS news_comments_by_news ON news_comments(news_id, registered_at);
 
-CREATE TABLE news_comment_reactions (
+CREATE TABLE IF NOT EXISTS news_comment_reactions (
   comment_id  INTEGER NOT NULL REFERENCES news_comments(id) ON DELETE CASCADE,
   property_id INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
   reaction    TEXT NOT NULL CHECK (reaction IN ('Like', 'Dislike')),
   PRIMARY KEY (comment_id, property_id, reaction)
 );
 
-CREATE TABLE community_adverts (
+CREATE TABLE IF NOT EXISTS community_adverts (
   id             INTEGER PRIMARY KEY,
   association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
   user_id        INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
@@ -337,14 +338,14 @@ CREATE TABLE community_adverts (
   status         TEXT NOT NULL DEFAULT 'Active' CHECK (status IN ('Active', 'Sold')),
   registered_at  TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
 );
-CREATE INDEX community_adverts_by_association ON community_adverts(association_id, registered_at);
+CREATE INDEX IF NOT EXISTS community_adverts_by_association ON community_adverts(association_id, registered_at);
 
-CREATE TABLE community_advert_images (
+CREATE TABLE IF NOT EXISTS community_advert_images (
   id        INTEGER PRIMARY KEY,
   advert_id INTEGER NOT NULL REFERENCES community_adverts(id) ON DELETE CASCADE,
   image     TEXT NOT NULL
 );
-CREATE INDEX community_advert_images_by_advert ON community_advert_images(advert_id);
+CREATE INDEX IF NOT EXISTS community_advert_images_by_advert ON community_advert_images(advert_id);
 
 PRAGMA user_version = 6;
 )sql",
