@@ -34,7 +34,11 @@ FadePanel {
                 required property int index
                 required property var item
                 width: list.width
-                TapHandler { onTapped: root.controller.ViewDetailAt(root.types[bar.currentIndex], card.index) }
+                function open() { root.controller.ViewDetailAt(root.types[bar.currentIndex], card.index) }
+                Accessible.role: Accessible.Button
+                Accessible.name: card.item.get("Title").text
+                Accessible.onPressAction: card.open()
+                TapHandler { onTapped: card.open() }
                 RowLayout {
                     Layout.fillWidth: true
                     Label { text: card.item.get("Title").text; font.bold: true; font.pixelSize: 15; elide: Text.ElideRight; Layout.fillWidth: true }

@@ -56,6 +56,9 @@ ScreenPage {
                             required property int index
                             width: list.width
                             onTapped: function (button) { page.controller.NewsButton(card.index, button) }
+                            Accessible.role: Accessible.Button
+                            Accessible.name: card.item.get("Title").text
+                            Accessible.onPressAction: page.controller.NewsButton(card.index, "item")
                             TapHandler { onTapped: page.controller.NewsButton(card.index, "item") }
                         }
                         Label {

@@ -27,6 +27,9 @@ FadePanel {
                 fillMode: Image.PreserveAspectFit
                 Layout.fillWidth: true
                 Layout.preferredHeight: 180
+                Accessible.role: Accessible.Button
+                Accessible.name: "Ver imagen"
+                Accessible.onPressAction: root.controller.ViewImage()
                 MouseArea { anchors.fill: parent; onClicked: root.controller.ViewImage() }
             }
             Label { text: root.d.get("Title").text; font.bold: true; font.pixelSize: 17; wrapMode: Text.Wrap; Layout.fillWidth: true }
