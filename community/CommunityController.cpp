@@ -17,19 +17,34 @@ namespace {
 
 const QString kScreenTitle = QStringLiteral("COMUNIDAD");
 
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
 
-int userId() { return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0; }
-int associationId() { return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0; }
+int userId()
+{
+    return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0;
+}
+int associationId()
+{
+    return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
+}
 
 const QStringList& tabTypes()
 {
-    static const QStringList types{AdviceType::Garage, AdviceType::Rent, AdviceType::Service};
+    static const QStringList types { AdviceType::Garage, AdviceType::Rent, AdviceType::Service };
     return types;
 }
 
-QString timeText(const QDateTime& value) { return QLocale().toString(value.time(), QLocale::ShortFormat); }
-QString dayText(const QDateTime& value) { return value.toString(QStringLiteral("dd/MM/yyyy")); }
+QString timeText(const QDateTime& value)
+{
+    return QLocale().toString(value.time(), QLocale::ShortFormat);
+}
+QString dayText(const QDateTime& value)
+{
+    return value.toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 // A grid of large pictures, one per address, each downloaded into its row.
 void fillPictureGrid(ListModel& grid, const QStringList& addresses)
@@ -44,11 +59,16 @@ void fillPictureGrid(ListModel& grid, const QStringList& addresses)
 } // namespace
 
 CommunityController::CommunityController(QObject* parent)
-    : ScreenController(parent), m_garage(this), m_rent(this), m_service(this), m_detailImages(this), m_formImages(this)
+    : ScreenController(parent)
+    , m_garage(this)
+    , m_rent(this)
+    , m_service(this)
+    , m_detailImages(this)
+    , m_formImages(this)
 {
-    DefineSection(QStringLiteral("List"), {QStringLiteral("pnlList")});
-    DefineSection(QStringLiteral("Detail"), {QStringLiteral("pnlDetail")});
-    DefineSection(QStringLiteral("FormAdvice"), {QStringLiteral("pnlForm")});
+    DefineSection(QStringLiteral("List"), { QStringLiteral("pnlList") });
+    DefineSection(QStringLiteral("Detail"), { QStringLiteral("pnlDetail") });
+    DefineSection(QStringLiteral("FormAdvice"), { QStringLiteral("pnlForm") });
     EnterList();
 }
 
@@ -111,8 +131,8 @@ void CommunityController::GetAdviceCommunity()
     Form form;
     form.AddField(QStringLiteral("idUser"), userId());
     form.AddField(QStringLiteral("AssociationId"), associationId());
-    ServerConnect::Instance()->Post(QStringLiteral("GetAdviceCommunity"), form, this,
-                                    [this](const RequestResult& result) { ShowAdverts(result); });
+    ServerConnect::Instance()->Post(
+        QStringLiteral("GetAdviceCommunity"), form, this, [this](const RequestResult& result) { ShowAdverts(result); });
 }
 
 void CommunityController::ShowAdverts(const RequestResult& result)
@@ -120,7 +140,8 @@ void CommunityController::ShowAdverts(const RequestResult& result)
     const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Datos de propiedad"))(result);
     if (!envelope)
         return;
-    FillTabs(envelope->Decode<JsonList<AdviceCommunity>>(QStringLiteral("listAdvices")).value_or(JsonList<AdviceCommunity>()));
+    FillTabs(envelope->Decode<JsonList<AdviceCommunity>>(QStringLiteral("listAdvices"))
+                 .value_or(JsonList<AdviceCommunity>()));
 }
 
 void CommunityController::FillTabs(const QList<AdviceCommunity>& adverts)

@@ -81,8 +81,8 @@ private:
     void UploadImageAdviceCommunity(int adviceId);
     void ChangeStatus(const QString& status);
     void EnterList();
-    void FillFormInputs(const QString& title, const QString& description, const QString& price,
-                        const QString& email, const QString& phone, const QDateTime& date);
+    void FillFormInputs(const QString& title, const QString& description, const QString& price, const QString& email,
+        const QString& phone, const QDateTime& date);
 
     QString type() const { return currentType; }
     QObject* garageObject() { return &m_garage; }

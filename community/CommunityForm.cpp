@@ -17,15 +17,24 @@ namespace {
 
 const QString kBoardTitle = QStringLiteral("Publicación en comunidad");
 
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
 
-int userId() { return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0; }
-int propertyId() { return config().CurrentProperty ? config().CurrentProperty->Id : 0; }
+int userId()
+{
+    return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0;
+}
+int propertyId()
+{
+    return config().CurrentProperty ? config().CurrentProperty->Id : 0;
+}
 
 } // namespace
 
 void CommunityController::FillFormInputs(const QString& title, const QString& description, const QString& price,
-                                         const QString& email, const QString& phone, const QDateTime& date)
+    const QString& email, const QString& phone, const QDateTime& date)
 {
     ViewState& f = form();
     f(QStringLiteral("txtTitle")).setText(title);
@@ -86,7 +95,8 @@ void CommunityController::SaveAdviceHandled()
     const QString email = f(QStringLiteral("txtEmail")).text();
     const QString phone = f(QStringLiteral("txtPhone")).text();
     if (title.isEmpty() || description.isEmpty() || email.isEmpty() || phone.isEmpty()) {
-        ShowAlert(QStringLiteral("Guardar publicación"), QStringLiteral("Debes escribir la información completa de la publicación"), 1);
+        ShowAlert(QStringLiteral("Guardar publicación"),
+            QStringLiteral("Debes escribir la información completa de la publicación"), 1);
         return;
     }
     if (!currentAdvice)
@@ -104,7 +114,7 @@ void CommunityController::SaveAdviceHandled()
     request.AddField(QStringLiteral("AssociationId"), propertyId());
     request.AddField(QStringLiteral("Advice"), QString::fromUtf8(json::toJson(*currentAdvice)));
     ServerConnect::Instance()->Post(QStringLiteral("SaveAdviceCommunity"), request, this,
-                                    [this](const RequestResult& result) { ShowSaveAnswer(result); });
+        [this](const RequestResult& result) { ShowSaveAnswer(result); });
 }
 
 void CommunityController::ShowSaveAnswer(const RequestResult& result)
@@ -143,16 +153,16 @@ void CommunityController::UploadImageAdviceCommunity(int adviceId)
     for (const QImage& picture : listimages)
         request.AddPicture(QStringLiteral("advice"), picture, QStringLiteral("advice.png"));
     const qsizetype sent = listimages.size();
-    ServerConnect::Instance()->Post(QStringLiteral("UploadImageAdviceCommunity"), request, this,
-                                    [this, sent](const RequestResult& result) {
-        const auto check = AnswerCheck::Upload(this, QStringLiteral("No se ha subido la imágen de publicación"),
-                                               QStringLiteral("Error al actualizar la publicación"));
-        if (!check(result))
-            return;
-        listimages.erase(listimages.begin(), listimages.begin() + std::min(sent, listimages.size()));
-        ShowAlert(kBoardTitle, QStringLiteral("Se han guardado las imagenes de la publicación"), 1);
-        GetAdviceCommunity();
-    });
+    ServerConnect::Instance()->Post(
+        QStringLiteral("UploadImageAdviceCommunity"), request, this, [this, sent](const RequestResult& result) {
+            const auto check = AnswerCheck::Upload(this, QStringLiteral("No se ha subido la imágen de publicación"),
+                QStringLiteral("Error al actualizar la publicación"));
+            if (!check(result))
+                return;
+            listimages.erase(listimages.begin(), listimages.begin() + std::min(sent, listimages.size()));
+            ShowAlert(kBoardTitle, QStringLiteral("Se han guardado las imagenes de la publicación"), 1);
+            GetAdviceCommunity();
+        });
 }
 
 // The advert's status changes only once the server has accepted it, so a refusal leaves the
@@ -168,18 +178,18 @@ void CommunityController::ChangeStatus(const QString& status)
     request.AddField(QStringLiteral("AdiviceId"), currentAdvice->Id);
     request.AddField(QStringLiteral("Status"), status);
     const int adviceId = currentAdvice->Id;
-    ServerConnect::Instance()->Post(QStringLiteral("ChangeStatusCommunity"), request, this,
-                                    [this, status, adviceId](const RequestResult& result) {
-        if (!AnswerCheck::Refusal(this, kBoardTitle)(result))
-            return;
-        if (currentAdvice && currentAdvice->Id == adviceId) {
-            currentAdvice->Status = status;
-            ShowPosterButtons(*currentAdvice);
-        }
-        ShowAlert(kBoardTitle, QStringLiteral("Se ha actualizado el estatus de la publicación"), 0);
-        Return();
-        GetAdviceCommunity();
-    });
+    ServerConnect::Instance()->Post(
+        QStringLiteral("ChangeStatusCommunity"), request, this, [this, status, adviceId](const RequestResult& result) {
+            if (!AnswerCheck::Refusal(this, kBoardTitle)(result))
+                return;
+            if (currentAdvice && currentAdvice->Id == adviceId) {
+                currentAdvice->Status = status;
+                ShowPosterButtons(*currentAdvice);
+            }
+            ShowAlert(kBoardTitle, QStringLiteral("Se ha actualizado el estatus de la publicación"), 0);
+            Return();
+            GetAdviceCommunity();
+        });
 }
 
 } // namespace velmora

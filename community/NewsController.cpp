@@ -18,13 +18,28 @@ const QString kReactionDone = QStringLiteral("Se ha registrado tu reacción");
 const QString kCommentTitle = QStringLiteral("Nuevo comentario");
 const QString kAdviceTitle = QStringLiteral("Nuevo aviso");
 
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
 
-int userId() { return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0; }
-int propertyId() { return config().CurrentProperty ? config().CurrentProperty->Id : 0; }
-int associationId() { return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0; }
+int userId()
+{
+    return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0;
+}
+int propertyId()
+{
+    return config().CurrentProperty ? config().CurrentProperty->Id : 0;
+}
+int associationId()
+{
+    return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
+}
 
-QString dateText(const QDateTime& value) { return value.toString(QStringLiteral("yyyy-MM-dd")); }
+QString dateText(const QDateTime& value)
+{
+    return value.toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 QList<NewsUser> newsOf(const ResponseAPI& envelope)
 {
@@ -45,13 +60,17 @@ void fillNoticeTexts(ViewState& widgets, const NewsUser& notice, const QString& 
 } // namespace
 
 NewsController::NewsController(QObject* parent)
-    : ScreenController(parent), m_news(this), m_comments(this), m_date(this), m_viewer(this)
+    : ScreenController(parent)
+    , m_news(this)
+    , m_comments(this)
+    , m_date(this)
+    , m_viewer(this)
 {
-    DefineSection(QStringLiteral("List"), {QStringLiteral("pnlList")});
-    DefineSection(QStringLiteral("Detail"), {QStringLiteral("pnlDetail")});
-    DefineSection(QStringLiteral("Comments"), {QStringLiteral("pnlDetail"), QStringLiteral("pnlComments")});
-    DefineSection(QStringLiteral("NewAdvice"), {QStringLiteral("pnlList"), QStringLiteral("pnlNewAdvice")});
-    DefineSection(QStringLiteral("ViewImage"), {QStringLiteral("pnlDetail"), QStringLiteral("pnlViewImage")});
+    DefineSection(QStringLiteral("List"), { QStringLiteral("pnlList") });
+    DefineSection(QStringLiteral("Detail"), { QStringLiteral("pnlDetail") });
+    DefineSection(QStringLiteral("Comments"), { QStringLiteral("pnlDetail"), QStringLiteral("pnlComments") });
+    DefineSection(QStringLiteral("NewAdvice"), { QStringLiteral("pnlList"), QStringLiteral("pnlNewAdvice") });
+    DefineSection(QStringLiteral("ViewImage"), { QStringLiteral("pnlDetail"), QStringLiteral("pnlViewImage") });
     defaultPicture = QImage(64, 48, QImage::Format_RGB32);
     defaultPicture.fill(QColor(0xdf, 0xe6, 0xec));
     m_date.Open();
@@ -106,8 +125,8 @@ void NewsController::GetNews()
     Form form;
     form.AddField(QStringLiteral("idUser"), userId());
     form.AddField(QStringLiteral("AssociationId"), associationId());
-    ServerConnect::Instance()->Post(QStringLiteral("GetNews"), form, this,
-                                    [this](const RequestResult& result) { ShowNews(result); });
+    ServerConnect::Instance()->Post(
+        QStringLiteral("GetNews"), form, this, [this](const RequestResult& result) { ShowNews(result); });
 }
 
 void NewsController::ShowNews(const RequestResult& result)
@@ -119,7 +138,8 @@ void NewsController::ShowNews(const RequestResult& result)
     FillNews(AllNews);
 }
 
-void NewsController::FillReactionButtons(ViewState& widgets, const JsonList<int>& like, const JsonList<int>& dislike) const
+void NewsController::FillReactionButtons(
+    ViewState& widgets, const JsonList<int>& like, const JsonList<int>& dislike) const
 {
     // Checked marks the selected property's own reaction; the view paints it in the colour.
     const int property = propertyId();
@@ -214,10 +234,10 @@ void NewsController::FillComments()
         return;
     for (const CommentUser& comment : currentNew->Comments) {
         ViewState& item = m_comments.append(comment);
-        const ProfileUserNeighbor author =
-            comment.Owner && comment.Owner->Neighbor ? *comment.Owner->Neighbor : ProfileUserNeighbor();
-        const NeighborProperty home =
-            comment.Owner && comment.Owner->Property ? *comment.Owner->Property : NeighborProperty();
+        const ProfileUserNeighbor author
+            = comment.Owner && comment.Owner->Neighbor ? *comment.Owner->Neighbor : ProfileUserNeighbor();
+        const NeighborProperty home
+            = comment.Owner && comment.Owner->Property ? *comment.Owner->Property : NeighborProperty();
         item(QStringLiteral("User")).setText(author.FullName());
         item(QStringLiteral("Property")).setText(home.Street + QStringLiteral(" #") + QString::number(home.NumExt));
         item(QStringLiteral("Date")).setText(comment.RegisterDate.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
@@ -257,7 +277,7 @@ void NewsController::SaveCommentHandled()
     form.AddField(QStringLiteral("NewAssociationId"), currentNew->Id);
     form.AddField(QStringLiteral("Comment"), text);
     PostForFreshList(QStringLiteral("SaveCommmentInNew"), form, kCommentTitle,
-                     QStringLiteral("Se ha registrado tu comentario"), true);
+        QStringLiteral("Se ha registrado tu comentario"), true);
 }
 
 // ---- reactions and fresh lists ----------------------------------------------------------
@@ -282,8 +302,8 @@ void NewsController::SaveReactionComment(const CommentUser& comment, const QStri
     PostForFreshList(QStringLiteral("SaveReactionComment"), form, kReactionTitle, kReactionDone, true);
 }
 
-void NewsController::PostForFreshList(const QString& endpoint, const Form& form, const QString& title,
-                                      const QString& done, bool refillComments)
+void NewsController::PostForFreshList(
+    const QString& endpoint, const Form& form, const QString& title, const QString& done, bool refillComments)
 {
     ShowLoader(QString());
     const bool isComment = endpoint == QLatin1String("SaveCommmentInNew");
@@ -336,7 +356,8 @@ void NewsController::GetImageFromCamera()
 
 void NewsController::SaveAdviceHandled()
 {
-    if (ui(QStringLiteral("txtTitleAdvice")).text().isEmpty() || ui(QStringLiteral("txtDescriptionAdvice")).text().isEmpty()) {
+    if (ui(QStringLiteral("txtTitleAdvice")).text().isEmpty()
+        || ui(QStringLiteral("txtDescriptionAdvice")).text().isEmpty()) {
         ShowAlert(kAdviceTitle, QStringLiteral("Revisa los campos del formulario"), 1);
         return;
     }

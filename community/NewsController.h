@@ -78,8 +78,8 @@ public:
 private:
     void SaveReactionNewInAssoc(const NewsUser& notice, const QString& reaction);
     void SaveReactionComment(const CommentUser& comment, const QString& reaction);
-    void PostForFreshList(const QString& endpoint, const Form& form, const QString& title, const QString& done,
-                          bool refillComments);
+    void PostForFreshList(
+        const QString& endpoint, const Form& form, const QString& title, const QString& done, bool refillComments);
     void ApplyFreshList(const QList<NewsUser>& list, bool refillComments);
     void ShowNews(const RequestResult& result);
     void FillReactionButtons(ViewState& widgets, const JsonList<int>& like, const JsonList<int>& dislike) const;

@@ -14,7 +14,10 @@ namespace CommunityData {
 
 namespace {
 
-QDateTime stamp(const QString& text) { return json::parseDateTime(text).value_or(QDateTime()); }
+QDateTime stamp(const QString& text)
+{
+    return json::parseDateTime(text).value_or(QDateTime());
+}
 
 // The properties that reacted to one item, by reaction.
 struct Reactions {
@@ -82,13 +85,15 @@ qint64 associationOf(Database::Session& s, qint64 propertyId)
 
 QList<NewsUser> news(Database::Session& s, qint64 associationId, const MediaStore& media)
 {
-    const auto noticeReactions = reactionsOf(
-        s, "SELECT r.news_id, r.property_id, r.reaction FROM news_reactions r JOIN news n ON n.id = r.news_id"
-           " WHERE n.association_id = ?1 ORDER BY r.rowid", associationId);
-    const auto commentReactions = reactionsOf(
-        s, "SELECT r.comment_id, r.property_id, r.reaction FROM news_comment_reactions r"
-           " JOIN news_comments c ON c.id = r.comment_id JOIN news n ON n.id = c.news_id"
-           " WHERE n.association_id = ?1 ORDER BY r.rowid", associationId);
+    const auto noticeReactions = reactionsOf(s,
+        "SELECT r.news_id, r.property_id, r.reaction FROM news_reactions r JOIN news n ON n.id = r.news_id"
+        " WHERE n.association_id = ?1 ORDER BY r.rowid",
+        associationId);
+    const auto commentReactions = reactionsOf(s,
+        "SELECT r.comment_id, r.property_id, r.reaction FROM news_comment_reactions r"
+        " JOIN news_comments c ON c.id = r.comment_id JOIN news n ON n.id = c.news_id"
+        " WHERE n.association_id = ?1 ORDER BY r.rowid",
+        associationId);
 
     QList<NewsUser> list;
     QHash<qint64, qsizetype> byId;
@@ -120,9 +125,10 @@ QList<NewsUser> news(Database::Session& s, qint64 associationId, const MediaStor
     };
     QList<Row> rows;
     {
-        Statement st = s.prepare("SELECT c.id, c.news_id, c.user_id, c.property_id, c.content, c.status, c.registered_at"
-                                 " FROM news_comments c JOIN news n ON n.id = c.news_id"
-                                 " WHERE n.association_id = ?1 ORDER BY c.registered_at, c.id");
+        Statement st
+            = s.prepare("SELECT c.id, c.news_id, c.user_id, c.property_id, c.content, c.status, c.registered_at"
+                        " FROM news_comments c JOIN news n ON n.id = c.news_id"
+                        " WHERE n.association_id = ?1 ORDER BY c.registered_at, c.id");
         st.bind(1, associationId);
         while (st.step()) {
             Row row;
@@ -164,8 +170,8 @@ std::optional<qint64> associationOfComment(Database::Session& s, qint64 commentI
     return st.step() ? std::optional<qint64>(st.integer(0)) : std::nullopt;
 }
 
-void react(Database::Session& s, const char* table, const char* key, qint64 id, qint64 propertyId,
-           const QString& reaction)
+void react(
+    Database::Session& s, const char* table, const char* key, qint64 id, qint64 propertyId, const QString& reaction)
 {
     // The table and column names are this program's literals, never outside text.
     const std::string base = std::string(table) + " WHERE " + key + " = ?1 AND property_id = ?2";
@@ -177,8 +183,8 @@ void react(Database::Session& s, const char* table, const char* key, qint64 id, 
     }
     s.prepare(("DELETE FROM " + base).c_str()).bindAll(id, propertyId).run();
     if (!had) {
-        const std::string insert = std::string("INSERT INTO ") + table + " (" + key + ", property_id, reaction)"
-                                 + " VALUES (?1, ?2, ?3)";
+        const std::string insert
+            = std::string("INSERT INTO ") + table + " (" + key + ", property_id, reaction)" + " VALUES (?1, ?2, ?3)";
         s.prepare(insert.c_str()).bindAll(id, propertyId, reaction).run();
     }
 }
@@ -232,10 +238,13 @@ void countNewItem(Database::Session& s, qint64 associationId, const char* area)
     const std::string column(area);
     if (column != "notices" && column != "community")
         return;
-    const std::string sql = "INSERT INTO dashboard_totals (property_id, " + column + ", updated_at)"
-                          " SELECT id, 1, ?2 FROM properties WHERE association_id = ?1"
-                          " ON CONFLICT (property_id) DO UPDATE SET " + column + " = " + column + " + 1,"
-                          " updated_at = excluded.updated_at";
+    const std::string sql = "INSERT INTO dashboard_totals (property_id, " + column
+        + ", updated_at)"
+          " SELECT id, 1, ?2 FROM properties WHERE association_id = ?1"
+          " ON CONFLICT (property_id) DO UPDATE SET "
+        + column + " = " + column
+        + " + 1,"
+          " updated_at = excluded.updated_at";
     s.prepare(sql.c_str()).bindAll(associationId, utcNow()).run();
 }
 
@@ -263,14 +272,15 @@ std::optional<DemoHome> demoHome(Database::Session& s, const char* email, const 
     st.bindAll(email, alias);
     if (!st.step())
         return std::nullopt;
-    return DemoHome{st.integer(0), st.integer(1)};
+    return DemoHome { st.integer(0), st.integer(1) };
 }
 
 } // namespace
 
 void seedCommunityDemoData(Database::Session& s, const SeedOptions&)
 {
-    const auto association = lookUp(s, "SELECT id FROM associations WHERE name = ?1", QStringLiteral("Residencial Las Palmas"));
+    const auto association
+        = lookUp(s, "SELECT id FROM associations WHERE name = ?1", QStringLiteral("Residencial Las Palmas"));
     const auto secretary = demoHome(s, "secretaria@velmora.test", "Casa Laurel");
     const auto admin = demoHome(s, "admin@velmora.test", "Casa Ceiba");
     const auto lucia = demoHome(s, "residente@velmora.test", "Casa Olivo");
@@ -297,15 +307,15 @@ void seedCommunityDemoData(Database::Session& s, const SeedOptions&)
         qint64 author;
     };
     const DemoNotice notices[] = {
-        {"Mantenimiento de la alberca",
-         "La alberca estará cerrada el sábado de 8:00 a 14:00 por limpieza y cambio de filtros.", 5,
-         DemoPictures::kLasPalmas, secretary->user},
-        {"Asamblea general de vecinos",
-         "Los esperamos el jueves a las 19:00 en el salón de usos múltiples. Se revisará el presupuesto anual.", 30,
-         QString(), admin->user},
-        {"Fumigación de áreas verdes",
-         "El lunes se fumigarán los jardines comunes. Mantén a tus mascotas dentro de casa durante la mañana.", 72,
-         DemoPictures::kCasaOlivo, secretary->user},
+        { "Mantenimiento de la alberca",
+            "La alberca estará cerrada el sábado de 8:00 a 14:00 por limpieza y cambio de filtros.", 5,
+            DemoPictures::kLasPalmas, secretary->user },
+        { "Asamblea general de vecinos",
+            "Los esperamos el jueves a las 19:00 en el salón de usos múltiples. Se revisará el presupuesto anual.", 30,
+            QString(), admin->user },
+        { "Fumigación de áreas verdes",
+            "El lunes se fumigarán los jardines comunes. Mantén a tus mascotas dentro de casa durante la mañana.", 72,
+            DemoPictures::kCasaOlivo, secretary->user },
     };
     QList<qint64> noticeIds;
     for (const DemoNotice& n : notices) {
@@ -334,7 +344,7 @@ void seedCommunityDemoData(Database::Session& s, const SeedOptions&)
     reaction(noticeReaction, noticeIds[1], lucia->property, "Like");
     reaction(noticeReaction, noticeIds[2], mateo->property, "Dislike");
     reaction("INSERT INTO news_comment_reactions (comment_id, property_id, reaction) VALUES (?1, ?2, ?3)", first,
-             secretary->property, "Like");
+        secretary->property, "Like");
 
     struct DemoAdvert {
         const DemoHome* who;
@@ -349,26 +359,34 @@ void seedCommunityDemoData(Database::Session& s, const SeedOptions&)
         QStringList images;
     };
     const DemoAdvert adverts[] = {
-        {&*lucia, "residente@velmora.test", "Cochera techada en renta", "Cochera para un auto, techada y con portón eléctrico.",
-         "$1,200 al mes", "33 1234 5678", "Garage", "Active", 6, {DemoPictures::kCasaOlivo, DemoPictures::kCasaAlmendro}},
-        {&*mateo, "inquilino@velmora.test", "Lugar de estacionamiento", "Lugar descubierto frente a Casa Jacaranda, por día o por mes.",
-         "$60 por día", "33 8765 4321", "Garage", "Sold", 50, {}},
-        {&*admin, "admin@velmora.test", "Casa en renta amueblada", "Tres recámaras, jardín y cochera doble. Disponible desde enero.",
-         "$18,500 al mes", "33 2222 1111", "Rent", "Active", 26, {DemoPictures::kCasaCeiba}},
-        {&*lucia, "residente@velmora.test", "Clases de piano", "Clases para niños y adultos en casa, martes y jueves por la tarde.",
-         "$250 la hora", "33 1234 5678", "Service", "Active", 12, {}},
-        {&*mateo, "inquilino@velmora.test", "Jardinería y poda", "Corte de pasto, poda de árboles y limpieza de jardines.",
-         "", "33 8765 4321", "Service", "Active", 80, {DemoPictures::kCasaNogal}},
+        { &*lucia, "residente@velmora.test", "Cochera techada en renta",
+            "Cochera para un auto, techada y con portón eléctrico.", "$1,200 al mes", "33 1234 5678", "Garage",
+            "Active", 6, { DemoPictures::kCasaOlivo, DemoPictures::kCasaAlmendro } },
+        { &*mateo, "inquilino@velmora.test", "Lugar de estacionamiento",
+            "Lugar descubierto frente a Casa Jacaranda, por día o por mes.", "$60 por día", "33 8765 4321", "Garage",
+            "Sold", 50, {} },
+        { &*admin, "admin@velmora.test", "Casa en renta amueblada",
+            "Tres recámaras, jardín y cochera doble. Disponible desde enero.", "$18,500 al mes", "33 2222 1111", "Rent",
+            "Active", 26, { DemoPictures::kCasaCeiba } },
+        { &*lucia, "residente@velmora.test", "Clases de piano",
+            "Clases para niños y adultos en casa, martes y jueves por la tarde.", "$250 la hora", "33 1234 5678",
+            "Service", "Active", 12, {} },
+        { &*mateo, "inquilino@velmora.test", "Jardinería y poda",
+            "Corte de pasto, poda de árboles y limpieza de jardines.", "", "33 8765 4321", "Service", "Active", 80,
+            { DemoPictures::kCasaNogal } },
     };
     for (const DemoAdvert& a : adverts) {
-        s.prepare("INSERT INTO community_adverts (association_id, user_id, property_id, title, description, price, phone,"
-                  " email, type, status, registered_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
+        s.prepare(
+             "INSERT INTO community_adverts (association_id, user_id, property_id, title, description, price, phone,"
+             " email, type, status, registered_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
             .bindAll(*association, a.who->user, a.who->property, a.title, a.description, a.price, a.phone, a.email,
-                     a.type, a.status, ago(a.hoursAgo))
+                a.type, a.status, ago(a.hoursAgo))
             .run();
         const qint64 advert = s.lastInsertId();
         for (const QString& image : a.images)
-            s.prepare("INSERT INTO community_advert_images (advert_id, image) VALUES (?1, ?2)").bindAll(advert, image).run();
+            s.prepare("INSERT INTO community_advert_images (advert_id, image) VALUES (?1, ?2)")
+                .bindAll(advert, image)
+                .run();
     }
 }
 

@@ -36,8 +36,8 @@ std::optional<qint64> associationOfNotice(Database::Session& s, qint64 noticeId)
 std::optional<qint64> associationOfComment(Database::Session& s, qint64 commentId);
 // A property's reaction ("Like" or "Dislike") to a notice or a comment: a repeated reaction is
 // withdrawn, and a reaction replaces the property's other one.
-void react(Database::Session& s, const char* table, const char* key, qint64 id, qint64 propertyId,
-           const QString& reaction);
+void react(
+    Database::Session& s, const char* table, const char* key, qint64 id, qint64 propertyId, const QString& reaction);
 
 // Every advert of the association, newest first, with its pictures in upload order.
 QList<AdviceCommunity> adverts(Database::Session& s, qint64 associationId, const MediaStore& media);

@@ -71,7 +71,7 @@ void addCommunityEndpoints(ApiRegistry& api)
                       " phone, email, type, status, registered_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9,"
                       " 'Active', ?10)")
                 .bindAll(association, userId, propertyId, advice.Title.trimmed(), advice.Description.trimmed(),
-                         advice.Price.trimmed(), advice.Phone.trimmed(), advice.Email.trimmed(), advice.Type, utcNow())
+                    advice.Price.trimmed(), advice.Phone.trimmed(), advice.Email.trimmed(), advice.Type, utcNow())
                 .run();
             const qint64 id = s.lastInsertId();
             CommunityData::countNewItem(s, association, "community");
@@ -85,7 +85,7 @@ void addCommunityEndpoints(ApiRegistry& api)
         s.prepare("UPDATE community_adverts SET title = ?2, description = ?3, price = ?4, phone = ?5, email = ?6,"
                   " type = ?7 WHERE id = ?1")
             .bindAll(qint64(advice.Id), advice.Title.trimmed(), advice.Description.trimmed(), advice.Price.trimmed(),
-                     advice.Phone.trimmed(), advice.Email.trimmed(), advice.Type)
+                advice.Phone.trimmed(), advice.Email.trimmed(), advice.Type)
             .run();
         tx.commit();
         return Envelope::success(QStringLiteral("Updated"));
@@ -113,11 +113,14 @@ void addCommunityEndpoints(ApiRegistry& api)
         const MediaStore& media = req.context().media;
         QStringList stored;
         for (const UploadedFile* file : pictures)
-            stored.append(media.storePicture(CommunityData::kAdvertPictureFolder, QString::number(advertId), file->content));
+            stored.append(
+                media.storePicture(CommunityData::kAdvertPictureFolder, QString::number(advertId), file->content));
         auto s = req.db().session();
         Transaction tx(s);
         for (const QString& name : stored)
-            s.prepare("INSERT INTO community_advert_images (advert_id, image) VALUES (?1, ?2)").bindAll(advertId, name).run();
+            s.prepare("INSERT INTO community_advert_images (advert_id, image) VALUES (?1, ?2)")
+                .bindAll(advertId, name)
+                .run();
         tx.commit();
         return Envelope::success(QStringLiteral("Imágenes guardadas"));
     });

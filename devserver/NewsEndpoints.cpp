@@ -60,9 +60,10 @@ void announce(Database& db, qint64 associationId, qint64 authorId, const QString
     }
     for (qint64 user : users) {
         QString error;
-        PushStore::queue(db, PushMessage{QString(), user, QStringLiteral("Nuevo aviso"), title,
-                                         QStringLiteral(R"({"TypeNotification":"News","LoadScene":"News"})")},
-                         &error);
+        PushStore::queue(db,
+            PushMessage { QString(), user, QStringLiteral("Nuevo aviso"), title,
+                QStringLiteral(R"({"TypeNotification":"News","LoadScene":"News"})") },
+            &error);
     }
 }
 
@@ -89,7 +90,8 @@ void addNewsEndpoints(ApiRegistry& api)
         Transaction tx(s);
         const auto association = CommunityData::associationOfNotice(s, noticeId);
         requirePropertyIn(req, s, userId, association);
-        CommunityData::react(s, "news_reactions", "news_id", noticeId, req.integer(QStringLiteral("PropertyId")), reaction);
+        CommunityData::react(
+            s, "news_reactions", "news_id", noticeId, req.integer(QStringLiteral("PropertyId")), reaction);
         ResponseAPI reply = freshList(s, *association, req.context().media, QStringLiteral("Reacción registrada"));
         tx.commit();
         return reply;
@@ -104,8 +106,8 @@ void addNewsEndpoints(ApiRegistry& api)
         Transaction tx(s);
         const auto association = CommunityData::associationOfComment(s, commentId);
         requirePropertyIn(req, s, userId, association);
-        CommunityData::react(s, "news_comment_reactions", "comment_id", commentId,
-                             req.integer(QStringLiteral("PropertyId")), reaction);
+        CommunityData::react(
+            s, "news_comment_reactions", "comment_id", commentId, req.integer(QStringLiteral("PropertyId")), reaction);
         ResponseAPI reply = freshList(s, *association, req.context().media, QStringLiteral("Reacción registrada"));
         tx.commit();
         return reply;
@@ -142,7 +144,8 @@ void addNewsEndpoints(ApiRegistry& api)
         const qint64 association = req.integer(QStringLiteral("AssociationId"));
         const QString title = req.text(QStringLiteral("Title")).trimmed();
         const QString description = req.text(QStringLiteral("Description")).trimmed();
-        const QDate date = QDate::fromString(req.text(QStringLiteral("DateAdvice")).trimmed(), QStringLiteral("yyyy-MM-dd"));
+        const QDate date
+            = QDate::fromString(req.text(QStringLiteral("DateAdvice")).trimmed(), QStringLiteral("yyyy-MM-dd"));
         const UploadedFile* picture = req.file(QStringLiteral("advice"));
         {
             auto s = req.db().session();
@@ -156,16 +159,16 @@ void addNewsEndpoints(ApiRegistry& api)
         if (picture && !isAcceptablePng(picture->content))
             throw Refusal::warning(QStringLiteral("La imagen no es válida"));
         const MediaStore& media = req.context().media;
-        const QString image = picture ? media.storePicture(CommunityData::kNewsPictureFolder,
-                                                           QString::number(association), picture->content)
-                                      : QString();
+        const QString image = picture
+            ? media.storePicture(CommunityData::kNewsPictureFolder, QString::number(association), picture->content)
+            : QString();
         {
             auto s = req.db().session();
             Transaction tx(s);
             s.prepare("INSERT INTO news (association_id, author_id, title, content, new_date, image, registered_at)"
                       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
                 .bindAll(association, userId, title, description,
-                         QDateTime(date, QTime(12, 0), Qt::UTC).toString(Qt::ISODate), image, utcNow())
+                    QDateTime(date, QTime(12, 0), Qt::UTC).toString(Qt::ISODate), image, utcNow())
                 .run();
             CommunityData::countNewItem(s, association, "notices");
             tx.commit();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json/Json.h"
 #include "records/Neighbor.h"
+#include "json/Json.h"
 
 #include <QDateTime>
 #include <QString>
@@ -38,7 +38,7 @@ struct AdviceCommunity {
     QString Status;
 
     VELMORA_RECORD(AdviceCommunity, Id, Title, Description, Price, Phone, Email, Type, RegisterDate, Images,
-                   UserNeighbor, Property, Status)
+        UserNeighbor, Property, Status)
 };
 
 } // namespace velmora

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json/Json.h"
 #include "records/Neighbor.h"
+#include "json/Json.h"
 
 #include <QDateTime>
 #include <QString>

@@ -7,7 +7,10 @@ namespace velmora::ExternalAddress {
 
 namespace {
 
-QUrl fromEncoded(const QByteArray& encoded) { return QUrl::fromEncoded(encoded, QUrl::StrictMode); }
+QUrl fromEncoded(const QByteArray& encoded)
+{
+    return QUrl::fromEncoded(encoded, QUrl::StrictMode);
+}
 
 } // namespace
 
@@ -18,8 +21,8 @@ QUrl Tel(const QString& number)
 
 QUrl Mailto(const QString& address, const QString& subject)
 {
-    return fromEncoded("mailto:" + QUrl::toPercentEncoding(address, "@") + "?subject="
-                       + QUrl::toPercentEncoding(subject));
+    return fromEncoded(
+        "mailto:" + QUrl::toPercentEncoding(address, "@") + "?subject=" + QUrl::toPercentEncoding(subject));
 }
 
 bool IsOpenable(const QUrl& address)

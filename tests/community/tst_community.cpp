@@ -57,7 +57,7 @@ AdviceCommunity anAdvert(int id, const QString& type, int poster = kMe, const QS
 QByteArray advertsAnswer(const QList<AdviceCommunity>& list)
 {
     return envelope(QStringLiteral("Success"), QStringLiteral("ok"),
-                    {{QStringLiteral("listAdvices"), QString::fromUtf8(json::toJson(JsonList<AdviceCommunity>(list)))}});
+        { { QStringLiteral("listAdvices"), QString::fromUtf8(json::toJson(JsonList<AdviceCommunity>(list))) } });
 }
 
 } // namespace
@@ -121,9 +121,10 @@ private slots:
     void advertsGoToTheTabOfTheirCategory()
     {
         AdviceCommunity withPictures = anAdvert(1, AdviceType::Garage);
-        withPictures.Images = {QStringLiteral("http://127.0.0.1:1/a.png"), QStringLiteral("http://127.0.0.1:1/b.png")};
-        auto screen = open({withPictures, anAdvert(2, AdviceType::Rent), anAdvert(3, QStringLiteral("Venta")),
-                            anAdvert(4, AdviceType::Garage), anAdvert(5, AdviceType::Service)});
+        withPictures.Images
+            = { QStringLiteral("http://127.0.0.1:1/a.png"), QStringLiteral("http://127.0.0.1:1/b.png") };
+        auto screen = open({ withPictures, anAdvert(2, AdviceType::Rent), anAdvert(3, QStringLiteral("Venta")),
+            anAdvert(4, AdviceType::Garage), anAdvert(5, AdviceType::Service) });
         QCOMPARE(requestsTo("GetAdviceCommunity").first().field(QStringLiteral("AssociationId")), QStringLiteral("7"));
         QCOMPARE(screen->tab(AdviceType::Garage).count(), 2);
         QCOMPARE(screen->tab(AdviceType::Rent).count(), 1);
@@ -143,10 +144,11 @@ private slots:
 
     void anAnswerWithoutACategoryLeavesItsTab()
     {
-        auto screen = open({anAdvert(1, AdviceType::Garage), anAdvert(2, AdviceType::Rent)});
-        server->replyTo("GetAdviceCommunity", 200, advertsAnswer({anAdvert(3, AdviceType::Rent)}));
+        auto screen = open({ anAdvert(1, AdviceType::Garage), anAdvert(2, AdviceType::Rent) });
+        server->replyTo("GetAdviceCommunity", 200, advertsAnswer({ anAdvert(3, AdviceType::Rent) }));
         screen->RefreshScene();
-        QVERIFY(test::waitUntil([&] { return requestsTo("GetAdviceCommunity").size() == 2 && !screen->loader().shown(); }));
+        QVERIFY(
+            test::waitUntil([&] { return requestsTo("GetAdviceCommunity").size() == 2 && !screen->loader().shown(); }));
         QCOMPARE(screen->tab(AdviceType::Garage).record<AdviceCommunity>(0)->Id, 1);
         QCOMPARE(screen->tab(AdviceType::Rent).count(), 1);
         QCOMPARE(screen->tab(AdviceType::Rent).record<AdviceCommunity>(0)->Id, 3);
@@ -176,11 +178,12 @@ private slots:
         AdviceCommunity advert = anAdvert(1, AdviceType::Rent, poster, status);
         if (poster == 0)
             advert.UserNeighbor.reset();
-        auto screen = open({advert});
+        auto screen = open({ advert });
         screen->ViewDetailAt(AdviceType::Rent, 0);
         QCOMPARE(screen->currentSection(), QStringLiteral("Detail"));
         QCOMPARE(screen->ui(QStringLiteral("lblTitle")).text(), QStringLiteral("ANUNCIO 1"));
-        for (const auto& [name, expected] : {std::pair{"btnEdit", edit}, {"btnSold", sold}, {"btnActive", active}}) {
+        for (const auto& [name, expected] :
+            { std::pair { "btnEdit", edit }, { "btnSold", sold }, { "btnActive", active } }) {
             QCOMPARE(screen->detail()(QString::fromLatin1(name)).shown(), expected);
             QCOMPARE(screen->detail()(QString::fromLatin1(name)).enabled(), expected);
         }
@@ -200,7 +203,7 @@ private slots:
 
     void anAcceptedStatusChangeReturnsToTheListAndReloads()
     {
-        auto screen = open({anAdvert(5, AdviceType::Garage)});
+        auto screen = open({ anAdvert(5, AdviceType::Garage) });
         server->replyTo("ChangeStatusCommunity", 200, envelope(QStringLiteral("Success"), QStringLiteral("Updated")));
         screen->ViewDetailAt(AdviceType::Garage, 0);
         screen->SoldAdvice();
@@ -216,8 +219,9 @@ private slots:
 
     void aRefusedStatusChangeLeavesTheAdvertsStatus()
     {
-        auto screen = open({anAdvert(5, AdviceType::Garage)});
-        server->replyTo("ChangeStatusCommunity", 200, envelope(QStringLiteral("Error"), QStringLiteral("La publicación no pertenece al usuario")));
+        auto screen = open({ anAdvert(5, AdviceType::Garage) });
+        server->replyTo("ChangeStatusCommunity", 200,
+            envelope(QStringLiteral("Error"), QStringLiteral("La publicación no pertenece al usuario")));
         screen->ViewDetailAt(AdviceType::Garage, 0);
         screen->SoldAdvice();
         WAIT_COMPARE(screen->alert().contentText(), QStringLiteral("La publicación no pertenece al usuario"));
@@ -261,7 +265,8 @@ private slots:
         screen->form()(emptied).setText(QString());
         screen->SaveAdviceHandled();
         QCOMPARE(screen->alert().Title, QStringLiteral("Guardar publicación"));
-        QCOMPARE(screen->alert().contentText(), QStringLiteral("Debes escribir la información completa de la publicación"));
+        QCOMPARE(
+            screen->alert().contentText(), QStringLiteral("Debes escribir la información completa de la publicación"));
         QCOMPARE(screen->alert().Type, 1);
         QTest::qWait(0);
         QCOMPARE(requestsTo("SaveAdviceCommunity").size(), 0);
@@ -272,12 +277,14 @@ private slots:
     {
         test::CameraDouble camera;
         auto screen = open({});
-        server->replyTo("SaveAdviceCommunity", 200, envelope(QStringLiteral("Success"), QStringLiteral("Created"), {{QStringLiteral("Id"), QStringLiteral("31")}}));
+        server->replyTo("SaveAdviceCommunity", 200,
+            envelope(QStringLiteral("Success"), QStringLiteral("Created"),
+                { { QStringLiteral("Id"), QStringLiteral("31") } }));
         server->replyTo("UploadImageAdviceCommunity", 200, envelope(QStringLiteral("Success")));
         screen->SelectType(1);
         screen->AddAdviceHandled();
         fillForm(*screen);
-        for (QColor colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+        for (QColor colour : { QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue) }) {
             camera.next = test::aPhoto(colour);
             screen->GetImageFromCamera();
         }
@@ -305,7 +312,7 @@ private slots:
                 colours.append(QImage::fromData(part.value, "PNG").pixelColor(0, 0));
             }
         }
-        QCOMPARE(colours, (QList<QColor>{Qt::red, Qt::green, Qt::blue}));
+        QCOMPARE(colours, (QList<QColor> { Qt::red, Qt::green, Qt::blue }));
         WAIT_COMPARE(screen->alert().contentText(), QStringLiteral("Se han guardado las imagenes de la publicación"));
         QVERIFY(screen->listimages.isEmpty());
         QVERIFY(test::waitUntil([&] { return requestsTo("GetAdviceCommunity").size() == 3; }));
@@ -316,8 +323,8 @@ private slots:
     {
         test::CameraDouble camera;
         AdviceCommunity mine = anAdvert(8, AdviceType::Garage);
-        mine.Images = {QStringLiteral("http://127.0.0.1:1/old.png")};
-        auto screen = open({mine});
+        mine.Images = { QStringLiteral("http://127.0.0.1:1/old.png") };
+        auto screen = open({ mine });
         server->replyTo("SaveAdviceCommunity", 200, envelope(QStringLiteral("Success"), QStringLiteral("Updated")));
         server->replyTo("UploadImageAdviceCommunity", 200, envelope(QStringLiteral("Success")));
         screen->ViewDetailAt(AdviceType::Garage, 0);
@@ -332,12 +339,14 @@ private slots:
         screen->SaveAdviceHandled();
         WAIT_COMPARE(screen->alert().contentText(), QStringLiteral("Se han guardado las imagenes de la publicación"));
         QCOMPARE(screen->currentSection(), QStringLiteral("FormAdvice"));
-        const auto advert = json::fromJson<AdviceCommunity>(requestsTo("SaveAdviceCommunity").first().field(QStringLiteral("Advice")).toUtf8());
+        const auto advert = json::fromJson<AdviceCommunity>(
+            requestsTo("SaveAdviceCommunity").first().field(QStringLiteral("Advice")).toUtf8());
         QCOMPARE(advert->Id, 8);
         QCOMPARE(advert->Price, QStringLiteral("$900"));
         QCOMPARE(advert->Images, mine.Images);
         screen->SaveAdviceHandled();
-        QVERIFY(test::waitUntil([&] { return requestsTo("SaveAdviceCommunity").size() == 2 && !screen->loader().shown(); }));
+        QVERIFY(test::waitUntil(
+            [&] { return requestsTo("SaveAdviceCommunity").size() == 2 && !screen->loader().shown(); }));
         QTest::qWait(0);
         QCOMPARE(requestsTo("UploadImageAdviceCommunity").size(), 1);
     }
@@ -347,8 +356,10 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("alertType");
-        QTest::newRow("warning") << "Warnning" << "No se ha subido la imágen de publicación" << 1;
-        QTest::newRow("error") << "Error" << "Error al actualizar la publicación" << 2;
+        QTest::newRow("warning") << "Warnning"
+                                 << "No se ha subido la imágen de publicación" << 1;
+        QTest::newRow("error") << "Error"
+                               << "Error al actualizar la publicación" << 2;
     }
     void aRefusedUploadKeepsThePicturesPicked()
     {
@@ -357,7 +368,7 @@ private slots:
         QFETCH(int, alertType);
         test::CameraDouble camera;
         camera.next = test::aPhoto(Qt::yellow);
-        auto screen = open({anAdvert(8, AdviceType::Garage)});
+        auto screen = open({ anAdvert(8, AdviceType::Garage) });
         server->replyTo("SaveAdviceCommunity", 200, envelope(QStringLiteral("Success"), QStringLiteral("Updated")));
         server->replyTo("UploadImageAdviceCommunity", 200, envelope(type, QStringLiteral("La imagen no es válida")));
         screen->ViewDetailAt(AdviceType::Garage, 0);
@@ -375,7 +386,8 @@ private slots:
         test::CameraDouble camera;
         camera.next = test::aPhoto(Qt::yellow);
         auto screen = open({});
-        server->replyTo("SaveAdviceCommunity", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("La categoría de la publicación no es válida")));
+        server->replyTo("SaveAdviceCommunity", 200,
+            envelope(QStringLiteral("Warnning"), QStringLiteral("La categoría de la publicación no es válida")));
         screen->AddAdviceHandled();
         fillForm(*screen);
         screen->GetImageFromCamera();
@@ -394,16 +406,21 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("subject");
         QTest::addColumn<QByteArray>("mailto");
-        QTest::newRow("plain") << "ana@velmora.test" << "Bicicleta" << QByteArray("mailto:ana@velmora.test?subject=Bicicleta");
+        QTest::newRow("plain") << "ana@velmora.test"
+                               << "Bicicleta" << QByteArray("mailto:ana@velmora.test?subject=Bicicleta");
         QTest::newRow("ampersand, question mark, spaces and accents")
-            << "ana@velmora.test" << "Cochera & jardín? Sí"
+            << "ana@velmora.test"
+            << "Cochera & jardín? Sí"
             << QByteArray("mailto:ana@velmora.test?subject=Cochera%20%26%20jard%C3%ADn%3F%20S%C3%AD");
         QTest::newRow("a subject that tries to add a body")
-            << "ana@velmora.test" << "Renta&body=hola#x" << QByteArray("mailto:ana@velmora.test?subject=Renta%26body%3Dhola%23x");
+            << "ana@velmora.test"
+            << "Renta&body=hola#x" << QByteArray("mailto:ana@velmora.test?subject=Renta%26body%3Dhola%23x");
         QTest::newRow("an address with a query of its own")
-            << "ana@velmora.test?cc=otro@x.mx" << "Hola" << QByteArray("mailto:ana@velmora.test%3Fcc%3Dotro@x.mx?subject=Hola");
-        QTest::newRow("plus and percent") << "ana+casa@velmora.test" << "50% menos"
-                                          << QByteArray("mailto:ana%2Bcasa@velmora.test?subject=50%25%20menos");
+            << "ana@velmora.test?cc=otro@x.mx"
+            << "Hola" << QByteArray("mailto:ana@velmora.test%3Fcc%3Dotro@x.mx?subject=Hola");
+        QTest::newRow("plus and percent")
+            << "ana+casa@velmora.test"
+            << "50% menos" << QByteArray("mailto:ana%2Bcasa@velmora.test?subject=50%25%20menos");
     }
     void contactAddressesAreEscaped()
     {
@@ -442,7 +459,7 @@ private slots:
         OpenerDouble opener;
         AdviceCommunity advert = anAdvert(3, AdviceType::Service, 7);
         advert.Title = QStringLiteral("Clases de piano");
-        auto screen = open({advert});
+        auto screen = open({ advert });
         screen->ViewDetailAt(AdviceType::Service, 0);
         screen->DetailButton(QStringLiteral("btnCall"));
         screen->DetailButton(QStringLiteral("btnEmail"));
@@ -476,22 +493,25 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("detail") << "Detail" << "List";
-        QTest::newRow("form") << "FormAdvice" << "List";
-        QTest::newRow("list") << "List" << "Dashboard";
+        QTest::newRow("detail") << "Detail"
+                                << "List";
+        QTest::newRow("form") << "FormAdvice"
+                              << "List";
+        QTest::newRow("list") << "List"
+                              << "Dashboard";
     }
     void theBackAction()
     {
         QFETCH(QString, from);
         QFETCH(QString, to);
-        auto screen = open({anAdvert(1, AdviceType::Garage)});
+        auto screen = open({ anAdvert(1, AdviceType::Garage) });
         if (from == QLatin1String("Detail"))
             screen->ViewDetailAt(AdviceType::Garage, 0);
         else if (from == QLatin1String("FormAdvice"))
             screen->AddAdviceHandled();
         screen->Return();
         if (to == QLatin1String("Dashboard")) {
-            QCOMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
+            QCOMPARE(host->opened, QStringList { QStringLiteral("Dashboard") });
             return;
         }
         QCOMPARE(screen->currentSection(), to);

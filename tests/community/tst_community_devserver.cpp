@@ -51,8 +51,7 @@ class TestCommunityDevServer : public QObject {
         WAIT_VERIFY(host->opened.size() > before && host->opened.last() == QStringLiteral("Dashboard"));
     }
 
-    template <class Screen>
-    std::unique_ptr<Screen> openScreen()
+    template <class Screen> std::unique_ptr<Screen> openScreen()
     {
         auto screen = std::make_unique<Screen>();
         host->controller = screen.get();
@@ -88,7 +87,8 @@ private slots:
         QVERIFY(secretary->ui(QStringLiteral("btnNewAdvice")).shown());
         secretary->ViewNewAdvice();
         secretary->ui(QStringLiteral("txtTitleAdvice")).setText(kNotice);
-        secretary->ui(QStringLiteral("txtDescriptionAdvice")).setText(QStringLiteral("De 9:00 a 13:00 por reparación."));
+        secretary->ui(QStringLiteral("txtDescriptionAdvice"))
+            .setText(QStringLiteral("De 9:00 a 13:00 por reparación."));
         secretary->SaveAdviceHandled();
         WAIT_COMPARE(secretary->alert().contentText(), QStringLiteral("Se ha creado el aviso correctamente"));
         WAIT_VERIFY(rowOf(secretary->news(), kNotice) >= 0);
@@ -145,7 +145,7 @@ private slots:
         board->form()(QStringLiteral("txtTitle")).setText(QStringLiteral("Departamento & cochera"));
         board->form()(QStringLiteral("txtDescription")).setText(QStringLiteral("Dos recámaras, amueblado."));
         board->form()(QStringLiteral("txtPrice")).setText(QStringLiteral("$9,000"));
-        for (QColor colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+        for (QColor colour : { QColor(Qt::red), QColor(Qt::blue) }) {
             camera.next = test::aPhoto(colour, QSize(48, 32));
             board->GetImageFromCamera();
         }
@@ -154,18 +154,23 @@ private slots:
         QCOMPARE(board->currentSection(), QStringLiteral("List"));
         const QString title = QStringLiteral("Departamento & cochera");
         WAIT_VERIFY(rowOf(board->tab(AdviceType::Rent), title) >= 0
-                    && board->tab(AdviceType::Rent).record<AdviceCommunity>(rowOf(board->tab(AdviceType::Rent), title))->Images.size() == 2);
+            && board->tab(AdviceType::Rent)
+                    .record<AdviceCommunity>(rowOf(board->tab(AdviceType::Rent), title))
+                    ->Images.size()
+                == 2);
         const int row = rowOf(board->tab(AdviceType::Rent), title);
         WAIT_VERIFY(board->tab(AdviceType::Rent).item(row)(QStringLiteral("Image_1")).hasPicture());
-        QCOMPARE(board->tab(AdviceType::Rent).item(row)(QStringLiteral("Image_1")).picture().pixelColor(0, 0), QColor(Qt::blue));
+        QCOMPARE(board->tab(AdviceType::Rent).item(row)(QStringLiteral("Image_1")).picture().pixelColor(0, 0),
+            QColor(Qt::blue));
 
         board->ViewDetailAt(AdviceType::Rent, row);
         QVERIFY(board->detail()(QStringLiteral("btnSold")).shown());
         board->SoldAdvice();
         WAIT_COMPARE(board->alert().contentText(), QStringLiteral("Se ha actualizado el estatus de la publicación"));
         QCOMPARE(board->currentSection(), QStringLiteral("List"));
-        WAIT_VERIFY(board->tab(AdviceType::Rent).record<AdviceCommunity>(rowOf(board->tab(AdviceType::Rent), title))->Status
-                    == AdviceStatus::Sold);
+        WAIT_VERIFY(
+            board->tab(AdviceType::Rent).record<AdviceCommunity>(rowOf(board->tab(AdviceType::Rent), title))->Status
+            == AdviceStatus::Sold);
         board->ViewDetailAt(AdviceType::Rent, rowOf(board->tab(AdviceType::Rent), title));
         QVERIFY(board->detail()(QStringLiteral("btnActive")).shown());
         QVERIFY(!board->detail()(QStringLiteral("btnSold")).shown());

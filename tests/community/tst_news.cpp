@@ -42,8 +42,8 @@ CommentUser aComment(int id, const QString& text, QList<int> like = {}, QList<in
     return c;
 }
 
-NewsUser aNotice(int id, const QString& title, QList<int> like = {}, QList<int> dislike = {},
-                 QList<CommentUser> comments = {})
+NewsUser aNotice(
+    int id, const QString& title, QList<int> like = {}, QList<int> dislike = {}, QList<CommentUser> comments = {})
 {
     NewsUser n;
     n.Id = id;
@@ -58,7 +58,8 @@ NewsUser aNotice(int id, const QString& title, QList<int> like = {}, QList<int> 
 
 QByteArray newsAnswer(const QList<NewsUser>& list, const QString& type = QStringLiteral("Success"))
 {
-    return envelope(type, QStringLiteral("ok"), {{QStringLiteral("listNews"), QString::fromUtf8(json::toJson(JsonList<NewsUser>(list)))}});
+    return envelope(type, QStringLiteral("ok"),
+        { { QStringLiteral("listNews"), QString::fromUtf8(json::toJson(JsonList<NewsUser>(list))) } });
 }
 
 void logIn(const QStringList& roles, const QString& enabledComments = QString())
@@ -119,20 +120,20 @@ private slots:
     {
         QTest::addColumn<QStringList>("roles");
         QTest::addColumn<bool>("publishes");
-        QTest::newRow("resident") << QStringList{} << false;
-        QTest::newRow("administrator") << QStringList{"Administrador"} << true;
-        QTest::newRow("secretary") << QStringList{"Secretario"} << true;
-        QTest::newRow("both") << QStringList{"Administrador", "Secretario"} << true;
-        QTest::newRow("treasurer") << QStringList{"Finanzas"} << false;
-        QTest::newRow("guard") << QStringList{"Vigilancia"} << false;
-        QTest::newRow("lower case") << QStringList{"secretario"} << false;
+        QTest::newRow("resident") << QStringList {} << false;
+        QTest::newRow("administrator") << QStringList { "Administrador" } << true;
+        QTest::newRow("secretary") << QStringList { "Secretario" } << true;
+        QTest::newRow("both") << QStringList { "Administrador", "Secretario" } << true;
+        QTest::newRow("treasurer") << QStringList { "Finanzas" } << false;
+        QTest::newRow("guard") << QStringList { "Vigilancia" } << false;
+        QTest::newRow("lower case") << QStringList { "secretario" } << false;
     }
     void onlyAdministratorsAndSecretariesPublish()
     {
         QFETCH(QStringList, roles);
         QFETCH(bool, publishes);
         logIn(roles);
-        auto screen = open({aNotice(1, QStringLiteral("Aviso"))});
+        auto screen = open({ aNotice(1, QStringLiteral("Aviso")) });
         QCOMPARE(screen->ui(QStringLiteral("btnNewAdvice")).shown(), publishes);
         screen->ViewNewAdvice();
         QCOMPARE(screen->currentSection(), publishes ? QStringLiteral("NewAdvice") : QStringLiteral("List"));
@@ -146,8 +147,9 @@ private slots:
         counters.Notices = 1;
         DashboardNotification::Instance()->DashboardInfo = counters;
         server->replyTo("UpdateDashboardPropertyNeighbor", 200, envelope(QStringLiteral("Success")));
-        auto screen = open({aNotice(1, QStringLiteral("Alberca"), {kProperty, 3}, {}, {aComment(1, QStringLiteral("¿Y el gym?"))}),
-                            aNotice(2, QStringLiteral("Asamblea"))});
+        auto screen = open({ aNotice(1, QStringLiteral("Alberca"), { kProperty, 3 }, {},
+                                 { aComment(1, QStringLiteral("¿Y el gym?")) }),
+            aNotice(2, QStringLiteral("Asamblea")) });
         QCOMPARE(DashboardNotification::Instance()->DashboardInfo->Notices, 4);
         const auto get = requestsTo("GetNews");
         QCOMPARE(get.size(), 1);
@@ -168,10 +170,10 @@ private slots:
         QTest::addColumn<QList<int>>("dislike");
         QTest::addColumn<bool>("likeMarked");
         QTest::addColumn<bool>("dislikeMarked");
-        QTest::newRow("none") << QList<int>{3} << QList<int>{4} << false << false;
-        QTest::newRow("liked") << QList<int>{3, kProperty} << QList<int>{} << true << false;
-        QTest::newRow("disliked") << QList<int>{} << QList<int>{kProperty} << false << true;
-        QTest::newRow("in both lists") << QList<int>{kProperty} << QList<int>{kProperty} << true << true;
+        QTest::newRow("none") << QList<int> { 3 } << QList<int> { 4 } << false << false;
+        QTest::newRow("liked") << QList<int> { 3, kProperty } << QList<int> {} << true << false;
+        QTest::newRow("disliked") << QList<int> {} << QList<int> { kProperty } << false << true;
+        QTest::newRow("in both lists") << QList<int> { kProperty } << QList<int> { kProperty } << true << true;
     }
     void theSelectedPropertysReactionsAreMarked()
     {
@@ -180,10 +182,11 @@ private slots:
         QFETCH(bool, likeMarked);
         QFETCH(bool, dislikeMarked);
         logIn({});
-        auto screen = open({aNotice(1, QStringLiteral("Alberca"), like, dislike, {aComment(5, QStringLiteral("Hola"), like, dislike)})});
+        auto screen = open({ aNotice(
+            1, QStringLiteral("Alberca"), like, dislike, { aComment(5, QStringLiteral("Hola"), like, dislike) }) });
         screen->ViewDetailNew(*screen->news().record<NewsUser>(0));
         screen->ViewComments();
-        for (ViewState* widgets : {&screen->news().item(0), &screen->detail(), &screen->comments().item(0)}) {
+        for (ViewState* widgets : { &screen->news().item(0), &screen->detail(), &screen->comments().item(0) }) {
             QCOMPARE((*widgets)(QStringLiteral("btnLike")).checked(), likeMarked);
             QCOMPARE((*widgets)(QStringLiteral("btnDislike")).checked(), dislikeMarked);
             QCOMPARE((*widgets)(QStringLiteral("btnLike")).color(), likeMarked ? screen->likeColor : QColor());
@@ -205,7 +208,8 @@ private slots:
         QFETCH(QString, enabledComments);
         QFETCH(bool, shown);
         logIn({}, enabledComments);
-        auto screen = open({aNotice(1, QStringLiteral("Alberca"), {}, {}, {aComment(1, QStringLiteral("Hola")), aComment(2, QStringLiteral("Adiós"))})});
+        auto screen = open({ aNotice(1, QStringLiteral("Alberca"), {}, {},
+            { aComment(1, QStringLiteral("Hola")), aComment(2, QStringLiteral("Adiós")) }) });
         screen->NewsButton(0, QStringLiteral("item"));
         QCOMPARE(screen->currentSection(), QStringLiteral("Detail"));
         QCOMPARE(screen->ui(QStringLiteral("lblTitle")).text(), QStringLiteral("Alberca"));
@@ -218,7 +222,8 @@ private slots:
     void aCommentShowsItsAuthorAndHome()
     {
         logIn({});
-        auto screen = open({aNotice(1, QStringLiteral("Alberca"), {}, {}, {aComment(9, QStringLiteral("¿Y el gym?"), {1, 2}, {3})})});
+        auto screen = open({ aNotice(
+            1, QStringLiteral("Alberca"), {}, {}, { aComment(9, QStringLiteral("¿Y el gym?"), { 1, 2 }, { 3 }) }) });
         screen->ViewDetailNew(*screen->news().record<NewsUser>(0));
         screen->ViewComments();
         QCOMPARE(screen->comments().count(), 1);
@@ -234,9 +239,10 @@ private slots:
     void aReactionOnANoticeSendsItAndRefreshesTheList()
     {
         logIn({});
-        auto screen = open({aNotice(1, QStringLiteral("Alberca")), aNotice(2, QStringLiteral("Asamblea"))});
+        auto screen = open({ aNotice(1, QStringLiteral("Alberca")), aNotice(2, QStringLiteral("Asamblea")) });
         server->replyTo("SaveReactionNewInAssoc", 200,
-                        newsAnswer({aNotice(1, QStringLiteral("Alberca")), aNotice(2, QStringLiteral("Asamblea"), {}, {kProperty})}));
+            newsAnswer(
+                { aNotice(1, QStringLiteral("Alberca")), aNotice(2, QStringLiteral("Asamblea"), {}, { kProperty }) }));
         screen->NewsButton(1, QStringLiteral("btnDislike"));
         WAIT_COMPARE(screen->alert().contentText(), QStringLiteral("Se ha registrado tu reacción"));
         const auto sent = requestsTo("SaveReactionNewInAssoc");
@@ -253,13 +259,13 @@ private slots:
     void aNewCommentRefillsTheOpenNoticesComments()
     {
         logIn({});
-        auto screen = open({aNotice(1, QStringLiteral("Alberca")), aNotice(2, QStringLiteral("Asamblea"))});
+        auto screen = open({ aNotice(1, QStringLiteral("Alberca")), aNotice(2, QStringLiteral("Asamblea")) });
         screen->NewsButton(1, QStringLiteral("item"));
         screen->ViewComments();
         QCOMPARE(screen->comments().count(), 0);
         server->replyTo("SaveCommmentInNew", 200,
-                        newsAnswer({aNotice(2, QStringLiteral("Asamblea"), {}, {}, {aComment(7, QStringLiteral("Ahí estaré"))}),
-                                    aNotice(1, QStringLiteral("Alberca"))}));
+            newsAnswer({ aNotice(2, QStringLiteral("Asamblea"), {}, {}, { aComment(7, QStringLiteral("Ahí estaré")) }),
+                aNotice(1, QStringLiteral("Alberca")) }));
         screen->ui(QStringLiteral("txtComment")).setText(QStringLiteral("Ahí estaré"));
         screen->SaveCommentHandled();
         WAIT_COMPARE(screen->comments().count(), 1);
@@ -268,7 +274,8 @@ private slots:
         QCOMPARE(screen->currentNew->Comments.size(), 1);
         QCOMPARE(screen->ui(QStringLiteral("txtComment")).text(), QString());
         QCOMPARE(screen->alert().contentText(), QStringLiteral("Se ha registrado tu comentario"));
-        QCOMPARE(requestsTo("SaveCommmentInNew").first().field(QStringLiteral("NewAssociationId")), QStringLiteral("2"));
+        QCOMPARE(
+            requestsTo("SaveCommmentInNew").first().field(QStringLiteral("NewAssociationId")), QStringLiteral("2"));
         screen->Return();
         QCOMPARE(screen->currentSection(), QStringLiteral("Detail"));
         QCOMPARE(screen->currentNew->Id, 2);
@@ -277,11 +284,12 @@ private slots:
     void aCommentReactionRefillsTheComments()
     {
         logIn({});
-        auto screen = open({aNotice(1, QStringLiteral("Alberca"), {}, {}, {aComment(7, QStringLiteral("Hola"))})});
+        auto screen = open({ aNotice(1, QStringLiteral("Alberca"), {}, {}, { aComment(7, QStringLiteral("Hola")) }) });
         screen->ViewDetailNew(*screen->news().record<NewsUser>(0));
         screen->ViewComments();
         server->replyTo("SaveReactionComment", 200,
-                        newsAnswer({aNotice(1, QStringLiteral("Alberca"), {}, {}, {aComment(7, QStringLiteral("Hola"), {kProperty})})}));
+            newsAnswer({ aNotice(
+                1, QStringLiteral("Alberca"), {}, {}, { aComment(7, QStringLiteral("Hola"), { kProperty }) }) }));
         screen->CommentButton(0, QStringLiteral("btnLike"));
         WAIT_VERIFY(screen->comments().count() == 1 && screen->comments().item(0)(QStringLiteral("btnLike")).checked());
         QCOMPARE(requestsTo("SaveReactionComment").first().field(QStringLiteral("CommentId")), QStringLiteral("7"));
@@ -292,10 +300,11 @@ private slots:
     void aRefusedCommentKeepsTheTextAndTheComments()
     {
         logIn({});
-        auto screen = open({aNotice(1, QStringLiteral("Alberca"), {}, {}, {aComment(7, QStringLiteral("Hola"))})});
+        auto screen = open({ aNotice(1, QStringLiteral("Alberca"), {}, {}, { aComment(7, QStringLiteral("Hola")) }) });
         screen->ViewDetailNew(*screen->news().record<NewsUser>(0));
         screen->ViewComments();
-        server->replyTo("SaveCommmentInNew", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("Comentarios deshabilitados")));
+        server->replyTo("SaveCommmentInNew", 200,
+            envelope(QStringLiteral("Warnning"), QStringLiteral("Comentarios deshabilitados")));
         screen->ui(QStringLiteral("txtComment")).setText(QStringLiteral("Mi opinión"));
         screen->SaveCommentHandled();
         WAIT_COMPARE(screen->alert().contentText(), QStringLiteral("Comentarios deshabilitados"));
@@ -320,10 +329,11 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, sent);
         logIn({});
-        auto screen = open({aNotice(1, QStringLiteral("Alberca"))});
+        auto screen = open({ aNotice(1, QStringLiteral("Alberca")) });
         screen->ViewDetailNew(*screen->news().record<NewsUser>(0));
         screen->ViewComments();
-        server->replyTo("SaveCommmentInNew", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("Debes escribir un comentario")));
+        server->replyTo("SaveCommmentInNew", 200,
+            envelope(QStringLiteral("Warnning"), QStringLiteral("Debes escribir un comentario")));
         screen->ui(QStringLiteral("txtComment")).setText(typed);
         screen->SaveCommentHandled();
         if (sent) {
@@ -341,7 +351,7 @@ private slots:
     void anEmptyReloadLeavesTheListShown()
     {
         logIn({});
-        auto screen = open({aNotice(1, QStringLiteral("Alberca"))});
+        auto screen = open({ aNotice(1, QStringLiteral("Alberca")) });
         server->replyTo("GetNews", 200, newsAnswer({}));
         screen->RefreshScene();
         QVERIFY(test::waitUntil([&] { return requestsTo("GetNews").size() == 2 && !screen->loader().shown(); }));
@@ -352,7 +362,8 @@ private slots:
     void aRefusedLoadShowsTheServersMessage()
     {
         logIn({});
-        server->replyTo("GetNews", 200, envelope(QStringLiteral("Error"), QStringLiteral("No perteneces a esta asociación")));
+        server->replyTo(
+            "GetNews", 200, envelope(QStringLiteral("Error"), QStringLiteral("No perteneces a esta asociación")));
         NewsController screen;
         host->controller = &screen;
         screen.Start();
@@ -367,10 +378,22 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no title") << "" << "Texto" << "5" << "Revisa los campos del formulario";
-        QTest::newRow("no text") << "Aviso" << "" << "5" << "Revisa los campos del formulario";
-        QTest::newRow("no text and a bad date") << "Aviso" << "" << "31" << "Revisa los campos del formulario";
-        QTest::newRow("31 February") << "Aviso" << "Texto" << "31" << "La fecha es incorrecta";
+        QTest::newRow("no title") << ""
+                                  << "Texto"
+                                  << "5"
+                                  << "Revisa los campos del formulario";
+        QTest::newRow("no text") << "Aviso"
+                                 << ""
+                                 << "5"
+                                 << "Revisa los campos del formulario";
+        QTest::newRow("no text and a bad date") << "Aviso"
+                                                << ""
+                                                << "31"
+                                                << "Revisa los campos del formulario";
+        QTest::newRow("31 February") << "Aviso"
+                                     << "Texto"
+                                     << "31"
+                                     << "La fecha es incorrecta";
     }
     void theNewNoticeFormChecksInOrder()
     {
@@ -378,8 +401,8 @@ private slots:
         QFETCH(QString, description);
         QFETCH(QString, day);
         QFETCH(QString, message);
-        logIn({Role::Secretary});
-        auto screen = open({aNotice(1, QStringLiteral("Alberca"))});
+        logIn({ Role::Secretary });
+        auto screen = open({ aNotice(1, QStringLiteral("Alberca")) });
         screen->ViewNewAdvice();
         screen->ui(QStringLiteral("txtTitleAdvice")).setText(title);
         screen->ui(QStringLiteral("txtDescriptionAdvice")).setText(description);
@@ -395,10 +418,10 @@ private slots:
 
     void aPublishedNoticeGoesOutWithItsPictureAndTheListReloads()
     {
-        logIn({Role::Administrator});
+        logIn({ Role::Administrator });
         test::CameraDouble camera;
         camera.next = test::aPhoto(Qt::red);
-        auto screen = open({aNotice(1, QStringLiteral("Alberca"))});
+        auto screen = open({ aNotice(1, QStringLiteral("Alberca")) });
         server->replyTo("SaveAdvice", 200, envelope(QStringLiteral("Success")));
         screen->ViewNewAdvice();
         screen->ui(QStringLiteral("txtTitleAdvice")).setText(QStringLiteral("Corte de agua & luz"));
@@ -429,8 +452,8 @@ private slots:
 
     void aNoticeWithoutPictureSendsNoFile()
     {
-        logIn({Role::Secretary});
-        auto screen = open({aNotice(1, QStringLiteral("Alberca"))});
+        logIn({ Role::Secretary });
+        auto screen = open({ aNotice(1, QStringLiteral("Alberca")) });
         server->replyTo("SaveAdvice", 200, envelope(QStringLiteral("Error"), QStringLiteral("Sin permiso")));
         screen->ViewNewAdvice();
         screen->ui(QStringLiteral("txtTitleAdvice")).setText(QStringLiteral("Aviso"));
@@ -446,18 +469,23 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("comments to the same notice") << "Comments" << "Detail";
-        QTest::newRow("picture to the notice") << "ViewImage" << "Detail";
-        QTest::newRow("notice to the list") << "Detail" << "List";
-        QTest::newRow("form to the list") << "NewAdvice" << "List";
-        QTest::newRow("list to the dashboard") << "List" << "Dashboard";
+        QTest::newRow("comments to the same notice") << "Comments"
+                                                     << "Detail";
+        QTest::newRow("picture to the notice") << "ViewImage"
+                                               << "Detail";
+        QTest::newRow("notice to the list") << "Detail"
+                                            << "List";
+        QTest::newRow("form to the list") << "NewAdvice"
+                                          << "List";
+        QTest::newRow("list to the dashboard") << "List"
+                                               << "Dashboard";
     }
     void theBackActionByPanel()
     {
         QFETCH(QString, from);
         QFETCH(QString, to);
-        logIn({Role::Secretary});
-        auto screen = open({aNotice(1, QStringLiteral("Alberca")), aNotice(2, QStringLiteral("Asamblea"))});
+        logIn({ Role::Secretary });
+        auto screen = open({ aNotice(1, QStringLiteral("Alberca")), aNotice(2, QStringLiteral("Asamblea")) });
         screen->NewsButton(1, QStringLiteral("item"));
         if (from == QLatin1String("Comments"))
             screen->ViewComments();
@@ -470,7 +498,7 @@ private slots:
         QCOMPARE(screen->currentSection(), from);
         screen->Return();
         if (to == QLatin1String("Dashboard")) {
-            QCOMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
+            QCOMPARE(host->opened, QStringList { QStringLiteral("Dashboard") });
             return;
         }
         QCOMPARE(screen->currentSection(), to);
@@ -478,7 +506,7 @@ private slots:
         if (to == QLatin1String("Detail"))
             QCOMPARE(screen->currentNew->Id, 2);
         QCOMPARE(screen->ui(QStringLiteral("lblTitle")).text(),
-                 to == QLatin1String("Detail") ? QStringLiteral("Asamblea") : QStringLiteral("AVISOS Y REPORTES"));
+            to == QLatin1String("Detail") ? QStringLiteral("Asamblea") : QStringLiteral("AVISOS Y REPORTES"));
     }
 };
 

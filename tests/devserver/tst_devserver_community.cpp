@@ -19,8 +19,8 @@ using namespace velmora::test;
 namespace {
 
 const QString kResident = QStringLiteral("residente@velmora.test"); // Casa Olivo (1)
-const QString kTenant = QStringLiteral("inquilino@velmora.test");   // Casa Jacaranda (2)
-const QString kAdmin = QStringLiteral("admin@velmora.test");        // Casa Ceiba (3)
+const QString kTenant = QStringLiteral("inquilino@velmora.test"); // Casa Jacaranda (2)
+const QString kAdmin = QStringLiteral("admin@velmora.test"); // Casa Ceiba (3)
 const QString kSecretary = QStringLiteral("secretaria@velmora.test"); // Casa Laurel (4)
 const QString kTreasurer = QStringLiteral("tesorero@velmora.test");
 const QString kGuard = QStringLiteral("caseta@velmora.test");
@@ -33,8 +33,8 @@ struct DemoUser {
     int id;
     int property;
 };
-const DemoUser kUsers[] = {{kResident, 1, 1}, {kTenant, 2, 2}, {kAdmin, 3, 3}, {kSecretary, 4, 4},
-                           {kTreasurer, 5, 5}, {kGuard, 6, 6}, {kNewcomer, 7, 0}};
+const DemoUser kUsers[] = { { kResident, 1, 1 }, { kTenant, 2, 2 }, { kAdmin, 3, 3 }, { kSecretary, 4, 4 },
+    { kTreasurer, 5, 5 }, { kGuard, 6, 6 }, { kNewcomer, 7, 0 } };
 
 const DemoUser& user(const QString& email)
 {
@@ -45,11 +45,16 @@ const DemoUser& user(const QString& email)
     return kUsers[0];
 }
 
-QString id(const QString& email) { return QString::number(user(email).id); }
-QString home(const QString& email) { return QString::number(user(email).property); }
+QString id(const QString& email)
+{
+    return QString::number(user(email).id);
+}
+QString home(const QString& email)
+{
+    return QString::number(user(email).property);
+}
 
-template <class T>
-std::optional<T> entry(const std::optional<ResponseAPI>& answer, const QString& name)
+template <class T> std::optional<T> entry(const std::optional<ResponseAPI>& answer, const QString& name)
 {
     if (!answer)
         return std::nullopt;
@@ -72,21 +77,23 @@ class TestDevServerCommunity : public QObject {
     QList<NewsUser> news(const QString& as, int association = kLasPalmas)
     {
         return entry<JsonList<NewsUser>>(
-                   call(as, QStringLiteral("GetNews"), {{"idUser", id(as)}, {"AssociationId", QString::number(association)}}),
-                   QStringLiteral("listNews"))
+            call(as, QStringLiteral("GetNews"),
+                { { "idUser", id(as) }, { "AssociationId", QString::number(association) } }),
+            QStringLiteral("listNews"))
             .value_or(JsonList<NewsUser>());
     }
 
     QList<AdviceCommunity> adverts(const QString& as)
     {
-        return entry<JsonList<AdviceCommunity>>(call(as, QStringLiteral("GetAdviceCommunity"),
-                                                     {{"idUser", id(as)}, {"AssociationId", QString::number(kLasPalmas)}}),
-                                                QStringLiteral("listAdvices"))
+        return entry<JsonList<AdviceCommunity>>(
+            call(as, QStringLiteral("GetAdviceCommunity"),
+                { { "idUser", id(as) }, { "AssociationId", QString::number(kLasPalmas) } }),
+            QStringLiteral("listAdvices"))
             .value_or(JsonList<AdviceCommunity>());
     }
 
-    std::optional<ResponseAPI> publish(const QString& as, const QString& title, int association = kLasPalmas,
-                                       const QByteArray& png = {})
+    std::optional<ResponseAPI> publish(
+        const QString& as, const QString& title, int association = kLasPalmas, const QByteArray& png = {})
     {
         Form form;
         form.AddField(QStringLiteral("idUser"), id(as));
@@ -101,8 +108,8 @@ class TestDevServerCommunity : public QObject {
 
     int totalNotices(const QString& as)
     {
-        const auto d = entry<DashboardProperty>(
-            call(as, QStringLiteral("GetDashboardPropertyNeighbor"), {{"idUser", id(as)}, {"idPropertyId", home(as)}}),
+        const auto d = entry<DashboardProperty>(call(as, QStringLiteral("GetDashboardPropertyNeighbor"),
+                                                    { { "idUser", id(as) }, { "idPropertyId", home(as) } }),
             QStringLiteral("Dashboard"));
         return d ? d->TotNotices : -1;
     }
@@ -132,7 +139,7 @@ class TestDevServerCommunity : public QObject {
     int createAdvert(const QString& as, const QString& title)
     {
         const auto answer = call(as, QStringLiteral("SaveAdviceCommunity"),
-                                 {{"idUser", id(as)}, {"AssociationId", home(as)}, {"Advice", advertJson(0, title)}});
+            { { "idUser", id(as) }, { "AssociationId", home(as) }, { "Advice", advertJson(0, title) } });
         if (!answer || answer->Message != QLatin1String("Created"))
             return 0;
         return answer->EntryAt(0).value_or(QString()).toInt();
@@ -177,8 +184,8 @@ private slots:
         QFETCH(QString, as);
         QFETCH(int, association);
         QFETCH(bool, reads);
-        const Fields fields{{"idUser", id(as)}, {"AssociationId", QString::number(association)}};
-        for (const char* endpoint : {"GetNews", "GetAdviceCommunity"}) {
+        const Fields fields { { "idUser", id(as) }, { "AssociationId", QString::number(association) } };
+        for (const char* endpoint : { "GetNews", "GetAdviceCommunity" }) {
             const auto answer = call(as, QString::fromLatin1(endpoint), fields);
             QVERIFY(answer);
             QCOMPARE(answer->Type, reads ? QStringLiteral("Success") : QStringLiteral("Error"));
@@ -213,22 +220,28 @@ private slots:
     void aPublishedNoticeCountsOnTheBadgeAndIsPushedToTheAssociation()
     {
         QVERIFY(call(kResident, QStringLiteral("UpdatePushNotification"),
-                     {{"idUser", id(kResident)}, {"PushNotificationId", "device-lucia"}}));
+            { { "idUser", id(kResident) }, { "PushNotificationId", "device-lucia" } }));
         const int before = totalNotices(kResident);
         const QByteArray png = pngPicture(3, QSize(40, 30));
         verifyEnvelope(publish(kSecretary, QStringLiteral("Corte de agua"), kLasPalmas, png), QStringLiteral("Success"),
-                       QStringLiteral("Se ha creado el aviso"));
+            QStringLiteral("Se ha creado el aviso"));
         QCOMPARE(totalNotices(kResident), before + 1);
         const auto notice = noticeTitled(kTenant, QStringLiteral("Corte de agua"));
         QVERIFY(notice);
         QCOMPARE(notice->NewDate.date(), QDate(2026, 12, 29));
         QCOMPARE(httpGet(QUrl(notice->Image)).body, png);
-        const HttpAnswer poll = httpGet(QUrl(server->baseUrl().toString() + QStringLiteral("/push/poll?device=device-lucia")));
+        const HttpAnswer poll
+            = httpGet(QUrl(server->baseUrl().toString() + QStringLiteral("/push/poll?device=device-lucia")));
         const QJsonArray pushed = poll.json().value(QStringLiteral("notifications")).toArray();
         QVERIFY(!pushed.isEmpty());
         QCOMPARE(pushed.last().toObject().value(QStringLiteral("body")).toString(), QStringLiteral("Corte de agua"));
-        QCOMPARE(pushed.last().toObject().value(QStringLiteral("additionalData")).toObject().value(QStringLiteral("LoadScene")).toString(),
-                 QStringLiteral("News"));
+        QCOMPARE(pushed.last()
+                     .toObject()
+                     .value(QStringLiteral("additionalData"))
+                     .toObject()
+                     .value(QStringLiteral("LoadScene"))
+                     .toString(),
+            QStringLiteral("News"));
     }
 
     void anIncompleteNoticeIsRefused_data()
@@ -236,9 +249,15 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("message");
-        QTest::newRow("blank title") << "  " << "2026-12-29" << "Revisa los campos del formulario";
-        QTest::newRow("impossible date") << "Aviso" << "2026-02-31" << "La fecha es incorrecta";
-        QTest::newRow("other date form") << "Aviso" << "29/12/2026" << "La fecha es incorrecta";
+        QTest::newRow("blank title") << "  "
+                                     << "2026-12-29"
+                                     << "Revisa los campos del formulario";
+        QTest::newRow("impossible date") << "Aviso"
+                                         << "2026-02-31"
+                                         << "La fecha es incorrecta";
+        QTest::newRow("other date form") << "Aviso"
+                                         << "29/12/2026"
+                                         << "La fecha es incorrecta";
     }
     void anIncompleteNoticeIsRefused()
     {
@@ -246,8 +265,9 @@ private slots:
         QFETCH(QString, date);
         QFETCH(QString, message);
         verifyEnvelope(call(kAdmin, QStringLiteral("SaveAdvice"),
-                            {{"idUser", id(kAdmin)}, {"AssociationId", "1"}, {"Title", title}, {"Description", "Texto"}, {"DateAdvice", date}}),
-                       QStringLiteral("Warnning"), message);
+                           { { "idUser", id(kAdmin) }, { "AssociationId", "1" }, { "Title", title },
+                               { "Description", "Texto" }, { "DateAdvice", date } }),
+            QStringLiteral("Warnning"), message);
     }
 
     // A reaction is the property's: repeating it withdraws it, the other one replaces it.
@@ -257,7 +277,8 @@ private slots:
         const auto react = [&](const QString& reaction) {
             return entry<JsonList<NewsUser>>(
                 call(kResident, QStringLiteral("SaveReactionNewInAssoc"),
-                     {{"idUser", id(kResident)}, {"PropertyId", "1"}, {"NewAssociationId", QString::number(notice.Id)}, {"Reaction", reaction}}),
+                    { { "idUser", id(kResident) }, { "PropertyId", "1" },
+                        { "NewAssociationId", QString::number(notice.Id) }, { "Reaction", reaction } }),
                 QStringLiteral("listNews"));
         };
         const auto find = [&](const std::optional<JsonList<NewsUser>>& list) {
@@ -283,10 +304,18 @@ private slots:
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("type");
-        QTest::newRow("reaction through another's property") << "SaveReactionNewInAssoc" << "2" << "Error";
-        QTest::newRow("comment through another's property") << "SaveCommmentInNew" << "2" << "Error";
-        QTest::newRow("reaction to another association's notice") << "SaveReactionNewInAssoc" << "8" << "Error";
-        QTest::newRow("comment reaction through another's property") << "SaveReactionComment" << "3" << "Error";
+        QTest::newRow("reaction through another's property") << "SaveReactionNewInAssoc"
+                                                             << "2"
+                                                             << "Error";
+        QTest::newRow("comment through another's property") << "SaveCommmentInNew"
+                                                            << "2"
+                                                            << "Error";
+        QTest::newRow("reaction to another association's notice") << "SaveReactionNewInAssoc"
+                                                                  << "8"
+                                                                  << "Error";
+        QTest::newRow("comment reaction through another's property") << "SaveReactionComment"
+                                                                     << "3"
+                                                                     << "Error";
     }
     void reactionsAndCommentsAreRefusedOutsideTheCallersHomes()
     {
@@ -295,8 +324,10 @@ private slots:
         QFETCH(QString, type);
         const NewsUser notice = *noticeTitled(kResident, QStringLiteral("Mantenimiento de la alberca"));
         const auto answer = call(kResident, endpoint,
-                                 {{"idUser", id(kResident)}, {"PropertyId", property}, {"NewAssociationId", QString::number(notice.Id)},
-                                  {"CommentId", QString::number(notice.Comments.first().Id)}, {"Reaction", "Like"}, {"Comment", "Hola"}});
+            { { "idUser", id(kResident) }, { "PropertyId", property },
+                { "NewAssociationId", QString::number(notice.Id) },
+                { "CommentId", QString::number(notice.Comments.first().Id) }, { "Reaction", "Like" },
+                { "Comment", "Hola" } });
         QVERIFY(answer);
         QCOMPARE(answer->Type, type);
     }
@@ -304,11 +335,13 @@ private slots:
     void aCommentIsStoredAsWrittenAndABlankOneRefused()
     {
         const NewsUser notice = *noticeTitled(kTenant, QStringLiteral("Asamblea general de vecinos"));
-        const Fields base{{"idUser", id(kTenant)}, {"PropertyId", "2"}, {"NewAssociationId", QString::number(notice.Id)}};
-        verifyEnvelope(call(kTenant, QStringLiteral("SaveCommmentInNew"), Fields(base) << std::pair{QStringLiteral("Comment"), QStringLiteral("   ")}),
-                       QStringLiteral("Warnning"), QStringLiteral("Debes escribir un comentario"));
+        const Fields base { { "idUser", id(kTenant) }, { "PropertyId", "2" },
+            { "NewAssociationId", QString::number(notice.Id) } };
+        verifyEnvelope(call(kTenant, QStringLiteral("SaveCommmentInNew"),
+                           Fields(base) << std::pair { QStringLiteral("Comment"), QStringLiteral("   ") }),
+            QStringLiteral("Warnning"), QStringLiteral("Debes escribir un comentario"));
         const auto answer = call(kTenant, QStringLiteral("SaveCommmentInNew"),
-                                 Fields(base) << std::pair{QStringLiteral("Comment"), QStringLiteral(" Ahí estaré <b>&</b> ")});
+            Fields(base) << std::pair { QStringLiteral("Comment"), QStringLiteral(" Ahí estaré <b>&</b> ") });
         QVERIFY(answer && answer->IsSuccess());
         const auto fresh = noticeTitled(kSecretary, notice.Title);
         QVERIFY(fresh);
@@ -320,22 +353,25 @@ private slots:
     {
         const int advert = createAdvert(kTenant, QStringLiteral("Bicicleta"));
         QVERIFY(advert > 0);
-        const Fields edit{{"idUser", id(kResident)}, {"AssociationId", "1"}, {"Advice", advertJson(advert, QStringLiteral("Mía"))}};
+        const Fields edit { { "idUser", id(kResident) }, { "AssociationId", "1" },
+            { "Advice", advertJson(advert, QStringLiteral("Mía")) } };
         verifyEnvelope(call(kResident, QStringLiteral("SaveAdviceCommunity"), edit), QStringLiteral("Error"),
-                       QStringLiteral("La publicación no pertenece al usuario"));
+            QStringLiteral("La publicación no pertenece al usuario"));
         verifyEnvelope(call(kResident, QStringLiteral("ChangeStatusCommunity"),
-                            {{"idUser", id(kResident)}, {"AssociationId", "1"}, {"AdiviceId", QString::number(advert)}, {"Status", "Sold"}}),
-                       QStringLiteral("Error"), QStringLiteral("La publicación no pertenece al usuario"));
+                           { { "idUser", id(kResident) }, { "AssociationId", "1" },
+                               { "AdiviceId", QString::number(advert) }, { "Status", "Sold" } }),
+            QStringLiteral("Error"), QStringLiteral("La publicación no pertenece al usuario"));
         Form upload;
         upload.AddField(QStringLiteral("idUser"), id(kResident));
         upload.AddField(QStringLiteral("AdviceId"), advert);
         upload.AddBinaryData(QStringLiteral("advice"), pngPicture(1), QStringLiteral("advice.png"), "image/png");
-        verifyEnvelope(postAs(*server, kResident, QStringLiteral("UploadImageAdviceCommunity"), upload), QStringLiteral("Error"),
-                       QStringLiteral("La publicación no pertenece al usuario"));
+        verifyEnvelope(postAs(*server, kResident, QStringLiteral("UploadImageAdviceCommunity"), upload),
+            QStringLiteral("Error"), QStringLiteral("La publicación no pertenece al usuario"));
         // Saving through a property that is not the caller's.
         verifyEnvelope(call(kTenant, QStringLiteral("SaveAdviceCommunity"),
-                            {{"idUser", id(kTenant)}, {"AssociationId", "1"}, {"Advice", advertJson(0, QStringLiteral("Otra"))}}),
-                       QStringLiteral("Error"), QStringLiteral("La propiedad no pertenece al usuario"));
+                           { { "idUser", id(kTenant) }, { "AssociationId", "1" },
+                               { "Advice", advertJson(0, QStringLiteral("Otra")) } }),
+            QStringLiteral("Error"), QStringLiteral("La propiedad no pertenece al usuario"));
         for (const AdviceCommunity& a : adverts(kTenant)) {
             if (a.Id == advert) {
                 QCOMPARE(a.Title, QStringLiteral("Bicicleta"));
@@ -349,9 +385,11 @@ private slots:
     {
         const int advert = createAdvert(kResident, QStringLiteral("Triciclo"));
         QVERIFY(advert > 0);
-        verifyEnvelope(call(kResident, QStringLiteral("SaveAdviceCommunity"),
-                            {{"idUser", id(kResident)}, {"AssociationId", "1"}, {"Advice", advertJson(advert, QStringLiteral("Triciclo rojo"), AdviceType::Service)}}),
-                       QStringLiteral("Success"), QStringLiteral("Updated"));
+        verifyEnvelope(
+            call(kResident, QStringLiteral("SaveAdviceCommunity"),
+                { { "idUser", id(kResident) }, { "AssociationId", "1" },
+                    { "Advice", advertJson(advert, QStringLiteral("Triciclo rojo"), AdviceType::Service) } }),
+            QStringLiteral("Success"), QStringLiteral("Updated"));
         Form upload;
         upload.AddField(QStringLiteral("idUser"), id(kResident));
         upload.AddField(QStringLiteral("AdviceId"), advert);
@@ -359,11 +397,13 @@ private slots:
         upload.AddBinaryData(QStringLiteral("advice"), pngPicture(2), QStringLiteral("advice.png"), "image/png");
         QVERIFY(postAs(*server, kResident, QStringLiteral("UploadImageAdviceCommunity"), upload)->IsSuccess());
         verifyEnvelope(call(kResident, QStringLiteral("ChangeStatusCommunity"),
-                            {{"idUser", id(kResident)}, {"AssociationId", "1"}, {"AdiviceId", QString::number(advert)}, {"Status", "Vendido"}}),
-                       QStringLiteral("Warnning"), QStringLiteral("El estatus no es válido"));
+                           { { "idUser", id(kResident) }, { "AssociationId", "1" },
+                               { "AdiviceId", QString::number(advert) }, { "Status", "Vendido" } }),
+            QStringLiteral("Warnning"), QStringLiteral("El estatus no es válido"));
         verifyEnvelope(call(kResident, QStringLiteral("ChangeStatusCommunity"),
-                            {{"idUser", id(kResident)}, {"AssociationId", "1"}, {"AdiviceId", QString::number(advert)}, {"Status", "Sold"}}),
-                       QStringLiteral("Success"), QStringLiteral("Updated"));
+                           { { "idUser", id(kResident) }, { "AssociationId", "1" },
+                               { "AdiviceId", QString::number(advert) }, { "Status", "Sold" } }),
+            QStringLiteral("Success"), QStringLiteral("Updated"));
         std::optional<AdviceCommunity> seen;
         for (const AdviceCommunity& a : adverts(kTenant)) {
             if (a.Id == advert)
@@ -382,25 +422,29 @@ private slots:
     {
         QTest::addColumn<QString>("advice");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not JSON") << "{\"Title\":" << "La publicación no es válida";
-        QTest::newRow("no phone") << R"({"Id":0,"Title":"A","Description":"B","Email":"a@b.mx","Phone":" ","Type":"Rent"})"
-                                  << "Debes escribir la información completa de la publicación";
-        QTest::newRow("a fourth category") << R"({"Id":0,"Title":"A","Description":"B","Email":"a@b.mx","Phone":"1","Type":"Venta"})"
-                                           << "La categoría de la publicación no es válida";
+        QTest::newRow("not JSON") << "{\"Title\":"
+                                  << "La publicación no es válida";
+        QTest::newRow("no phone")
+            << R"({"Id":0,"Title":"A","Description":"B","Email":"a@b.mx","Phone":" ","Type":"Rent"})"
+            << "Debes escribir la información completa de la publicación";
+        QTest::newRow("a fourth category")
+            << R"({"Id":0,"Title":"A","Description":"B","Email":"a@b.mx","Phone":"1","Type":"Venta"})"
+            << "La categoría de la publicación no es válida";
     }
     void aBadAdvertOrPictureIsRefused()
     {
         QFETCH(QString, advice);
         QFETCH(QString, message);
-        verifyEnvelope(call(kResident, QStringLiteral("SaveAdviceCommunity"), {{"idUser", id(kResident)}, {"AssociationId", "1"}, {"Advice", advice}}),
-                       QStringLiteral("Warnning"), message);
+        verifyEnvelope(call(kResident, QStringLiteral("SaveAdviceCommunity"),
+                           { { "idUser", id(kResident) }, { "AssociationId", "1" }, { "Advice", advice } }),
+            QStringLiteral("Warnning"), message);
     }
 
     void aNewAdvertCountsOnTheBadge()
     {
         const auto community = [&] {
-            const auto d = entry<DashboardProperty>(
-                call(kAdmin, QStringLiteral("GetDashboardPropertyNeighbor"), {{"idUser", id(kAdmin)}, {"idPropertyId", "3"}}),
+            const auto d = entry<DashboardProperty>(call(kAdmin, QStringLiteral("GetDashboardPropertyNeighbor"),
+                                                        { { "idUser", id(kAdmin) }, { "idPropertyId", "3" } }),
                 QStringLiteral("Dashboard"));
             return d ? d->TotCommunity : -1;
         };
