@@ -42,6 +42,7 @@ FadePanel {
                 RowLayout {
                     Layout.fillWidth: true
                     Label { text: card.item.get("Title").text; font.bold: true; font.pixelSize: 15; elide: Text.ElideRight; Layout.fillWidth: true }
+                    Label { visible: card.item.get("Sold").shown; text: card.item.get("Sold").text; color: "#c62828"; font.bold: true }
                     Label { text: card.item.get("Price").text; color: Theme.primary; font.bold: true }
                 }
                 Label { text: card.item.get("Date").text + " " + card.item.get("Time").text; color: Theme.muted; font.pixelSize: 12 }

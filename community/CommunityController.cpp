@@ -37,6 +37,14 @@ const QStringList& tabTypes()
     return types;
 }
 
+// A sold advert says so beside its price.
+void showSoldMark(ViewState& widgets, const AdviceCommunity& advice)
+{
+    const bool sold = advice.Status == AdviceStatus::Sold;
+    widgets(QStringLiteral("Sold")).setText(sold ? QStringLiteral("Vendido") : QString());
+    widgets(QStringLiteral("Sold")).setShown(sold);
+}
+
 QString timeText(const QDateTime& value)
 {
     return QLocale().toString(value.time(), QLocale::ShortFormat);
@@ -168,6 +176,7 @@ void CommunityController::FillTab(ListModel& list, const QList<AdviceCommunity>&
         item(QStringLiteral("Price")).setText(advice.Price);
         item(QStringLiteral("Time")).setText(timeText(advice.RegisterDate));
         item(QStringLiteral("Date")).setText(dayText(advice.RegisterDate));
+        showSoldMark(item, advice);
         // The picture strip: its count, whether it scrolls, and one small picture per address.
         Widget& strip = item(QStringLiteral("Images"));
         strip.setIndex(int(advice.Images.size()));
@@ -200,6 +209,7 @@ void CommunityController::ViewDetailAdvice(const AdviceCommunity& advice)
     d(QStringLiteral("Time")).setText(timeText(advice.RegisterDate));
     d(QStringLiteral("Date")).setText(dayText(advice.RegisterDate));
     d(QStringLiteral("Price")).setText(advice.Price);
+    showSoldMark(d, advice);
     fillPictureGrid(m_detailImages, advice.Images);
     ShowPosterButtons(advice);
     SetPanel(QStringLiteral("Detail"));

@@ -24,7 +24,10 @@ FadePanel {
             spacing: 8
             PictureRow { model: root.controller.detailImages; side: 150 }
             Label { text: root.d.get("Title").text; font.bold: true; font.pixelSize: 17; wrapMode: Text.Wrap; Layout.fillWidth: true }
-            Label { text: root.d.get("Price").text; color: Theme.primary; font.bold: true; font.pixelSize: 15 }
+            RowLayout {
+                Label { text: root.d.get("Price").text; color: Theme.primary; font.bold: true; font.pixelSize: 15 }
+                Label { visible: root.d.get("Sold").shown; text: root.d.get("Sold").text; color: "#c62828"; font.bold: true }
+            }
             Label { text: root.d.get("Date").text + " " + root.d.get("Time").text; color: Theme.muted; font.pixelSize: 12 }
             Label { text: root.d.get("Content").text; wrapMode: Text.Wrap; Layout.fillWidth: true }
             RowLayout {

@@ -182,6 +182,9 @@ private slots:
         screen->ViewDetailAt(AdviceType::Rent, 0);
         QCOMPARE(screen->currentSection(), QStringLiteral("Detail"));
         QCOMPARE(screen->ui(QStringLiteral("lblTitle")).text(), QStringLiteral("ANUNCIO 1"));
+        QCOMPARE(screen->detail()(QStringLiteral("Sold")).shown(), status == AdviceStatus::Sold);
+        QCOMPARE(screen->tab(AdviceType::Rent).item(0)(QStringLiteral("Sold")).text(),
+            status == AdviceStatus::Sold ? QStringLiteral("Vendido") : QString());
         for (const auto& [name, expected] :
             { std::pair { "btnEdit", edit }, { "btnSold", sold }, { "btnActive", active } }) {
             QCOMPARE(screen->detail()(QString::fromLatin1(name)).shown(), expected);
