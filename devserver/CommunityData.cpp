@@ -3,7 +3,6 @@
 #include "Accounts.h"
 #include "DemoPictures.h"
 #include "Schema.h"
-#include "VisitCodes.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -37,11 +36,20 @@ QHash<qint64, Reactions> reactionsOf(Database::Session& s, const char* sql, qint
     return out;
 }
 
-// A public profile and a property stripped to what other residents may see of it.
+// The author of a comment or the poster of an advert, and the home, as other residents may see them.
 NeighborInAsociation ownerOf(Database::Session& s, qint64 userId, qint64 propertyId, const MediaStore& media)
 {
     NeighborInAsociation owner;
-    owner.Neighbor = VisitCodes::publicProfile(s, userId, media);
+    // Neighbours see who wrote or posted, not the person's e-mail, phone or birthday: an
+    // advert carries the contacts its poster chose to give.
+    if (const auto profile = Accounts::profile(s, userId, media)) {
+        ProfileUserNeighbor shown;
+        shown.Id = profile->Id;
+        shown.Name = profile->Name;
+        shown.LastName = profile->LastName;
+        shown.ImageProfile = profile->ImageProfile;
+        owner.Neighbor = shown;
+    }
     Statement st = s.prepare("SELECT id, name, street, num_ext, num_int, image FROM properties WHERE id = ?1");
     st.bind(1, propertyId);
     if (st.step()) {

@@ -160,7 +160,11 @@ private slots:
         QCOMPARE(list.first().Comments.size(), 2);
         QCOMPARE(list.first().Comments.first().Owner->Neighbor->Name, QStringLiteral("Lucía"));
         QCOMPARE(list.first().Comments.first().Owner->Property->Id, 1);
-        QVERIFY(list.first().Comments.first().Owner->Neighbor->AccessCode.isEmpty());
+        const ProfileUserNeighbor author = *list.first().Comments.first().Owner->Neighbor;
+        QVERIFY(author.AccessCode.isEmpty());
+        QVERIFY(author.Email.isEmpty());
+        QVERIFY(author.Phone.isEmpty());
+        QVERIFY(!author.ImageProfile.isEmpty()); // Lucía's picture
         QCOMPARE(list.first().Like.size(), 2);
         const HttpAnswer picture = httpGet(QUrl(list.first().Image));
         QCOMPARE(picture.status, 200);
