@@ -49,6 +49,7 @@ QList<NewsUser> demoNews()
     pool.Content
         = QStringLiteral("La alberca estará cerrada el sábado de 8:00 a 14:00 por limpieza y cambio de filtros.");
     pool.NewDate = now.addSecs(-5 * 3600);
+    pool.Image = QStringLiteral("demo:pool"); // drawn by the tour, which has no server
     pool.Like = { mine, 3, 5 };
     pool.Dislike = {};
     CommentUser question;

@@ -188,6 +188,7 @@ void NewsController::ViewDetailNew(const NewsUser& notice)
     fillNoticeTexts(d, notice, QString::number(notice.Comments.size()) + QStringLiteral(" Comentarios"));
     Widget& picture = d(QStringLiteral("ImageDetail"));
     picture.setPicture(defaultPicture);
+    picture.setShown(!notice.Image.isEmpty()); // a notice without picture keeps no empty frame
     if (!notice.Image.isEmpty())
         UtilsCommon::Instance()->GetTextureWWW(notice.Image, &picture);
     FillReactionButtons(d, notice.Like, notice.Dislike);

@@ -23,6 +23,7 @@ FadePanel {
             spacing: 8
             WidgetImage {
                 widget: root.d.get("ImageDetail")
+                visible: root.d.get("ImageDetail").shown
                 radius: 8
                 fillMode: Image.PreserveAspectFit
                 Layout.fillWidth: true

@@ -9,6 +9,7 @@
 
 #include "community/NewsController.h"
 #include "home/DashboardNotification.h"
+#include "net/Form.h"
 #include "state/AppDataConfig.h"
 #include "time/Clock.h"
 
@@ -215,8 +216,30 @@ private slots:
         QCOMPARE(screen->ui(QStringLiteral("lblTitle")).text(), QStringLiteral("Alberca"));
         QCOMPARE(screen->detail()(QStringLiteral("Messages")).text(), QStringLiteral("2 Comentarios"));
         QCOMPARE(screen->detail()(QStringLiteral("btnComments")).shown(), shown);
+        QVERIFY(!screen->detail()(QStringLiteral("ImageDetail")).shown()); // no picture to show
+        QCOMPARE(screen->detail()(QStringLiteral("ImageDetail")).picture(), screen->defaultPicture);
         screen->ViewComments();
         QCOMPARE(screen->currentSection(), shown ? QStringLiteral("Comments") : QStringLiteral("Detail"));
+    }
+
+    void theNoticesPictureArrivesInTheDetailAndTheViewer()
+    {
+        logIn({});
+        QByteArray png = Form::EncodePng(test::aPhoto(Qt::green));
+        server->replyTo("pool.png", 200, png);
+        NewsUser notice = aNotice(1, QStringLiteral("Alberca"));
+        notice.Image = server->baseUrl() + QStringLiteral("pool.png");
+        auto screen = open({ notice });
+        screen->NewsButton(0, QStringLiteral("item"));
+        Widget& picture = screen->detail()(QStringLiteral("ImageDetail"));
+        QVERIFY(picture.shown());
+        QCOMPARE(picture.picture(), screen->defaultPicture); // until the download ends
+        WAIT_VERIFY(picture.picture() != screen->defaultPicture);
+        QCOMPARE(picture.picture().pixelColor(0, 0), QColor(Qt::green));
+        screen->ViewImage();
+        QCOMPARE(screen->currentSection(), QStringLiteral("ViewImage"));
+        WAIT_VERIFY(screen->viewer().Image()->hasPicture());
+        QCOMPARE(screen->viewer().Image()->picture().pixelColor(0, 0), QColor(Qt::green));
     }
 
     void aCommentShowsItsAuthorAndHome()
