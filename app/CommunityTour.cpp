@@ -137,11 +137,16 @@ void showNewsList(ScreenController& screen)
     news(screen).FillNews(news(screen).AllNews);
 }
 
-void showNoticeWithComments(ScreenController& screen)
+void showNotice(ScreenController& screen)
 {
     showNewsList(screen);
     news(screen).ViewDetailNew(news(screen).AllNews.first());
     news(screen).detail()(QStringLiteral("ImageDetail")).setPicture(demoPicture(QColor(0xf2, 0xe3, 0xc6)));
+}
+
+void showNoticeWithComments(ScreenController& screen)
+{
+    showNotice(screen);
     news(screen).ViewComments();
 }
 
@@ -188,6 +193,7 @@ QList<TourView> communityTourViews()
 {
     return {
         { QStringLiteral("News"), QStringLiteral("News-List"), showNewsList },
+        { QStringLiteral("News"), QStringLiteral("News-Detail"), showNotice },
         { QStringLiteral("News"), QStringLiteral("News-Comments"), showNoticeWithComments },
         { QStringLiteral("News"), QStringLiteral("News-NewAdvice"), showNewNotice },
         { QStringLiteral("Community"), QStringLiteral("Community-Board"), showBoard },
