@@ -5,6 +5,8 @@
 #include "diagnostics/TestController.h"
 #include "home/DashboardController.h"
 #include "security/AccessControlController.h"
+#include "community/NewsController.h"
+#include "community/CommunityController.h"
 
 namespace velmora {
 
@@ -25,6 +27,8 @@ QList<ScreenEntry> builtScreens()
         screen<DashboardController>("Dashboard", "home/Dashboard.qml"),
         screen<AccessControlController>("AccessControl", "security/AccessControl.qml"),
         screen<TestController>("Test", "core/diagnostics/Test.qml"),
+        screen<NewsController>("News", "community/News.qml"),
+        screen<CommunityController>("Community", "community/Community.qml"),
     };
 }
 

@@ -30,6 +30,10 @@ void addGuardEndpoints(ApiRegistry& api);
 // GetAllDetailPayments, GetReminderPayment, SaveReminderPayment, UploadImagePayment, GetPartialPayments,
 // UpdateStatusPayment, GetPaymentHistory
 void addPaymentEndpoints(ApiRegistry& api);
+// GetNews, SaveReactionNewInAssoc, SaveReactionComment, SaveCommmentInNew, SaveAdvice
+void addNewsEndpoints(ApiRegistry& api);
+// GetAdviceCommunity, SaveAdviceCommunity, UploadImageAdviceCommunity, ChangeStatusCommunity
+void addCommunityEndpoints(ApiRegistry& api);
 
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
@@ -43,6 +47,8 @@ inline void addAllEndpoints(ApiRegistry& api)
     addAccessEndpoints(api);
     addGuardEndpoints(api);
     addPaymentEndpoints(api);
+    addNewsEndpoints(api);
+    addCommunityEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La

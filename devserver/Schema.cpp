@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "CommunityData.h"
 #include "SeedData.h"
 
 #include <QDateTime>
@@ -392,6 +393,74 @@ CREATE TABLE IF NOT EXISTS web_sessions (
 PRAGMA user_version = 6;
 )sql",
      &seedPaymentDemoData},
+    // 7: the association's notices with reactions and comments, and its community board. A database
+    // taken back to an older version keeps these tables, so they are only made when missing.
+    {R"sql(
+CREATE TABLE IF NOT EXISTS news (
+  id             INTEGER PRIMARY KEY,
+  association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
+  author_id      INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  title          TEXT NOT NULL,
+  content        TEXT NOT NULL,
+  status         TEXT NOT NULL DEFAULT 'Active',
+  new_date       TEXT NOT NULL,
+  image          TEXT NOT NULL DEFAULT '',
+  registered_at  TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
+);
+CREATE INDEX IF NOT EXISTS news_by_association ON news(association_id, new_date);
+
+-- Reactions are the property's, not the person's.
+CREATE TABLE IF NOT EXISTS news_reactions (
+  news_id     INTEGER NOT NULL REFERENCES news(id) ON DELETE CASCADE,
+  property_id INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
+  reaction    TEXT NOT NULL CHECK (reaction IN ('Like', 'Dislike')),
+  PRIMARY KEY (news_id, property_id, reaction)
+);
+
+CREATE TABLE IF NOT EXISTS news_comments (
+  id            INTEGER PRIMARY KEY,
+  news_id       INTEGER NOT NULL REFERENCES news(id) ON DELETE CASCADE,
+  user_id       INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  property_id   INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
+  content       TEXT NOT NULL,
+  status        TEXT NOT NULL DEFAULT 'Active',
+  registered_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
+);
+CREATE INDEX IF NOT EXISTS news_comments_by_news ON news_comments(news_id, registered_at);
+
+CREATE TABLE IF NOT EXISTS news_comment_reactions (
+  comment_id  INTEGER NOT NULL REFERENCES news_comments(id) ON DELETE CASCADE,
+  property_id INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
+  reaction    TEXT NOT NULL CHECK (reaction IN ('Like', 'Dislike')),
+  PRIMARY KEY (comment_id, property_id, reaction)
+);
+
+CREATE TABLE IF NOT EXISTS community_adverts (
+  id             INTEGER PRIMARY KEY,
+  association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
+  user_id        INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  property_id    INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
+  title          TEXT NOT NULL,
+  description    TEXT NOT NULL,
+  price          TEXT NOT NULL DEFAULT '',
+  phone          TEXT NOT NULL DEFAULT '',
+  email          TEXT NOT NULL DEFAULT '',
+  type           TEXT NOT NULL CHECK (type IN ('Garage', 'Rent', 'Service')),
+  status         TEXT NOT NULL DEFAULT 'Active' CHECK (status IN ('Active', 'Sold')),
+  registered_at  TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
+);
+CREATE INDEX IF NOT EXISTS community_adverts_by_association ON community_adverts(association_id, registered_at);
+
+CREATE TABLE IF NOT EXISTS community_advert_images (
+  id        INTEGER PRIMARY KEY,
+  advert_id INTEGER NOT NULL REFERENCES community_adverts(id) ON DELETE CASCADE,
+  image     TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS community_advert_images_by_advert ON community_advert_images(advert_id);
+
+PRAGMA user_version = 7;
+)sql",
+     &seedCommunityDemoData},
 };
 
 constexpr int kLatest = int(std::size(kMigrations));

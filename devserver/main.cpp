@@ -2,6 +2,7 @@
 
 #include "ApiRegistry.h"
 #include "Auth.h"
+#include "CommunityData.h"
 #include "Database.h"
 #include "DemoPictures.h"
 #include "Endpoints.h"
@@ -69,6 +70,8 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
             context.media.removeAllPictures(kAccessPictureFolder);
             context.media.removeAllPictures(kGatePictureFolder);
             context.media.removeAllPictures(Payments::kReceiptFolder);
+            context.media.removeAllPictures(CommunityData::kNewsPictureFolder);
+            context.media.removeAllPictures(CommunityData::kAdvertPictureFolder);
         }
         DemoPictures::ensure(context.media);
     } catch (const std::runtime_error& e) {

@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// The three category tabs of the board, each with its adverts and their picture strips.
+FadePanel {
+    id: root
+    property var controller
+    readonly property var tabs: [controller.garage, controller.rent, controller.service]
+    readonly property var types: ["Garage", "Rent", "Service"]
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        TabBar {
+            id: bar
+            Layout.fillWidth: true
+            onCurrentIndexChanged: root.controller.SelectType(currentIndex)
+            TabButton { text: "Cochera" }
+            TabButton { text: "Renta" }
+            TabButton { text: "Servicios" }
+        }
+        ListView {
+            id: list
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.margins: 8
+            clip: true
+            spacing: 8
+            model: root.tabs[bar.currentIndex]
+            delegate: Card {
+                id: card
+                required property int index
+                required property var item
+                width: list.width
+                function open() { root.controller.ViewDetailAt(root.types[bar.currentIndex], card.index) }
+                Accessible.role: Accessible.Button
+                Accessible.name: card.item.get("Title").text
+                Accessible.onPressAction: card.open()
+                TapHandler { onTapped: card.open() }
+                RowLayout {
+                    Layout.fillWidth: true
+                    Label { text: card.item.get("Title").text; font.bold: true; font.pixelSize: 15; elide: Text.ElideRight; Layout.fillWidth: true }
+                    Label { visible: card.item.get("Sold").shown; text: card.item.get("Sold").text; color: "#c62828"; font.bold: true }
+                    Label { text: card.item.get("Price").text; color: Theme.primary; font.bold: true }
+                }
+                Label { text: card.item.get("Date").text + " " + card.item.get("Time").text; color: Theme.muted; font.pixelSize: 12 }
+                Label { text: card.item.get("ContentLine").text; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; Layout.fillWidth: true }
+                ListView {
+                    id: strip
+                    orientation: ListView.Horizontal
+                    spacing: 6
+                    clip: true
+                    interactive: card.item.get("Images").enabled
+                    model: card.item.get("Images").index > 0 ? card.item.get("Images").index : 0
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: count > 0 ? 64 : 0
+                    delegate: WidgetImage {
+                        required property int index
+                        widget: card.item.get("Image_" + index)
+                        radius: 6
+                        width: 84
+                        height: 64
+                    }
+                }
+            }
+            Label {
+                anchors.centerIn: parent
+                visible: list.count === 0
+                text: "No hay publicaciones"
+                color: Theme.muted
+            }
+        }
+        ActionButton {
+            text: "Nueva publicación"
+            highlighted: true
+            Layout.fillWidth: true
+            Layout.margins: 8
+            onClicked: root.controller.AddAdviceHandled()
+        }
+    }
+}

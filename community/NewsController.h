@@ -1,0 +1,101 @@
+#pragma once
+
+#include "community/records/NewsRecords.h"
+#include "dates/DatetimeInputStandard.h"
+#include "images/ImageViewerController.h"
+#include "net/Form.h"
+#include "ui/ListModel.h"
+#include "ui/ScreenController.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+
+#include <optional>
+
+namespace velmora {
+
+struct RequestResult;
+
+// The association's notices: the list, a notice's detail with its picture, its comments,
+// reactions of the selected property to notices and comments, and the new-notice form for the
+// association's administrators and secretaries.
+class NewsController : public ScreenController {
+    Q_OBJECT
+    Q_PROPERTY(QObject* news READ newsObject CONSTANT)
+    Q_PROPERTY(QObject* comments READ commentsObject CONSTANT)
+    Q_PROPERTY(QObject* detail READ detailObject CONSTANT)
+    Q_PROPERTY(QObject* viewer READ viewerObject CONSTANT)
+    Q_PROPERTY(QObject* dateAdvice READ dateObject CONSTANT)
+    Q_PROPERTY(bool hasCamera READ hasCamera CONSTANT)
+
+public:
+    explicit NewsController(QObject* parent = nullptr);
+
+    QList<NewsUser> AllNews;
+    std::optional<NewsUser> currentNew;
+    QColor likeColor = QColor(0x1e, 0x88, 0xe5);
+    QColor dislikeColor = QColor(0xe5, 0x39, 0x35);
+    QImage defaultPicture;
+
+    void Start() override;
+    void Return() override;
+
+    void ViewDetailNew(const NewsUser& notice);
+    void LikeHandled(const NewsUser& notice) { SaveReactionNewInAssoc(notice, QStringLiteral("Like")); }
+    void DislikeHandled(const NewsUser& notice) { SaveReactionNewInAssoc(notice, QStringLiteral("Dislike")); }
+    void LikeCommentHandled(const CommentUser& comment) { SaveReactionComment(comment, QStringLiteral("Like")); }
+    void DislikeCommentHandled(const CommentUser& comment) { SaveReactionComment(comment, QStringLiteral("Dislike")); }
+
+    // The view's taps: a list item ("item", "btnLike", "btnDislike"), the detail's reaction
+    // buttons, a comment's reaction buttons.
+    Q_INVOKABLE void NewsButton(int row, const QString& button);
+    Q_INVOKABLE void DetailButton(const QString& button);
+    Q_INVOKABLE void CommentButton(int row, const QString& button);
+
+    Q_INVOKABLE void ViewComments();
+    Q_INVOKABLE void SaveCommentHandled();
+    Q_INVOKABLE void ViewNewAdvice();
+    Q_INVOKABLE void SaveAdviceHandled();
+    Q_INVOKABLE void GetImageFromGallery();
+    Q_INVOKABLE void GetImageFromCamera();
+    Q_INVOKABLE void ViewImage();
+    Q_INVOKABLE void RefreshScene();
+
+    void GetNews();
+    void FillNews(const QList<NewsUser>& list);
+    void FillComments();
+
+    ListModel& news() { return m_news; }
+    ListModel& comments() { return m_comments; }
+    ViewState& detail() { return panel(QStringLiteral("pnlDetail")); }
+    DatetimeInputStandard& dateAdvice() { return m_date; }
+    ImageViewerController& viewer() { return m_viewer; }
+
+    // Whether the selected property's roles let it publish notices.
+    static bool CanPublish(const QStringList& roles);
+
+private:
+    void SaveReactionNewInAssoc(const NewsUser& notice, const QString& reaction);
+    void SaveReactionComment(const CommentUser& comment, const QString& reaction);
+    void PostForFreshList(
+        const QString& endpoint, const Form& form, const QString& title, const QString& done, bool refillComments);
+    void ApplyFreshList(const QList<NewsUser>& list, bool refillComments);
+    void ShowNews(const RequestResult& result);
+    void FillReactionButtons(ViewState& widgets, const JsonList<int>& like, const JsonList<int>& dislike) const;
+    void SaveAdvice();
+
+    QObject* newsObject() { return &m_news; }
+    QObject* commentsObject() { return &m_comments; }
+    QObject* detailObject() { return &detail(); }
+    QObject* viewerObject() { return &m_viewer; }
+    QObject* dateObject() { return &m_date; }
+    bool hasCamera() const;
+
+    ListModel m_news;
+    ListModel m_comments;
+    DatetimeInputStandard m_date;
+    ImageViewerController m_viewer;
+};
+
+} // namespace velmora

@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// A notice in the list: its title, date, text, reactions and number of comments.
+Card {
+    id: card
+    required property var item
+    signal tapped(string button)
+
+    Label { text: card.item.get("Title").text; font.bold: true; font.pixelSize: 15; wrapMode: Text.Wrap; Layout.fillWidth: true }
+    Label { text: card.item.get("Date").text; color: Theme.muted; font.pixelSize: 12 }
+    Label {
+        text: card.item.get("Content").text
+        wrapMode: Text.Wrap
+        maximumLineCount: 3
+        elide: Text.ElideRight
+        Layout.fillWidth: true
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        ReactionButton { caption: "Me gusta"; count: card.item.get("NumLikes").text; widget: card.item.get("btnLike"); onClicked: card.tapped("btnLike") }
+        ReactionButton { caption: "No me gusta"; count: card.item.get("NumDisLikes").text; widget: card.item.get("btnDislike"); onClicked: card.tapped("btnDislike") }
+        Item { Layout.fillWidth: true }
+        Button { text: "Ver (" + card.item.get("Messages").text + ")"; flat: true; onClicked: card.tapped("item") }
+    }
+}

@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora
+
+// A reaction with its count; its widget's colour marks the selected property's own reaction.
+Button {
+    id: control
+    property QtObject widget
+    property string caption
+    property string count
+    flat: true
+    text: caption + " " + count
+    implicitHeight: 36
+    readonly property bool marked: widget ? widget.checked : false
+    contentItem: Text {
+        text: control.text
+        font.pixelSize: 13
+        font.bold: control.marked
+        color: control.marked ? control.widget.color : Theme.muted
+        verticalAlignment: Text.AlignVCenter
+        horizontalAlignment: Text.AlignHCenter
+    }
+}

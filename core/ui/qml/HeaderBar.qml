@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Velmora
+
+// A screen's top bar: the way back and the header text; extra buttons go to its right.
+Rectangle {
+    id: bar
+    property string title
+    default property alias actions: extra.data
+    signal back()
+    Layout.fillWidth: true
+    implicitHeight: 56
+    color: Theme.primary
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 4
+        anchors.rightMargin: 8
+        ToolButton {
+            text: "‹"
+            font.pixelSize: 24
+            Accessible.name: "Regresar"
+            Material.foreground: "white"
+            onClicked: bar.back()
+        }
+        Label {
+            Layout.fillWidth: true
+            text: bar.title
+            color: "white"
+            font.pixelSize: 16
+            font.bold: true
+            elide: Text.ElideRight
+        }
+        RowLayout { id: extra; spacing: 0 }
+    }
+}
