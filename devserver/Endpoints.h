@@ -25,6 +25,9 @@ void addAccessEndpoints(ApiRegistry& api);
 // ValidateAccessCode, SaveReportAccessControl, GetHistoryVigilantCodes, GetVigilantCode, GetOutCodeUser,
 // GetUsersVigilant, SaveNewVisit, GetAdvicesAccess, SaveReportAdviceAccess
 void addGuardEndpoints(ApiRegistry& api);
+// GetCommentBox, SaveCommmentboxUser, SaveReportCommentBox, UpdateSeenReplayCommmentboxUser,
+// SaveReplayCommmentboxUser, UpdateStatusCommentBox, SaveMessageAdminNeighbor, SaveMessageNeighbor
+void addCommentBoxEndpoints(ApiRegistry& api);
 
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
@@ -37,6 +40,7 @@ inline void addAllEndpoints(ApiRegistry& api)
     addProfileEndpoints(api);
     addAccessEndpoints(api);
     addGuardEndpoints(api);
+    addCommentBoxEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La
