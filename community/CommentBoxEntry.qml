@@ -50,6 +50,8 @@ Card {
                 textFormat: Text.PlainText
                 color: Theme.muted
                 font.pixelSize: 12
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
             }
         }

@@ -20,11 +20,11 @@ FadePanel {
             Layout.fillWidth: true
             currentIndex: root.ui.get("lstReadComments").shown ? 1 : 0
             TabButton {
-                text: "Nuevos (" + root.controller.newComments.count + ")"
+                text: "Nuevos"
                 onClicked: root.controller.RefreshNewMessages()
             }
             TabButton {
-                text: "Leídos (" + root.controller.readComments.count + ")"
+                text: "Leídos"
                 onClicked: root.controller.RefreshReadMessages()
             }
         }
