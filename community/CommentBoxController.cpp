@@ -18,22 +18,37 @@ const QString kMessagesTitle = QStringLiteral("Mensajes");
 const QString kNoComments = QStringLiteral("No hay comentarios disponibles");
 const QString kCommentSaved = QStringLiteral("Se ha registrado tu comentario");
 
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
 
-int userId() { return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0; }
-int propertyId() { return config().CurrentProperty ? config().CurrentProperty->Id : 0; }
-int associationId() { return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0; }
-bool hasRole(const QString& role) { return config().CurrentProperty && config().CurrentProperty->HasRole(role); }
+int userId()
+{
+    return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0;
+}
+int propertyId()
+{
+    return config().CurrentProperty ? config().CurrentProperty->Id : 0;
+}
+int associationId()
+{
+    return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
+}
+bool hasRole(const QString& role)
+{
+    return config().CurrentProperty && config().CurrentProperty->HasRole(role);
+}
 
 const QList<std::pair<const char*, QStringList>>& sectionTable()
 {
-    static const QList<std::pair<const char*, QStringList>> table{
-        {"List", {QStringLiteral("pnlList")}},
-        {"NewComment", {QStringLiteral("pnlNewComment")}},
-        {"ReplyComment", {QStringLiteral("pnlReplyComment")}},
-        {"Report", {QStringLiteral("pnlReport")}},
-        {"MessageNeighbor", {QStringLiteral("pnlMessageNeighbor")}},
-        {"SelectUser", {QStringLiteral("pnlMessageNeighbor"), QStringLiteral("pnlSelectUser")}},
+    static const QList<std::pair<const char*, QStringList>> table {
+        { "List", { QStringLiteral("pnlList") } },
+        { "NewComment", { QStringLiteral("pnlNewComment") } },
+        { "ReplyComment", { QStringLiteral("pnlReplyComment") } },
+        { "Report", { QStringLiteral("pnlReport") } },
+        { "MessageNeighbor", { QStringLiteral("pnlMessageNeighbor") } },
+        { "SelectUser", { QStringLiteral("pnlMessageNeighbor"), QStringLiteral("pnlSelectUser") } },
     };
     return table;
 }
@@ -62,7 +77,11 @@ void showPicture(const QString& address, Widget& widget)
 } // namespace
 
 CommentsController::CommentsController(QObject* parent)
-    : ScreenController(parent), m_newComments(this), m_readComments(this), m_conversation(this), m_users(this)
+    : ScreenController(parent)
+    , m_newComments(this)
+    , m_readComments(this)
+    , m_conversation(this)
+    , m_users(this)
 {
     for (const auto& [section, panels] : sectionTable())
         DefineSection(QString::fromLatin1(section), panels);
@@ -93,7 +112,8 @@ void CommentsController::Start()
     }
     ui(QStringLiteral("btnMessageNeighbor")).setShown(m_neighborMessages);
     ui(QStringLiteral("btnNewComment"))
-        .setText(userType == QLatin1String("Vigilant") ? QStringLiteral("Nuevo reporte") : QStringLiteral("Nueva queja o sugerencia"));
+        .setText(userType == QLatin1String("Vigilant") ? QStringLiteral("Nuevo reporte")
+                                                       : QStringLiteral("Nueva queja o sugerencia"));
     SetPanel(QStringLiteral("List"));
     GetCommentBox();
     DashboardNotification::Instance()->MarkSeen(SeenArea::Comments);
@@ -267,9 +287,10 @@ void CommentsController::SaveCommentHandled()
     form.AddField(QStringLiteral("idUser"), userId());
     form.AddField(QStringLiteral("PropertyId"), propertyId());
     form.AddField(QStringLiteral("Comment"), text);
-    ServerConnect::Instance()->Post(QStringLiteral("SaveCommmentboxUser"), form, this, [this](const RequestResult& result) {
-        ShowSavedEntry(result, kCommentTitle, QStringLiteral("txtComment"), kCommentSaved);
-    });
+    ServerConnect::Instance()->Post(
+        QStringLiteral("SaveCommmentboxUser"), form, this, [this](const RequestResult& result) {
+            ShowSavedEntry(result, kCommentTitle, QStringLiteral("txtComment"), kCommentSaved);
+        });
 }
 
 void CommentsController::SaveReportHandled()
@@ -285,13 +306,15 @@ void CommentsController::SaveReportHandled()
     form.AddField(QStringLiteral("PropertyId"), propertyId());
     form.AddField(QStringLiteral("Comment"), text);
     form.AddPicture(QStringLiteral("Report"), ui(QStringLiteral("imgReport")).picture(), QStringLiteral("report.png"));
-    ServerConnect::Instance()->Post(QStringLiteral("SaveReportCommentBox"), form, this, [this](const RequestResult& result) {
-        ShowSavedEntry(result, kReportTitle, QStringLiteral("txtReport"), QStringLiteral("Se ha registrado tu reporte"));
-    });
+    ServerConnect::Instance()->Post(
+        QStringLiteral("SaveReportCommentBox"), form, this, [this](const RequestResult& result) {
+            ShowSavedEntry(
+                result, kReportTitle, QStringLiteral("txtReport"), QStringLiteral("Se ha registrado tu reporte"));
+        });
 }
 
-void CommentsController::ShowSavedEntry(const RequestResult& result, const QString& title, const QString& input,
-                                        const QString& done)
+void CommentsController::ShowSavedEntry(
+    const RequestResult& result, const QString& title, const QString& input, const QString& done)
 {
     if (!AnswerCheck::Refusal(this, title)(result))
         return;
@@ -348,7 +371,7 @@ void CommentsController::SendSeen(const CommentboxUser& entry)
     form.AddField(QStringLiteral("PropertyId"), propertyId());
     form.AddField(QStringLiteral("CommentboxId"), entry.Id);
     ServerConnect::Instance()->Post(QStringLiteral("UpdateSeenReplayCommmentboxUser"), form, this,
-                                    [this](const RequestResult& result) { AnswerCheck::Refusal(this, kMessagesTitle)(result); });
+        [this](const RequestResult& result) { AnswerCheck::Refusal(this, kMessagesTitle)(result); });
 }
 
 void CommentsController::SaveReplayHandled()
@@ -367,7 +390,7 @@ void CommentsController::SaveReplayHandled()
     form.AddField(QStringLiteral("CommentboxId"), currentComment->Id);
     form.AddField(QStringLiteral("Comment"), text);
     ServerConnect::Instance()->Post(QStringLiteral("SaveReplayCommmentboxUser"), form, this,
-                                    [this](const RequestResult& result) { ShowReplyAnswer(result); });
+        [this](const RequestResult& result) { ShowReplyAnswer(result); });
 }
 
 void CommentsController::ShowReplyAnswer(const RequestResult& result)
@@ -388,10 +411,11 @@ void CommentsController::StoreComment(const CommentboxUser& entry)
     form.AddField(QStringLiteral("idUser"), userId());
     form.AddField(QStringLiteral("Status"), QStringLiteral("Archived"));
     form.AddField(QStringLiteral("CommentboxId"), entry.Id);
-    ServerConnect::Instance()->Post(QStringLiteral("UpdateStatusCommentBox"), form, this, [this](const RequestResult& result) {
-        if (AnswerCheck::Refusal(this, kMessagesTitle)(result))
-            GetCommentBox();
-    });
+    ServerConnect::Instance()->Post(
+        QStringLiteral("UpdateStatusCommentBox"), form, this, [this](const RequestResult& result) {
+            if (AnswerCheck::Refusal(this, kMessagesTitle)(result))
+                GetCommentBox();
+        });
 }
 
 } // namespace velmora

@@ -14,11 +14,23 @@ namespace {
 const QString kMessageTitle = QStringLiteral("Nuevo mensaje a vecino");
 const QString kChooseNeighbor = QStringLiteral("Selecciona un vecino");
 
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
 
-int userId() { return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0; }
-int propertyId() { return config().CurrentProperty ? config().CurrentProperty->Id : 0; }
-int associationId() { return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0; }
+int userId()
+{
+    return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0;
+}
+int propertyId()
+{
+    return config().CurrentProperty ? config().CurrentProperty->Id : 0;
+}
+int associationId()
+{
+    return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
+}
 
 QString addressText(const NeighborProperty& property)
 {
@@ -27,7 +39,8 @@ QString addressText(const NeighborProperty& property)
 
 bool holdsAdministrativeRole(const NeighborProperty& property)
 {
-    return property.HasRole(Role::Administrator) || property.HasRole(Role::Secretary) || property.HasRole(Role::Treasurer);
+    return property.HasRole(Role::Administrator) || property.HasRole(Role::Secretary)
+        || property.HasRole(Role::Treasurer);
 }
 
 } // namespace
@@ -56,7 +69,7 @@ void CommentsController::GetNeighbors()
     form.AddField(QStringLiteral("idUser"), userId());
     form.AddField(QStringLiteral("AssociationId"), associationId());
     ServerConnect::Instance()->Post(QStringLiteral("GetUsersVigilant"), form, this,
-                                    [this](const RequestResult& result) { ShowUsersAnswer(result); });
+        [this](const RequestResult& result) { ShowUsersAnswer(result); });
     SetPanel(QStringLiteral("SelectUser"));
 }
 
@@ -152,8 +165,10 @@ void CommentsController::SaveMessageNeighborHandled()
     form.AddField(QStringLiteral("Comment"), text);
     if (!administration)
         form.AddField(QStringLiteral("TypeMessage"), QStringLiteral("Chat"));
-    const QString endpoint = administration ? QStringLiteral("SaveMessageAdminNeighbor") : QStringLiteral("SaveMessageNeighbor");
-    ServerConnect::Instance()->Post(endpoint, form, this, [this](const RequestResult& result) { ShowMessageAnswer(result); });
+    const QString endpoint
+        = administration ? QStringLiteral("SaveMessageAdminNeighbor") : QStringLiteral("SaveMessageNeighbor");
+    ServerConnect::Instance()->Post(
+        endpoint, form, this, [this](const RequestResult& result) { ShowMessageAnswer(result); });
 }
 
 void CommentsController::ShowMessageAnswer(const RequestResult& result)

@@ -2,8 +2,8 @@
 
 // The comment box's entries as the server sends them. Field names are the server's JSON keys.
 
-#include "json/Json.h"
 #include "records/Neighbor.h"
+#include "json/Json.h"
 
 #include <QDateTime>
 #include <QString>
@@ -40,8 +40,8 @@ struct CommentboxUser {
     QString Image;
     JsonList<MessageCommentboxUser> Messages;
 
-    VELMORA_RECORD(CommentboxUser, Id, Content, Status, CommentDate, Reply, ReplyDate, User, Admin, Type, Image,
-                   Messages)
+    VELMORA_RECORD(
+        CommentboxUser, Id, Content, Status, CommentDate, Reply, ReplyDate, User, Admin, Type, Image, Messages)
 
     bool IsRead() const { return Status == QLatin1String("Read"); }
     bool IsReport() const { return Type == QLatin1String("Report"); }

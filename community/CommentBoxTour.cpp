@@ -24,7 +24,7 @@ NeighborInAsociation person(int id, const char* name, const char* lastName, cons
     home.Id = 100 + id;
     home.Street = QString::fromUtf8(street);
     home.NumExt = number;
-    return {who, home};
+    return { who, home };
 }
 
 MessageCommentboxUser message(int id, const char* text, const char* owner, const QDateTime& when)
@@ -53,16 +53,17 @@ CommentboxUser entry(int id, const char* type, const char* status, const char* t
 QList<CommentboxUser> residentEntries()
 {
     CommentboxUser lights = entry(1, "Comment", "Read",
-                                  "El alumbrado de la calle Olivo lleva tres noches apagado; de noche no se ve nada al entrar.",
-                                  daysAgo(3, 21));
+        "El alumbrado de la calle Olivo lleva tres noches apagado; de noche no se ve nada al entrar.", daysAgo(3, 21));
     lights.Reply = QStringLiteral("Gracias por avisar. Ya reportamos la falla; el técnico viene el jueves.");
     lights.ReplyDate = daysAgo(2, 9);
-    lights.Messages = {message(1, "Gracias por avisar. Ya reportamos la falla; el técnico viene el jueves.", "Admin", daysAgo(2, 9)),
-                       message(2, "¡Gracias! Quedo al pendiente.", "User", daysAgo(2, 10))};
-    CommentboxUser meeting = entry(2, "Admin", "New", "Recordatorio: la junta de vecinos es el sábado a las 10:00 en la casa club.",
-                                   daysAgo(0, 8));
-    CommentboxUser fountain = entry(3, "Comment", "New", "Sugiero poner un bebedero en el parque de los perros.", daysAgo(1, 18));
-    return {meeting, fountain, lights};
+    lights.Messages = { message(1, "Gracias por avisar. Ya reportamos la falla; el técnico viene el jueves.", "Admin",
+                            daysAgo(2, 9)),
+        message(2, "¡Gracias! Quedo al pendiente.", "User", daysAgo(2, 10)) };
+    CommentboxUser meeting = entry(2, "Admin", "New",
+        "Recordatorio: la junta de vecinos es el sábado a las 10:00 en la casa club.", daysAgo(0, 8));
+    CommentboxUser fountain
+        = entry(3, "Comment", "New", "Sugiero poner un bebedero en el parque de los perros.", daysAgo(1, 18));
+    return { meeting, fountain, lights };
 }
 
 QImage reportPicture()
@@ -92,17 +93,17 @@ void showReadList(CommentsController& screen)
 void showGuardReports(CommentsController& screen)
 {
     CommentboxUser report = entry(4, "Report", "New",
-                                  "Se encontró abierto el portón peatonal de la calle Nogal a las 02:15; se cerró sin novedad.",
-                                  daysAgo(0, 2));
+        "Se encontró abierto el portón peatonal de la calle Nogal a las 02:15; se cerró sin novedad.", daysAgo(0, 2));
     report.User = person(6, "Ramón", "Castillo Ibarra", "Av. de las Palmas", 1);
-    screen.FillComments({report});
+    screen.FillComments({ report });
     screen.newComments().item(0)(QStringLiteral("ImgReport")).setPicture(reportPicture());
 }
 
 void showNewReport(CommentsController& screen)
 {
     screen.NewCommentHandled();
-    screen.ui(QStringLiteral("txtReport")).setText(QStringLiteral("Vehículo sin placas estacionado frente a la casa club desde las 23:00."));
+    screen.ui(QStringLiteral("txtReport"))
+        .setText(QStringLiteral("Vehículo sin placas estacionado frente a la casa club desde las 23:00."));
     screen.ui(QStringLiteral("imgReport")).setPicture(reportPicture());
 }
 
@@ -110,7 +111,7 @@ void showResidentList(CommentsController& screen)
 {
     auto& property = AppDataConfig::Instance()->CurrentProperty;
     if (property)
-        property->RolesUser = {Role::Administrator};
+        property->RolesUser = { Role::Administrator };
     screen.Start();
     VisitCodeVigilant ana;
     ana.UserNeighbor = *person(2, "Ana", "Ruiz Gómez", "Calle Jacaranda", 8).Neighbor;
@@ -118,9 +119,9 @@ void showResidentList(CommentsController& screen)
     VisitCodeVigilant rosa;
     rosa.UserNeighbor = *person(4, "Rosa María", "Delgado Pineda", "Calle Laurel", 7).Neighbor;
     rosa.Property = *person(4, "Rosa María", "Delgado Pineda", "Calle Laurel", 7).Property;
-    rosa.Property->RolesUser = {Role::Secretary};
+    rosa.Property->RolesUser = { Role::Secretary };
     screen.SetPanel(QStringLiteral("SelectUser"));
-    screen.listUsers = {ana, rosa};
+    screen.listUsers = { ana, rosa };
     screen.FillUsers(screen.listUsers);
     if (property)
         property->RolesUser.clear();
@@ -130,12 +131,12 @@ void showResidentList(CommentsController& screen)
 
 const QList<CommentBoxView>& commentBoxViews()
 {
-    static const QList<CommentBoxView> views{
-        {"CommentBox-Reply", false, showReply},
-        {"CommentBox-Read", false, showReadList},
-        {"CommentBox-GuardReports", true, showGuardReports},
-        {"CommentBox-NewReport", true, showNewReport},
-        {"CommentBox-ResidentList", false, showResidentList},
+    static const QList<CommentBoxView> views {
+        { "CommentBox-Reply", false, showReply },
+        { "CommentBox-Read", false, showReadList },
+        { "CommentBox-GuardReports", true, showGuardReports },
+        { "CommentBox-NewReport", true, showNewReport },
+        { "CommentBox-ResidentList", false, showResidentList },
     };
     return views;
 }

@@ -11,7 +11,10 @@ namespace velmora::devserver::CommentBox {
 
 namespace {
 
-QDateTime stamp(const QString& text) { return json::parseDateTime(text).value_or(QDateTime()); }
+QDateTime stamp(const QString& text)
+{
+    return json::parseDateTime(text).value_or(QDateTime());
+}
 
 bool holdsRole(Database::Session& s, qint64 userId, qint64 propertyId, const char* roles)
 {
@@ -23,7 +26,8 @@ bool holdsRole(Database::Session& s, qint64 userId, qint64 propertyId, const cha
 }
 
 // A person and the property through which they appear in the entry.
-std::optional<NeighborInAsociation> person(Database::Session& s, qint64 userId, qint64 propertyId, const MediaStore& media)
+std::optional<NeighborInAsociation> person(
+    Database::Session& s, qint64 userId, qint64 propertyId, const MediaStore& media)
 {
     if (userId == 0)
         return std::nullopt;
@@ -95,8 +99,9 @@ void readReply(Database::Session& s, CommentboxUser& entry, qint64* writer, qint
 
 std::optional<Standing> standing(Database::Session& s, qint64 userId, qint64 propertyId)
 {
-    Statement st = s.prepare("SELECT p.association_id FROM user_properties up JOIN properties p ON p.id = up.property_id"
-                             " WHERE up.user_id = ?1 AND up.property_id = ?2");
+    Statement st
+        = s.prepare("SELECT p.association_id FROM user_properties up JOIN properties p ON p.id = up.property_id"
+                    " WHERE up.user_id = ?1 AND up.property_id = ?2");
     st.bindAll(userId, propertyId);
     if (!st.step())
         return std::nullopt;
@@ -146,8 +151,8 @@ std::optional<Entry> find(Database::Session& s, qint64 entryId)
     st.bind(1, entryId);
     if (!st.step())
         return std::nullopt;
-    return Entry{st.integer(0), st.integer(1), st.text(2), st.text(3),
-                 st.integer(4), st.integer(5), st.integer(6), st.integer(7)};
+    return Entry { st.integer(0), st.integer(1), st.text(2), st.text(3), st.integer(4), st.integer(5), st.integer(6),
+        st.integer(7) };
 }
 
 Side sideOf(const Standing& viewer, const Entry& entry)
@@ -167,10 +172,11 @@ Side sideOf(const Standing& viewer, const Entry& entry)
 
 CommentboxUser record(Database::Session& s, qint64 entryId, const MediaStore& media)
 {
-    Statement st = s.prepare("SELECT id, association_id, type, content, status, image, created_at, COALESCE(user_id, 0),"
-                             " COALESCE(property_id, 0), COALESCE(admin_id, 0), COALESCE(admin_property_id, 0),"
-                             " COALESCE(recipient_id, 0), COALESCE(recipient_property_id, 0)"
-                             " FROM comment_box_entries WHERE id = ?1");
+    Statement st
+        = s.prepare("SELECT id, association_id, type, content, status, image, created_at, COALESCE(user_id, 0),"
+                    " COALESCE(property_id, 0), COALESCE(admin_id, 0), COALESCE(admin_property_id, 0),"
+                    " COALESCE(recipient_id, 0), COALESCE(recipient_property_id, 0)"
+                    " FROM comment_box_entries WHERE id = ?1");
     st.bind(1, entryId);
     CommentboxUser entry;
     if (!st.step())
@@ -205,7 +211,8 @@ CommentboxUser record(Database::Session& s, qint64 entryId, const MediaStore& me
     return entry;
 }
 
-QList<CommentboxUser> list(Database::Session& s, const Standing& viewer, const QString& userType, const MediaStore& media)
+QList<CommentboxUser> list(
+    Database::Session& s, const Standing& viewer, const QString& userType, const MediaStore& media)
 {
     QList<qint64> ids;
     {
@@ -239,16 +246,17 @@ int activity(Database::Session& s, qint64 userId, qint64 propertyId)
     const auto viewer = standing(s, userId, propertyId);
     if (!viewer)
         return 0;
-    Statement st = s.prepare(
-        "SELECT"
-        " (SELECT COUNT(*) FROM comment_box_entries e WHERE (e.type = 'Admin' AND e.user_id = ?1 AND e.property_id = ?2)"
-        "   OR (e.type = 'Chat' AND e.recipient_id = ?1 AND e.recipient_property_id = ?2)"
-        "   OR (?4 AND e.association_id = ?3 AND e.type IN ('Comment', 'Report') AND e.user_id IS NOT ?1))"
-        " + (SELECT COUNT(*) FROM comment_box_messages m JOIN comment_box_entries e ON e.id = m.entry_id"
-        "   WHERE m.user_id IS NOT ?1 AND ((e.user_id = ?1 AND e.property_id = ?2)"
-        "   OR (e.type = 'Chat' AND e.recipient_id = ?1 AND e.recipient_property_id = ?2)"
-        "   OR (?4 AND e.association_id = ?3 AND e.type IN ('Comment', 'Report', 'Admin'))"
-        "   OR (?5 AND e.association_id = ?3 AND e.type = 'Report')))");
+    Statement st
+        = s.prepare("SELECT"
+                    " (SELECT COUNT(*) FROM comment_box_entries e WHERE (e.type = 'Admin' AND e.user_id = ?1 AND "
+                    "e.property_id = ?2)"
+                    "   OR (e.type = 'Chat' AND e.recipient_id = ?1 AND e.recipient_property_id = ?2)"
+                    "   OR (?4 AND e.association_id = ?3 AND e.type IN ('Comment', 'Report') AND e.user_id IS NOT ?1))"
+                    " + (SELECT COUNT(*) FROM comment_box_messages m JOIN comment_box_entries e ON e.id = m.entry_id"
+                    "   WHERE m.user_id IS NOT ?1 AND ((e.user_id = ?1 AND e.property_id = ?2)"
+                    "   OR (e.type = 'Chat' AND e.recipient_id = ?1 AND e.recipient_property_id = ?2)"
+                    "   OR (?4 AND e.association_id = ?3 AND e.type IN ('Comment', 'Report', 'Admin'))"
+                    "   OR (?5 AND e.association_id = ?3 AND e.type = 'Report')))");
     st.bindAll(userId, propertyId, viewer->associationId, viewer->administration, viewer->guard);
     return st.step() ? int(st.integer(0)) : 0;
 }
@@ -267,7 +275,7 @@ std::optional<std::pair<qint64, qint64>> demoHome(Database::Session& s, const ch
     st.bindAll(email, alias);
     if (!st.step())
         return std::nullopt;
-    return std::pair{st.integer(0), st.integer(1)};
+    return std::pair { st.integer(0), st.integer(1) };
 }
 
 } // namespace
@@ -300,23 +308,26 @@ void seedCommentBoxDemoData(Database::Session& s, const SeedOptions&)
         QString image;
     };
     const DemoEntry entries[] = {
-        {*lucia, "Comment", "Read",
-         "El alumbrado de la calle Olivo lleva tres noches apagado; de noche no se ve nada al entrar.", 3 * 24 * 60,
-         std::nullopt, QString()},
-        {*lucia, "Comment", "New", "Sugiero poner un bebedero en el parque de los perros.", 5 * 60, std::nullopt, QString()},
-        {*lucia, "Admin", "New", "Recordatorio: la junta de vecinos es el sábado a las 10:00 en la casa club.", 90, *carmen,
-         QString()},
-        {*mateo, "Comment", "Read", "Los vecinos de la casa 12 sacan la basura desde el lunes y los perros la riegan.",
-         2 * 24 * 60, std::nullopt, QString()},
-        {*ramon, "Report", "New",
-         "Se encontró abierto el portón peatonal de la calle Nogal a las 02:15; se cerró y se revisó la zona sin novedad.",
-         7 * 60, std::nullopt, DemoPictures::kLasPalmas},
+        { *lucia, "Comment", "Read",
+            "El alumbrado de la calle Olivo lleva tres noches apagado; de noche no se ve nada al entrar.", 3 * 24 * 60,
+            std::nullopt, QString() },
+        { *lucia, "Comment", "New", "Sugiero poner un bebedero en el parque de los perros.", 5 * 60, std::nullopt,
+            QString() },
+        { *lucia, "Admin", "New", "Recordatorio: la junta de vecinos es el sábado a las 10:00 en la casa club.", 90,
+            *carmen, QString() },
+        { *mateo, "Comment", "Read", "Los vecinos de la casa 12 sacan la basura desde el lunes y los perros la riegan.",
+            2 * 24 * 60, std::nullopt, QString() },
+        { *ramon, "Report", "New",
+            "Se encontró abierto el portón peatonal de la calle Nogal a las 02:15; se cerró y se revisó la zona sin "
+            "novedad.",
+            7 * 60, std::nullopt, DemoPictures::kLasPalmas },
     };
     QList<qint64> ids;
     for (const DemoEntry& e : entries) {
-        Statement insert = s.prepare("INSERT INTO comment_box_entries (association_id, user_id, property_id, type, content,"
-                                     " status, image, admin_id, admin_property_id, created_at)"
-                                     " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+        Statement insert
+            = s.prepare("INSERT INTO comment_box_entries (association_id, user_id, property_id, type, content,"
+                        " status, image, admin_id, admin_property_id, created_at)"
+                        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
         insert.bindAll(lasPalmas, e.side.first, e.side.second, e.type, e.content, e.status, e.image);
         insert.bind(8, e.writer ? std::optional<qint64>(e.writer->first) : std::nullopt);
         insert.bind(9, e.writer ? std::optional<qint64>(e.writer->second) : std::nullopt);
@@ -333,9 +344,10 @@ void seedCommentBoxDemoData(Database::Session& s, const SeedOptions&)
         qint64 minutesAgo;
     };
     const DemoMessage messages[] = {
-        {0, *carmen, "Admin", "Gracias por avisar, Lucía. Ya reportamos la falla; el técnico viene el jueves.", 2 * 24 * 60},
-        {0, *lucia, "User", "¡Gracias! Quedo al pendiente.", 2 * 24 * 60 - 30},
-        {3, *rosa, "Admin", "Ya hablamos con los vecinos de la casa 12; gracias por el aviso.", 24 * 60},
+        { 0, *carmen, "Admin", "Gracias por avisar, Lucía. Ya reportamos la falla; el técnico viene el jueves.",
+            2 * 24 * 60 },
+        { 0, *lucia, "User", "¡Gracias! Quedo al pendiente.", 2 * 24 * 60 - 30 },
+        { 3, *rosa, "Admin", "Ya hablamos con los vecinos de la casa 12; gracias por el aviso.", 24 * 60 },
     };
     for (const DemoMessage& m : messages) {
         s.prepare("INSERT INTO comment_box_messages (entry_id, user_id, writer_property_id, owner, content, created_at)"

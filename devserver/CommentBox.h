@@ -36,7 +36,7 @@ struct Standing {
     qint64 propertyId = 0;
     qint64 associationId = 0;
     bool administration = false; // "Administrador" or "Secretario"
-    bool guard = false;          // "Vigilancia"
+    bool guard = false; // "Vigilancia"
 };
 // The user's standing through that property; nullopt when the user is not linked to it.
 std::optional<Standing> standing(Database::Session& s, qint64 userId, qint64 propertyId);
@@ -68,7 +68,8 @@ Side sideOf(const Standing& viewer, const Entry& entry);
 // The entries a view shows, newest first, archived ones left out: "Admin" the association's
 // comments, reports and administration messages; "Vigilant" its reports; "Neighbor" the user's
 // own entries at the property and those written to the user there.
-QList<CommentboxUser> list(Database::Session& s, const Standing& viewer, const QString& userType, const MediaStore& media);
+QList<CommentboxUser> list(
+    Database::Session& s, const Standing& viewer, const QString& userType, const MediaStore& media);
 // One entry as answers carry it.
 CommentboxUser record(Database::Session& s, qint64 entryId, const MediaStore& media);
 

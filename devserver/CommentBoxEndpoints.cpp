@@ -49,8 +49,8 @@ qint64 insertEntry(Database::Session& s, const CommentBox::Standing& side, const
 }
 
 // The entry a request names, as the caller at that property stands towards it.
-std::pair<CommentBox::Entry, CommentBox::Side> entryFor(const ApiRequest& req, Database::Session& s,
-                                                       const CommentBox::Standing& caller)
+std::pair<CommentBox::Entry, CommentBox::Side> entryFor(
+    const ApiRequest& req, Database::Session& s, const CommentBox::Standing& caller)
 {
     const auto entry = CommentBox::find(s, req.integer(QStringLiteral("CommentboxId")));
     if (!entry)
@@ -58,7 +58,7 @@ std::pair<CommentBox::Entry, CommentBox::Side> entryFor(const ApiRequest& req, D
     const CommentBox::Side side = CommentBox::sideOf(caller, *entry);
     if (side == CommentBox::Side::None)
         throw Refusal::error(kNoSuchEntry);
-    return {*entry, side};
+    return { *entry, side };
 }
 
 // The resident written to: linked to that home of the caller's association, not as its guard.
@@ -87,7 +87,8 @@ void addEntryEndpoints(ApiRegistry& api)
             throw Refusal::error(kNotAdministration);
         if (userType == QLatin1String("Vigilant") && !caller.guard)
             throw Refusal::error(kNotGuard);
-        if (userType != QLatin1String("Admin") && userType != QLatin1String("Vigilant") && userType != QLatin1String("Neighbor"))
+        if (userType != QLatin1String("Admin") && userType != QLatin1String("Vigilant")
+            && userType != QLatin1String("Neighbor"))
             throw Refusal::warning(QStringLiteral("El tipo de usuario no es válido"));
         JsonList<CommentboxUser> list(CommentBox::list(s, caller, userType, req.context().media));
         ResponseAPI reply = Envelope::success(QStringLiteral("Buzón"));
@@ -99,7 +100,8 @@ void addEntryEndpoints(ApiRegistry& api)
     api.add(QStringLiteral("SaveCommmentboxUser"), Access::User, [](ApiRequest& req) {
         auto s = req.db().session();
         const CommentBox::Standing caller = callerAt(req, s, QStringLiteral("PropertyId"));
-        const QString text = messageText(req, QStringLiteral("Comment"), QStringLiteral("Debes escribir una queja o sugerencia"));
+        const QString text
+            = messageText(req, QStringLiteral("Comment"), QStringLiteral("Debes escribir una queja o sugerencia"));
         insertEntry(s, caller, CommentBox::kComment, text);
         return Envelope::success(QStringLiteral("Se ha registrado tu comentario"));
     });
@@ -115,9 +117,9 @@ void addEntryEndpoints(ApiRegistry& api)
         if (picture && !isAcceptablePng(picture->content))
             throw Refusal::warning(QStringLiteral("La imagen no es válida"));
         const MediaStore& media = req.context().media;
-        const QString stored = picture ? media.storePicture(CommentBox::kReportPictureFolder, QString::number(caller.userId),
-                                                            picture->content)
-                                       : QString();
+        const QString stored = picture
+            ? media.storePicture(CommentBox::kReportPictureFolder, QString::number(caller.userId), picture->content)
+            : QString();
         Transaction tx(s);
         const qint64 id = insertEntry(s, caller, CommentBox::kReport, text);
         s.prepare("UPDATE comment_box_entries SET image = ?1 WHERE id = ?2").bindAll(stored, id).run();
@@ -136,12 +138,16 @@ void addConversationEndpoints(ApiRegistry& api)
         const CommentBox::Standing caller = callerAt(req, s, QStringLiteral("PropertyId"));
         const auto [entry, side] = entryFor(req, s, caller);
         if (side == CommentBox::Side::Resident)
-            s.prepare("UPDATE comment_box_entries SET reply_seen_at = ?1 WHERE id = ?2").bindAll(utcNow(), entry.id).run();
+            s.prepare("UPDATE comment_box_entries SET reply_seen_at = ?1 WHERE id = ?2")
+                .bindAll(utcNow(), entry.id)
+                .run();
         const bool reads = (side == CommentBox::Side::Resident && entry.type == CommentBox::kAdmin)
-                           || side == CommentBox::Side::Recipient
-                           || (side == CommentBox::Side::Administration && entry.type != CommentBox::kAdmin);
+            || side == CommentBox::Side::Recipient
+            || (side == CommentBox::Side::Administration && entry.type != CommentBox::kAdmin);
         if (reads)
-            s.prepare("UPDATE comment_box_entries SET status = 'Read' WHERE id = ?1 AND status = 'New'").bind(1, entry.id).run();
+            s.prepare("UPDATE comment_box_entries SET status = 'Read' WHERE id = ?1 AND status = 'New'")
+                .bind(1, entry.id)
+                .run();
         return Envelope::success(QStringLiteral("Mensajes vistos"));
     });
 
@@ -153,20 +159,24 @@ void addConversationEndpoints(ApiRegistry& api)
         const auto [entry, side] = entryFor(req, s, caller);
         if (entry.status == QLatin1String("Archived"))
             throw Refusal::warning(QStringLiteral("El comentario está archivado"));
-        const QString text = messageText(req, QStringLiteral("Comment"), QStringLiteral("Debes escribir una respuesta"));
-        const QString owner = side == CommentBox::Side::Resident         ? QStringLiteral("User")
-                              : side == CommentBox::Side::Administration ? QStringLiteral("Admin")
-                                                                         : QStringLiteral("Neighbor");
+        const QString text
+            = messageText(req, QStringLiteral("Comment"), QStringLiteral("Debes escribir una respuesta"));
+        const QString owner = side == CommentBox::Side::Resident ? QStringLiteral("User")
+            : side == CommentBox::Side::Administration           ? QStringLiteral("Admin")
+                                                                 : QStringLiteral("Neighbor");
         Transaction tx(s);
         s.prepare("INSERT INTO comment_box_messages (entry_id, user_id, writer_property_id, owner, content, created_at)"
                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
             .bindAll(entry.id, caller.userId, caller.propertyId, owner, text, utcNow())
             .run();
         if (side == CommentBox::Side::Administration)
-            s.prepare("UPDATE comment_box_entries SET status = 'Read' WHERE id = ?1 AND status = 'New'").bind(1, entry.id).run();
+            s.prepare("UPDATE comment_box_entries SET status = 'Read' WHERE id = ?1 AND status = 'New'")
+                .bind(1, entry.id)
+                .run();
         tx.commit();
         ResponseAPI reply = Envelope::success(QStringLiteral("Se ha registrado tu comentario"));
-        Envelope::addJson(reply, QStringLiteral("UpdatedComment"), CommentBox::record(s, entry.id, req.context().media));
+        Envelope::addJson(
+            reply, QStringLiteral("UpdatedComment"), CommentBox::record(s, entry.id, req.context().media));
         return reply;
     });
 

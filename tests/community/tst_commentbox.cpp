@@ -20,7 +20,8 @@ namespace {
 
 const QString kSuccess = QStringLiteral("Success");
 
-NeighborInAsociation person(int id, const QString& name, const QString& street = QStringLiteral("Calle Olivo"), int number = 12)
+NeighborInAsociation person(
+    int id, const QString& name, const QString& street = QStringLiteral("Calle Olivo"), int number = 12)
 {
     ProfileUserNeighbor who;
     who.Id = id;
@@ -30,7 +31,7 @@ NeighborInAsociation person(int id, const QString& name, const QString& street =
     home.Id = 100 + id;
     home.Street = street;
     home.NumExt = number;
-    return {who, home};
+    return { who, home };
 }
 
 CommentboxUser anEntry(int id, const QString& status, const QString& type = QStringLiteral("Comment"))
@@ -48,10 +49,12 @@ CommentboxUser anEntry(int id, const QString& status, const QString& type = QStr
 
 QByteArray listAnswer(const QList<CommentboxUser>& entries)
 {
-    return envelope(kSuccess, {}, {{QStringLiteral("listComments"), QString::fromUtf8(json::toJson(JsonList<CommentboxUser>(entries)))}});
+    return envelope(kSuccess, {},
+        { { QStringLiteral("listComments"), QString::fromUtf8(json::toJson(JsonList<CommentboxUser>(entries))) } });
 }
 
-VisitCodeVigilant aResident(int id, const QString& name, const QString& street, int number, const QStringList& roles = {})
+VisitCodeVigilant aResident(
+    int id, const QString& name, const QString& street, int number, const QStringList& roles = {})
 {
     VisitCodeVigilant r;
     const NeighborInAsociation who = person(id, name, street, number);
@@ -63,7 +66,8 @@ VisitCodeVigilant aResident(int id, const QString& name, const QString& street, 
 
 QByteArray usersAnswer(const QList<VisitCodeVigilant>& users)
 {
-    return envelope(kSuccess, {}, {{QStringLiteral("listUsers"), QString::fromUtf8(json::toJson(JsonList<VisitCodeVigilant>(users)))}});
+    return envelope(kSuccess, {},
+        { { QStringLiteral("listUsers"), QString::fromUtf8(json::toJson(JsonList<VisitCodeVigilant>(users))) } });
 }
 
 QStringList templates(ListModel& list)
@@ -162,15 +166,24 @@ private slots:
         QTest::addColumn<QString>("newSection");
         const QString box = QStringLiteral("BUZÓN");
         const QString guard = QStringLiteral("REPORTE DE VIGILANCÌA");
-        QTest::newRow("resident, chat on") << QStringList{} << "Enabled" << "Neighbor" << box << true << "NewComment";
-        QTest::newRow("resident, chat off") << QStringList{} << "Disabled" << "Neighbor" << box << false << "NewComment";
-        QTest::newRow("resident, chat unset") << QStringList{} << "" << "Neighbor" << box << false << "NewComment";
-        QTest::newRow("treasurer, chat off") << QStringList{"Finanzas"} << "Disabled" << "Neighbor" << box << false << "NewComment";
-        QTest::newRow("administrator, chat off") << QStringList{"Administrador"} << "Disabled" << "Admin" << box << true << "NewComment";
-        QTest::newRow("secretary, chat unset") << QStringList{"Secretario"} << "" << "Admin" << box << true << "NewComment";
-        QTest::newRow("guard, chat on") << QStringList{"Vigilancia"} << "Enabled" << "Vigilant" << guard << false << "Report";
-        QTest::newRow("guard and administrator") << QStringList{"Vigilancia", "Administrador"} << "Disabled" << "Admin" << box << true << "NewComment";
-        QTest::newRow("secretary and guard") << QStringList{"Secretario", "Vigilancia"} << "Enabled" << "Admin" << box << true << "NewComment";
+        QTest::newRow("resident, chat on") << QStringList {} << "Enabled"
+                                           << "Neighbor" << box << true << "NewComment";
+        QTest::newRow("resident, chat off") << QStringList {} << "Disabled"
+                                            << "Neighbor" << box << false << "NewComment";
+        QTest::newRow("resident, chat unset") << QStringList {} << ""
+                                              << "Neighbor" << box << false << "NewComment";
+        QTest::newRow("treasurer, chat off") << QStringList { "Finanzas" } << "Disabled"
+                                             << "Neighbor" << box << false << "NewComment";
+        QTest::newRow("administrator, chat off") << QStringList { "Administrador" } << "Disabled"
+                                                 << "Admin" << box << true << "NewComment";
+        QTest::newRow("secretary, chat unset") << QStringList { "Secretario" } << ""
+                                               << "Admin" << box << true << "NewComment";
+        QTest::newRow("guard, chat on") << QStringList { "Vigilancia" } << "Enabled"
+                                        << "Vigilant" << guard << false << "Report";
+        QTest::newRow("guard and administrator") << QStringList { "Vigilancia", "Administrador" } << "Disabled"
+                                                 << "Admin" << box << true << "NewComment";
+        QTest::newRow("secretary and guard") << QStringList { "Secretario", "Vigilancia" } << "Enabled"
+                                             << "Admin" << box << true << "NewComment";
     }
     void rolesDecideTheScreen()
     {
@@ -221,7 +234,8 @@ private slots:
         server->replyTo("UpdateDashboardPropertyNeighbor", 200, envelope(kSuccess));
         auto screen = open();
         QVERIFY(sent("UpdateDashboardPropertyNeighbor", 0));
-        const auto stored = json::fromJson<DashboardProperty>(last("UpdateDashboardPropertyNeighbor")->field(QStringLiteral("dashboard")).toUtf8());
+        const auto stored = json::fromJson<DashboardProperty>(
+            last("UpdateDashboardPropertyNeighbor")->field(QStringLiteral("dashboard")).toUtf8());
         QVERIFY(stored);
         QCOMPARE(stored->Comments, 5);
         QCOMPARE(stored->Notices, 2); // the other areas as they were
@@ -231,12 +245,18 @@ private slots:
     {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("parent"); // empty: the dashboard opens
-        QTest::newRow("list") << "List" << "";
-        QTest::newRow("new comment") << "NewComment" << "List";
-        QTest::newRow("reply") << "ReplyComment" << "List";
-        QTest::newRow("report") << "Report" << "List";
-        QTest::newRow("message") << "MessageNeighbor" << "List";
-        QTest::newRow("resident list") << "SelectUser" << "MessageNeighbor";
+        QTest::newRow("list") << "List"
+                              << "";
+        QTest::newRow("new comment") << "NewComment"
+                                     << "List";
+        QTest::newRow("reply") << "ReplyComment"
+                               << "List";
+        QTest::newRow("report") << "Report"
+                                << "List";
+        QTest::newRow("message") << "MessageNeighbor"
+                                 << "List";
+        QTest::newRow("resident list") << "SelectUser"
+                                       << "MessageNeighbor";
     }
     void backActions()
     {
@@ -263,10 +283,12 @@ private slots:
         QTest::addColumn<QStringList>("readList");
         const QString c = QStringLiteral("ItemComment");
         const QString e = QStringLiteral("EmptyItem");
-        QTest::newRow("only read entries") << QStringList{"Read", "Read"} << QStringList{e} << QStringList{c, c};
-        QTest::newRow("only new entries") << QStringList{"New", "Pending"} << QStringList{c, c} << QStringList{e};
-        QTest::newRow("no entries") << QStringList{} << QStringList{} << QStringList{e};
-        QTest::newRow("both") << QStringList{"Read", "New"} << QStringList{c} << QStringList{c};
+        QTest::newRow("only read entries")
+            << QStringList { "Read", "Read" } << QStringList { e } << QStringList { c, c };
+        QTest::newRow("only new entries")
+            << QStringList { "New", "Pending" } << QStringList { c, c } << QStringList { e };
+        QTest::newRow("no entries") << QStringList {} << QStringList {} << QStringList { e };
+        QTest::newRow("both") << QStringList { "Read", "New" } << QStringList { c } << QStringList { c };
     }
     void emptyItemGoesWhereTheListHasNothing()
     {
@@ -280,25 +302,26 @@ private slots:
         auto screen = open(entries);
         QCOMPARE(templates(screen->newComments()), newList);
         QCOMPARE(templates(screen->readComments()), readList);
-        if (readList == QStringList{QStringLiteral("EmptyItem")})
-            QCOMPARE(screen->readComments().item(0)(QStringLiteral("Title")).text(), QStringLiteral("No hay comentarios disponibles"));
+        if (readList == QStringList { QStringLiteral("EmptyItem") })
+            QCOMPARE(screen->readComments().item(0)(QStringLiteral("Title")).text(),
+                QStringLiteral("No hay comentarios disponibles"));
     }
 
     void anEmptyAnswerLeavesTheRowsShown()
     {
         logIn({});
-        auto screen = open({anEntry(1, QStringLiteral("New"))});
+        auto screen = open({ anEntry(1, QStringLiteral("New")) });
         server->replyTo("GetCommentBox", 200, listAnswer({}));
         const int before = count("GetCommentBox");
         screen->RefreshScene();
         QVERIFY(sent("GetCommentBox", before));
         WAIT_VERIFY(!screen->loader().shown());
-        QCOMPARE(column(screen->newComments(), QStringLiteral("Message")), QStringList{"Entrada 1"});
-        QCOMPARE(templates(screen->readComments()), QStringList{"EmptyItem"}); // once, not twice
+        QCOMPARE(column(screen->newComments(), QStringLiteral("Message")), QStringList { "Entrada 1" });
+        QCOMPARE(templates(screen->readComments()), QStringList { "EmptyItem" }); // once, not twice
         screen->RefreshScene();
         QVERIFY(sent("GetCommentBox", before + 1));
         WAIT_VERIFY(!screen->loader().shown());
-        QCOMPARE(templates(screen->readComments()), QStringList{"EmptyItem"});
+        QCOMPARE(templates(screen->readComments()), QStringList { "EmptyItem" });
         // Outside the list section the screen does not reload.
         screen->SetPanel(QStringLiteral("NewComment"));
         screen->RefreshScene();
@@ -308,38 +331,50 @@ private slots:
 
     void aReportUsesItsOwnTemplate()
     {
-        logIn({QStringLiteral("Administrador")});
+        logIn({ QStringLiteral("Administrador") });
         CommentboxUser report = anEntry(2, QStringLiteral("New"), QStringLiteral("Report"));
         report.User = person(6, QStringLiteral("Ramón"), QStringLiteral("Av. de las Palmas"), 1);
-        auto screen = open({anEntry(1, QStringLiteral("New")), report, anEntry(3, QStringLiteral("New"))});
-        QCOMPARE(templates(screen->newComments()), (QStringList{"ItemComment", "ItemReport", "ItemComment"}));
+        auto screen = open({ anEntry(1, QStringLiteral("New")), report, anEntry(3, QStringLiteral("New")) });
+        QCOMPARE(templates(screen->newComments()), (QStringList { "ItemComment", "ItemReport", "ItemComment" }));
         QCOMPARE(column(screen->newComments(), QStringLiteral("User")),
-                 (QStringList{"Lucía Ruiz", "REPORTE VIGILANCIA ", "Lucía Ruiz"}));
+            (QStringList { "Lucía Ruiz", "REPORTE VIGILANCIA ", "Lucía Ruiz" }));
         QCOMPARE(column(screen->newComments(), QStringLiteral("Property")),
-                 (QStringList{"Calle Olivo #12", "Av. de las Palmas #1 Ramón Ruiz", "Calle Olivo #12"}));
+            (QStringList { "Calle Olivo #12", "Av. de las Palmas #1 Ramón Ruiz", "Calle Olivo #12" }));
     }
 
     void anEntryShowsItsReply_data()
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("reply"); // "<none>": no reply
-        QTest::addColumn<bool>("admin");    // the administrator is there
+        QTest::addColumn<bool>("admin"); // the administrator is there
         QTest::addColumn<QString>("response");
         QTest::addColumn<int>("colour"); // 0 none, 1 reply colour, 2 no-reply colour
         QTest::addColumn<QString>("adminText");
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("dateResponse");
         const QString none = QStringLiteral("<none>");
-        QTest::newRow("resident, no reply") << "Comment" << none << true << "Sin respuesta" << 2 << "" << "Lucía Ruiz" << "";
-        QTest::newRow("resident, replied") << "Comment" << "Lo revisamos" << true << "Lo revisamos" << 1 << "Carmen Ruiz"
-                                           << "Lucía Ruiz" << "2026-12-21 09:05";
-        QTest::newRow("an empty reply is a reply") << "Comment" << "" << true << "" << 1 << "Carmen Ruiz" << "Lucía Ruiz"
+        QTest::newRow("resident, no reply") << "Comment" << none << true << "Sin respuesta" << 2 << ""
+                                            << "Lucía Ruiz"
+                                            << "";
+        QTest::newRow("resident, replied") << "Comment"
+                                           << "Lo revisamos" << true << "Lo revisamos" << 1 << "Carmen Ruiz"
+                                           << "Lucía Ruiz"
+                                           << "2026-12-21 09:05";
+        QTest::newRow("an empty reply is a reply") << "Comment"
+                                                   << "" << true << "" << 1 << "Carmen Ruiz"
+                                                   << "Lucía Ruiz"
                                                    << "2026-12-21 09:05";
-        QTest::newRow("administration, no reply") << "Admin" << none << true << "" << 0 << "" << "Mensaje de administrador" << "";
-        QTest::newRow("no administrator, no reply") << "Comment" << none << false << "Sin respuesta" << 2
-                                                    << "Usuario desactivado" << "Lucía Ruiz" << "";
-        QTest::newRow("no administrator, replied") << "Comment" << "Listo" << false << "Listo" << 1 << "Usuario desactivado"
-                                                   << "Lucía Ruiz" << "2026-12-21 09:05";
+        QTest::newRow("administration, no reply") << "Admin" << none << true << "" << 0 << ""
+                                                  << "Mensaje de administrador"
+                                                  << "";
+        QTest::newRow("no administrator, no reply")
+            << "Comment" << none << false << "Sin respuesta" << 2 << "Usuario desactivado"
+            << "Lucía Ruiz"
+            << "";
+        QTest::newRow("no administrator, replied") << "Comment"
+                                                   << "Listo" << false << "Listo" << 1 << "Usuario desactivado"
+                                                   << "Lucía Ruiz"
+                                                   << "2026-12-21 09:05";
     }
     void anEntryShowsItsReply()
     {
@@ -359,10 +394,10 @@ private slots:
         }
         if (!admin)
             entry.Admin.reset();
-        auto screen = open({entry});
+        auto screen = open({ entry });
         ViewState& item = screen->newComments().item(0);
         QCOMPARE(item(QStringLiteral("Response")).text(), response);
-        const QColor expected[] = {QColor(), screen->replyColor, screen->noReplyColor};
+        const QColor expected[] = { QColor(), screen->replyColor, screen->noReplyColor };
         QCOMPARE(item(QStringLiteral("Response")).color(), expected[colour]);
         QCOMPARE(item(QStringLiteral("Admin")).text(), adminText);
         QCOMPARE(item(QStringLiteral("User")).text(), user);
@@ -379,11 +414,11 @@ private slots:
         QTest::addColumn<QStringList>("roles");
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("archivable");
-        QTest::newRow("administrator, read") << QStringList{"Administrador"} << "Read" << true;
-        QTest::newRow("secretary, read") << QStringList{"Secretario"} << "Read" << true;
-        QTest::newRow("administrator, new") << QStringList{"Administrador"} << "New" << false;
-        QTest::newRow("resident, read") << QStringList{} << "Read" << false;
-        QTest::newRow("guard, read") << QStringList{"Vigilancia"} << "Read" << false;
+        QTest::newRow("administrator, read") << QStringList { "Administrador" } << "Read" << true;
+        QTest::newRow("secretary, read") << QStringList { "Secretario" } << "Read" << true;
+        QTest::newRow("administrator, new") << QStringList { "Administrador" } << "New" << false;
+        QTest::newRow("resident, read") << QStringList {} << "Read" << false;
+        QTest::newRow("guard, read") << QStringList { "Vigilancia" } << "Read" << false;
     }
     void archiveIsForTheAdministrationOnReadEntries()
     {
@@ -391,7 +426,7 @@ private slots:
         QFETCH(QString, status);
         QFETCH(bool, archivable);
         logIn(roles);
-        auto screen = open({anEntry(9, status)});
+        auto screen = open({ anEntry(9, status) });
         const bool read = status == QLatin1String("Read");
         ListModel& list = read ? screen->readComments() : screen->newComments();
         QCOMPARE(list.item(0)(QStringLiteral("btnStore")).shown(), archivable);
@@ -416,9 +451,10 @@ private slots:
 
     void aRefusedArchiveShowsTheServersWords()
     {
-        logIn({QStringLiteral("Administrador")});
-        auto screen = open({anEntry(9, QStringLiteral("Read"))});
-        server->replyTo("UpdateStatusCommentBox", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("No se pudo")));
+        logIn({ QStringLiteral("Administrador") });
+        auto screen = open({ anEntry(9, QStringLiteral("Read")) });
+        server->replyTo(
+            "UpdateStatusCommentBox", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("No se pudo")));
         const int loads = count("GetCommentBox");
         screen->EntryButton(true, 0, QStringLiteral("btnStore"));
         WAIT_VERIFY(screen->alert().shown());
@@ -433,11 +469,13 @@ private slots:
     {
         logIn({});
         CommentboxUser entry = anEntry(4, QStringLiteral("Read"));
-        MessageCommentboxUser theirs{1, QStringLiteral("Lo revisamos"), {}, QDateTime(QDate(2026, 12, 21), QTime(9, 0)), QStringLiteral("Admin")};
-        MessageCommentboxUser mine{2, QStringLiteral("Gracias"), {}, QDateTime(QDate(2026, 12, 21), QTime(9, 30)), QStringLiteral("User")};
-        entry.Messages = {theirs, mine};
+        MessageCommentboxUser theirs { 1, QStringLiteral("Lo revisamos"), {},
+            QDateTime(QDate(2026, 12, 21), QTime(9, 0)), QStringLiteral("Admin") };
+        MessageCommentboxUser mine { 2, QStringLiteral("Gracias"), {}, QDateTime(QDate(2026, 12, 21), QTime(9, 30)),
+            QStringLiteral("User") };
+        entry.Messages = { theirs, mine };
         CommentboxUser silent = anEntry(5, QStringLiteral("New"));
-        auto screen = open({entry, silent});
+        auto screen = open({ entry, silent });
         screen->EntryButton(true, 0, QStringLiteral("btnReply"));
         QCOMPARE(screen->currentSection(), QStringLiteral("ReplyComment"));
         QVERIFY(screen->currentComment && screen->currentComment->Id == 4);
@@ -446,9 +484,11 @@ private slots:
         QCOMPARE(panel(QStringLiteral("Property")).text(), QStringLiteral("Calle Olivo #12"));
         QCOMPARE(panel(QStringLiteral("Date")).text(), QStringLiteral("2026-12-20 10:30"));
         QCOMPARE(panel(QStringLiteral("Message")).text(), QStringLiteral("Entrada 4"));
-        QCOMPARE(templates(screen->conversation()), (QStringList{"ItemOtherMessage", "ItemOwnMessage"}));
-        QCOMPARE(column(screen->conversation(), QStringLiteral("Message")), (QStringList{"Lo revisamos", "Gracias"}));
-        QCOMPARE(column(screen->conversation(), QStringLiteral("Date")), (QStringList{"2026-12-21 09:00", "2026-12-21 09:30"}));
+        QCOMPARE(templates(screen->conversation()), (QStringList { "ItemOtherMessage", "ItemOwnMessage" }));
+        QCOMPARE(
+            column(screen->conversation(), QStringLiteral("Message")), (QStringList { "Lo revisamos", "Gracias" }));
+        QCOMPARE(column(screen->conversation(), QStringLiteral("Date")),
+            (QStringList { "2026-12-21 09:00", "2026-12-21 09:30" }));
         QVERIFY(!screen->loader().shown()); // the seen mark runs without the loader
         QVERIFY(sent("UpdateSeenReplayCommmentboxUser", 0));
         const auto* seen = last("UpdateSeenReplayCommmentboxUser");
@@ -465,8 +505,8 @@ private slots:
 
     void aReplyRedrawsTheEntry()
     {
-        logIn({QStringLiteral("Administrador")});
-        auto screen = open({anEntry(4, QStringLiteral("New"))});
+        logIn({ QStringLiteral("Administrador") });
+        auto screen = open({ anEntry(4, QStringLiteral("New")) });
         screen->EntryButton(false, 0, QStringLiteral("btnReply"));
         screen->SaveReplayHandled();
         QCOMPARE(screen->alert().Title, QStringLiteral("Respuesta a comentario"));
@@ -474,9 +514,10 @@ private slots:
         QCOMPARE(screen->alert().Type, 1);
 
         CommentboxUser updated = anEntry(4, QStringLiteral("Read"));
-        updated.Messages = {MessageCommentboxUser{7, QStringLiteral("Ya quedó"), {}, QDateTime(QDate(2026, 12, 22), QTime(8, 0)), QStringLiteral("Admin")}};
+        updated.Messages = { MessageCommentboxUser {
+            7, QStringLiteral("Ya quedó"), {}, QDateTime(QDate(2026, 12, 22), QTime(8, 0)), QStringLiteral("Admin") } };
         server->replyTo("SaveReplayCommmentboxUser", 200,
-                        envelope(kSuccess, {}, {{QStringLiteral("UpdatedComment"), QString::fromUtf8(json::toJson(updated))}}));
+            envelope(kSuccess, {}, { { QStringLiteral("UpdatedComment"), QString::fromUtf8(json::toJson(updated)) } }));
         const int seen = count("UpdateSeenReplayCommmentboxUser");
         const int loads = count("GetCommentBox");
         screen->ui(QStringLiteral("txtReply")).setText(QStringLiteral("Ya quedó"));
@@ -491,7 +532,7 @@ private slots:
         WAIT_COMPARE(screen->alert().Content, QStringLiteral("Se ha registrado tu comentario"));
         QCOMPARE(screen->alert().Title, QStringLiteral("Nuevo comentario"));
         QCOMPARE(screen->alert().Type, 0);
-        QCOMPARE(column(screen->conversation(), QStringLiteral("Message")), QStringList{"Ya quedó"});
+        QCOMPARE(column(screen->conversation(), QStringLiteral("Message")), QStringList { "Ya quedó" });
         QCOMPARE(screen->ui(QStringLiteral("txtReply")).text(), QString());
         QCOMPARE(screen->currentSection(), QStringLiteral("ReplyComment"));
         QVERIFY(sent("UpdateSeenReplayCommmentboxUser", seen)); // seen once more
@@ -500,10 +541,11 @@ private slots:
 
     void aRefusedReplyKeepsTheText()
     {
-        logIn({QStringLiteral("Administrador")});
-        auto screen = open({anEntry(4, QStringLiteral("New"))});
+        logIn({ QStringLiteral("Administrador") });
+        auto screen = open({ anEntry(4, QStringLiteral("New")) });
         screen->EntryButton(false, 0, QStringLiteral("btnReply"));
-        server->replyTo("SaveReplayCommmentboxUser", 200, envelope(QStringLiteral("Error"), QStringLiteral("El comentario no existe")));
+        server->replyTo("SaveReplayCommmentboxUser", 200,
+            envelope(QStringLiteral("Error"), QStringLiteral("El comentario no existe")));
         screen->ui(QStringLiteral("txtReply")).setText(QStringLiteral("Hola"));
         screen->SaveReplayHandled();
         WAIT_VERIFY(screen->alert().shown());
@@ -522,13 +564,25 @@ private slots:
         QTest::addColumn<QString>("endpoint"); // empty: refused before sending
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty complaint") << QStringList{} << "" << "" << "Nuevo comentario" << "Debes escribir una queja o sugerencia";
-        QTest::newRow("complaint") << QStringList{} << "Hay un bache" << "SaveCommmentboxUser" << "Nuevo comentario"
+        QTest::newRow("empty complaint") << QStringList {} << ""
+                                         << ""
+                                         << "Nuevo comentario"
+                                         << "Debes escribir una queja o sugerencia";
+        QTest::newRow("complaint") << QStringList {} << "Hay un bache"
+                                   << "SaveCommmentboxUser"
+                                   << "Nuevo comentario"
                                    << "Se ha registrado tu comentario";
-        QTest::newRow("spaces count as content") << QStringList{} << "   " << "SaveCommmentboxUser" << "Nuevo comentario"
+        QTest::newRow("spaces count as content") << QStringList {} << "   "
+                                                 << "SaveCommmentboxUser"
+                                                 << "Nuevo comentario"
                                                  << "Se ha registrado tu comentario";
-        QTest::newRow("empty report") << QStringList{"Vigilancia"} << "" << "" << "Nuevo reporte" << "Debes escribir un reporte";
-        QTest::newRow("report") << QStringList{"Vigilancia"} << "Portón abierto" << "SaveReportCommentBox" << "Nuevo reporte"
+        QTest::newRow("empty report") << QStringList { "Vigilancia" } << ""
+                                      << ""
+                                      << "Nuevo reporte"
+                                      << "Debes escribir un reporte";
+        QTest::newRow("report") << QStringList { "Vigilancia" } << "Portón abierto"
+                                << "SaveReportCommentBox"
+                                << "Nuevo reporte"
                                 << "Se ha registrado tu reporte";
     }
     void writingAnEntry()
@@ -573,7 +627,7 @@ private slots:
     {
         test::CameraDouble camera;
         camera.next = test::aPhoto(QColor(0x40, 0x80, 0x20), QSize(64, 48));
-        logIn({QStringLiteral("Vigilancia")});
+        logIn({ QStringLiteral("Vigilancia") });
         auto screen = open();
         screen->NewCommentHandled();
         screen->GetImageFromCamera_Report();
@@ -602,10 +656,11 @@ private slots:
         screen->NewMessageNeighborHandled();
         QCOMPARE(screen->currentSection(), QStringLiteral("MessageNeighbor"));
         server->replyTo("GetUsersVigilant", 200,
-                        usersAnswer({aResident(1, QStringLiteral("Ana"), QStringLiteral("Calle Jacaranda"), 8),
-                                     aResident(4, QStringLiteral("Yo"), QStringLiteral("Calle Mía"), 5), // property 104
-                                     aResident(2, QStringLiteral("Bruno"), QStringLiteral("Calle Nogal"), 23, {"Finanzas", "Administrador"}),
-                                     aResident(3, QStringLiteral("Carmen"), QStringLiteral("Calle Ceiba"), 3, {"Secretario"})}));
+            usersAnswer({ aResident(1, QStringLiteral("Ana"), QStringLiteral("Calle Jacaranda"), 8),
+                aResident(4, QStringLiteral("Yo"), QStringLiteral("Calle Mía"), 5), // property 104
+                aResident(
+                    2, QStringLiteral("Bruno"), QStringLiteral("Calle Nogal"), 23, { "Finanzas", "Administrador" }),
+                aResident(3, QStringLiteral("Carmen"), QStringLiteral("Calle Ceiba"), 3, { "Secretario" }) }));
         AppDataConfig::Instance()->CurrentProperty->Id = 104; // the user's own home is left out
         screen->GetNeighbors();
         QVERIFY(sent("GetUsersVigilant", 0));
@@ -614,9 +669,9 @@ private slots:
         QCOMPARE(request->field(QStringLiteral("AssociationId")), QStringLiteral("77"));
         WAIT_COMPARE(screen->users().count(), 3);
         QCOMPARE(column(screen->users(), QStringLiteral("Name")),
-                 (QStringList{"Ana Ruiz", "Bruno Ruiz ( Admin Finanzas )", "Carmen Ruiz ( Secretario )"}));
+            (QStringList { "Ana Ruiz", "Bruno Ruiz ( Admin Finanzas )", "Carmen Ruiz ( Secretario )" }));
         QCOMPARE(column(screen->users(), QStringLiteral("Address")),
-                 (QStringList{"Calle Jacaranda #8", "Calle Nogal #23", "Calle Ceiba #3"}));
+            (QStringList { "Calle Jacaranda #8", "Calle Nogal #23", "Calle Ceiba #3" }));
         QCOMPARE(screen->users().item(1)(QStringLiteral("Name")).color(), screen->adminColor);
         QCOMPARE(screen->users().item(0)(QStringLiteral("Name")).color(), QColor());
 
@@ -625,10 +680,10 @@ private slots:
             screen->SearchUser();
             return column(screen->users(), QStringLiteral("Address"));
         };
-        QCOMPARE(search(QStringLiteral("ce")), QStringList{"Calle Ceiba #3"});
-        QCOMPARE(search(QStringLiteral("n")), QStringList{"Calle Ceiba #3"}); // one letter: as it was
-        QCOMPARE(search(QStringLiteral("zz")), QStringList{"Calle Ceiba #3"}); // no match: as it was
-        QCOMPARE(search(QStringLiteral("23")), QStringList{"Calle Nogal #23"}); // the number
+        QCOMPARE(search(QStringLiteral("ce")), QStringList { "Calle Ceiba #3" });
+        QCOMPARE(search(QStringLiteral("n")), QStringList { "Calle Ceiba #3" }); // one letter: as it was
+        QCOMPARE(search(QStringLiteral("zz")), QStringList { "Calle Ceiba #3" }); // no match: as it was
+        QCOMPARE(search(QStringLiteral("23")), QStringList { "Calle Nogal #23" }); // the number
         QCOMPARE(search(QString()).size(), 3);
 
         screen->SelectUser(1);
@@ -643,10 +698,11 @@ private slots:
     {
         QTest::addColumn<QStringList>("roles");
         QTest::addColumn<QString>("endpoint");
-        QTest::newRow("resident") << QStringList{} << "SaveMessageNeighbor";
-        QTest::newRow("treasurer") << QStringList{"Finanzas"} << "SaveMessageNeighbor";
-        QTest::newRow("administrator") << QStringList{"Administrador"} << "SaveMessageAdminNeighbor";
-        QTest::newRow("secretary and guard") << QStringList{"Secretario", "Vigilancia"} << "SaveMessageAdminNeighbor";
+        QTest::newRow("resident") << QStringList {} << "SaveMessageNeighbor";
+        QTest::newRow("treasurer") << QStringList { "Finanzas" } << "SaveMessageNeighbor";
+        QTest::newRow("administrator") << QStringList { "Administrador" } << "SaveMessageAdminNeighbor";
+        QTest::newRow("secretary and guard")
+            << QStringList { "Secretario", "Vigilancia" } << "SaveMessageAdminNeighbor";
     }
     void sendingTheMessage()
     {
@@ -664,7 +720,8 @@ private slots:
         QCOMPARE(screen->alert().Content, QStringLiteral("Selecciona un vecino"));
         QCOMPARE(screen->alert().Type, 1);
 
-        server->replyTo("GetUsersVigilant", 200, usersAnswer({aResident(2, QStringLiteral("Bruno"), QStringLiteral("Calle Nogal"), 23)}));
+        server->replyTo("GetUsersVigilant", 200,
+            usersAnswer({ aResident(2, QStringLiteral("Bruno"), QStringLiteral("Calle Nogal"), 23) }));
         screen->GetNeighbors();
         WAIT_COMPARE(screen->users().count(), 1);
         screen->SelectUser(0);
@@ -695,12 +752,14 @@ private slots:
         logIn({});
         auto screen = open();
         screen->NewMessageNeighborHandled();
-        server->replyTo("GetUsersVigilant", 200, usersAnswer({aResident(2, QStringLiteral("Bruno"), QStringLiteral("Calle Nogal"), 23)}));
+        server->replyTo("GetUsersVigilant", 200,
+            usersAnswer({ aResident(2, QStringLiteral("Bruno"), QStringLiteral("Calle Nogal"), 23) }));
         screen->GetNeighbors();
         WAIT_COMPARE(screen->users().count(), 1);
         screen->SelectUser(0);
         screen->ui(QStringLiteral("txtMessageNeighbor")).setText(QStringLiteral("Hola"));
-        server->replyTo("SaveMessageNeighbor", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("No habilitado")));
+        server->replyTo(
+            "SaveMessageNeighbor", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("No habilitado")));
         screen->SaveMessageNeighborHandled();
         WAIT_COMPARE(screen->alert().Content, QStringLiteral("No habilitado"));
         QCOMPARE(screen->alert().Title, QStringLiteral("Nuevo comentario"));
@@ -718,9 +777,16 @@ private slots:
         QTest::addColumn<QString>("alert"); // empty: none
         QTest::newRow("500") << 500 << QByteArray("<html></html>") << "";
         QTest::newRow("not JSON") << 200 << QByteArray("<html>ok</html>") << "";
-        QTest::newRow("refused") << 200 << envelope(QStringLiteral("Error"), QStringLiteral("No autorizado")) << "No autorizado";
-        QTest::newRow("list not JSON") << 200 << envelope(kSuccess, {}, {{QStringLiteral("listComments"), QStringLiteral("[{")}}) << "";
-        QTest::newRow("list of texts") << 200 << envelope(kSuccess, {}, {{QStringLiteral("listComments"), QStringLiteral("[\"a\"]")}}) << "";
+        QTest::newRow("refused") << 200 << envelope(QStringLiteral("Error"), QStringLiteral("No autorizado"))
+                                 << "No autorizado";
+        QTest::newRow("list not JSON") << 200
+                                       << envelope(kSuccess, {},
+                                              { { QStringLiteral("listComments"), QStringLiteral("[{") } })
+                                       << "";
+        QTest::newRow("list of texts") << 200
+                                       << envelope(kSuccess, {},
+                                              { { QStringLiteral("listComments"), QStringLiteral("[\"a\"]") } })
+                                       << "";
     }
     void answersThatDoNotFitChangeNothing()
     {
@@ -728,13 +794,13 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, alert);
         logIn({});
-        auto screen = open({anEntry(1, QStringLiteral("New"))});
+        auto screen = open({ anEntry(1, QStringLiteral("New")) });
         server->replyTo("GetCommentBox", status, body);
         const int before = count("GetCommentBox");
         screen->RefreshScene();
         QVERIFY(sent("GetCommentBox", before));
         WAIT_VERIFY(!screen->loader().shown());
-        QCOMPARE(column(screen->newComments(), QStringLiteral("Message")), QStringList{"Entrada 1"});
+        QCOMPARE(column(screen->newComments(), QStringLiteral("Message")), QStringList { "Entrada 1" });
         QCOMPARE(screen->alert().shown(), !alert.isEmpty());
         if (!alert.isEmpty()) {
             QCOMPARE(screen->alert().Title, QStringLiteral("Datos de noticias"));

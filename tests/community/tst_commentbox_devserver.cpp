@@ -37,9 +37,9 @@ const QString kNoSuchEntry = QStringLiteral("El comentario no existe");
 // The home each demo user acts through here.
 QString homeOf(const QString& user)
 {
-    static const QHash<QString, QString> homes{{kResident, "Casa Olivo"}, {kTenant, "Casa Jacaranda"},
-                                               {kAdmin, "Casa Ceiba"},     {kSecretary, "Casa Laurel"},
-                                               {kTreasurer, "Casa Nogal"}, {kGuard, "Caseta principal"}};
+    static const QHash<QString, QString> homes { { kResident, "Casa Olivo" }, { kTenant, "Casa Jacaranda" },
+        { kAdmin, "Casa Ceiba" }, { kSecretary, "Casa Laurel" }, { kTreasurer, "Casa Nogal" },
+        { kGuard, "Caseta principal" } };
     return homes.value(user);
 }
 
@@ -71,9 +71,12 @@ class TestCommentBoxDevServer : public QObject {
     {
         if (!ids.contains(user)) {
             freshClient(*server);
-            const auto answer = clientPost(QStringLiteral("LoginUser"),
-                                           [&] { Form f; f.AddField(QStringLiteral("user"), user);
-                                                 f.AddField(QStringLiteral("password"), demoPassword()); return f; }());
+            const auto answer = clientPost(QStringLiteral("LoginUser"), [&] {
+                Form f;
+                f.AddField(QStringLiteral("user"), user);
+                f.AddField(QStringLiteral("password"), demoPassword());
+                return f;
+            }());
             const auto profile = answer ? answer->Decode<ProfileUserNeighbor>(QStringLiteral("Profile")) : std::nullopt;
             ids.insert(user, profile ? profile->Id : -1);
         }
@@ -84,14 +87,19 @@ class TestCommentBoxDevServer : public QObject {
     {
         const auto key = qMakePair(user, alias.isEmpty() ? homeOf(user) : alias);
         if (!properties.contains(key)) {
-            const auto answer = call(QStringLiteral("GetPropertiesNeighborByUser"), user, Fields{{"idUser", id(user)}, {"idProperty", "0"}});
-            const auto list = answer ? answer->Decode<JsonList<NeighborProperty>>(QStringLiteral("Properties")) : std::nullopt;
+            const auto answer = call(QStringLiteral("GetPropertiesNeighborByUser"), user,
+                Fields { { "idUser", id(user) }, { "idProperty", "0" } });
+            const auto list
+                = answer ? answer->Decode<JsonList<NeighborProperty>>(QStringLiteral("Properties")) : std::nullopt;
             for (const NeighborProperty& p : list.value_or(JsonList<NeighborProperty>()))
                 properties.insert(qMakePair(user, p.Name), p);
         }
         return properties.value(key);
     }
-    QString home(const QString& user, const QString& alias = QString()) { return QString::number(property(user, alias).Id); }
+    QString home(const QString& user, const QString& alias = QString())
+    {
+        return QString::number(property(user, alias).Id);
+    }
     QString associationOf(const QString& user, const QString& alias = QString())
     {
         return QString::number(property(user, alias).Association().Id);
@@ -100,12 +108,14 @@ class TestCommentBoxDevServer : public QObject {
     std::optional<ResponseAPI> view(const QString& user, const QString& userType, const QString& alias = QString())
     {
         return call(QStringLiteral("GetCommentBox"), user,
-                    Fields{{"idProperty", home(user, alias)}, {"AssociationId", associationOf(user, alias)}, {"UserType", userType}});
+            Fields { { "idProperty", home(user, alias) }, { "AssociationId", associationOf(user, alias) },
+                { "UserType", userType } });
     }
     QList<CommentboxUser> entries(const QString& user, const QString& userType, const QString& alias = QString())
     {
         const auto answer = view(user, userType, alias);
-        const auto list = answer ? answer->Decode<JsonList<CommentboxUser>>(QStringLiteral("listComments")) : std::nullopt;
+        const auto list
+            = answer ? answer->Decode<JsonList<CommentboxUser>>(QStringLiteral("listComments")) : std::nullopt;
         return list.value_or(JsonList<CommentboxUser>());
     }
     std::optional<CommentboxUser> entryWith(const QString& user, const QString& userType, const QString& start)
@@ -118,22 +128,20 @@ class TestCommentBoxDevServer : public QObject {
     std::optional<ResponseAPI> reply(const QString& user, int entryId, const QString& text)
     {
         return call(QStringLiteral("SaveReplayCommmentboxUser"), user,
-                    Fields{{"idUser", id(user)}, {"PropertyId", home(user)}, {"CommentboxId", QString::number(entryId)}, {"Comment", text}});
+            Fields { { "idUser", id(user) }, { "PropertyId", home(user) }, { "CommentboxId", QString::number(entryId) },
+                { "Comment", text } });
     }
     int unseenComments(const QString& user)
     {
-        const auto answer = call(QStringLiteral("GetDashboardPropertyNeighbor"), user, Fields{{"idUser", id(user)}, {"idPropertyId", home(user)}});
+        const auto answer = call(QStringLiteral("GetDashboardPropertyNeighbor"), user,
+            Fields { { "idUser", id(user) }, { "idPropertyId", home(user) } });
         const auto d = answer ? answer->Decode<DashboardProperty>(QStringLiteral("Dashboard")) : std::nullopt;
         return d ? d->TotComments - d->Comments : -1;
     }
     Fields messageFields(const QString& user, const QString& to, const QString& text = QStringLiteral("Hola, vecino"))
     {
-        return Fields{{"idUser", id(user)},
-                      {"PropertyId", home(user)},
-                      {"NeighborPropertyId", home(to)},
-                      {"NeighborId", id(to)},
-                      {"Comment", text},
-                      {"TypeMessage", "Chat"}};
+        return Fields { { "idUser", id(user) }, { "PropertyId", home(user) }, { "NeighborPropertyId", home(to) },
+            { "NeighborId", id(to) }, { "Comment", text }, { "TypeMessage", "Chat" } };
     }
 
     void logInAs(const QString& user)
@@ -144,7 +152,8 @@ class TestCommentBoxDevServer : public QObject {
         LoginController login;
         const qsizetype before = host->opened.size();
         login.LoginUser(user, demoPassword());
-        QVERIFY(waitUntil([&] { return host->opened.size() > before && host->opened.last() == QStringLiteral("Dashboard"); }));
+        QVERIFY(waitUntil(
+            [&] { return host->opened.size() > before && host->opened.last() == QStringLiteral("Dashboard"); }));
         // The dashboard's first step: its counters.
         DashboardNotification::Instance()->DashboardInfo.reset();
         DashboardNotification::Instance()->GetDashboard();
@@ -191,14 +200,14 @@ private slots:
         QTest::addColumn<QString>("userType");
         QTest::addColumn<QStringList>("expected"); // type:first letters, newest first
         QTest::newRow("resident") << kResident << "Neighbor"
-                                  << QStringList{"Admin:Recordatorio", "Comment:Sugiero pone", "Comment:El alumbrado"};
-        QTest::newRow("tenant") << kTenant << "Neighbor" << QStringList{"Comment:Los vecinos "};
-        QTest::newRow("guard station") << kGuard << "Vigilant" << QStringList{"Report:Se encontró "};
-        QTest::newRow("administrator")
-            << kAdmin << "Admin"
-            << QStringList{"Admin:Recordatorio", "Comment:Sugiero pone", "Report:Se encontró ", "Comment:Los vecinos ",
-                           "Comment:El alumbrado"};
-        QTest::newRow("administrator as a resident") << kAdmin << "Neighbor" << QStringList{};
+                                  << QStringList { "Admin:Recordatorio", "Comment:Sugiero pone",
+                                         "Comment:El alumbrado" };
+        QTest::newRow("tenant") << kTenant << "Neighbor" << QStringList { "Comment:Los vecinos " };
+        QTest::newRow("guard station") << kGuard << "Vigilant" << QStringList { "Report:Se encontró " };
+        QTest::newRow("administrator") << kAdmin << "Admin"
+                                       << QStringList { "Admin:Recordatorio", "Comment:Sugiero pone",
+                                              "Report:Se encontró ", "Comment:Los vecinos ", "Comment:El alumbrado" };
+        QTest::newRow("administrator as a resident") << kAdmin << "Neighbor" << QStringList {};
     }
     void eachViewShowsItsDemoEntries()
     {
@@ -249,14 +258,25 @@ private slots:
         QTest::addColumn<QString>("userType");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("message");
-        QTest::newRow("resident as administration") << kResident << "Admin" << "Error" << kNotAdministration;
-        QTest::newRow("treasurer as administration") << kTreasurer << "Admin" << "Error" << kNotAdministration;
-        QTest::newRow("guard as administration") << kGuard << "Admin" << "Error" << kNotAdministration;
-        QTest::newRow("resident as guard") << kResident << "Vigilant" << "Error" << kNotGuard;
-        QTest::newRow("administrator as guard") << kAdmin << "Vigilant" << "Error" << kNotGuard;
-        QTest::newRow("an unknown kind") << kResident << "Root" << "Warnning" << "El tipo de usuario no es válido";
-        QTest::newRow("secretary") << kSecretary << "Admin" << "Success" << "Buzón";
-        QTest::newRow("treasurer as resident") << kTreasurer << "Neighbor" << "Success" << "Buzón";
+        QTest::newRow("resident as administration") << kResident << "Admin"
+                                                    << "Error" << kNotAdministration;
+        QTest::newRow("treasurer as administration") << kTreasurer << "Admin"
+                                                     << "Error" << kNotAdministration;
+        QTest::newRow("guard as administration") << kGuard << "Admin"
+                                                 << "Error" << kNotAdministration;
+        QTest::newRow("resident as guard") << kResident << "Vigilant"
+                                           << "Error" << kNotGuard;
+        QTest::newRow("administrator as guard") << kAdmin << "Vigilant"
+                                                << "Error" << kNotGuard;
+        QTest::newRow("an unknown kind") << kResident << "Root"
+                                         << "Warnning"
+                                         << "El tipo de usuario no es válido";
+        QTest::newRow("secretary") << kSecretary << "Admin"
+                                   << "Success"
+                                   << "Buzón";
+        QTest::newRow("treasurer as resident") << kTreasurer << "Neighbor"
+                                               << "Success"
+                                               << "Buzón";
     }
     void whoMayAskForAView()
     {
@@ -270,12 +290,14 @@ private slots:
     void aViewIsOfTheCallersHomeAndAssociation()
     {
         verifyEnvelope(call(QStringLiteral("GetCommentBox"), kTenant,
-                            Fields{{"idProperty", home(kResident)}, {"AssociationId", associationOf(kResident)}, {"UserType", "Neighbor"}}),
-                       "Error", "La propiedad no pertenece al usuario");
+                           Fields { { "idProperty", home(kResident) }, { "AssociationId", associationOf(kResident) },
+                               { "UserType", "Neighbor" } }),
+            "Error", "La propiedad no pertenece al usuario");
         const QString losArcos = associationOf(kResident, QStringLiteral("Depto. Magnolia 4B"));
         verifyEnvelope(call(QStringLiteral("GetCommentBox"), kResident,
-                            Fields{{"idProperty", home(kResident)}, {"AssociationId", losArcos}, {"UserType", "Neighbor"}}),
-                       "Error", "La propiedad no pertenece a la asociación");
+                           Fields { { "idProperty", home(kResident) }, { "AssociationId", losArcos },
+                               { "UserType", "Neighbor" } }),
+            "Error", "La propiedad no pertenece a la asociación");
     }
 
     void theResidentListIsForTheGateAndForMessages_data()
@@ -295,7 +317,7 @@ private slots:
         QFETCH(QString, alias);
         QFETCH(bool, allowed);
         const auto answer = call(QStringLiteral("GetUsersVigilant"), user,
-                                 Fields{{"idUser", id(user)}, {"AssociationId", associationOf(user, alias)}});
+            Fields { { "idUser", id(user) }, { "AssociationId", associationOf(user, alias) } });
         if (!allowed) {
             verifyEnvelope(answer, "Error", kNotGuard);
             return;
@@ -326,19 +348,40 @@ private slots:
         const QString chat = QStringLiteral("SaveMessageNeighbor");
         const QString admin = QStringLiteral("SaveMessageAdminNeighbor");
         const QString saved = QStringLiteral("Se ha registrado tu mensaje");
-        QTest::newRow("a neighbour") << chat << kResident << kTenant << "Chat" << "Hola" << "Success" << saved;
-        QTest::newRow("a neighbour to the administrator") << chat << kTenant << kAdmin << "Chat" << "Hola" << "Success" << saved;
-        QTest::newRow("the guard station") << chat << kGuard << kResident << "Chat" << "Hola" << "Error"
+        QTest::newRow("a neighbour") << chat << kResident << kTenant << "Chat"
+                                     << "Hola"
+                                     << "Success" << saved;
+        QTest::newRow("a neighbour to the administrator") << chat << kTenant << kAdmin << "Chat"
+                                                          << "Hola"
+                                                          << "Success" << saved;
+        QTest::newRow("the guard station") << chat << kGuard << kResident << "Chat"
+                                           << "Hola"
+                                           << "Error"
                                            << "La caseta de vigilancia no envía mensajes a vecinos";
-        QTest::newRow("to the guard station") << chat << kResident << kGuard << "Chat" << "Hola" << "Error"
+        QTest::newRow("to the guard station") << chat << kResident << kGuard << "Chat"
+                                              << "Hola"
+                                              << "Error"
                                               << "El vecino no pertenece a la asociación";
-        QTest::newRow("another kind") << chat << kResident << kTenant << "Otro" << "Hola" << "Warnning"
+        QTest::newRow("another kind") << chat << kResident << kTenant << "Otro"
+                                      << "Hola"
+                                      << "Warnning"
                                       << "El tipo de mensaje no es válido";
-        QTest::newRow("only blanks") << chat << kResident << kTenant << "Chat" << "   " << "Warnning" << "Escribe el mensaje";
-        QTest::newRow("the administration") << admin << kAdmin << kResident << "" << "Aviso" << "Success" << saved;
-        QTest::newRow("the secretary") << admin << kSecretary << kTenant << "" << "Aviso" << "Success" << saved;
-        QTest::newRow("a resident as administration") << admin << kResident << kTenant << "" << "Aviso" << "Error" << kNotAdministration;
-        QTest::newRow("the guard as administration") << admin << kGuard << kTenant << "" << "Aviso" << "Error" << kNotAdministration;
+        QTest::newRow("only blanks") << chat << kResident << kTenant << "Chat"
+                                     << "   "
+                                     << "Warnning"
+                                     << "Escribe el mensaje";
+        QTest::newRow("the administration") << admin << kAdmin << kResident << ""
+                                            << "Aviso"
+                                            << "Success" << saved;
+        QTest::newRow("the secretary") << admin << kSecretary << kTenant << ""
+                                       << "Aviso"
+                                       << "Success" << saved;
+        QTest::newRow("a resident as administration") << admin << kResident << kTenant << ""
+                                                      << "Aviso"
+                                                      << "Error" << kNotAdministration;
+        QTest::newRow("the guard as administration") << admin << kGuard << kTenant << ""
+                                                     << "Aviso"
+                                                     << "Error" << kNotAdministration;
     }
     void messagesBetweenNeighbours()
     {
@@ -357,29 +400,30 @@ private slots:
             return;
         // The resident written to finds it, and the dashboard counts it.
         QCOMPARE(unseenComments(to), before + 1);
-        const QString kind = endpoint == QLatin1String("SaveMessageNeighbor") ? QStringLiteral("Chat") : QStringLiteral("Admin");
+        const QString kind
+            = endpoint == QLatin1String("SaveMessageNeighbor") ? QStringLiteral("Chat") : QStringLiteral("Admin");
         QVERIFY(contents(entries(to, QStringLiteral("Neighbor"))).contains(kind + QLatin1Char(':') + text.left(12)));
         // A chat is the two neighbours' own: the administration does not read it.
         if (kind == QLatin1String("Chat"))
-            QVERIFY(!contents(entries(kAdmin, QStringLiteral("Admin"))).contains(kind + QLatin1Char(':') + text.left(12)));
+            QVERIFY(
+                !contents(entries(kAdmin, QStringLiteral("Admin"))).contains(kind + QLatin1Char(':') + text.left(12)));
     }
 
     void noChatWhereTheAssociationDoesNotEnableIt()
     {
         // Lucía's flat in Los Arcos: she writes from there to another home of that association.
-        Fields fields{{"idUser", id(kResident)},
-                      {"PropertyId", home(kResident, QStringLiteral("Depto. Magnolia 4B"))},
-                      {"NeighborPropertyId", home(kResident)},
-                      {"NeighborId", id(kTenant)},
-                      {"Comment", "Hola"},
-                      {"TypeMessage", "Chat"}};
+        Fields fields { { "idUser", id(kResident) },
+            { "PropertyId", home(kResident, QStringLiteral("Depto. Magnolia 4B")) },
+            { "NeighborPropertyId", home(kResident) }, { "NeighborId", id(kTenant) }, { "Comment", "Hola" },
+            { "TypeMessage", "Chat" } };
         verifyEnvelope(call(QStringLiteral("SaveMessageNeighbor"), kResident, fields), "Warnning",
-                       "Tu asociación no tiene habilitados los mensajes entre vecinos");
+            "Tu asociación no tiene habilitados los mensajes entre vecinos");
         // Nor to a home of another association from one where it is.
         Fields across = messageFields(kTenant, kResident);
         across[2].second = home(kResident, QStringLiteral("Depto. Magnolia 4B"));
         across[3].second = id(kResident);
-        verifyEnvelope(call(QStringLiteral("SaveMessageNeighbor"), kTenant, across), "Error", "El vecino no pertenece a la asociación");
+        verifyEnvelope(call(QStringLiteral("SaveMessageNeighbor"), kTenant, across), "Error",
+            "El vecino no pertenece a la asociación");
     }
 
     // ---- replies, seen marks, archiving
@@ -387,19 +431,21 @@ private slots:
     void aReplyIsTheAdministrationsAndCountsForTheAuthor()
     {
         verifyEnvelope(call(QStringLiteral("SaveCommmentboxUser"), kTenant,
-                            Fields{{"idUser", id(kTenant)}, {"PropertyId", home(kTenant)}, {"Comment", "   "}}),
-                       "Warnning", "Debes escribir una queja o sugerencia");
+                           Fields { { "idUser", id(kTenant) }, { "PropertyId", home(kTenant) }, { "Comment", "   " } }),
+            "Warnning", "Debes escribir una queja o sugerencia");
         verifyEnvelope(call(QStringLiteral("SaveCommmentboxUser"), kTenant,
-                            Fields{{"idUser", id(kTenant)}, {"PropertyId", home(kTenant)}, {"Comment", "La alberca está verde"}}),
-                       "Success", "Se ha registrado tu comentario");
+                           Fields { { "idUser", id(kTenant) }, { "PropertyId", home(kTenant) },
+                               { "Comment", "La alberca está verde" } }),
+            "Success", "Se ha registrado tu comentario");
         const auto entry = entryWith(kTenant, QStringLiteral("Neighbor"), QStringLiteral("La alberca"));
         QVERIFY(entry && entry->Status == QLatin1String("New") && !entry->Reply);
         // Neither another resident nor the guard station takes part in it.
         verifyEnvelope(reply(kResident, entry->Id, QStringLiteral("Yo también")), "Error", kNoSuchEntry);
         verifyEnvelope(reply(kGuard, entry->Id, QStringLiteral("Visto")), "Error", kNoSuchEntry);
         verifyEnvelope(call(QStringLiteral("UpdateSeenReplayCommmentboxUser"), kResident,
-                            Fields{{"idUser", id(kResident)}, {"PropertyId", home(kResident)}, {"CommentboxId", QString::number(entry->Id)}}),
-                       "Error", kNoSuchEntry);
+                           Fields { { "idUser", id(kResident) }, { "PropertyId", home(kResident) },
+                               { "CommentboxId", QString::number(entry->Id) } }),
+            "Error", kNoSuchEntry);
 
         const int before = unseenComments(kTenant);
         const auto answer = reply(kSecretary, entry->Id, QStringLiteral("Mañana viene el técnico"));
@@ -423,20 +469,25 @@ private slots:
     void archivingIsTheAdministrationsOnReadEntries()
     {
         verifyEnvelope(call(QStringLiteral("SaveCommmentboxUser"), kResident,
-                            Fields{{"idUser", id(kResident)}, {"PropertyId", home(kResident)}, {"Comment", "Para archivar"}}),
-                       "Success", "Se ha registrado tu comentario");
+                           Fields { { "idUser", id(kResident) }, { "PropertyId", home(kResident) },
+                               { "Comment", "Para archivar" } }),
+            "Success", "Se ha registrado tu comentario");
         const auto entry = entryWith(kAdmin, QStringLiteral("Admin"), QStringLiteral("Para archivar"));
         QVERIFY(entry);
         const auto archive = [&](const QString& user, const QString& status) {
             return call(QStringLiteral("UpdateStatusCommentBox"), user,
-                        Fields{{"idUser", id(user)}, {"Status", status}, {"CommentboxId", QString::number(entry->Id)}});
+                Fields {
+                    { "idUser", id(user) }, { "Status", status }, { "CommentboxId", QString::number(entry->Id) } });
         };
-        verifyEnvelope(archive(kAdmin, QStringLiteral("Archived")), "Warnning", "Solo se pueden archivar los comentarios leídos");
+        verifyEnvelope(
+            archive(kAdmin, QStringLiteral("Archived")), "Warnning", "Solo se pueden archivar los comentarios leídos");
         // The administration opens it: it is read.
         verifyEnvelope(call(QStringLiteral("UpdateSeenReplayCommmentboxUser"), kAdmin,
-                            Fields{{"idUser", id(kAdmin)}, {"PropertyId", home(kAdmin)}, {"CommentboxId", QString::number(entry->Id)}}),
-                       "Success", "Mensajes vistos");
-        QCOMPARE(entryWith(kResident, QStringLiteral("Neighbor"), QStringLiteral("Para archivar"))->Status, QStringLiteral("Read"));
+                           Fields { { "idUser", id(kAdmin) }, { "PropertyId", home(kAdmin) },
+                               { "CommentboxId", QString::number(entry->Id) } }),
+            "Success", "Mensajes vistos");
+        QCOMPARE(entryWith(kResident, QStringLiteral("Neighbor"), QStringLiteral("Para archivar"))->Status,
+            QStringLiteral("Read"));
         verifyEnvelope(archive(kResident, QStringLiteral("Archived")), "Error", kNotAdministration);
         verifyEnvelope(archive(kGuard, QStringLiteral("Archived")), "Error", kNotAdministration);
         verifyEnvelope(archive(kSecretary, QStringLiteral("Deleted")), "Warnning", "El estatus no es válido");
@@ -454,9 +505,12 @@ private slots:
         QTest::addColumn<QByteArray>("picture"); // empty: none
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("message");
-        QTest::newRow("with a picture") << kGuard << pngPicture(3, QSize(64, 48)) << "Success" << "Se ha registrado tu reporte";
-        QTest::newRow("without picture") << kGuard << QByteArray() << "Success" << "Se ha registrado tu reporte";
-        QTest::newRow("not a picture") << kGuard << QByteArray("GIF89a") << "Warnning" << "La imagen no es válida";
+        QTest::newRow("with a picture") << kGuard << pngPicture(3, QSize(64, 48)) << "Success"
+                                        << "Se ha registrado tu reporte";
+        QTest::newRow("without picture") << kGuard << QByteArray() << "Success"
+                                         << "Se ha registrado tu reporte";
+        QTest::newRow("not a picture") << kGuard << QByteArray("GIF89a") << "Warnning"
+                                       << "La imagen no es válida";
         QTest::newRow("a resident") << kResident << pngPicture(4) << "Error" << kNotGuard;
         QTest::newRow("the administrator") << kAdmin << QByteArray() << "Error" << kNotGuard;
     }
@@ -510,15 +564,19 @@ private slots:
             auto screen = openCommentBox();
             const int row = rowWith(screen->newComments(), complaint);
             QVERIFY(row >= 0);
-            QCOMPARE(screen->newComments().item(row)(QStringLiteral("Response")).text(), QStringLiteral("Sin respuesta"));
+            QCOMPARE(
+                screen->newComments().item(row)(QStringLiteral("Response")).text(), QStringLiteral("Sin respuesta"));
             screen->EntryButton(false, row, QStringLiteral("btnReply"));
             screen->ui(QStringLiteral("txtReply")).setText(QStringLiteral("Lo ajustamos esta semana"));
             screen->SaveReplayHandled();
-            QVERIFY(waitUntil([&] { return screen->alert().Content == QStringLiteral("Se ha registrado tu comentario"); }));
+            QVERIFY(
+                waitUntil([&] { return screen->alert().Content == QStringLiteral("Se ha registrado tu comentario"); }));
             QCOMPARE(screen->conversation().count(), 1);
             // Read now: in the read list with its archive button.
             QVERIFY(waitUntil([&] { return rowWith(screen->readComments(), complaint) >= 0; }));
-            QVERIFY(screen->readComments().item(rowWith(screen->readComments(), complaint))(QStringLiteral("btnStore")).shown());
+            QVERIFY(screen->readComments()
+                        .item(rowWith(screen->readComments(), complaint))(QStringLiteral("btnStore"))
+                        .shown());
         }
 
         logInAs(kTenant);
@@ -533,7 +591,8 @@ private slots:
         QCOMPARE(item(QStringLiteral("Check")).alpha(), 1.0);
         QVERIFY(!item(QStringLiteral("btnStore")).shown());
         screen->EntryButton(true, row, QStringLiteral("btnReply"));
-        const QRegularExpression seen(QStringLiteral("POST UpdateSeenReplayCommmentboxUser user=%1 -> Success").arg(id(kTenant)));
+        const QRegularExpression seen(
+            QStringLiteral("POST UpdateSeenReplayCommmentboxUser user=%1 -> Success").arg(id(kTenant)));
         QVERIFY(waitUntil([&] { return server->log().contains(seen); }));
         QCOMPARE(unseenComments(kTenant), 0); // opening the screen marked the counter seen
     }
@@ -552,7 +611,8 @@ private slots:
             QVERIFY(waitUntil([&] { return screen->ui(QStringLiteral("imgReport")).hasPicture(); }));
             screen->ui(QStringLiteral("txtReport")).setText(QStringLiteral("Luz fundida en la caseta"));
             screen->SaveReportHandled();
-            QVERIFY(waitUntil([&] { return rowWith(screen->newComments(), QStringLiteral("Luz fundida en la caseta")) >= 0; }));
+            QVERIFY(waitUntil(
+                [&] { return rowWith(screen->newComments(), QStringLiteral("Luz fundida en la caseta")) >= 0; }));
             QCOMPARE(screen->alert().Content, QStringLiteral("Se ha registrado tu reporte"));
         }
         logInAs(kAdmin);
