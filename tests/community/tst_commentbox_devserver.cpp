@@ -1,196 +1,21 @@
-// The comment box against the real stand-in server: the demo entries each kind of user sees,
-// who may ask for what (the views, the resident list, messages between neighbours only where
-// the association enables them, archiving by the administration), replies and the dashboard's
-// counter, the guard's reports with their picture; and the whole way through the client's
-// screens: a resident's complaint, the administrator's reply, the resident reading it.
+// What the comment box asks of the real stand-in server: the demo entries each kind of user
+// sees, who may ask for what (the views, the resident list, messages between neighbours only
+// where the association enables them, archiving by the administration), replies and the
+// dashboard's counter, the guard's reports with their picture.
 
-#include "DevServer.h"
-#include "RecordingSceneHost.h"
-#include "TestDoubles.h"
-#include "TestEnvironment.h"
-
-#include "account/LoginController.h"
-#include "account/LogoutController.h"
-#include "community/CommentBoxController.h"
-#include "home/DashboardNotification.h"
-#include "state/AppDataConfig.h"
-
-#include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QtTest>
+#include "CommentBoxServerFixture.h"
 
 using namespace velmora;
 using namespace velmora::test;
+using namespace velmora::test::commentbox;
 
-namespace {
-
-const QString kResident = QStringLiteral("residente@velmora.test");
-const QString kTenant = QStringLiteral("inquilino@velmora.test");
-const QString kAdmin = QStringLiteral("admin@velmora.test");
-const QString kSecretary = QStringLiteral("secretaria@velmora.test");
-const QString kTreasurer = QStringLiteral("tesorero@velmora.test");
-const QString kGuard = QStringLiteral("caseta@velmora.test");
-const QString kNotAdministration = QStringLiteral("Solo la administración puede realizar esta operación");
-const QString kNotGuard = QStringLiteral("Solo la caseta de vigilancia puede realizar esta operación");
-const QString kNoSuchEntry = QStringLiteral("El comentario no existe");
-
-// The home each demo user acts through here.
-QString homeOf(const QString& user)
-{
-    static const QHash<QString, QString> homes { { kResident, "Casa Olivo" }, { kTenant, "Casa Jacaranda" },
-        { kAdmin, "Casa Ceiba" }, { kSecretary, "Casa Laurel" }, { kTreasurer, "Casa Nogal" },
-        { kGuard, "Caseta principal" } };
-    return homes.value(user);
-}
-
-QStringList contents(const QList<CommentboxUser>& entries)
-{
-    QStringList texts;
-    for (const CommentboxUser& e : entries)
-        texts << e.Type + QLatin1Char(':') + e.Content.left(12);
-    return texts;
-}
-
-} // namespace
-
-class TestCommentBoxDevServer : public QObject {
+class TestCommentBoxDevServer : public QObject, public CommentBoxServerFixture {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    std::unique_ptr<DevServer> server;
-    std::unique_ptr<RecordingSceneHost> host;
-    QHash<QString, int> ids;
-    QHash<QPair<QString, QString>, NeighborProperty> properties;
-
-    std::optional<ResponseAPI> call(const QString& endpoint, const QString& user, const Fields& fields)
-    {
-        return postAs(*server, user, endpoint, fields);
-    }
-
-    QString id(const QString& user)
-    {
-        if (!ids.contains(user)) {
-            freshClient(*server);
-            const auto answer = clientPost(QStringLiteral("LoginUser"), [&] {
-                Form f;
-                f.AddField(QStringLiteral("user"), user);
-                f.AddField(QStringLiteral("password"), demoPassword());
-                return f;
-            }());
-            const auto profile = answer ? answer->Decode<ProfileUserNeighbor>(QStringLiteral("Profile")) : std::nullopt;
-            ids.insert(user, profile ? profile->Id : -1);
-        }
-        return QString::number(ids.value(user));
-    }
-
-    NeighborProperty property(const QString& user, const QString& alias = QString())
-    {
-        const auto key = qMakePair(user, alias.isEmpty() ? homeOf(user) : alias);
-        if (!properties.contains(key)) {
-            const auto answer = call(QStringLiteral("GetPropertiesNeighborByUser"), user,
-                Fields { { "idUser", id(user) }, { "idProperty", "0" } });
-            const auto list
-                = answer ? answer->Decode<JsonList<NeighborProperty>>(QStringLiteral("Properties")) : std::nullopt;
-            for (const NeighborProperty& p : list.value_or(JsonList<NeighborProperty>()))
-                properties.insert(qMakePair(user, p.Name), p);
-        }
-        return properties.value(key);
-    }
-    QString home(const QString& user, const QString& alias = QString())
-    {
-        return QString::number(property(user, alias).Id);
-    }
-    QString associationOf(const QString& user, const QString& alias = QString())
-    {
-        return QString::number(property(user, alias).Association().Id);
-    }
-
-    std::optional<ResponseAPI> view(const QString& user, const QString& userType, const QString& alias = QString())
-    {
-        return call(QStringLiteral("GetCommentBox"), user,
-            Fields { { "idProperty", home(user, alias) }, { "AssociationId", associationOf(user, alias) },
-                { "UserType", userType } });
-    }
-    QList<CommentboxUser> entries(const QString& user, const QString& userType, const QString& alias = QString())
-    {
-        const auto answer = view(user, userType, alias);
-        const auto list
-            = answer ? answer->Decode<JsonList<CommentboxUser>>(QStringLiteral("listComments")) : std::nullopt;
-        return list.value_or(JsonList<CommentboxUser>());
-    }
-    std::optional<CommentboxUser> entryWith(const QString& user, const QString& userType, const QString& start)
-    {
-        for (const CommentboxUser& e : entries(user, userType))
-            if (e.Content.startsWith(start))
-                return e;
-        return std::nullopt;
-    }
-    std::optional<ResponseAPI> reply(const QString& user, int entryId, const QString& text)
-    {
-        return call(QStringLiteral("SaveReplayCommmentboxUser"), user,
-            Fields { { "idUser", id(user) }, { "PropertyId", home(user) }, { "CommentboxId", QString::number(entryId) },
-                { "Comment", text } });
-    }
-    int unseenComments(const QString& user)
-    {
-        const auto answer = call(QStringLiteral("GetDashboardPropertyNeighbor"), user,
-            Fields { { "idUser", id(user) }, { "idPropertyId", home(user) } });
-        const auto d = answer ? answer->Decode<DashboardProperty>(QStringLiteral("Dashboard")) : std::nullopt;
-        return d ? d->TotComments - d->Comments : -1;
-    }
-    Fields messageFields(const QString& user, const QString& to, const QString& text = QStringLiteral("Hola, vecino"))
-    {
-        return Fields { { "idUser", id(user) }, { "PropertyId", home(user) }, { "NeighborPropertyId", home(to) },
-            { "NeighborId", id(to) }, { "Comment", text }, { "TypeMessage", "Chat" } };
-    }
-
-    void logInAs(const QString& user)
-    {
-        host->controller = nullptr; // the screen of the previous user is gone
-        if (AppDataConfig::Instance()->CurrentProfileUser)
-            LogoutController::Instance()->LogOutSession();
-        LoginController login;
-        const qsizetype before = host->opened.size();
-        login.LoginUser(user, demoPassword());
-        QVERIFY(waitUntil(
-            [&] { return host->opened.size() > before && host->opened.last() == QStringLiteral("Dashboard"); }));
-        // The dashboard's first step: its counters.
-        DashboardNotification::Instance()->DashboardInfo.reset();
-        DashboardNotification::Instance()->GetDashboard();
-        QVERIFY(waitUntil([] { return DashboardNotification::Instance()->DashboardInfo.has_value(); }));
-    }
-
-    std::unique_ptr<CommentsController> openCommentBox()
-    {
-        auto screen = std::make_unique<CommentsController>();
-        host->controller = screen.get();
-        screen->Start();
-        waitUntil([&] { return !screen->loader().shown(); });
-        return screen;
-    }
-
-    static int rowWith(ListModel& list, const QString& text)
-    {
-        for (int row = 0; row < list.count(); ++row)
-            if (list.item(row)(QStringLiteral("Message")).text() == text)
-                return row;
-        return -1;
-    }
-
 private slots:
-    void initTestCase()
-    {
-        server = std::make_unique<DevServer>(dir.filePath(QStringLiteral("commentbox.sqlite")));
-        QVERIFY(server->start());
-    }
-
-    void init()
-    {
-        freshRun();
-        AppDataConfig::Instance()->UrlServer = server->apiUrl();
-        host = std::make_unique<RecordingSceneHost>(QStringLiteral("Login"));
-    }
-    void cleanup() { host.reset(); }
+    void initTestCase() { QVERIFY(startServer()); }
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
 
     // ---- the demo
 
@@ -228,7 +53,7 @@ private slots:
         QVERIFY(lights->ReplyDate.isValid());
         QCOMPARE(lights->Admin->Neighbor->Name, QStringLiteral("Carmen"));
         QCOMPARE(lights->Author().Name, QStringLiteral("Lucía"));
-        QCOMPARE(lights->AuthorProperty().Street, property(kResident).Street);
+        QCOMPARE(lights->AuthorProperty().Street, homeProperty(kResident).Street);
         QCOMPARE(lights->Messages.size(), 2);
         QCOMPARE(lights->Messages.at(0).Owner, QStringLiteral("Admin"));
         QCOMPARE(lights->Messages.at(1).Owner, QStringLiteral("User"));
@@ -542,88 +367,6 @@ private slots:
         QCOMPARE(served.status, 200);
         QCOMPARE(served.body, picture);
         QVERIFY(entryWith(kAdmin, QStringLiteral("Admin"), text)); // the administration reads it
-    }
-
-    // ---- the whole way through the screens
-
-    void aComplaintIsAnsweredAndRead()
-    {
-        const QString complaint = QStringLiteral("El portón eléctrico tarda mucho en abrir");
-        logInAs(kTenant);
-        {
-            auto screen = openCommentBox();
-            screen->NewCommentHandled();
-            screen->ui(QStringLiteral("txtComment")).setText(complaint);
-            screen->SaveCommentHandled();
-            QVERIFY(waitUntil([&] { return rowWith(screen->newComments(), complaint) >= 0; }));
-            QCOMPARE(screen->alert().Content, QStringLiteral("Se ha registrado tu comentario"));
-        }
-
-        logInAs(kAdmin);
-        {
-            auto screen = openCommentBox();
-            const int row = rowWith(screen->newComments(), complaint);
-            QVERIFY(row >= 0);
-            QCOMPARE(
-                screen->newComments().item(row)(QStringLiteral("Response")).text(), QStringLiteral("Sin respuesta"));
-            screen->EntryButton(false, row, QStringLiteral("btnReply"));
-            screen->ui(QStringLiteral("txtReply")).setText(QStringLiteral("Lo ajustamos esta semana"));
-            screen->SaveReplayHandled();
-            QVERIFY(
-                waitUntil([&] { return screen->alert().Content == QStringLiteral("Se ha registrado tu comentario"); }));
-            QCOMPARE(screen->conversation().count(), 1);
-            // Read now: in the read list with its archive button.
-            QVERIFY(waitUntil([&] { return rowWith(screen->readComments(), complaint) >= 0; }));
-            QVERIFY(screen->readComments()
-                        .item(rowWith(screen->readComments(), complaint))(QStringLiteral("btnStore"))
-                        .shown());
-        }
-
-        logInAs(kTenant);
-        const DashboardProperty counters = *DashboardNotification::Instance()->DashboardInfo;
-        QVERIFY(counters.TotComments > counters.Comments); // the badge shows the reply
-        auto screen = openCommentBox();
-        const int row = rowWith(screen->readComments(), complaint);
-        QVERIFY(row >= 0);
-        ViewState& item = screen->readComments().item(row);
-        QCOMPARE(item(QStringLiteral("Response")).text(), QStringLiteral("Lo ajustamos esta semana"));
-        QCOMPARE(item(QStringLiteral("Admin")).text(), QStringLiteral("Carmen Villalobos Treviño"));
-        QCOMPARE(item(QStringLiteral("Check")).alpha(), 1.0);
-        QVERIFY(!item(QStringLiteral("btnStore")).shown());
-        screen->EntryButton(true, row, QStringLiteral("btnReply"));
-        const QRegularExpression seen(
-            QStringLiteral("POST UpdateSeenReplayCommmentboxUser user=%1 -> Success").arg(id(kTenant)));
-        QVERIFY(waitUntil([&] { return server->log().contains(seen); }));
-        QCOMPARE(unseenComments(kTenant), 0); // opening the screen marked the counter seen
-    }
-
-    void theGuardFilesAReportWithAPicture()
-    {
-        CameraDouble camera;
-        camera.next = aPhoto(QColor(0x80, 0x30, 0x30), QSize(80, 60));
-        logInAs(kGuard);
-        {
-            auto screen = openCommentBox();
-            QCOMPARE(screen->ui(QStringLiteral("lblTitle")).text(), QStringLiteral("REPORTE DE VIGILANCÌA"));
-            screen->NewCommentHandled();
-            QCOMPARE(screen->currentSection(), QStringLiteral("Report"));
-            screen->GetImageFromCamera_Report();
-            QVERIFY(waitUntil([&] { return screen->ui(QStringLiteral("imgReport")).hasPicture(); }));
-            screen->ui(QStringLiteral("txtReport")).setText(QStringLiteral("Luz fundida en la caseta"));
-            screen->SaveReportHandled();
-            QVERIFY(waitUntil(
-                [&] { return rowWith(screen->newComments(), QStringLiteral("Luz fundida en la caseta")) >= 0; }));
-            QCOMPARE(screen->alert().Content, QStringLiteral("Se ha registrado tu reporte"));
-        }
-        logInAs(kAdmin);
-        auto screen = openCommentBox();
-        const int row = rowWith(screen->newComments(), QStringLiteral("Luz fundida en la caseta"));
-        QVERIFY(row >= 0);
-        ViewState& item = screen->newComments().item(row);
-        QCOMPARE(item.objectName(), QStringLiteral("ItemReport"));
-        QCOMPARE(item(QStringLiteral("User")).text(), QStringLiteral("REPORTE VIGILANCIA "));
-        QVERIFY(waitUntil([&] { return item(QStringLiteral("ImgReport")).hasPicture(); }));
-        QCOMPARE(item(QStringLiteral("ImgReport")).picture().size(), QSize(80, 60));
     }
 };
 
