@@ -80,7 +80,7 @@ Card {
         radius: 8
     }
     RowLayout {
-        visible: !card.empty && card.field("Response") !== ""
+        visible: !card.empty && (card.field("Response") !== "" || card.item.get("Check").alpha > 0)
         Layout.fillWidth: true
         spacing: 6
         Label {

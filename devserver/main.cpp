@@ -2,6 +2,7 @@
 
 #include "ApiRegistry.h"
 #include "Auth.h"
+#include "CommentBox.h"
 #include "Database.h"
 #include "DemoPictures.h"
 #include "Endpoints.h"
@@ -64,6 +65,7 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
             context.media.removeAllPictures(kUserPictureFolder);
             context.media.removeAllPictures(kAccessPictureFolder);
             context.media.removeAllPictures(kGatePictureFolder);
+            context.media.removeAllPictures(CommentBox::kReportPictureFolder);
         }
         DemoPictures::ensure(context.media);
     } catch (const std::runtime_error& e) {

@@ -368,6 +368,27 @@ private slots:
         QCOMPARE(served.body, picture);
         QVERIFY(entryWith(kAdmin, QStringLiteral("Admin"), text)); // the administration reads it
     }
+
+    // Last: it empties the database.
+    void resetDropsReportPictures()
+    {
+        Form form;
+        form.AddField(QStringLiteral("idUser"), id(kGuard));
+        form.AddField(QStringLiteral("PropertyId"), home(kGuard));
+        form.AddField(QStringLiteral("Comment"), QStringLiteral("Antes de reiniciar"));
+        form.AddBinaryData(QStringLiteral("Report"), pngPicture(9), QStringLiteral("report.png"), "image/png");
+        verifyEnvelope(postAs(*server, kGuard, QStringLiteral("SaveReportCommentBox"), form), "Success",
+            "Se ha registrado tu reporte");
+        const auto stored = entryWith(kGuard, QStringLiteral("Vigilant"), QStringLiteral("Antes de reiniciar"));
+        QVERIFY(stored);
+        const QString name = QUrl(stored->Image).path().section(QStringLiteral("/media/"), 1);
+        QVERIFY(name.startsWith(QLatin1String("reports/")));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("media/") + name)));
+        server->stop();
+        QVERIFY(server->start({ QStringLiteral("--quiet"), QStringLiteral("--reset") }));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("media/") + name)));
+        QCOMPARE(contents(entries(kGuard, QStringLiteral("Vigilant"))), QStringList { "Report:Se encontró " });
+    }
 };
 
 QTEST_MAIN(TestCommentBoxDevServer)
