@@ -127,6 +127,19 @@ void showResidentList(CommentsController& screen)
         property->RolesUser.clear();
 }
 
+// The administration's list: every entry with its archive button, and the way to a resident.
+void showAdministration(CommentsController& screen)
+{
+    auto& property = AppDataConfig::Instance()->CurrentProperty;
+    if (property)
+        property->RolesUser = {Role::Administrator};
+    screen.Start();
+    screen.FillComments(residentEntries());
+    screen.RefreshReadMessages();
+    if (property)
+        property->RolesUser.clear();
+}
+
 } // namespace
 
 const QList<CommentBoxView>& commentBoxViews()
@@ -137,6 +150,7 @@ const QList<CommentBoxView>& commentBoxViews()
         { "CommentBox-GuardReports", true, showGuardReports },
         { "CommentBox-NewReport", true, showNewReport },
         { "CommentBox-ResidentList", false, showResidentList },
+        { "CommentBox-Administration", false, showAdministration },
     };
     return views;
 }
