@@ -7,6 +7,7 @@
 #include "security/AccessControlController.h"
 #include "community/NewsController.h"
 #include "community/CommunityController.h"
+#include "community/CommentBoxController.h"
 
 namespace velmora {
 
@@ -29,6 +30,7 @@ QList<ScreenEntry> builtScreens()
         screen<TestController>("Test", "core/diagnostics/Test.qml"),
         screen<NewsController>("News", "community/News.qml"),
         screen<CommunityController>("Community", "community/Community.qml"),
+        screen<CommentsController>("CommentBox", "community/CommentBox.qml"),
     };
 }
 

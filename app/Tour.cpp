@@ -3,6 +3,8 @@
 #include "app/CommunityTour.h"
 
 #include "security/AccessControlController.h"
+#include "community/CommentBoxController.h"
+#include "community/CommentBoxTour.h"
 #include "state/AppDataConfig.h"
 
 #include <QCoreApplication>
@@ -360,6 +362,17 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         report(behind.isEmpty(), QStringLiteral("AccessControl-KeyboardScannerBehindNotices"),
                QStringLiteral("the scanner read \"%1\" while the delivery notices showed").arg(behind));
     });
+    for (const CommentBoxView& view : commentBoxViews()) {
+        const int before = g_qmlWarnings;
+        const auto show = [&] {
+            navigator.OpenNow(QStringLiteral("CommentBox"));
+            if (auto* screen = qobject_cast<CommentsController*>(navigator.controller()))
+                view.show(*screen);
+            settle(50);
+        };
+        view.guard ? asGuard(show) : show();
+        report(g_qmlWarnings == before, QString::fromLatin1(view.name), warningsSince(before));
+    }
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 && g_qmlWarnings == 0 ? 0 : 1;
 }
@@ -407,6 +420,20 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
             if (ScreenController* screen = navigator.controller())
                 view.show(*screen);
             if (!shoot(view.name))
+                return 1;
+        }
+        if (entry.name == QLatin1String("CommentBox")) {
+            bool shown = true;
+            for (const CommentBoxView& view : commentBoxViews()) {
+                const auto show = [&] {
+                    navigator.OpenNow(entry.name);
+                    if (auto* screen = qobject_cast<CommentsController*>(navigator.controller()))
+                        view.show(*screen);
+                    shown = shown && shoot(QString::fromLatin1(view.name));
+                };
+                view.guard ? asGuard(show) : show();
+            }
+            if (!shown)
                 return 1;
         }
         if (entry.name != QLatin1String("AccessControl"))

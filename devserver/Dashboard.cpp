@@ -1,6 +1,7 @@
 #include "Dashboard.h"
 
 #include "Schema.h"
+#include "CommentBox.h"
 
 #include <algorithm>
 #include <limits>
@@ -64,6 +65,7 @@ DashboardProperty read(Database::Session& s, qint64 userId, qint64 propertyId)
                 last = seenAt;
         }
     }
+    record.TotComments += CommentBox::activity(s, userId, propertyId);
     // Items may have gone since they were seen.
     for (const AreaFields& area : kAreas)
         record.*area.seen = std::min(record.*area.seen, record.*area.total);

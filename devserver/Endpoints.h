@@ -34,6 +34,9 @@ void addPaymentEndpoints(ApiRegistry& api);
 void addNewsEndpoints(ApiRegistry& api);
 // GetAdviceCommunity, SaveAdviceCommunity, UploadImageAdviceCommunity, ChangeStatusCommunity
 void addCommunityEndpoints(ApiRegistry& api);
+// GetCommentBox, SaveCommmentboxUser, SaveReportCommentBox, UpdateSeenReplayCommmentboxUser,
+// SaveReplayCommmentboxUser, UpdateStatusCommentBox, SaveMessageAdminNeighbor, SaveMessageNeighbor
+void addCommentBoxEndpoints(ApiRegistry& api);
 
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
@@ -49,6 +52,7 @@ inline void addAllEndpoints(ApiRegistry& api)
     addPaymentEndpoints(api);
     addNewsEndpoints(api);
     addCommunityEndpoints(api);
+    addCommentBoxEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La

@@ -2,6 +2,7 @@
 // the exits, visits without code and the residents' delivery notices.
 
 #include "AccessCodes.h"
+#include "CommentBox.h"
 #include "Accounts.h"
 #include "ApiRegistry.h"
 #include "Endpoints.h"
@@ -467,7 +468,9 @@ void addGuardEndpoints(ApiRegistry& api)
         const qint64 association = req.integer(QStringLiteral("AssociationId"));
         const MediaStore& media = req.context().media;
         auto s = req.db().session();
-        if (!requireGuard(s, guardId).contains(association))
+        // The guard station lists them for a visit; the comment box, to write to one of them.
+        const bool guard = guardedAssociations(s, guardId).contains(association);
+        if (!guard && !CommentBox::mayMessageResidents(s, guardId, association))
             throw Refusal::error(kNotGuard);
         QList<std::pair<qint64, qint64>> links;
         {
@@ -488,6 +491,9 @@ void addGuardEndpoints(ApiRegistry& api)
                 if (p.Id == propertyId)
                     entry.Property = p;
             }
+            // A neighbour's standing in dues is for the gate, not for other neighbours.
+            if (!guard && entry.Property)
+                entry.Property->FinancialStatus.clear();
             list.append(std::move(entry));
         }
         ResponseAPI reply = Envelope::success(QStringLiteral("Residentes"));

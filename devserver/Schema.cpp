@@ -2,6 +2,7 @@
 
 #include "CommunityData.h"
 #include "SeedData.h"
+#include "CommentBox.h"
 
 #include <QDateTime>
 
@@ -461,6 +462,51 @@ CREATE INDEX IF NOT EXISTS community_advert_images_by_advert ON community_advert
 PRAGMA user_version = 7;
 )sql",
      &seedCommunityDemoData},
+    // 8: the comment box: entries with their conversations; its counter comes from them now.
+    {R"sql(
+-- Before this step the tables cannot hold anything of value: a database whose version was set
+-- back gets them anew.
+DROP TABLE IF EXISTS comment_box_messages;
+DROP TABLE IF EXISTS comment_box_entries;
+
+-- user_id/property_id: the resident side of the entry (the author of a comment, report or chat;
+-- the resident written to for an 'Admin' message). admin_id: who wrote an 'Admin' message.
+-- recipient_*: the neighbour a 'Chat' is for. reply_seen_at: when the resident side last saw it.
+CREATE TABLE comment_box_entries (
+  id                    INTEGER PRIMARY KEY,
+  association_id        INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
+  user_id               INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  property_id           INTEGER REFERENCES properties(id) ON DELETE SET NULL,
+  type                  TEXT NOT NULL CHECK (type IN ('Comment', 'Report', 'Admin', 'Chat')),
+  content               TEXT NOT NULL,
+  status                TEXT NOT NULL DEFAULT 'New' CHECK (status IN ('New', 'Read', 'Archived')),
+  image                 TEXT NOT NULL DEFAULT '',
+  admin_id              INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  admin_property_id     INTEGER REFERENCES properties(id) ON DELETE SET NULL,
+  recipient_id          INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  recipient_property_id INTEGER REFERENCES properties(id) ON DELETE SET NULL,
+  reply_seen_at         TEXT,
+  created_at            TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
+);
+CREATE INDEX comment_box_entries_by_association ON comment_box_entries(association_id, created_at);
+
+-- The conversation under an entry, oldest first. owner: 'User' (the entry's resident side),
+-- 'Admin' (the administration: its latest message is the entry's reply) or 'Neighbor'.
+CREATE TABLE comment_box_messages (
+  id                 INTEGER PRIMARY KEY,
+  entry_id           INTEGER NOT NULL REFERENCES comment_box_entries(id) ON DELETE CASCADE,
+  user_id            INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  writer_property_id INTEGER REFERENCES properties(id) ON DELETE SET NULL,
+  owner              TEXT NOT NULL CHECK (owner IN ('User', 'Admin', 'Neighbor')),
+  content            TEXT NOT NULL,
+  created_at         TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
+);
+CREATE INDEX comment_box_messages_by_entry ON comment_box_messages(entry_id, created_at);
+
+UPDATE dashboard_totals SET comments = 0;
+PRAGMA user_version = 8;
+)sql",
+     &seedCommentBoxDemoData},
 };
 
 constexpr int kLatest = int(std::size(kMigrations));

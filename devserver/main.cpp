@@ -3,6 +3,7 @@
 #include "ApiRegistry.h"
 #include "Auth.h"
 #include "CommunityData.h"
+#include "CommentBox.h"
 #include "Database.h"
 #include "DemoPictures.h"
 #include "Endpoints.h"
@@ -72,6 +73,7 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
             context.media.removeAllPictures(Payments::kReceiptFolder);
             context.media.removeAllPictures(CommunityData::kNewsPictureFolder);
             context.media.removeAllPictures(CommunityData::kAdvertPictureFolder);
+            context.media.removeAllPictures(CommentBox::kReportPictureFolder);
         }
         DemoPictures::ensure(context.media);
     } catch (const std::runtime_error& e) {

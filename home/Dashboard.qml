@@ -131,6 +131,8 @@ ScreenPage {
                     FeatureButton { caption: "Alertas"; symbol: "◉"; badge: page.ui.get("Dashboard_Vigilant"); onActivated: page.controller.LoadScene("Vigilant") }
                     FeatureButton { caption: "SOS"; symbol: "!"; tint: "#c62828"; badge: page.ui.get("Dashboard_sos"); onActivated: page.controller.LoadScene("sos") }
                 }
+                // The guard's reports go through the comment box.
+                FeatureButton { caption: "Reportes"; symbol: "✉"; badge: page.ui.get("Dashboard_Comments"); Layout.alignment: Qt.AlignHCenter; onActivated: page.controller.LoadScene("CommentBox") }
             }
         }
 

@@ -523,8 +523,10 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("endpoint");
         const QStringList endpoints = {"ValidateAccessCode", "SaveReportAccessControl", "GetHistoryVigilantCodes",
-                                       "GetVigilantCode", "GetOutCodeUser", "GetUsersVigilant", "SaveNewVisit",
+                                       "GetVigilantCode", "GetOutCodeUser", "SaveNewVisit",
                                        "GetAdvicesAccess", "SaveReportAdviceAccess"};
+        // GetUsersVigilant also serves the comment box's message to a resident: its table of who
+        // may ask is in tst_commentbox_devserver.
         for (const QString& user : {kResident, kAdmin}) {
             for (const QString& endpoint : endpoints)
                 QTest::newRow(qPrintable(user.section('@', 0, 0) + " " + endpoint)) << user << endpoint;

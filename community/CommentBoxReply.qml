@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// An entry opened: who wrote it and where, its text, the conversation under it and the reply input.
+FadePanel {
+    id: root
+    property var controller
+    readonly property var ui: controller.ui
+    readonly property var entry: controller.part("pnlReplyComment")
+
+    Rectangle { anchors.fill: parent; color: Theme.background }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 8
+        spacing: 8
+
+        Card {
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                WidgetImage {
+                    widget: root.entry.get("ImageProfile")
+                    Layout.preferredWidth: 40
+                    Layout.preferredHeight: 40
+                    radius: 20
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    Label { Layout.fillWidth: true; text: root.entry.get("User").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; elide: Text.ElideRight }
+                    Label { Layout.fillWidth: true; text: root.entry.get("Property").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 12 }
+                }
+                Label { text: root.entry.get("Date").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 11 }
+            }
+            Label {
+                Layout.fillWidth: true
+                text: root.entry.get("Message").text
+                textFormat: Text.PlainText
+                color: Theme.text
+                wrapMode: Text.Wrap
+            }
+        }
+
+        ListView {
+            id: messages
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            spacing: 6
+            model: root.controller.conversation
+            delegate: Item {
+                id: bubble
+                required property var item
+                readonly property bool own: item.objectName === "ItemOwnMessage"
+                width: messages.width
+                implicitHeight: box.implicitHeight
+                Rectangle {
+                    id: box
+                    width: Math.min(messages.width * 0.8, column.implicitWidth + 20)
+                    implicitHeight: column.implicitHeight + 12
+                    anchors.right: bubble.own ? parent.right : undefined
+                    anchors.left: bubble.own ? undefined : parent.left
+                    radius: 10
+                    color: bubble.own ? "#dcebf7" : Theme.surface
+                    border.color: Theme.divider
+                    ColumnLayout {
+                        id: column
+                        anchors.fill: parent
+                        anchors.margins: 6
+                        anchors.leftMargin: 10
+                        anchors.rightMargin: 10
+                        spacing: 2
+                        Label { Layout.fillWidth: true; Layout.maximumWidth: messages.width * 0.8 - 20; text: bubble.item.get("Message").text; textFormat: Text.PlainText; color: Theme.text; wrapMode: Text.Wrap }
+                        Label { Layout.alignment: Qt.AlignRight; text: bubble.item.get("Date").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 10 }
+                    }
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            BoundField { widget: root.ui.get("txtReply"); placeholderText: "Escribe una respuesta" }
+            ActionButton { text: "Enviar"; highlighted: true; onClicked: root.controller.SaveReplayHandled() }
+        }
+    }
+}
