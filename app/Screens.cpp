@@ -4,6 +4,7 @@
 #include "account/TokenRegisterController.h"
 #include "diagnostics/TestController.h"
 #include "home/DashboardController.h"
+#include "money/PaymentsController.h"
 #include "security/AccessControlController.h"
 
 namespace velmora {
@@ -25,6 +26,7 @@ QList<ScreenEntry> builtScreens()
         screen<DashboardController>("Dashboard", "home/Dashboard.qml"),
         screen<AccessControlController>("AccessControl", "security/AccessControl.qml"),
         screen<TestController>("Test", "core/diagnostics/Test.qml"),
+        screen<PaymentsController>("Payments", "money/Payments.qml"),
     };
 }
 
