@@ -45,7 +45,12 @@ class TestPayments : public test::PaymentsTestBase {
     }
 
 private slots:
-    void init() { setUpRun(); test::logInResident(); }
+    void init()
+    {
+        setUpRun();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        test::logInResident();
+    }
     void cleanup() { tearDownRun(); }
 
     // ---- opening
