@@ -12,7 +12,14 @@ FadePanel {
 
     function text(name) { return root.detail.get(name).text }
 
-    Rectangle { anchors.fill: parent; color: "#99000000"; MouseArea { anchors.fill: parent; onClicked: root.controller.Return() } }
+    Rectangle {
+        anchors.fill: parent
+        color: "#99000000"
+        Accessible.role: Accessible.Button
+        Accessible.name: "Cerrar"
+        Accessible.onPressAction: root.controller.Return()
+        MouseArea { anchors.fill: parent; onClicked: root.controller.Return() }
+    }
 
     Card {
         anchors.left: parent.left

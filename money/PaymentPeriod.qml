@@ -9,7 +9,14 @@ FadePanel {
     property var controller
     readonly property var picker: controller.ui.get("pickerYear")
 
-    Rectangle { anchors.fill: parent; color: "#99000000"; MouseArea { anchors.fill: parent; onClicked: root.controller.Return() } }
+    Rectangle {
+        anchors.fill: parent
+        color: "#99000000"
+        Accessible.role: Accessible.Button
+        Accessible.name: "Cerrar"
+        Accessible.onPressAction: root.controller.Return()
+        MouseArea { anchors.fill: parent; onClicked: root.controller.Return() }
+    }
 
     Card {
         anchors.centerIn: parent

@@ -105,14 +105,20 @@ FadePanel {
                                 Label { text: charge.item.get("Status").text; textFormat: Text.PlainText; color: charge.item.get("Status").color; font.pixelSize: 11 }
                             }
                         }
-                        FlatSwitch {
-                            Accessible.name: "Pagar " + charge.item.get("Concept").text
-                            opacity: charge.item.get("tglPay").shown ? 1 : 0
-                            enabled: charge.item.get("tglPay").shown && charge.item.get("tglPay").enabled
-                            checked: charge.item.get("tglPay").checked
-                            onToggled: {
-                                root.controller.SelectPaymentToCheckout(month.index, charge.index, checked)
-                                checked = Qt.binding(() => charge.item.get("tglPay").checked)
+                        // A hidden toggle keeps its room, so the amounts stay in one column.
+                        Item {
+                            implicitWidth: chargeToggle.implicitWidth
+                            implicitHeight: chargeToggle.implicitHeight
+                            FlatSwitch {
+                                id: chargeToggle
+                                Accessible.name: "Pagar " + charge.item.get("Concept").text
+                                visible: charge.item.get("tglPay").shown
+                                enabled: charge.item.get("tglPay").enabled
+                                checked: charge.item.get("tglPay").checked
+                                onToggled: {
+                                    root.controller.SelectPaymentToCheckout(month.index, charge.index, checked)
+                                    checked = Qt.binding(() => charge.item.get("tglPay").checked)
+                                }
                             }
                         }
                     }
