@@ -75,6 +75,7 @@ void demoCheckout(PaymentsController& screen)
     demoStatement(screen);
     screen.SelectAllPaymentDetail(2, true);
     screen.SelectPaymentToCheckout(3, 0, true);
+    screen.ui(QStringLiteral("pnlCheckoutList")).show();
 }
 
 void demoReminderForm(PaymentsController& screen)

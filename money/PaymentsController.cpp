@@ -78,7 +78,7 @@ PaymentsController::PaymentsController(QObject* parent)
 {
     for (const auto& [section, panels] : sectionTable())
         DefineSection(QString::fromLatin1(section), panels);
-    for (const char* hidden : {"pnlRemminder", "pnlCutter", "pnlConfirmValidation", "btnValdatePaymentUser", "btnServicesUser"})
+    for (const char* hidden : {"pnlRemminder", "pnlCutter", "pnlCheckoutList", "pnlConfirmValidation", "btnValdatePaymentUser", "btnServicesUser"})
         ui(QString::fromLatin1(hidden)).hide();
     for (const char* list : {"dplMethodPaymentImage", "dplMethodPaymentImagePartial"}) {
         Widget& methods = ui(QString::fromLatin1(list));

@@ -156,7 +156,7 @@ private:
     void ShowRemindersAnswer(const RequestResult& result);
     void TakeReceipt(bool fromCamera, bool partial);
     void SendReceipt(const QList<PaymentUser>& charges, const QString& method, const QImage& picture);
-    void OpenWebPayment(const QList<const PaymentUser*>& charges);
+    bool OpenWebPayment(const QList<const PaymentUser*>& charges);
     void AfterPayment();
     void ShowPartialAnswer(const RequestResult& result);
     void ShowHistoryAnswer(const RequestResult& result);

@@ -115,10 +115,10 @@ void PaymentsController::AfterPayment()
 
 // ---- the web payment page
 
-void PaymentsController::OpenWebPayment(const QList<const PaymentUser*>& charges)
+bool PaymentsController::OpenWebPayment(const QList<const PaymentUser*>& charges)
 {
     const QUrl address = R::WebPaymentAddress(config().UrlWeb, userId(), propertyId(), R::PayData(charges));
-    OpenWebPage(address);
+    return OpenWebPage(address);
 }
 
 void PaymentsController::PayOnline()
@@ -128,7 +128,9 @@ void PaymentsController::PayOnline()
     QList<const PaymentUser*> charges;
     for (const auto& charge : std::as_const(listPaymentCheckout))
         charges.append(charge.get());
-    OpenWebPayment(charges);
+    // A page that did not open leaves the selection to try again.
+    if (!OpenWebPayment(charges))
+        return;
     EmptyCheckout();
     GetAllDetailPayments();
 }
@@ -140,7 +142,8 @@ void PaymentsController::PayOnlinePartial()
     QList<const PaymentUser*> charges;
     for (const PaymentUser& charge : std::as_const(listPaymentCheckoutPartial))
         charges.append(&charge);
-    OpenWebPayment(charges);
+    if (!OpenWebPayment(charges))
+        return;
     EmptyCheckout();
     m_partial.clear();
     GetAllDetailPayments();

@@ -139,6 +139,23 @@ FadePanel {
                 }
                 ActionButton { text: "Abono"; onClicked: root.controller.ViewPartialUser() }
             }
+            Button {
+                visible: root.controller.checkoutCount > 0
+                Layout.fillWidth: true
+                flat: true
+                text: root.ui.get("pnlCheckoutList").shown ? "Ocultar selección" : "Ver selección"
+                onClicked: root.ui.get("pnlCheckoutList").shown = !root.ui.get("pnlCheckoutList").shown
+            }
+            ListView {
+                id: selection
+                visible: root.ui.get("pnlCheckoutList").shown && root.controller.checkoutCount > 0
+                Layout.fillWidth: true
+                Layout.preferredHeight: visible ? Math.min(contentHeight, 132) : 0
+                clip: true
+                spacing: 4
+                model: root.controller.checkout
+                delegate: CheckoutRow { width: selection.width }
+            }
             RowLayout {
                 Layout.fillWidth: true
                 ActionButton {

@@ -224,6 +224,19 @@ private slots:
         QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
     }
 
+    void aPageThatDoesNotOpenKeepsTheSelection()
+    {
+        AppDataConfig::Instance()->UrlWeb = QStringLiteral("javascript:");
+        auto screen = open(twoMonths());
+        screen->SelectAllPaymentDetail(0, true);
+        test::LogCapture log;
+        screen->PayOnline();
+        QVERIFY(opener->opened.isEmpty());
+        QVERIFY(log.contains(S("Refused to open an address outside the app")));
+        QCOMPARE(screen->checkoutCount(), 2);
+        QCOMPARE(requestsTo("GetAllDetailPayments"), 1);
+    }
+
     // ---- partial payment
 
     void thePartialAmount_data()
