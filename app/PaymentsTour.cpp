@@ -22,7 +22,7 @@ PaymentUser demoCharge(int id, const char* name, int conceptId, int month, int y
     c.PendingAmountPayment = status == PaymentStatus::Pay ? 0 : owed;
     c.Status = status;
     if (conceptId == 1) {
-        c.DiscountsPayment = {{2, 10, DiscountType::Percentage}, {6, 500, DiscountType::Amount}};
+        c.DiscountsPayment = { { 2, 10, DiscountType::Percentage }, { 6, 500, DiscountType::Amount } };
         c.DiscountsPayment.setPresent(true);
     }
     return c;
@@ -46,16 +46,21 @@ void demoStatement(PaymentsController& screen)
     const int year = Clock::now().date().year();
     PaymentData data;
     data.PaymentsDetails = {
-        demoMonth(9, year, {demoCharge(1, "Cuota de mantenimiento", 1, 9, year, 1500, PaymentStatus::Pay),
-                            demoCharge(2, "Agua", 2, 9, year, 320, PaymentStatus::Pay)}),
-        demoMonth(10, year, {demoCharge(3, "Cuota de mantenimiento", 1, 10, year, 1500, PaymentStatus::Standby),
-                             demoCharge(4, "Agua", 2, 10, year, 280, PaymentStatus::Reject)}),
-        demoMonth(11, year, {demoCharge(5, "Cuota de mantenimiento", 1, 11, year, 1500, PaymentStatus::NoPay),
-                             demoCharge(6, "Agua", 2, 11, year, 300, PaymentStatus::Partial)}),
-        demoMonth(12, year, {demoCharge(7, "Cuota de mantenimiento", 1, 12, year, 1500, PaymentStatus::NoPay),
-                             demoCharge(8, "Fondo de reserva", 3, 12, year, 250, PaymentStatus::ChargePending)}),
+        demoMonth(9, year,
+            { demoCharge(1, "Cuota de mantenimiento", 1, 9, year, 1500, PaymentStatus::Pay),
+                demoCharge(2, "Agua", 2, 9, year, 320, PaymentStatus::Pay) }),
+        demoMonth(10, year,
+            { demoCharge(3, "Cuota de mantenimiento", 1, 10, year, 1500, PaymentStatus::Standby),
+                demoCharge(4, "Agua", 2, 10, year, 280, PaymentStatus::Reject) }),
+        demoMonth(11, year,
+            { demoCharge(5, "Cuota de mantenimiento", 1, 11, year, 1500, PaymentStatus::NoPay),
+                demoCharge(6, "Agua", 2, 11, year, 300, PaymentStatus::Partial) }),
+        demoMonth(12, year,
+            { demoCharge(7, "Cuota de mantenimiento", 1, 12, year, 1500, PaymentStatus::NoPay),
+                demoCharge(8, "Fondo de reserva", 3, 12, year, 250, PaymentStatus::ChargePending) }),
     };
     data.PaymentsDetails[3].Payments[1].Type = QStringLiteral("Unico");
+    data.PaymentsDetails[1].Payments[1].Description = QStringLiteral("El comprobante no corresponde al monto");
     for (const DetailPaymentsUser& m : data.PaymentsDetails) {
         data.PendingAmount += m.Amount;
         data.PaymentsUser.append(m.Payments);
@@ -92,7 +97,7 @@ void demoReminderForm(PaymentsController& screen)
     school.Concept = QStringLiteral("Colegiatura");
     school.DayOfMonth = 1;
     screen.SetPanel(QStringLiteral("Reminders"));
-    screen.FillReminders({rent, school});
+    screen.FillReminders({ rent, school });
     screen.EditReminderHandled(0);
 }
 
@@ -114,21 +119,24 @@ void demoHistory(PaymentsController& screen)
 {
     demoDetail(screen);
     screen.SetPanel(QStringLiteral("History"));
-    PaymentUser first = screen.months()[1].charges.at(1) ? *screen.months()[1].charges.at(1) : PaymentUser{};
+    PaymentUser first = screen.months()[1].charges.at(1) ? *screen.months()[1].charges.at(1) : PaymentUser {};
     first.Image = QStringLiteral("https://example.org/recibos/4.png");
     PaymentUser second = first;
     second.Name = QStringLiteral("Agua (comprobante rechazado)");
-    screen.FillHistory({first, second});
+    screen.FillHistory({ first, second });
 }
 
 } // namespace
 
 const QList<PaymentsVariant>& paymentsVariants()
 {
-    static const QList<PaymentsVariant> variants{
-        {"Payments-Statement", demoStatement}, {"Payments-Detail", demoDetail},
-        {"Payments-Checkout", demoCheckout},   {"Payments-ReminderForm", demoReminderForm},
-        {"Payments-Upload", demoUpload},       {"Payments-History", demoHistory},
+    static const QList<PaymentsVariant> variants {
+        { "Payments-Statement", demoStatement },
+        { "Payments-Detail", demoDetail },
+        { "Payments-Checkout", demoCheckout },
+        { "Payments-ReminderForm", demoReminderForm },
+        { "Payments-Upload", demoUpload },
+        { "Payments-History", demoHistory },
     };
     return variants;
 }

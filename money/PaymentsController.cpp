@@ -18,32 +18,38 @@ const QString kPaymentsTitle = QStringLiteral("Pagos");
 constexpr int kYearsBack = 4;
 constexpr int kYearsAhead = 1;
 
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
 
-QString S(const char* text) { return QString::fromUtf8(text); }
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 // The panels of each section; every section change hides the panels the new one does not list.
 const QList<std::pair<const char*, QStringList>>& sectionTable()
 {
-    static const QList<std::pair<const char*, QStringList>> table{
-        {"Main", {S("pnlMain")}},
-        {"DetailPayment", {S("pnlMain"), S("pnlDetail")}},
-        {"UploadPayment", {S("pnlUpload")}},
-        {"Period", {S("pnlMain"), S("pnlPeriod")}},
-        {"PeriodFinish", {S("pnlMain"), S("pnlPeriodFinish")}},
-        {"PartialUser", {S("pnlMain"), S("pnlPartial")}},
-        {"Reminders", {S("pnlMain"), S("pnlReminders")}},
-        {"History", {S("pnlMain"), S("pnlDetail"), S("pnlHistory")}},
-        {"ValidatePayment", {S("pnlValidate")}},
-        {"PeriodValidate", {S("pnlValidate"), S("pnlPeriodValidate")}},
-        {"UsersValidate", {S("pnlValidate"), S("pnlUsersValidate")}},
-        {"PartialValidation", {S("pnlValidate"), S("pnlPartialValidation")}},
-        {"ImageValidation", {S("pnlValidate"), S("pnlImageValidation")}},
-        {"CustomPayments", {S("pnlValidate"), S("pnlCustomPayments")}},
-        {"Services", {S("pnlServices")}},
-        {"PeriodServices", {S("pnlServices"), S("pnlPeriodServices")}},
-        {"PeriodServicesFinish", {S("pnlServices"), S("pnlPeriodServicesFinish")}},
-        {"UsersServices", {S("pnlServices"), S("pnlUsersServices")}},
+    static const QList<std::pair<const char*, QStringList>> table {
+        { "Main", { S("pnlMain") } },
+        { "DetailPayment", { S("pnlMain"), S("pnlDetail") } },
+        { "UploadPayment", { S("pnlUpload") } },
+        { "Period", { S("pnlMain"), S("pnlPeriod") } },
+        { "PeriodFinish", { S("pnlMain"), S("pnlPeriodFinish") } },
+        { "PartialUser", { S("pnlMain"), S("pnlPartial") } },
+        { "Reminders", { S("pnlMain"), S("pnlReminders") } },
+        { "History", { S("pnlMain"), S("pnlDetail"), S("pnlHistory") } },
+        { "ValidatePayment", { S("pnlValidate") } },
+        { "PeriodValidate", { S("pnlValidate"), S("pnlPeriodValidate") } },
+        { "UsersValidate", { S("pnlValidate"), S("pnlUsersValidate") } },
+        { "PartialValidation", { S("pnlValidate"), S("pnlPartialValidation") } },
+        { "ImageValidation", { S("pnlValidate"), S("pnlImageValidation") } },
+        { "CustomPayments", { S("pnlValidate"), S("pnlCustomPayments") } },
+        { "Services", { S("pnlServices") } },
+        { "PeriodServices", { S("pnlServices"), S("pnlPeriodServices") } },
+        { "PeriodServicesFinish", { S("pnlServices"), S("pnlPeriodServicesFinish") } },
+        { "UsersServices", { S("pnlServices"), S("pnlUsersServices") } },
     };
     return table;
 }
@@ -69,18 +75,26 @@ QImage defaultLogo()
 
 QStringList PaymentsController::PaymentMethods()
 {
-    return {S("Transferencia"), S("Depósito bancario"), S("Efectivo"), S("Cheque")};
+    return { S("Transferencia"), S("Depósito bancario"), S("Efectivo"), S("Cheque") };
 }
 
 PaymentsController::PaymentsController(QObject* parent)
-    : ScreenController(parent), m_statement(this), m_checkout(this), m_checkoutUpload(this), m_partial(this),
-      m_history(this), m_reminders(this), m_calendar(this), m_cutter(this)
+    : ScreenController(parent)
+    , m_statement(this)
+    , m_checkout(this)
+    , m_checkoutUpload(this)
+    , m_partial(this)
+    , m_history(this)
+    , m_reminders(this)
+    , m_calendar(this)
+    , m_cutter(this)
 {
     for (const auto& [section, panels] : sectionTable())
         DefineSection(QString::fromLatin1(section), panels);
-    for (const char* hidden : {"pnlRemminder", "pnlCutter", "pnlCheckoutList", "pnlConfirmValidation", "btnValdatePaymentUser", "btnServicesUser"})
+    for (const char* hidden : { "pnlRemminder", "pnlCutter", "pnlCheckoutList", "pnlConfirmValidation",
+             "btnValdatePaymentUser", "btnServicesUser" })
         ui(QString::fromLatin1(hidden)).hide();
-    for (const char* list : {"dplMethodPaymentImage", "dplMethodPaymentImagePartial"}) {
+    for (const char* list : { "dplMethodPaymentImage", "dplMethodPaymentImagePartial" }) {
         Widget& methods = ui(QString::fromLatin1(list));
         methods.setOptions(PaymentMethods());
         methods.setIndex(0);
@@ -124,10 +138,19 @@ void PaymentsController::Start()
         ShowNotBuiltYet();
 }
 
-void PaymentsController::ShowNotBuiltYet() { ShowAlert(kPaymentsTitle, S("Disponible próximamente"), 1); }
+void PaymentsController::ShowNotBuiltYet()
+{
+    ShowAlert(kPaymentsTitle, S("Disponible próximamente"), 1);
+}
 
-void PaymentsController::ViewValidatePayment() { ShowNotBuiltYet(); }
-void PaymentsController::ViewServices() { ShowNotBuiltYet(); }
+void PaymentsController::ViewValidatePayment()
+{
+    ShowNotBuiltYet();
+}
+void PaymentsController::ViewServices()
+{
+    ShowNotBuiltYet();
+}
 
 void PaymentsController::SetPanel(const QString& name)
 {
@@ -148,11 +171,11 @@ void PaymentsController::Return()
         else
             SetPanel(S("Main"));
     } else if (section == QLatin1String("PeriodValidate") || section == QLatin1String("UsersValidate")
-               || section == QLatin1String("PartialValidation") || section == QLatin1String("ImageValidation")
-               || section == QLatin1String("CustomPayments")) {
+        || section == QLatin1String("PartialValidation") || section == QLatin1String("ImageValidation")
+        || section == QLatin1String("CustomPayments")) {
         SetPanel(S("ValidatePayment"));
     } else if (section == QLatin1String("PeriodServices") || section == QLatin1String("PeriodServicesFinish")
-               || section == QLatin1String("UsersServices")) {
+        || section == QLatin1String("UsersServices")) {
         SetPanel(S("Services"));
     } else if (section == QLatin1String("History")) {
         SetPanel(S("DetailPayment"));
@@ -161,12 +184,21 @@ void PaymentsController::Return()
     }
 }
 
-void PaymentsController::RefreshScene() { LoadScene(S("Payments")); }
+void PaymentsController::RefreshScene()
+{
+    LoadScene(S("Payments"));
+}
 
 // ---- period and statement
 
-void PaymentsController::ViewPeriod() { SetPanel(S("Period")); }
-void PaymentsController::ViewPeriodFinish() { SetPanel(S("PeriodFinish")); }
+void PaymentsController::ViewPeriod()
+{
+    SetPanel(S("Period"));
+}
+void PaymentsController::ViewPeriodFinish()
+{
+    SetPanel(S("PeriodFinish"));
+}
 
 void PaymentsController::SetPeriod()
 {
@@ -197,8 +229,8 @@ void PaymentsController::GetAllDetailPayments()
     form.AddField(S("period"), periodStart.toString(S("yyyy-MM-dd")));
     form.AddField(S("period2"), periodEnd.toString(S("yyyy-MM-dd")));
     form.AddField(S("PropertyId"), state.CurrentProperty ? state.CurrentProperty->Id : 0);
-    ServerConnect::Instance()->Post(S("GetAllDetailPayments"), form, this,
-                                    [this](const RequestResult& result) { ShowStatementAnswer(result); });
+    ServerConnect::Instance()->Post(
+        S("GetAllDetailPayments"), form, this, [this](const RequestResult& result) { ShowStatementAnswer(result); });
 }
 
 void PaymentsController::ShowStatementAnswer(const RequestResult& result)
@@ -350,7 +382,10 @@ void PaymentsController::ShowDetail()
     }
     detail(S("PendingAmount")).setText(S("$") + R::GroupedAmountText(charge.PendingAmountPayment));
     detail(S("Amount")).setText(S("$") + R::GroupedAmountText(charge.Payment));
-    detail(S("Quantity")).setText(QStringLiteral("%1 %2").arg(charge.ServiceQuantity - charge.ServiceQuantityPrevious).arg(charge.ServiceUnit));
+    detail(S("Quantity"))
+        .setText(QStringLiteral("%1 %2")
+                     .arg(charge.ServiceQuantity - charge.ServiceQuantityPrevious)
+                     .arg(charge.ServiceUnit));
     detail(S("BeforeService")).setText(QString::number(charge.ServiceQuantityPrevious));
     detail(S("CurrentService")).setText(QString::number(charge.ServiceQuantity));
     detail(S("AditionalInfo")).setText(charge.Status == PaymentStatus::Reject ? charge.Description : S("DETALLE"));
@@ -370,7 +405,8 @@ void PaymentsController::ClearDetail()
     ViewState& detail = panel(S("pnlDetail"));
     detail(S("Status")).setText(S("Selecciona un pago para ver el detalle"));
     detail(S("Status")).setColor(Qt::white);
-    for (const char* name : {"PendingAmount", "Amount", "Quantity", "BeforeService", "CurrentService", "Period", "Concept"})
+    for (const char* name :
+        { "PendingAmount", "Amount", "Quantity", "BeforeService", "CurrentService", "Period", "Concept" })
         detail(QString::fromLatin1(name)).setText(QString());
     detail(S("btnPay")).hide();
     detail(S("btnUploadPay")).hide();

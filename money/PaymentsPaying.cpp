@@ -18,10 +18,22 @@ namespace R = PaymentRules;
 
 namespace {
 
-QString S(const char* text) { return QString::fromUtf8(text); }
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
-int userId() { return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0; }
-int propertyId() { return config().CurrentProperty ? config().CurrentProperty->Id : 0; }
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
+int userId()
+{
+    return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0;
+}
+int propertyId()
+{
+    return config().CurrentProperty ? config().CurrentProperty->Id : 0;
+}
 
 const QString kPaymentTitle = QStringLiteral("Registro de pago");
 const QString kPartialTitle = QStringLiteral("Cálculo de abono");
@@ -36,7 +48,10 @@ void PaymentsController::SetUploadPaymentHandled()
         SetPanel(S("UploadPayment"));
 }
 
-void PaymentsController::ViewUploadPayment() { SetPanel(S("UploadPayment")); }
+void PaymentsController::ViewUploadPayment()
+{
+    SetPanel(S("UploadPayment"));
+}
 
 void PaymentsController::TakeReceipt(bool fromCamera, bool partial)
 {
@@ -51,10 +66,22 @@ void PaymentsController::TakeReceipt(bool fromCamera, bool partial)
         Pictures::FromGallery(this, crop);
 }
 
-void PaymentsController::GetImageFromGallery() { TakeReceipt(false, false); }
-void PaymentsController::GetImageFromCamera() { TakeReceipt(true, false); }
-void PaymentsController::GetImageFromGalleryPartial() { TakeReceipt(false, true); }
-void PaymentsController::GetImageFromCameraPartial() { TakeReceipt(true, true); }
+void PaymentsController::GetImageFromGallery()
+{
+    TakeReceipt(false, false);
+}
+void PaymentsController::GetImageFromCamera()
+{
+    TakeReceipt(true, false);
+}
+void PaymentsController::GetImageFromGalleryPartial()
+{
+    TakeReceipt(false, true);
+}
+void PaymentsController::GetImageFromCameraPartial()
+{
+    TakeReceipt(true, true);
+}
 
 void PaymentsController::UploadPaymentHandled()
 {
@@ -151,7 +178,10 @@ void PaymentsController::PayOnlinePartial()
 
 // ---- partial payment
 
-void PaymentsController::ViewPartialUser() { SetPanel(S("PartialUser")); }
+void PaymentsController::ViewPartialUser()
+{
+    SetPanel(S("PartialUser"));
+}
 
 void PaymentsController::GetPartialPaymentsHandled()
 {
@@ -172,8 +202,8 @@ void PaymentsController::GetPartialPaymentsHandled()
     form.AddField(S("idUser"), userId());
     form.AddField(S("PropertyId"), propertyId());
     form.AddField(S("Amount"), R::PlainNumberText(*amount));
-    ServerConnect::Instance()->Post(S("GetPartialPayments"), form, this,
-                                    [this](const RequestResult& result) { ShowPartialAnswer(result); });
+    ServerConnect::Instance()->Post(
+        S("GetPartialPayments"), form, this, [this](const RequestResult& result) { ShowPartialAnswer(result); });
 }
 
 void PaymentsController::ShowPartialAnswer(const RequestResult& result)
@@ -201,7 +231,7 @@ void PaymentsController::FillPartial(const QList<PaymentUser>& charges)
         item(S("Amount")).setText(S("$ ") + UtilsCommon::ToCurrencyString(charge.PendingAmountPayment));
         item(S("Concept")).setText(charge.Name);
         if (charge.Status == PaymentStatus::Partial)
-            for (const char* text : {"Period", "Amount", "Concept"})
+            for (const char* text : { "Period", "Amount", "Concept" })
                 item(QString::fromLatin1(text)).setColor(PaymentColors::inactivePropertyColor);
     }
 }
@@ -222,8 +252,8 @@ void PaymentsController::GetPaymentHistory(int paymentId)
     Form form;
     form.AddField(S("idUser"), userId());
     form.AddField(S("PaymentId"), paymentId);
-    ServerConnect::Instance()->Post(S("GetPaymentHistory"), form, this,
-                                    [this](const RequestResult& result) { ShowHistoryAnswer(result); });
+    ServerConnect::Instance()->Post(
+        S("GetPaymentHistory"), form, this, [this](const RequestResult& result) { ShowHistoryAnswer(result); });
 }
 
 void PaymentsController::ShowHistoryAnswer(const RequestResult& result)

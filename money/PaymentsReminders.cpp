@@ -14,10 +14,22 @@ namespace R = PaymentRules;
 
 namespace {
 
-QString S(const char* text) { return QString::fromUtf8(text); }
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
-int userId() { return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0; }
-int propertyId() { return config().CurrentProperty ? config().CurrentProperty->Id : 0; }
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
+int userId()
+{
+    return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0;
+}
+int propertyId()
+{
+    return config().CurrentProperty ? config().CurrentProperty->Id : 0;
+}
 
 const QString kFormTitle = QStringLiteral("Recordatorio");
 
@@ -35,8 +47,8 @@ void PaymentsController::GetRemminders()
     Form form;
     form.AddField(S("idUser"), userId());
     form.AddField(S("PropertyId"), propertyId());
-    ServerConnect::Instance()->Post(S("GetReminderPayment"), form, this,
-                                    [this](const RequestResult& result) { ShowRemindersAnswer(result); });
+    ServerConnect::Instance()->Post(
+        S("GetReminderPayment"), form, this, [this](const RequestResult& result) { ShowRemindersAnswer(result); });
 }
 
 void PaymentsController::ShowRemindersAnswer(const RequestResult& result)
@@ -93,7 +105,10 @@ void PaymentsController::EditReminderHandled(const PaymentReminder& reminder)
     ui(S("pnlRemminder")).show();
 }
 
-void PaymentsController::CloseReminderHandled() { ui(S("pnlRemminder")).hide(); }
+void PaymentsController::CloseReminderHandled()
+{
+    ui(S("pnlRemminder")).hide();
+}
 
 void PaymentsController::SaveReminderHandled()
 {
@@ -106,7 +121,7 @@ void PaymentsController::SaveReminderHandled()
         ShowAlert(kFormTitle, S("Debes registrar los datos del formulario"), 1);
         return;
     }
-    PaymentReminder reminder = currentRemminder.value_or(PaymentReminder{});
+    PaymentReminder reminder = currentRemminder.value_or(PaymentReminder {});
     reminder.PaymentDate = QDateTime(m_calendar.SelectedDate(), QTime(0, 0));
     reminder.Concept = ui(S("txtConcept")).text();
     reminder.Type = repetition;

@@ -14,7 +14,10 @@ namespace velmora {
 namespace R = PaymentRules;
 
 namespace {
-QString S(const char* text) { return QString::fromUtf8(text); }
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 } // namespace
 
 void PaymentsController::AddToCheckout(const std::shared_ptr<PaymentUser>& charge)
@@ -84,7 +87,7 @@ void PaymentsController::EmptyCheckout()
 void PaymentsController::RefreshCheckout()
 {
     std::stable_sort(listPaymentCheckout.begin(), listPaymentCheckout.end(),
-                     [](const auto& a, const auto& b) { return a->MonthPay < b->MonthPay; });
+        [](const auto& a, const auto& b) { return a->MonthPay < b->MonthPay; });
     m_checkout.clear();
     m_checkoutUpload.clear();
     QList<const PaymentUser*> shown;

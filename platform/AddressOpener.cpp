@@ -21,6 +21,9 @@ AddressOpener& AddressOpener::current()
     return g_current ? *g_current : desktop;
 }
 
-void AddressOpener::install(AddressOpener* opener) { g_current = opener; }
+void AddressOpener::install(AddressOpener* opener)
+{
+    g_current = opener;
+}
 
 } // namespace velmora

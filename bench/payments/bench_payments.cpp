@@ -28,8 +28,8 @@ constexpr int kChargesPerMonth = 10;
 
 PaymentData bigStatement()
 {
-    static const QString statuses[] = {QStringLiteral("NoPay"), QStringLiteral("ChargePending"), QStringLiteral("Partial"),
-                                       QStringLiteral("Reject"), QStringLiteral("Standby")};
+    static const QString statuses[] = { QStringLiteral("NoPay"), QStringLiteral("ChargePending"),
+        QStringLiteral("Partial"), QStringLiteral("Reject"), QStringLiteral("Standby") };
     PaymentData data;
     data.PaymentsDetails.setPresent(true);
     for (int m = 0; m < kMonths; ++m) {
@@ -48,8 +48,8 @@ PaymentData bigStatement()
             charge.MonthPay = month.Month;
             charge.YearPay = month.Year;
             charge.IdPaymentAssociation = c + 1;
-            charge.DiscountsPayment = {{12, 5, QStringLiteral("Porcentaje")}, {6, 300, QStringLiteral("Monto")},
-                                       {3, 2, QStringLiteral("Porcentaje")}};
+            charge.DiscountsPayment = { { 12, 5, QStringLiteral("Porcentaje") }, { 6, 300, QStringLiteral("Monto") },
+                { 3, 2, QStringLiteral("Porcentaje") } };
             charge.DiscountsPayment.setPresent(true);
             month.Payments.append(charge);
             month.Amount += charge.PendingAmountPayment;
@@ -70,7 +70,8 @@ double median(std::vector<double> v)
 void report(const char* what, double ms)
 {
     const double frames = ms / kFrameMs;
-    std::printf("%-52s median %7.3f ms = %.3f of a frame (budget 1) %s\n", what, ms, frames, frames < 1 ? "ok" : "OVER");
+    std::printf(
+        "%-52s median %7.3f ms = %.3f of a frame (budget 1) %s\n", what, ms, frames, frames < 1 ? "ok" : "OVER");
 }
 
 } // namespace

@@ -61,9 +61,8 @@ struct PaymentUser {
     double Surcharge = 0;
 
     VELMORA_RECORD(PaymentUser, Id, Name, Description, Status, RegisterDate, Payment, DayMonth, Type, PaymentDate,
-                   Image, MonthPay, YearPay, IdPaymentAssociation, PendingPayments, PendingAmountPayment,
-                   ServiceQuantity, ServiceFee, ServiceImage, ServiceQuantityPrevious, ServiceUnit,
-                   DiscountsPayment, Subtotal, Surcharge)
+        Image, MonthPay, YearPay, IdPaymentAssociation, PendingPayments, PendingAmountPayment, ServiceQuantity,
+        ServiceFee, ServiceImage, ServiceQuantityPrevious, ServiceUnit, DiscountsPayment, Subtotal, Surcharge)
 };
 
 // One month of a statement.

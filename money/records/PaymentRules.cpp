@@ -10,9 +10,10 @@ namespace velmora::PaymentRules {
 
 namespace {
 
-const char* const kShortMonths[] = {"Ene", "Feb", "Mar", "Abr", "May", "Jun", "Jul", "Ago", "Sep", "Oct", "Nov", "Dic"};
-const char* const kLongMonths[] = {"Enero",      "Febrero", "Marzo",     "Abril",     "Mayo",     "Junio",
-                                   "Julio",      "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+const char* const kShortMonths[]
+    = { "Ene", "Feb", "Mar", "Abr", "May", "Jun", "Jul", "Ago", "Sep", "Oct", "Nov", "Dic" };
+const char* const kLongMonths[] = { "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto",
+    "Septiembre", "Octubre", "Noviembre", "Diciembre" };
 
 constexpr qint64 kMsPerDay = 24LL * 3600 * 1000;
 
@@ -59,11 +60,23 @@ std::optional<int> countTo(const QDate& day, const QDateTime& nowUtc)
 
 } // namespace
 
-QString ShortMonth(int month) { return monthName(kShortMonths, month); }
-QString LongMonth(int month) { return monthName(kLongMonths, month); }
+QString ShortMonth(int month)
+{
+    return monthName(kShortMonths, month);
+}
+QString LongMonth(int month)
+{
+    return monthName(kLongMonths, month);
+}
 
-QString ListPeriod(int month, int year) { return ShortMonth(month) + QLatin1Char(' ') + QString::number(year); }
-QString DetailPeriod(int month, int year) { return ShortMonth(month) + QLatin1Char('-') + QString::number(year); }
+QString ListPeriod(int month, int year)
+{
+    return ShortMonth(month) + QLatin1Char(' ') + QString::number(year);
+}
+QString DetailPeriod(int month, int year)
+{
+    return ShortMonth(month) + QLatin1Char('-') + QString::number(year);
+}
 
 double RoundHalfAwayFromZero(double value, int decimals)
 {
@@ -84,7 +97,10 @@ QString GroupedAmountText(double amount, int decimals)
     return rounded < 0 ? locale.negativeSign() + text : text;
 }
 
-QString PlainNumberText(double amount) { return QString::number(amount, 'f', QLocale::FloatingPointShortest); }
+QString PlainNumberText(double amount)
+{
+    return QString::number(amount, 'f', QLocale::FloatingPointShortest);
+}
 
 std::optional<double> ReadAmount(const QString& text)
 {
@@ -166,7 +182,7 @@ double Discount(const QList<const PaymentUser*>& charges)
     for (const QList<const PaymentUser*>& group : std::as_const(groups)) {
         QList<DiscountPayment> discounts = group.first()->DiscountsPayment;
         std::stable_sort(discounts.begin(), discounts.end(),
-                         [](const DiscountPayment& a, const DiscountPayment& b) { return a.NumPeriod > b.NumPeriod; });
+            [](const DiscountPayment& a, const DiscountPayment& b) { return a.NumPeriod > b.NumPeriod; });
         for (const DiscountPayment& discount : std::as_const(discounts)) {
             if (discount.NumPeriod > group.size())
                 continue;
@@ -198,16 +214,16 @@ QString PayData(const QList<const PaymentUser*>& charges)
     JsonList<PaymentUserShort> list;
     list.setPresent(true);
     for (const PaymentUser* charge : charges)
-        list.append({charge->IdPaymentAssociation, charge->PendingAmountPayment, charge->MonthPay, charge->YearPay});
+        list.append({ charge->IdPaymentAssociation, charge->PendingAmountPayment, charge->MonthPay, charge->YearPay });
     return QString::fromLatin1(json::toJson(list).toBase64());
 }
 
 QUrl WebPaymentAddress(const QString& webBase, int userId, int propertyId, const QString& payData)
 {
     const auto encoded = [](const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
-    const QString address = webBase + QStringLiteral("Association/UserPayment?userId=") + encoded(QString::number(userId))
-        + QStringLiteral("&PropertyId=") + encoded(QString::number(propertyId)) + QStringLiteral("&PayData=")
-        + encoded(payData);
+    const QString address = webBase + QStringLiteral("Association/UserPayment?userId=")
+        + encoded(QString::number(userId)) + QStringLiteral("&PropertyId=") + encoded(QString::number(propertyId))
+        + QStringLiteral("&PayData=") + encoded(payData);
     return QUrl::fromEncoded(address.toUtf8(), QUrl::StrictMode);
 }
 
@@ -236,8 +252,8 @@ QColor ReminderBarColor(std::optional<int> count)
 }
 
 namespace {
-const std::pair<double, const char*> kRepetitions[] = {
-    {0, "Nunca"}, {0.25, "Semanal"}, {0.5, "Quincenal"}, {0.75, "Mensual"}, {1, "Semestral"}};
+const std::pair<double, const char*> kRepetitions[]
+    = { { 0, "Nunca" }, { 0.25, "Semanal" }, { 0.5, "Quincenal" }, { 0.75, "Mensual" }, { 1, "Semestral" } };
 }
 
 QString RepetitionForSlider(double value)

@@ -49,8 +49,8 @@ inline void logInResident(const QStringList& roles = {})
     AppDataConfig::Instance()->CurrentProperty = property;
 }
 
-inline PaymentUser aCharge(int id, const QString& status, int month = 11, int year = 2026, double owed = 1000,
-                           int conceptId = 1)
+inline PaymentUser aCharge(
+    int id, const QString& status, int month = 11, int year = 2026, double owed = 1000, int conceptId = 1)
 {
     PaymentUser c;
     c.Id = id;
@@ -88,7 +88,8 @@ inline PaymentData aStatement(const QList<DetailPaymentsUser>& months, double pe
 
 inline QByteArray statementAnswer(const PaymentData& data)
 {
-    return envelope(QStringLiteral("Success"), {}, {{QStringLiteral("PaymentData"), QString::fromUtf8(json::toJson(data))}});
+    return envelope(
+        QStringLiteral("Success"), {}, { { QStringLiteral("PaymentData"), QString::fromUtf8(json::toJson(data)) } });
 }
 
 // Base for the payments screen's test classes: a fresh run, manual time, a scripted server.
@@ -141,8 +142,10 @@ protected:
         host->controller = screen.get();
         screen->Start();
         const int months = int(data.PaymentsDetails.size());
-        if (!waitUntil([&] { return requestsTo("GetAllDetailPayments") >= 1 && !screen->loader().shown()
-                                    && screen->statement().count() == months; }))
+        if (!waitUntil([&] {
+                return requestsTo("GetAllDetailPayments") >= 1 && !screen->loader().shown()
+                    && screen->statement().count() == months;
+            }))
             qWarning("the statement did not show");
         return screen;
     }

@@ -15,7 +15,10 @@ Q_DECLARE_METATYPE(QList<velmora::PaymentUser>)
 
 namespace {
 
-DiscountPayment discount(int periods, const char* type, double value) { return {periods, value, QString::fromLatin1(type)}; }
+DiscountPayment discount(int periods, const char* type, double value)
+{
+    return { periods, value, QString::fromLatin1(type) };
+}
 
 PaymentUser charge(int conceptId, double owed, const QList<DiscountPayment>& discounts = {}, int month = 1)
 {
@@ -31,13 +34,16 @@ PaymentUser charge(int conceptId, double owed, const QList<DiscountPayment>& dis
 
 QList<PaymentUser> repeat(int count, const PaymentUser& first, const PaymentUser& rest)
 {
-    QList<PaymentUser> list{first};
+    QList<PaymentUser> list { first };
     for (int i = 1; i < count; ++i)
         list.append(rest);
     return list;
 }
 
-QDateTime utc(int y, int m, int d, int h, int min = 0, int s = 0) { return QDateTime(QDate(y, m, d), QTime(h, min, s), Qt::UTC); }
+QDateTime utc(int y, int m, int d, int h, int min = 0, int s = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min, s), Qt::UTC);
+}
 
 } // namespace
 
@@ -51,30 +57,33 @@ private slots:
     {
         QTest::addColumn<QList<PaymentUser>>("charges");
         QTest::addColumn<double>("expected");
-        const QList<DiscountPayment> sixAndThree{discount(6, "Monto", 500), discount(3, "Porcentaje", 10)};
+        const QList<DiscountPayment> sixAndThree { discount(6, "Monto", 500), discount(3, "Porcentaje", 10) };
         QTest::newRow("the largest period reached decides")
             << repeat(3, charge(1, 1000, sixAndThree), charge(1, 1000)) << 300.0;
         QTest::newRow("a period not reached gives nothing")
-            << repeat(3, charge(1, 1000, {discount(6, "Monto", 500)}), charge(1, 1000)) << 0.0;
+            << repeat(3, charge(1, 1000, { discount(6, "Monto", 500) }), charge(1, 1000)) << 0.0;
         QTest::newRow("a percentage counts the first periods only")
-            << QList<PaymentUser>{charge(1, 100, {discount(2, "Porcentaje", 10)}), charge(1, 200), charge(1, 300)} << 30.0;
+            << QList<PaymentUser> { charge(1, 100, { discount(2, "Porcentaje", 10) }), charge(1, 200), charge(1, 300) }
+            << 30.0;
         QTest::newRow("a fixed amount of period 0 is always reached")
-            << QList<PaymentUser>{charge(1, 100, {discount(0, "Monto", 50)})} << 50.0;
+            << QList<PaymentUser> { charge(1, 100, { discount(0, "Monto", 50) }) } << 50.0;
         QTest::newRow("a percentage of period 0 adds nothing")
-            << QList<PaymentUser>{charge(1, 100, {discount(0, "Porcentaje", 10), discount(5, "Monto", 80)})} << 0.0;
+            << QList<PaymentUser> { charge(1, 100, { discount(0, "Porcentaje", 10), discount(5, "Monto", 80) }) }
+            << 0.0;
         QTest::newRow("period 0 applies only when no larger one does")
-            << repeat(2, charge(1, 100, {discount(0, "Monto", 5), discount(2, "Monto", 40)}), charge(1, 100)) << 40.0;
+            << repeat(2, charge(1, 100, { discount(0, "Monto", 5), discount(2, "Monto", 40) }), charge(1, 100)) << 40.0;
         QTest::newRow("each concept gets its own")
-            << QList<PaymentUser>{charge(2, 500, {discount(2, "Monto", 100)}), charge(1, 1000, sixAndThree), charge(2, 500),
-                                  charge(1, 1000), charge(1, 1000)}
+            << QList<PaymentUser> { charge(2, 500, { discount(2, "Monto", 100) }), charge(1, 1000, sixAndThree),
+                   charge(2, 500), charge(1, 1000), charge(1, 1000) }
             << 400.0;
         QTest::newRow("only the first charge's discounts count")
-            << QList<PaymentUser>{charge(1, 100), charge(1, 100, {discount(1, "Monto", 70)})} << 0.0;
+            << QList<PaymentUser> { charge(1, 100), charge(1, 100, { discount(1, "Monto", 70) }) } << 0.0;
         QTest::newRow("another type reached first blocks the smaller ones")
-            << repeat(3, charge(1, 100, {discount(1, "Monto", 10), discount(3, "Otro", 5)}), charge(1, 100)) << 0.0;
+            << repeat(3, charge(1, 100, { discount(1, "Monto", 10), discount(3, "Otro", 5) }), charge(1, 100)) << 0.0;
         QTest::newRow("equal periods keep their received order")
-            << repeat(2, charge(1, 100, {discount(2, "Monto", 10), discount(2, "Monto", 20)}), charge(1, 100)) << 10.0;
-        QTest::newRow("nothing selected") << QList<PaymentUser>{} << 0.0;
+            << repeat(2, charge(1, 100, { discount(2, "Monto", 10), discount(2, "Monto", 20) }), charge(1, 100))
+            << 10.0;
+        QTest::newRow("nothing selected") << QList<PaymentUser> {} << 0.0;
     }
     void discountOfASelection()
     {
@@ -91,16 +100,26 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QColor>("color");
         // Due on 10 March 2024 (a leap year), looked at around it.
-        QTest::newRow("a second before the day before") << 10 << utc(2024, 3, 8, 23, 59, 59) << 1 << "1 dias restantes" << PaymentColors::NoPay;
-        QTest::newRow("a second into the day before") << 10 << utc(2024, 3, 9, 0, 0, 1) << 0 << "0 dias restantes" << PaymentColors::NoPay;
-        QTest::newRow("the day itself at noon") << 10 << utc(2024, 3, 10, 12) << 0 << "0 dias restantes" << PaymentColors::NoPay;
-        QTest::newRow("23 hours after the day began") << 10 << utc(2024, 3, 10, 23) << 0 << "0 dias restantes" << PaymentColors::NoPay;
-        QTest::newRow("a second past a full day") << 10 << utc(2024, 3, 11, 0, 0, 1) << -1 << "1 dias retrasado" << PaymentColors::NoPay;
-        QTest::newRow("a day and a half late") << 10 << utc(2024, 3, 11, 12) << -1 << "1 dias retrasado" << PaymentColors::NoPay;
-        QTest::newRow("four days ahead") << 10 << utc(2024, 3, 6, 0) << 4 << "4 dias restantes" << PaymentColors::StandbyPay;
-        QTest::newRow("ten days ahead") << 20 << utc(2024, 3, 10, 0) << 10 << "10 dias restantes" << PaymentColors::StandbyPay;
-        QTest::newRow("eleven days ahead") << 21 << utc(2024, 3, 10, 0) << 11 << "11 dias restantes" << PaymentColors::validatedPay;
-        QTest::newRow("the 31st of a 30-day month") << 31 << utc(2024, 3, 1, 0) << 0 << "0 dias restantes" << PaymentColors::NoPay;
+        QTest::newRow("a second before the day before")
+            << 10 << utc(2024, 3, 8, 23, 59, 59) << 1 << "1 dias restantes" << PaymentColors::NoPay;
+        QTest::newRow("a second into the day before")
+            << 10 << utc(2024, 3, 9, 0, 0, 1) << 0 << "0 dias restantes" << PaymentColors::NoPay;
+        QTest::newRow("the day itself at noon")
+            << 10 << utc(2024, 3, 10, 12) << 0 << "0 dias restantes" << PaymentColors::NoPay;
+        QTest::newRow("23 hours after the day began")
+            << 10 << utc(2024, 3, 10, 23) << 0 << "0 dias restantes" << PaymentColors::NoPay;
+        QTest::newRow("a second past a full day")
+            << 10 << utc(2024, 3, 11, 0, 0, 1) << -1 << "1 dias retrasado" << PaymentColors::NoPay;
+        QTest::newRow("a day and a half late")
+            << 10 << utc(2024, 3, 11, 12) << -1 << "1 dias retrasado" << PaymentColors::NoPay;
+        QTest::newRow("four days ahead") << 10 << utc(2024, 3, 6, 0) << 4 << "4 dias restantes"
+                                         << PaymentColors::StandbyPay;
+        QTest::newRow("ten days ahead") << 20 << utc(2024, 3, 10, 0) << 10 << "10 dias restantes"
+                                        << PaymentColors::StandbyPay;
+        QTest::newRow("eleven days ahead")
+            << 21 << utc(2024, 3, 10, 0) << 11 << "11 dias restantes" << PaymentColors::validatedPay;
+        QTest::newRow("the 31st of a 30-day month")
+            << 31 << utc(2024, 3, 1, 0) << 0 << "0 dias restantes" << PaymentColors::NoPay;
         QTest::newRow("day 0") << 0 << utc(2024, 3, 1, 0) << 0 << "0 dias restantes" << PaymentColors::NoPay;
     }
     void dueDayCount()
@@ -175,13 +194,15 @@ private slots:
 
     void payDataOfOneChargeByteForByte()
     {
-        PaymentUser c = charge(7, 1500, {discount(2, "Monto", 100)}, 3);
+        PaymentUser c = charge(7, 1500, { discount(2, "Monto", 100) }, 3);
         c.Payment = 1800;
         c.Id = 99;
-        const QString data = R::PayData({&c});
+        const QString data = R::PayData({ &c });
         QCOMPARE(QByteArray::fromBase64(data.toLatin1()),
-                 QByteArray(R"([{"IdPaymentAssociation":7,"Payment":1500,"MonthPay":3,"YearPay":2024}])"));
-        QCOMPARE(data, QStringLiteral("W3siSWRQYXltZW50QXNzb2NpYXRpb24iOjcsIlBheW1lbnQiOjE1MDAsIk1vbnRoUGF5IjozLCJZZWFyUGF5IjoyMDI0fV0="));
+            QByteArray(R"([{"IdPaymentAssociation":7,"Payment":1500,"MonthPay":3,"YearPay":2024}])"));
+        QCOMPARE(data,
+            QStringLiteral(
+                "W3siSWRQYXltZW50QXNzb2NpYXRpb24iOjcsIlBheW1lbnQiOjE1MDAsIk1vbnRoUGF5IjozLCJZZWFyUGF5IjoyMDI0fV0="));
     }
 
     void webAddressEscapesThePayData()
@@ -189,7 +210,7 @@ private slots:
         const QString payData = QStringLiteral("ab+/cd==");
         const QUrl address = R::WebPaymentAddress(QStringLiteral("https://web.test/"), 42, 5, payData);
         QCOMPARE(address.toEncoded(),
-                 QByteArray("https://web.test/Association/UserPayment?userId=42&PropertyId=5&PayData=ab%2B%2Fcd%3D%3D"));
+            QByteArray("https://web.test/Association/UserPayment?userId=42&PropertyId=5&PayData=ab%2B%2Fcd%3D%3D"));
         const QUrlQuery query(address);
         QCOMPARE(query.queryItemValue(QStringLiteral("PayData"), QUrl::FullyDecoded), payData);
         QCOMPARE(query.queryItemValue(QStringLiteral("userId")), QStringLiteral("42"));

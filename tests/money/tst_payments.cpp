@@ -11,18 +11,21 @@ using test::envelope;
 
 namespace {
 
-QString S(const char* text) { return QString::fromUtf8(text); }
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 // Two months: November with a charge of every status, December with two open charges.
 PaymentData everyStatus()
 {
     return test::aStatement(
-        {test::aMonth(11, 2026,
-                      {test::aCharge(1, S("NoPay")), test::aCharge(2, S("ChargePending")), test::aCharge(3, S("Standby")),
-                       test::aCharge(4, S("Pay")), test::aCharge(5, S("Partial")), test::aCharge(6, S("PayInitial")),
-                       test::aCharge(7, S("Reject"))},
-                      4000),
-         test::aMonth(12, 2026, {test::aCharge(8, S("NoPay"), 12), test::aCharge(9, S("NoPay"), 12)}, 2000)},
+        { test::aMonth(11, 2026,
+              { test::aCharge(1, S("NoPay")), test::aCharge(2, S("ChargePending")), test::aCharge(3, S("Standby")),
+                  test::aCharge(4, S("Pay")), test::aCharge(5, S("Partial")), test::aCharge(6, S("PayInitial")),
+                  test::aCharge(7, S("Reject")) },
+              4000),
+            test::aMonth(12, 2026, { test::aCharge(8, S("NoPay"), 12), test::aCharge(9, S("NoPay"), 12) }, 2000) },
         6000, 6);
 }
 
@@ -77,7 +80,7 @@ private slots:
     void monthItems()
     {
         PaymentData data = everyStatus();
-        data.PaymentsDetails.append(test::aMonth(10, 2026, {test::aCharge(10, S("NoPay"), 10)}, 0));
+        data.PaymentsDetails.append(test::aMonth(10, 2026, { test::aCharge(10, S("NoPay"), 10) }, 0));
         auto screen = open(data);
         QCOMPARE(screen->statement().count(), 3);
         ViewState& november = screen->statement().item(0);
@@ -133,9 +136,15 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("count");
         QTest::addColumn<QColor>("bar");
-        QTest::newRow("owing") << 2500.5 << 3 << "$ 2,500.50" << "Pendiente de pago" << "3 pagos pendientes" << PaymentColors::NoPay;
-        QTest::newRow("nothing owed") << 0.0 << 0 << "Vecino cumplido" << "Pagado" << "Sin pagos pendientes" << PaymentColors::validatedPay;
-        QTest::newRow("paid in advance") << -100.0 << -2 << "Vecino cumplido" << "Pagado" << "2 pagos a favor" << PaymentColors::validatedPay;
+        QTest::newRow("owing") << 2500.5 << 3 << "$ 2,500.50"
+                               << "Pendiente de pago"
+                               << "3 pagos pendientes" << PaymentColors::NoPay;
+        QTest::newRow("nothing owed") << 0.0 << 0 << "Vecino cumplido"
+                                      << "Pagado"
+                                      << "Sin pagos pendientes" << PaymentColors::validatedPay;
+        QTest::newRow("paid in advance") << -100.0 << -2 << "Vecino cumplido"
+                                         << "Pagado"
+                                         << "2 pagos a favor" << PaymentColors::validatedPay;
     }
     void accountSummary()
     {
@@ -179,7 +188,7 @@ private slots:
     {
         auto screen = open(everyStatus());
         server->replyTo("GetAllDetailPayments", 200,
-                        envelope(S("Success"), {}, {{S("PaymentData"), S("{\"PaymentsDetails\": 12}")}}));
+            envelope(S("Success"), {}, { { S("PaymentData"), S("{\"PaymentsDetails\": 12}") } }));
         screen->SetPeriod();
         QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
         QCOMPARE(screen->statement().count(), 2);
@@ -191,12 +200,14 @@ private slots:
     {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("parent");
-        for (const char* s : {"DetailPayment", "UploadPayment", "Period", "PeriodFinish", "PartialUser", "Reminders", "Services"})
+        for (const char* s :
+            { "DetailPayment", "UploadPayment", "Period", "PeriodFinish", "PartialUser", "Reminders", "Services" })
             QTest::newRow(s) << S(s) << S("Main");
         QTest::newRow("ValidatePayment of a resident") << S("ValidatePayment") << S("Main");
-        for (const char* s : {"PeriodValidate", "UsersValidate", "PartialValidation", "ImageValidation", "CustomPayments"})
+        for (const char* s :
+            { "PeriodValidate", "UsersValidate", "PartialValidation", "ImageValidation", "CustomPayments" })
             QTest::newRow(s) << S(s) << S("ValidatePayment");
-        for (const char* s : {"PeriodServices", "PeriodServicesFinish", "UsersServices"})
+        for (const char* s : { "PeriodServices", "PeriodServicesFinish", "UsersServices" })
             QTest::newRow(s) << S(s) << S("Services");
         QTest::newRow("History") << S("History") << S("DetailPayment");
         QTest::newRow("Main") << S("Main") << S("Dashboard");
@@ -209,7 +220,7 @@ private slots:
         screen->SetPanel(section);
         screen->Return();
         if (parent == QLatin1String("Dashboard"))
-            QCOMPARE(host->opened, QStringList{S("Dashboard")});
+            QCOMPARE(host->opened, QStringList { S("Dashboard") });
         else
             QCOMPARE(screen->currentSection(), parent);
     }
@@ -229,14 +240,14 @@ private slots:
         QVERIFY(screen->ui(S("pnlUpload")).shown());
         screen->SetPanel(S("Unheard"));
         QCOMPARE(screen->currentSection(), S("Unheard"));
-        for (const char* panel : {"pnlMain", "pnlUpload", "pnlDetail", "pnlPartial", "pnlValidate"})
+        for (const char* panel : { "pnlMain", "pnlUpload", "pnlDetail", "pnlPartial", "pnlValidate" })
             QVERIFY2(!screen->ui(S(panel)).shown(), panel);
         QVERIFY(screen->ui(S("pnlRemminder")).shown());
     }
 
     void anAdministratorStaysOnTheStatementUntilValidationComes()
     {
-        test::logInResident({S("Administrador")});
+        test::logInResident({ S("Administrador") });
         auto screen = open(everyStatus());
         QCOMPARE(screen->currentSection(), S("Main"));
         QCOMPARE(screen->alert().Content, S("Disponible próximamente"));
@@ -244,12 +255,12 @@ private slots:
         QCOMPARE(screen->statement().count(), 2);
         screen->SetPanel(S("ValidatePayment"));
         screen->Return();
-        QCOMPARE(host->opened, QStringList{S("Dashboard")});
+        QCOMPARE(host->opened, QStringList { S("Dashboard") });
     }
 
     void aTreasurerSeesTheStaffButtons()
     {
-        test::logInResident({S("Finanzas")});
+        test::logInResident({ S("Finanzas") });
         PaymentData data = everyStatus();
         data.PaymentsDetails[1].Payments[0].Type = S("Servicio");
         auto screen = open(data);
@@ -288,10 +299,14 @@ private slots:
         QTest::addColumn<QColor>("color");
         QTest::addColumn<bool>("pay");
         QTest::addColumn<bool>("upload");
-        QTest::newRow("NoPay far ahead") << S("NoPay") << 20 << "27 dias restantes" << PaymentColors::validatedPay << true << true;
-        QTest::newRow("NoPay soon") << S("NoPay") << 1 << "8 dias restantes" << PaymentColors::StandbyPay << true << true;
-        QTest::newRow("NoPay on a day the month lacks") << S("NoPay") << 31 << "0 dias restantes" << PaymentColors::NoPay << true << true;
-        QTest::newRow("Standby") << S("Standby") << 20 << S("PAGO PENDIENTE DE APROBACIÓN") << PaymentColors::StandbyPay << false << true;
+        QTest::newRow("NoPay far ahead") << S("NoPay") << 20 << "27 dias restantes" << PaymentColors::validatedPay
+                                         << true << true;
+        QTest::newRow("NoPay soon") << S("NoPay") << 1 << "8 dias restantes" << PaymentColors::StandbyPay << true
+                                    << true;
+        QTest::newRow("NoPay on a day the month lacks")
+            << S("NoPay") << 31 << "0 dias restantes" << PaymentColors::NoPay << true << true;
+        QTest::newRow("Standby") << S("Standby") << 20 << S("PAGO PENDIENTE DE APROBACIÓN") << PaymentColors::StandbyPay
+                                 << false << true;
         QTest::newRow("Pay") << S("Pay") << 20 << "PAGO VALIDADO" << PaymentColors::validatedPay << false << false;
         QTest::newRow("Reject") << S("Reject") << 20 << "PAGO RECHAZADO" << PaymentColors::NoPay << true << true;
     }
@@ -306,7 +321,7 @@ private slots:
         charge.ServiceQuantity = 130;
         charge.ServiceQuantityPrevious = 100;
         charge.ServiceUnit = S("m3");
-        auto screen = open(test::aStatement({test::aMonth(1, 2027, {charge}, 1234.5)}));
+        auto screen = open(test::aStatement({ test::aMonth(1, 2027, { charge }, 1234.5) }));
         screen->SelectPaymentUser(0, 0);
         QCOMPARE(screen->currentSection(), S("DetailPayment"));
         ViewState& detail = screen->panel(S("pnlDetail"));
@@ -317,7 +332,8 @@ private slots:
         QCOMPARE(detail(S("Quantity")).text(), S("30 m3"));
         QCOMPARE(detail(S("BeforeService")).text(), S("100"));
         QCOMPARE(detail(S("CurrentService")).text(), S("130"));
-        QCOMPARE(detail(S("AditionalInfo")).text(), status == QLatin1String("Reject") ? charge.Description : S("DETALLE"));
+        QCOMPARE(
+            detail(S("AditionalInfo")).text(), status == QLatin1String("Reject") ? charge.Description : S("DETALLE"));
         QCOMPARE(detail(S("Concept")).text(), S("Cuota 1"));
         QCOMPARE(detail(S("Period")).text(), charge.MonthPay == 2 ? S("Feb-2027") : S("Ene-2027"));
         QTEST(detail(S("btnPay")).shown(), "pay");
@@ -332,7 +348,8 @@ private slots:
         ViewState& detail = screen->panel(S("pnlDetail"));
         QCOMPARE(detail(S("Status")).text(), S("Selecciona un pago para ver el detalle"));
         QCOMPARE(detail(S("Status")).color(), QColor(Qt::white));
-        for (const char* text : {"PendingAmount", "Amount", "Quantity", "BeforeService", "CurrentService", "Period", "Concept"})
+        for (const char* text :
+            { "PendingAmount", "Amount", "Quantity", "BeforeService", "CurrentService", "Period", "Concept" })
             QVERIFY2(detail(S(text)).text().isEmpty(), text);
     }
 
@@ -342,12 +359,12 @@ private slots:
         screen->SelectPaymentUser(1, 0);
         screen->PayCurrentHandled();
         QCOMPARE(screen->currentSection(), S("Main"));
-        QCOMPARE(checkoutIds(*screen), QList<int>{8});
+        QCOMPARE(checkoutIds(*screen), QList<int> { 8 });
         QVERIFY(chargeItem(*screen, 1, 0)(S("tglPay")).checked());
         screen->SelectPaymentUser(1, 1);
         screen->UploadCurrentHandled();
         QCOMPARE(screen->currentSection(), S("UploadPayment"));
-        QCOMPARE(checkoutIds(*screen), (QList<int>{8, 9}));
+        QCOMPARE(checkoutIds(*screen), (QList<int> { 8, 9 }));
         QVERIFY(screen->statement().item(1)(S("tglMonth")).checked());
     }
 
@@ -357,7 +374,7 @@ private slots:
     {
         auto screen = open(everyStatus());
         screen->SelectAllPaymentDetail(0, true);
-        QCOMPARE(checkoutIds(*screen), (QList<int>{1, 2, 3, 5, 6, 7}));
+        QCOMPARE(checkoutIds(*screen), (QList<int> { 1, 2, 3, 5, 6, 7 }));
         for (int row = 0; row < 7; ++row)
             QVERIFY(chargeItem(*screen, 0, row)(S("tglPay")).checked());
         // What is already under review says so in the checkout.
@@ -373,10 +390,10 @@ private slots:
         auto screen = open(everyStatus());
         screen->SelectPaymentToCheckout(1, 0, true);
         screen->SelectPaymentToCheckout(1, 0, true);
-        QCOMPARE(checkoutIds(*screen), QList<int>{8});
+        QCOMPARE(checkoutIds(*screen), QList<int> { 8 });
         QVERIFY(!screen->statement().item(1)(S("tglMonth")).checked());
         screen->SelectAllPaymentDetail(1, true);
-        QCOMPARE(checkoutIds(*screen), (QList<int>{8, 9}));
+        QCOMPARE(checkoutIds(*screen), (QList<int> { 8, 9 }));
         // The checkout holds the statement's own records.
         QCOMPARE(screen->listPaymentCheckout.at(0).get(), screen->months()[1].charges.at(0).get());
     }
@@ -385,15 +402,15 @@ private slots:
     {
         auto screen = open(everyStatus());
         ViewState& november = screen->statement().item(0);
-        for (int row : {0, 1, 4})
+        for (int row : { 0, 1, 4 })
             screen->SelectPaymentToCheckout(0, row, true);
         QVERIFY(!november(S("tglMonth")).checked());
         screen->SelectPaymentToCheckout(0, 6, true); // the last enabled one: hidden ones do not count
         QVERIFY(november(S("tglMonth")).checked());
-        QCOMPARE(checkoutIds(*screen), (QList<int>{1, 2, 5, 7}));
+        QCOMPARE(checkoutIds(*screen), (QList<int> { 1, 2, 5, 7 }));
         screen->SelectPaymentToCheckout(0, 1, false);
         QVERIFY(!november(S("tglMonth")).checked());
-        QCOMPARE(checkoutIds(*screen), (QList<int>{1, 5, 7}));
+        QCOMPARE(checkoutIds(*screen), (QList<int> { 1, 5, 7 }));
     }
 
     void aReloadEmptiesTheCheckout()
@@ -414,13 +431,14 @@ private slots:
     void theCheckoutIsOrderedByMonthWithItsDiscount()
     {
         PaymentUser december = test::aCharge(1, S("NoPay"), 12, 2024, 1000, 3);
-        december.DiscountsPayment = {{2, 10, S("Porcentaje")}, {6, 500, S("Monto")}};
+        december.DiscountsPayment = { { 2, 10, S("Porcentaje") }, { 6, 500, S("Monto") } };
         december.DiscountsPayment.setPresent(true);
         PaymentUser january = test::aCharge(2, S("NoPay"), 1, 2025, 1234.5, 3);
-        auto screen = open(test::aStatement({test::aMonth(12, 2024, {december}, 1000), test::aMonth(1, 2025, {january}, 1234.5)}));
+        auto screen = open(test::aStatement(
+            { test::aMonth(12, 2024, { december }, 1000), test::aMonth(1, 2025, { january }, 1234.5) }));
         screen->SelectPaymentToCheckout(0, 0, true);
         screen->SelectPaymentToCheckout(1, 0, true);
-        QCOMPARE(checkoutIds(*screen), (QList<int>{2, 1}));
+        QCOMPARE(checkoutIds(*screen), (QList<int> { 2, 1 }));
         QCOMPARE(screen->checkout().item(0)(S("Period")).text(), S("Ene 2025"));
         QCOMPARE(screen->checkout().item(1)(S("Period")).text(), S("Dic 2024"));
         QCOMPARE(screen->checkout().item(0)(S("Amount")).text(), S("$ 1,234.50"));
@@ -436,9 +454,10 @@ private slots:
     void aDiscountLowersTheTotal()
     {
         PaymentUser first = test::aCharge(1, S("NoPay"), 11, 2026, 1000);
-        first.DiscountsPayment = {{6, 500, S("Monto")}, {2, 10, S("Porcentaje")}};
+        first.DiscountsPayment = { { 6, 500, S("Monto") }, { 2, 10, S("Porcentaje") } };
         first.DiscountsPayment.setPresent(true);
-        auto screen = open(test::aStatement({test::aMonth(11, 2026, {first, test::aCharge(2, S("NoPay"), 11, 2026, 1000)}, 2000)}));
+        auto screen = open(test::aStatement(
+            { test::aMonth(11, 2026, { first, test::aCharge(2, S("NoPay"), 11, 2026, 1000) }, 2000) }));
         screen->SelectAllPaymentDetail(0, true);
         QCOMPARE(screen->ui(S("lblDiscount")).text(), S("Descuento de $ 200.00"));
         QCOMPARE(screen->ui(S("lblTotal")).text(), S("$ 1,800.00"));

@@ -14,23 +14,27 @@ using test::envelope;
 
 namespace {
 
-QString S(const char* text) { return QString::fromUtf8(text); }
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 PaymentData twoMonths()
 {
     PaymentUser december = test::aCharge(1, S("NoPay"), 12, 2026, 1500, 7);
-    december.DiscountsPayment = {{2, 10, S("Porcentaje")}};
+    december.DiscountsPayment = { { 2, 10, S("Porcentaje") } };
     december.DiscountsPayment.setPresent(true);
-    return test::aStatement({test::aMonth(12, 2026, {december, test::aCharge(2, S("Reject"), 12, 2026, 320, 8)}, 1820),
-                             test::aMonth(11, 2026, {test::aCharge(3, S("NoPay"), 11, 2026, 1500, 7)}, 1500)},
-                            3320, 3);
+    return test::aStatement(
+        { test::aMonth(12, 2026, { december, test::aCharge(2, S("Reject"), 12, 2026, 320, 8) }, 1820),
+            test::aMonth(11, 2026, { test::aCharge(3, S("NoPay"), 11, 2026, 1500, 7) }, 1500) },
+        3320, 3);
 }
 
 QByteArray listAnswer(const QString& entry, const QList<PaymentUser>& charges)
 {
     JsonList<PaymentUser> list(charges);
     list.setPresent(true);
-    return envelope(S("Success"), {}, {{entry, QString::fromUtf8(json::toJson(list))}});
+    return envelope(S("Success"), {}, { { entry, QString::fromUtf8(json::toJson(list)) } });
 }
 
 PaymentReminder aReminder(int id, const char* what, int dayOfMonth, const char* type = "Mensual")
@@ -48,7 +52,7 @@ QByteArray remindersAnswer(const QList<PaymentReminder>& reminders)
 {
     JsonList<PaymentReminder> list(reminders);
     list.setPresent(true);
-    return envelope(S("Success"), {}, {{S("ListReminders"), QString::fromUtf8(json::toJson(list))}});
+    return envelope(S("Success"), {}, { { S("ListReminders"), QString::fromUtf8(json::toJson(list)) } });
 }
 
 } // namespace
@@ -142,11 +146,12 @@ private slots:
         QCOMPARE(request->field(S("paymentMethod")), S("Depósito bancario"));
         // The whole records, November first as the checkout shows them.
         const PaymentData sent = twoMonths();
-        JsonList<PaymentUser> expected{sent.PaymentsDetails[1].Payments[0], sent.PaymentsDetails[0].Payments[0],
-                                       sent.PaymentsDetails[0].Payments[1]};
+        JsonList<PaymentUser> expected { sent.PaymentsDetails[1].Payments[0], sent.PaymentsDetails[0].Payments[0],
+            sent.PaymentsDetails[0].Payments[1] };
         expected.setPresent(true);
         QCOMPARE(request->field(S("Payments")).toUtf8(), json::toJson(expected));
-        QVERIFY(request->field(S("Payments")).startsWith(S("[{\"Id\":3,\"Name\":\"Cuota 3\",\"Description\":null,\"Status\":\"NoPay\"")));
+        QVERIFY(request->field(S("Payments"))
+                    .startsWith(S("[{\"Id\":3,\"Name\":\"Cuota 3\",\"Description\":null,\"Status\":\"NoPay\"")));
         const auto file = request->part(S("payment"));
         QVERIFY(file && file->isFile());
         QCOMPARE(file->fileName, S("payment.png"));
@@ -154,7 +159,8 @@ private slots:
         QVERIFY(!QImage::fromData(file->value, "PNG").isNull());
         // After the payment: confirmed, back on the statement, reloaded with nothing selected.
         QCOMPARE(screen->alert().Title, S("Registro de pago"));
-        QCOMPARE(screen->alert().Content, S("Se ha registrado tu pago, el administrador realizará el proceso de validación"));
+        QCOMPARE(screen->alert().Content,
+            S("Se ha registrado tu pago, el administrador realizará el proceso de validación"));
         QCOMPARE(screen->alert().Type, 0);
         QCOMPARE(screen->currentSection(), S("Main"));
         QVERIFY(screen->listPaymentCheckout.isEmpty());
@@ -216,9 +222,9 @@ private slots:
         QCOMPARE(query.queryItemValue(S("PropertyId")), S("5"));
         const QString payData = query.queryItemValue(S("PayData"), QUrl::FullyDecoded);
         QCOMPARE(QByteArray::fromBase64(payData.toLatin1()),
-                 QByteArray(R"([{"IdPaymentAssociation":7,"Payment":1500,"MonthPay":11,"YearPay":2026},)"
-                            R"({"IdPaymentAssociation":7,"Payment":1500,"MonthPay":12,"YearPay":2026},)"
-                            R"({"IdPaymentAssociation":8,"Payment":320,"MonthPay":12,"YearPay":2026}])"));
+            QByteArray(R"([{"IdPaymentAssociation":7,"Payment":1500,"MonthPay":11,"YearPay":2026},)"
+                       R"({"IdPaymentAssociation":7,"Payment":1500,"MonthPay":12,"YearPay":2026},)"
+                       R"({"IdPaymentAssociation":8,"Payment":320,"MonthPay":12,"YearPay":2026}])"));
         QVERIFY(!address.toEncoded().contains('+'));
         QVERIFY(screen->listPaymentCheckout.isEmpty());
         QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
@@ -250,9 +256,12 @@ private slots:
         QTest::newRow("zero") << us << "0" << QString() << "El abono debe ser mayor a cero";
         QTest::newRow("negative") << us << "-50" << QString() << "El abono debe ser mayor a cero";
         QTest::newRow("not a number") << us << "doce" << QString() << QString();
-        QTest::newRow("decimal") << us << "1500.5" << "1500.5" << QString();
-        QTest::newRow("grouped") << us << "2,500" << "2500" << QString();
-        QTest::newRow("a comma decimal mark") << QLocale(QLocale::German, QLocale::Germany) << "1.500,5" << "1500.5" << QString();
+        QTest::newRow("decimal") << us << "1500.5"
+                                 << "1500.5" << QString();
+        QTest::newRow("grouped") << us << "2,500"
+                                 << "2500" << QString();
+        QTest::newRow("a comma decimal mark") << QLocale(QLocale::German, QLocale::Germany) << "1.500,5"
+                                              << "1500.5" << QString();
     }
     void thePartialAmount()
     {
@@ -290,7 +299,7 @@ private slots:
         auto screen = open(twoMonths());
         PaymentUser older = test::aCharge(3, S("NoPay"), 11, 2026, 1500, 7);
         PaymentUser part = test::aCharge(1, S("Partial"), 12, 2026, 250.5, 7);
-        server->replyTo("GetPartialPayments", 200, listAnswer(S("Pagos"), {older, part}));
+        server->replyTo("GetPartialPayments", 200, listAnswer(S("Pagos"), { older, part }));
         screen->ui(S("txtAmountPartial")).setText(S("1750.5"));
         screen->GetPartialPaymentsHandled();
         QVERIFY(answered(*screen, "GetPartialPayments", 1));
@@ -301,7 +310,7 @@ private slots:
         QCOMPARE(first(S("Concept")).text(), S("Cuota 3"));
         QVERIFY(!first(S("Amount")).color().isValid());
         ViewState& second = screen->partial().item(1);
-        for (const char* text : {"Period", "Amount", "Concept"})
+        for (const char* text : { "Period", "Amount", "Concept" })
             QCOMPARE(second(S(text)).color(), PaymentColors::inactivePropertyColor);
         // A refusal keeps the list; an answer without entries empties it.
         server->replyTo("GetPartialPayments", 200, envelope(S("Error"), S("Monto mayor al adeudo")));
@@ -323,7 +332,7 @@ private slots:
         screen->UploadPaymentPartialHandled();
         QCOMPARE(screen->alert().Content, S("Debes seleccionar un pago"));
         PaymentUser older = test::aCharge(3, S("NoPay"), 11, 2026, 1500, 7);
-        server->replyTo("GetPartialPayments", 200, listAnswer(S("Pagos"), {older}));
+        server->replyTo("GetPartialPayments", 200, listAnswer(S("Pagos"), { older }));
         screen->ui(S("txtAmountPartial")).setText(S("1500"));
         screen->GetPartialPaymentsHandled();
         QVERIFY(answered(*screen, "GetPartialPayments", 1));
@@ -334,7 +343,7 @@ private slots:
         server->replyTo("UploadImagePayment", 200, envelope(S("Success")));
         screen->UploadPaymentPartialHandled();
         QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
-        JsonList<PaymentUser> expected{older};
+        JsonList<PaymentUser> expected { older };
         expected.setPresent(true);
         QCOMPARE(lastRequest("UploadImagePayment")->field(S("Payments")).toUtf8(), json::toJson(expected));
         QCOMPARE(lastRequest("UploadImagePayment")->field(S("paymentMethod")), S("Transferencia"));
@@ -345,7 +354,7 @@ private slots:
         QCOMPARE(opener->opened.size(), 1);
         const QString payData = QUrlQuery(opener->opened.first()).queryItemValue(S("PayData"), QUrl::FullyDecoded);
         QCOMPARE(QByteArray::fromBase64(payData.toLatin1()),
-                 QByteArray(R"([{"IdPaymentAssociation":7,"Payment":1500,"MonthPay":11,"YearPay":2026}])"));
+            QByteArray(R"([{"IdPaymentAssociation":7,"Payment":1500,"MonthPay":11,"YearPay":2026}])"));
         QCOMPARE(screen->partial().count(), 0);
         QCOMPARE(screen->listPaymentCheckoutPartial.size(), 1);
         QVERIFY(answered(*screen, "GetAllDetailPayments", 3));
@@ -360,7 +369,7 @@ private slots:
         PaymentUser entry = test::aCharge(2, S("Reject"), 3, 2024, 320);
         entry.Name = S("Agua");
         entry.Image = S("https://media.test/recibos/2.png");
-        server->replyTo("GetPaymentHistory", 200, listAnswer(S("ListPayments"), {entry}));
+        server->replyTo("GetPaymentHistory", 200, listAnswer(S("ListPayments"), { entry }));
         screen->ViewHistoryHandled();
         QCOMPARE(screen->currentSection(), S("History"));
         QVERIFY(answered(*screen, "GetPaymentHistory", 1));
@@ -369,7 +378,7 @@ private slots:
         QCOMPARE(screen->history().count(), 1);
         QCOMPARE(screen->history().item(0)(S("Name")).text(), S("3-2024 Agua"));
         screen->DownloadHistoryImage(0);
-        QCOMPARE(opener->opened, QList<QUrl>{QUrl(entry.Image)});
+        QCOMPARE(opener->opened, QList<QUrl> { QUrl(entry.Image) });
         // Without "ListPayments" the history stays; a refusal says so.
         server->replyTo("GetPaymentHistory", 200, envelope(S("Success")));
         screen->GetPaymentHistory(2);
@@ -439,7 +448,7 @@ private slots:
         auto screen = open(twoMonths());
         // On 23 December at noon UTC.
         server->replyTo("GetReminderPayment", 200,
-                        remindersAnswer({aReminder(1, "Renta", 30), aReminder(2, "Colegiatura", 1), aReminder(3, "Luz", 32)}));
+            remindersAnswer({ aReminder(1, "Renta", 30), aReminder(2, "Colegiatura", 1), aReminder(3, "Luz", 32) }));
         screen->ViewReminders();
         QCOMPARE(screen->currentSection(), S("Reminders"));
         QVERIFY(answered(*screen, "GetReminderPayment", 1));
@@ -472,7 +481,7 @@ private slots:
     void editingAndSavingAReminder()
     {
         auto screen = open(twoMonths());
-        server->replyTo("GetReminderPayment", 200, remindersAnswer({aReminder(11, "Renta", 15, "Quincenal")}));
+        server->replyTo("GetReminderPayment", 200, remindersAnswer({ aReminder(11, "Renta", 15, "Quincenal") }));
         screen->ViewReminders();
         QVERIFY(answered(*screen, "GetReminderPayment", 1));
         screen->EditReminderHandled(0);
