@@ -3,7 +3,11 @@
 #include "money/PaymentsController.h"
 #include "time/Clock.h"
 
+#include <QEventLoop>
 #include <QPainter>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
 
 namespace velmora {
 
@@ -139,6 +143,58 @@ const QList<PaymentsVariant>& paymentsVariants()
         { "Payments-History", demoHistory },
     };
     return variants;
+}
+
+namespace {
+
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// List delegates hang from their list visually only: the search follows the visual tree.
+QQuickItem* findItem(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+// What a tap on a switch does: it flips and says it was toggled by the user.
+void tap(QQuickItem& control)
+{
+    QMetaObject::invokeMethod(&control, "toggle");
+    QMetaObject::invokeMethod(&control, "toggled");
+    wait(50);
+}
+
+} // namespace
+
+QString tapMonthSwitchTwice(QQuickWindow& window, PaymentsController& screen)
+{
+    demoStatement(screen);
+    wait(400); // the panels' fades
+    // October: a charge under review (no switch of its own) and a rejected one.
+    auto* month = findItem(window.contentItem(), QStringLiteral("tglMonth_1"));
+    auto* charge = findItem(window.contentItem(), QStringLiteral("tglPay_1_1"));
+    if (!month || !charge)
+        return QStringLiteral("no switch for October on screen");
+    int refreshes = 0;
+    QObject::connect(&screen, &PaymentsController::checkoutChanged, month, [&refreshes] { ++refreshes; });
+    tap(*month);
+    if (refreshes != 1 || screen.checkoutCount() != 2 || !charge->property("checked").toBool())
+        return QStringLiteral("on: %1 refreshes, %2 charges").arg(refreshes).arg(screen.checkoutCount());
+    tap(*month);
+    if (refreshes != 2 || screen.checkoutCount() != 0 || charge->property("checked").toBool())
+        return QStringLiteral("off: %1 refreshes, %2 charges").arg(refreshes).arg(screen.checkoutCount());
+    return {};
 }
 
 } // namespace velmora

@@ -352,6 +352,11 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         settle(50);
         report(g_qmlWarnings == before, QString::fromLatin1(name), warningsSince(before));
     }
+    navigator.OpenNow(QStringLiteral("Payments"));
+    auto* payments = qobject_cast<PaymentsController*>(navigator.controller());
+    QQuickWindow* window = mainWindow(engine);
+    const QString tapped = payments && window ? tapMonthSwitchTwice(*window, *payments) : QStringLiteral("no screen");
+    report(tapped.isEmpty(), QStringLiteral("Payments-MonthSwitch"), tapped.isEmpty() ? QStringLiteral("one rule per tap") : tapped);
     asGuard([&] {
         openVariants(guardVariants);
         const QString read = scanThroughTheWindow(engine, navigator, QStringLiteral("Vigilant"));

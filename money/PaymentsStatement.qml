@@ -74,6 +74,7 @@ FadePanel {
                     Label { text: month.item.get("Period").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true }
                     Label { text: month.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                     FlatSwitch {
+                        objectName: "tglMonth_" + month.index
                         Accessible.name: "Pagar " + month.item.get("Period").text
                         visible: month.item.get("tglMonth").shown
                         enabled: month.item.get("tglMonth").enabled
@@ -111,6 +112,7 @@ FadePanel {
                             implicitHeight: chargeToggle.implicitHeight
                             FlatSwitch {
                                 id: chargeToggle
+                                objectName: "tglPay_" + month.index + "_" + charge.index
                                 Accessible.name: "Pagar " + charge.item.get("Concept").text
                                 visible: charge.item.get("tglPay").shown
                                 enabled: charge.item.get("tglPay").enabled
