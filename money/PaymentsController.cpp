@@ -100,6 +100,10 @@ PaymentsController::PaymentsController(QObject* parent)
         methods.setIndex(0);
         methods.setText(PaymentMethods().first());
     }
+    // Until a statement arrives the summary shows no standing.
+    ui(S("imgBarSummary")).setColor(PaymentColors::inactivePropertyColor);
+    ui(S("imgBarSummary")).setAlpha(0.6);
+    ui(S("lblEmptyStatement")).hide();
     m_calendar.setDateTarget(&ui(S("txtDateReminder")));
     connect(&m_cutter, &ImageCutter::onImageCutHandled, this, [this](Widget* target) {
         if (!target)
@@ -270,6 +274,7 @@ void PaymentsController::ShowStatement(const PaymentData& data)
         ViewState& item = m_statement.append(int(i));
         FillMonth(m_months[i], item);
     }
+    ui(S("lblEmptyStatement")).setShown(m_months.empty());
     FillSummary(data.PendingAmount, data.PendingPays);
     currentPayUser.reset();
     bool hasService = false;

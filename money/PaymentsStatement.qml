@@ -55,6 +55,15 @@ FadePanel {
             }
         }
 
+        Label {
+            visible: root.ui.get("lblEmptyStatement").shown
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: "Sin cargos en este periodo"
+            color: Theme.muted
+        }
+
         ListView {
             id: months
             Layout.fillWidth: true

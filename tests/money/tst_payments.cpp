@@ -169,6 +169,7 @@ private slots:
         QCOMPARE(screen->alert().Content, S("Sin acceso"));
         QCOMPARE(screen->alert().Type, 1);
         QCOMPARE(screen->statement().count(), 2);
+        QVERIFY(!screen->ui(S("lblEmptyStatement")).shown());
         // A transport failure shows nothing and keeps it too.
         screen->alert().Hide();
         server->replyTo("GetAllDetailPayments", 500, "down");
@@ -181,6 +182,7 @@ private slots:
         screen->SetPeriod();
         QVERIFY(answered(*screen, "GetAllDetailPayments", 4));
         QCOMPARE(screen->statement().count(), 0);
+        QVERIFY(screen->ui(S("lblEmptyStatement")).shown());
         QCOMPARE(screen->ui(S("lblAmountSummary")).text(), S("Vecino cumplido"));
     }
 
