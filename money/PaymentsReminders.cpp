@@ -81,10 +81,8 @@ void PaymentsController::FillReminders(const QList<PaymentReminder>& reminders)
 
 void PaymentsController::NewReminderHandled()
 {
-    // A new reminder: the form no longer edits the one opened last.
+    // A new reminder: the form no longer edits the one opened last (its inputs keep their text).
     currentRemminder.reset();
-    ui(S("txtConcept")).setText(QString());
-    ui(S("txtDateReminder")).setText(QString());
     ui(S("pnlRemminder")).show();
 }
 

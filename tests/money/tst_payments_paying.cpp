@@ -518,6 +518,8 @@ private slots:
         // A new reminder never overwrites the one opened last.
         screen->NewReminderHandled();
         QVERIFY(!screen->currentRemminder);
+        QVERIFY(screen->ui(S("pnlRemminder")).shown());
+        QCOMPARE(screen->ui(S("txtConcept")).text(), S("Renta"));
         screen->ui(S("txtConcept")).setText(S("Gimnasio"));
         screen->SaveReminderHandled();
         QVERIFY(answered(*screen, "GetReminderPayment", 3));
