@@ -29,9 +29,6 @@ QString LongMonth(int month);
 QString ListPeriod(int month, int year);
 QString DetailPeriod(int month, int year);
 
-// Rounds to that many decimals, halves away from zero, reading the value as its shortest
-// decimal text (2.675 gives 2.68, though its binary value lies a hair below).
-double RoundHalfAwayFromZero(double value, int decimals);
 // "#,#.00" with the device's marks: grouped, rounded half away from zero, no digit before the
 // decimal mark when the whole part is zero (.00, .50, -.50). decimals 3 gives "#,#.000".
 QString GroupedAmountText(double amount, int decimals = 2);

@@ -180,6 +180,9 @@ private slots:
         QCOMPARE(R::ReadAmount(QStringLiteral("250.75")).value_or(-1), 250.75);
         QVERIFY(!R::ReadAmount(QStringLiteral("doce")));
         QCOMPARE(UtilsCommon::ToCurrencyString(0), QStringLiteral("0,00"));
+        // The currency text rounds as the grouped one does.
+        QCOMPARE(UtilsCommon::ToCurrencyString(2.675), QStringLiteral("2,68"));
+        QCOMPARE(UtilsCommon::ToCurrencyString(-1234.005), QStringLiteral("-1234,01"));
     }
 
     void periodTexts()
