@@ -4,6 +4,7 @@
 #include "account/TokenRegisterController.h"
 #include "diagnostics/TestController.h"
 #include "home/DashboardController.h"
+#include "money/PaymentsController.h"
 #include "security/AccessControlController.h"
 #include "community/NewsController.h"
 #include "community/CommunityController.h"
@@ -31,6 +32,7 @@ QList<ScreenEntry> builtScreens()
         screen<NewsController>("News", "community/News.qml"),
         screen<CommunityController>("Community", "community/Community.qml"),
         screen<CommentsController>("CommentBox", "community/CommentBox.qml"),
+        screen<PaymentsController>("Payments", "money/Payments.qml"),
     };
 }
 

@@ -1,6 +1,8 @@
 #include "app/Tour.h"
 
 #include "app/CommunityTour.h"
+#include "app/PaymentsTour.h"
+#include "money/PaymentsController.h"
 
 #include "security/AccessControlController.h"
 #include "community/CommentBoxController.h"
@@ -353,6 +355,19 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         report(g_qmlWarnings == before, view.name, warningsSince(before));
     }
     openVariants(accessVariants);
+    for (const auto& [name, show] : paymentsVariants()) {
+        const int before = g_qmlWarnings;
+        navigator.OpenNow(QStringLiteral("Payments"));
+        if (auto* screen = qobject_cast<PaymentsController*>(navigator.controller()))
+            show(*screen);
+        settle(50);
+        report(g_qmlWarnings == before, QString::fromLatin1(name), warningsSince(before));
+    }
+    navigator.OpenNow(QStringLiteral("Payments"));
+    auto* payments = qobject_cast<PaymentsController*>(navigator.controller());
+    QQuickWindow* window = mainWindow(engine);
+    const QString tapped = payments && window ? tapMonthSwitchTwice(*window, *payments) : QStringLiteral("no screen");
+    report(tapped.isEmpty(), QStringLiteral("Payments-MonthSwitch"), tapped.isEmpty() ? QStringLiteral("one rule per tap") : tapped);
     asGuard([&] {
         openVariants(guardVariants);
         const QString read = scanThroughTheWindow(engine, navigator, QStringLiteral("Vigilant"));
@@ -435,6 +450,15 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
             }
             if (!shown)
                 return 1;
+        }
+        if (entry.name == QLatin1String("Payments")) {
+            for (const auto& [name, show] : paymentsVariants()) {
+                navigator.OpenNow(entry.name);
+                if (auto* screen = qobject_cast<PaymentsController*>(navigator.controller()))
+                    show(*screen);
+                if (!shoot(QString::fromLatin1(name)))
+                    return 1;
+            }
         }
         if (entry.name != QLatin1String("AccessControl"))
             continue;

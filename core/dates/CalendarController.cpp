@@ -123,4 +123,12 @@ void CalendarController::Toggle(int n)
         Day(i).setChecked(i == n);
 }
 
+void CalendarController::SelectDate(const QDate& date)
+{
+    if (m_selected == date)
+        return;
+    m_selected = date;
+    emit selectionChanged();
+}
+
 } // namespace velmora

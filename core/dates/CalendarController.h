@@ -65,6 +65,9 @@ public:
     Q_INVOKABLE void SetDate();
     // The cells are one toggle group: cell n on, every other off.
     Q_INVOKABLE void Toggle(int n);
+    // A date chosen elsewhere (a stored record's) becomes the selected date; the valid-date flag
+    // stays as it is.
+    void SelectDate(const QDate& date);
 
 signals:
     void shownMonthChanged();

@@ -25,7 +25,7 @@ std::optional<ResponseAPI> AnswerCheck::operator()(const RequestResult& result) 
     if (envelope->IsSuccess())
         return envelope;
     if (screen && !distinguishRefusals)
-        screen->ShowAlert(refusalTitle, envelope->Message, 1);
+        screen->ShowAlert(refusalTitle, envelope->Message, refusalType);
     else if (screen && envelope->Type == QLatin1String("Warnning"))
         screen->ShowAlert(warningTitle, envelope->Message, 1);
     else if (screen && envelope->Type == QLatin1String("Error"))

@@ -25,22 +25,37 @@ QUrl Mailto(const QString& address, const QString& subject)
         "mailto:" + QUrl::toPercentEncoding(address, "@") + "?subject=" + QUrl::toPercentEncoding(subject));
 }
 
-bool IsOpenable(const QUrl& address)
+bool IsWebPage(const QUrl& address)
 {
-    if (!address.isValid())
-        return false;
     const QString scheme = address.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("tel")
-        || scheme == QLatin1String("mailto");
+    return address.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !address.host().isEmpty();
 }
 
-bool Open(const QUrl& address)
+bool IsOpenable(const QUrl& address)
 {
-    if (!IsOpenable(address)) {
-        qCWarning(lcSharing) << "Refused to open an address of scheme" << address.scheme();
+    const QString scheme = address.scheme().toLower();
+    return IsWebPage(address)
+        || (address.isValid() && (scheme == QLatin1String("tel") || scheme == QLatin1String("mailto")));
+}
+
+namespace {
+
+// Only the scheme reaches the log: the rest of a refused address may carry anything.
+bool openChecked(const QUrl& address, bool allowed)
+{
+    if (!allowed) {
+        qCWarning(lcSharing).noquote()
+            << QStringLiteral("Refused to open an address outside the app: scheme \"%1\"").arg(address.scheme());
         return false;
     }
     return AddressOpener::current().Open(address);
 }
+
+} // namespace
+
+bool Open(const QUrl& address) { return openChecked(address, IsOpenable(address)); }
+
+bool OpenWebPage(const QUrl& address) { return openChecked(address, IsWebPage(address)); }
 
 } // namespace velmora::ExternalAddress

@@ -20,12 +20,18 @@ QUrl Tel(const QString& number);
 // "mailto:ana@x.mx?subject=Renta%20%26%20m%C3%A1s%3F".
 QUrl Mailto(const QString& address, const QString& subject);
 
-// Whether the address may be opened outside the app: http, https, tel and mailto only.
+// A web page: an http or https address with a host.
+bool IsWebPage(const QUrl& address);
+
+// Whether the address may be opened outside the app: web pages, tel and mailto only.
 bool IsOpenable(const QUrl& address);
 
 // Hands an openable address to the device's handler (AddressOpener); any other is refused
 // with a log line. True when the device took it.
 bool Open(const QUrl& address);
+
+// As Open, for web pages only (addresses the server supplies: receipts, documents, coupons).
+bool OpenWebPage(const QUrl& address);
 
 } // namespace ExternalAddress
 

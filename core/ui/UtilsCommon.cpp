@@ -1,6 +1,7 @@
 #include "ui/UtilsCommon.h"
 
 #include "state/Logging.h"
+#include "text/Rounding.h"
 #include "ui/Widget.h"
 
 #include <QImage>
@@ -54,6 +55,7 @@ void UtilsCommon::GetTextureWWW(const QString& url, Widget* contentImage, std::f
 
 QString UtilsCommon::ToCurrencyString(double amount)
 {
+    amount = RoundHalfAwayFromZero(amount, 2);
     QLocale locale;
     if (amount > 0) {
         QString text = locale.toString(amount, 'f', 2);

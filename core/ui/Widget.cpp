@@ -25,6 +25,7 @@ void Widget::setEnabled(bool enabled) { update(m_enabled, enabled); }
 void Widget::setChecked(bool checked) { update(m_checked, checked); }
 void Widget::setIndex(int index) { update(m_index, index); }
 void Widget::setOptions(const QStringList& options) { update(m_options, options); }
+void Widget::setValue(qreal value) { update(m_value, value); }
 
 void Widget::setPicture(const QImage& picture)
 {

@@ -22,6 +22,7 @@ class Widget : public QObject {
     Q_PROPERTY(QStringList options READ options WRITE setOptions NOTIFY changed)
     Q_PROPERTY(QString picture READ pictureUrl NOTIFY changed)
     Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY changed)
+    Q_PROPERTY(qreal value READ value WRITE setValue NOTIFY changed)
 
 public:
     explicit Widget(const QString& name, QObject* parent = nullptr);
@@ -46,6 +47,9 @@ public:
     void setIndex(int index);
     QStringList options() const { return m_options; }
     void setOptions(const QStringList& options);
+    // A slider's position or a bar's fill.
+    qreal value() const { return m_value; }
+    void setValue(qreal value);
 
     const QImage& picture() const { return m_picture; }
     void setPicture(const QImage& picture);
@@ -74,6 +78,7 @@ private:
     bool m_checked = false;
     int m_index = -1;
     QStringList m_options;
+    qreal m_value = 0;
     QImage m_picture;
     quint64 m_pictureGeneration = 0;
     QString m_pictureKey;

@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// A payment's history: one entry per movement, with the receipt it carried.
+FadePanel {
+    id: root
+    property var controller
+
+    Rectangle { anchors.fill: parent; color: Theme.background }
+
+    ListView {
+        id: list
+        anchors.fill: parent
+        anchors.margins: 8
+        clip: true
+        spacing: 8
+        model: root.controller.history
+        header: Label {
+            visible: list.count === 0
+            width: list.width
+            height: visible ? implicitHeight + 16 : 0
+            horizontalAlignment: Text.AlignHCenter
+            text: "Sin movimientos de este pago"
+            color: Theme.muted
+        }
+        delegate: Card {
+            id: entry
+            required property int index
+            required property var item
+            width: list.width
+            padding: 10
+            RowLayout {
+                Layout.fillWidth: true
+                Label { Layout.fillWidth: true; text: entry.item.get("Name").text; textFormat: Text.PlainText; color: Theme.text; wrapMode: Text.Wrap }
+                ActionButton {
+                    visible: entry.item.get("btnDownload").shown
+                    text: "Ver recibo"
+                    onClicked: root.controller.DownloadHistoryImage(entry.index)
+                }
+            }
+        }
+    }
+}

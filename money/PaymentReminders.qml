@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// The reminders of recurring payments, each with its days to go and its bar.
+FadePanel {
+    id: root
+    property var controller
+
+    Rectangle { anchors.fill: parent; color: Theme.background }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 8
+        spacing: 8
+        ListView {
+            id: list
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            spacing: 8
+            model: root.controller.reminders
+            delegate: ItemDelegate {
+                id: reminder
+                required property int index
+                required property var item
+                width: list.width
+                Accessible.name: reminder.item.get("Payment").text
+                onClicked: root.controller.EditReminderHandled(reminder.index)
+                background: Rectangle { radius: Theme.radius; color: Theme.surface; border.color: Theme.divider }
+                contentItem: ColumnLayout {
+                    spacing: 4
+                    RowLayout {
+                        Label { Layout.fillWidth: true; text: reminder.item.get("Payment").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; elide: Text.ElideRight }
+                        Label { text: reminder.item.get("ReamingDays").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 12 }
+                    }
+                    Rectangle {
+                        Layout.fillWidth: true
+                        implicitHeight: 8
+                        radius: 4
+                        color: Theme.divider
+                        Rectangle {
+                            width: parent.width * Math.max(0, Math.min(1, reminder.item.get("Bar").value))
+                            height: parent.height
+                            radius: 4
+                            color: reminder.item.get("Bar").color
+                        }
+                    }
+                }
+            }
+        }
+        ActionButton { Layout.fillWidth: true; text: "Nuevo recordatorio"; highlighted: true; onClicked: root.controller.NewReminderHandled() }
+    }
+}

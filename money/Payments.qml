@@ -1,0 +1,112 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Velmora
+
+// The payments screen: the statement of the selected property with its summary and checkout,
+// and over it the charge detail, the period pickers, the receipt upload, the partial payment,
+// the reminders with their form, a payment's history and the receipt cropper.
+ScreenPage {
+    id: page
+    readonly property var ui: controller.ui
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 56
+            color: Theme.primary
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 4
+                anchors.rightMargin: 4
+                ToolButton {
+                    text: "‹"
+                    Accessible.name: "Regresar"
+                    font.pixelSize: 24
+                    Material.foreground: "white"
+                    onClicked: page.controller.Return()
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: page.controller.currentSection === "Reminders" ? "Recordatorios"
+                        : page.controller.currentSection === "UploadPayment" ? "Subir comprobante"
+                        : page.controller.currentSection === "History" ? "Historial de pagos" : "Pagos"
+                    color: "white"
+                    font.pixelSize: 16
+                    font.bold: true
+                    elide: Text.ElideRight
+                }
+                ToolButton {
+                    visible: page.controller.currentSection === "Main"
+                    text: "Recordatorios"
+                    font.pixelSize: 12
+                    Material.foreground: "white"
+                    onClicked: page.controller.ViewReminders()
+                }
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            PaymentsStatement {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlMain")
+            }
+            PaymentDetail {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlDetail")
+            }
+            PaymentHistory {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlHistory")
+            }
+            PaymentPeriod {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlPeriod")
+            }
+            PaymentPeriodFinish {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlPeriodFinish")
+            }
+            PaymentUpload {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlUpload")
+            }
+            PaymentPartial {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlPartial")
+            }
+            PaymentReminders {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlReminders")
+            }
+            PaymentReminderForm {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlRemminder")
+                z: 10
+            }
+        }
+    }
+
+    ImageCutterPanel {
+        cutter: page.controller.cutter
+        widget: page.ui.get("pnlCutter")
+        anchors.fill: parent
+        z: 60
+    }
+}

@@ -1,0 +1,420 @@
+#include "money/PaymentsController.h"
+
+#include "money/records/PaymentRules.h"
+#include "net/Completion.h"
+#include "state/AppDataConfig.h"
+#include "time/Clock.h"
+#include "ui/UtilsCommon.h"
+
+#include <QPainter>
+
+namespace velmora {
+
+namespace R = PaymentRules;
+
+namespace {
+
+const QString kPaymentsTitle = QStringLiteral("Pagos");
+constexpr int kYearsBack = 4;
+constexpr int kYearsAhead = 1;
+
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
+
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The panels of each section; every section change hides the panels the new one does not list.
+const QList<std::pair<const char*, QStringList>>& sectionTable()
+{
+    static const QList<std::pair<const char*, QStringList>> table {
+        { "Main", { S("pnlMain") } },
+        { "DetailPayment", { S("pnlMain"), S("pnlDetail") } },
+        { "UploadPayment", { S("pnlUpload") } },
+        { "Period", { S("pnlMain"), S("pnlPeriod") } },
+        { "PeriodFinish", { S("pnlMain"), S("pnlPeriodFinish") } },
+        { "PartialUser", { S("pnlMain"), S("pnlPartial") } },
+        { "Reminders", { S("pnlMain"), S("pnlReminders") } },
+        { "History", { S("pnlMain"), S("pnlDetail"), S("pnlHistory") } },
+        { "ValidatePayment", { S("pnlValidate") } },
+        { "PeriodValidate", { S("pnlValidate"), S("pnlPeriodValidate") } },
+        { "UsersValidate", { S("pnlValidate"), S("pnlUsersValidate") } },
+        { "PartialValidation", { S("pnlValidate"), S("pnlPartialValidation") } },
+        { "ImageValidation", { S("pnlValidate"), S("pnlImageValidation") } },
+        { "CustomPayments", { S("pnlValidate"), S("pnlCustomPayments") } },
+        { "Services", { S("pnlServices") } },
+        { "PeriodServices", { S("pnlServices"), S("pnlPeriodServices") } },
+        { "PeriodServicesFinish", { S("pnlServices"), S("pnlPeriodServicesFinish") } },
+        { "UsersServices", { S("pnlServices"), S("pnlUsersServices") } },
+    };
+    return table;
+}
+
+// The picture that stands in for a missing service picture: a coin on the screen's colour.
+QImage defaultLogo()
+{
+    static const QImage logo = [] {
+        QImage picture(96, 96, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(QColor(0x1f, 0x5f, 0x8b));
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 6));
+        painter.setBrush(PaymentColors::StandbyPay);
+        painter.drawEllipse(QRectF(20, 20, 56, 56));
+        painter.drawLine(QPointF(48, 32), QPointF(48, 64));
+        return picture;
+    }();
+    return logo;
+}
+
+} // namespace
+
+QStringList PaymentsController::PaymentMethods()
+{
+    return { S("Transferencia"), S("Depósito bancario"), S("Efectivo"), S("Cheque") };
+}
+
+PaymentsController::PaymentsController(QObject* parent)
+    : ScreenController(parent)
+    , m_statement(this)
+    , m_checkout(this)
+    , m_checkoutUpload(this)
+    , m_partial(this)
+    , m_history(this)
+    , m_reminders(this)
+    , m_calendar(this)
+    , m_cutter(this)
+{
+    for (const auto& [section, panels] : sectionTable())
+        DefineSection(QString::fromLatin1(section), panels);
+    for (const char* hidden : { "pnlRemminder", "pnlCutter", "pnlCheckoutList", "pnlConfirmValidation",
+             "btnValdatePaymentUser", "btnServicesUser" })
+        ui(QString::fromLatin1(hidden)).hide();
+    for (const char* list : { "dplMethodPaymentImage", "dplMethodPaymentImagePartial" }) {
+        Widget& methods = ui(QString::fromLatin1(list));
+        methods.setOptions(PaymentMethods());
+        methods.setIndex(0);
+        methods.setText(PaymentMethods().first());
+    }
+    // Until a statement arrives the summary shows no standing.
+    ui(S("imgBarSummary")).setColor(PaymentColors::inactivePropertyColor);
+    ui(S("imgBarSummary")).setAlpha(0.6);
+    ui(S("lblEmptyStatement")).hide();
+    m_calendar.setDateTarget(&ui(S("txtDateReminder")));
+    connect(&m_cutter, &ImageCutter::onImageCutHandled, this, [this](Widget* target) {
+        if (!target)
+            return;
+        ui(m_cuttingPartial ? S("currentImagePaymentPartial") : S("currentImagePayment")).setPicture(target->picture());
+        ui(S("pnlCutter")).hide();
+    });
+    SetPanel(S("Main"));
+}
+
+bool PaymentsController::HasRole(const QString& role) const
+{
+    const auto& property = config().CurrentProperty;
+    return property && property->HasRole(role);
+}
+
+void PaymentsController::Start()
+{
+    EmptyCheckout();
+    listCurrentReminder.clear();
+    listPaymentHistory.clear();
+    const int year = Clock::now().date().year();
+    periodStart = QDate(year, 1, 1);
+    periodEnd = QDate(year, 12, 31);
+    Widget& years = ui(S("pickerYear"));
+    QStringList options;
+    for (int y = year - kYearsBack; y <= year + kYearsAhead; ++y)
+        options.append(QString::number(y));
+    years.setOptions(options);
+    years.setIndex(kYearsBack);
+    years.setText(QString::number(year));
+    GetAllDetailPayments();
+    ui(S("btnValdatePaymentUser")).setShown(HasRole(Role::Treasurer));
+    // The validation view comes with the staff's screens; until then an administrator stays here.
+    if (HasRole(Role::Administrator))
+        ShowNotBuiltYet();
+}
+
+void PaymentsController::ShowNotBuiltYet()
+{
+    ShowAlert(kPaymentsTitle, S("Disponible próximamente"), 1);
+}
+
+void PaymentsController::ViewValidatePayment()
+{
+    ShowNotBuiltYet();
+}
+void PaymentsController::ViewServices()
+{
+    ShowNotBuiltYet();
+}
+
+void PaymentsController::SetPanel(const QString& name)
+{
+    ScreenController::SetPanel(name);
+    // Every panel goes with a section change, the reminder form excepted.
+    ui(S("pnlCutter")).hide();
+    ui(S("pnlConfirmValidation")).hide();
+}
+
+void PaymentsController::Return()
+{
+    const QString section = currentSection();
+    if (section == QLatin1String("Main")) {
+        LoadScene(S("Dashboard"));
+    } else if (section == QLatin1String("ValidatePayment")) {
+        if (HasRole(Role::Administrator))
+            LoadScene(S("Dashboard"));
+        else
+            SetPanel(S("Main"));
+    } else if (section == QLatin1String("PeriodValidate") || section == QLatin1String("UsersValidate")
+        || section == QLatin1String("PartialValidation") || section == QLatin1String("ImageValidation")
+        || section == QLatin1String("CustomPayments")) {
+        SetPanel(S("ValidatePayment"));
+    } else if (section == QLatin1String("PeriodServices") || section == QLatin1String("PeriodServicesFinish")
+        || section == QLatin1String("UsersServices")) {
+        SetPanel(S("Services"));
+    } else if (section == QLatin1String("History")) {
+        SetPanel(S("DetailPayment"));
+    } else {
+        SetPanel(S("Main"));
+    }
+}
+
+void PaymentsController::RefreshScene()
+{
+    LoadScene(S("Payments"));
+}
+
+// ---- period and statement
+
+void PaymentsController::ViewPeriod()
+{
+    SetPanel(S("Period"));
+}
+void PaymentsController::ViewPeriodFinish()
+{
+    SetPanel(S("PeriodFinish"));
+}
+
+void PaymentsController::SetPeriod()
+{
+    bool ok = false;
+    const int year = ui(S("pickerYear")).text().toInt(&ok);
+    if (ok) {
+        periodStart = QDate(year, 1, 1);
+        periodEnd = QDate(year, 12, 31);
+        GetAllDetailPayments();
+    }
+    Return();
+}
+
+void PaymentsController::ShowPeriodLabels()
+{
+    ui(S("lblYear")).setText(QString::number(periodStart.year()));
+    ui(S("lblPeriodFinish")).setText(R::DetailPeriod(periodEnd.month(), periodEnd.year()));
+}
+
+void PaymentsController::GetAllDetailPayments()
+{
+    ShowPeriodLabels();
+    ShowLoader(QString());
+    const AppDataConfig& state = config();
+    Form form;
+    form.AddField(S("idUser"), state.CurrentProfileUser ? state.CurrentProfileUser->Id : 0);
+    form.AddField(S("AssociationId"), state.CurrentProperty ? state.CurrentProperty->Association().Id : 0);
+    form.AddField(S("period"), periodStart.toString(S("yyyy-MM-dd")));
+    form.AddField(S("period2"), periodEnd.toString(S("yyyy-MM-dd")));
+    form.AddField(S("PropertyId"), state.CurrentProperty ? state.CurrentProperty->Id : 0);
+    ServerConnect::Instance()->Post(
+        S("GetAllDetailPayments"), form, this, [this](const RequestResult& result) { ShowStatementAnswer(result); });
+}
+
+void PaymentsController::ShowStatementAnswer(const RequestResult& result)
+{
+    const auto envelope = AnswerCheck::Refusal(this, kPaymentsTitle)(result);
+    if (!envelope)
+        return;
+    PaymentData data;
+    if (envelope->Entry(S("PaymentData"))) {
+        const auto decoded = envelope->Decode<PaymentData>(S("PaymentData"));
+        if (!decoded)
+            return; // an answer that does not fit keeps the statement on screen (logged)
+        data = *decoded;
+    }
+    ShowStatement(data);
+}
+
+void PaymentsController::ShowStatement(const PaymentData& data)
+{
+    CurrentPaymentData = data;
+    EmptyCheckout();
+    m_statement.clear();
+    for (StatementMonth& month : m_months)
+        month.table->deleteLater();
+    m_months.clear();
+    m_months.reserve(size_t(data.PaymentsDetails.size()));
+    for (const DetailPaymentsUser& detail : data.PaymentsDetails) {
+        StatementMonth month;
+        month.detail = detail;
+        month.detail.Payments.clear();
+        for (const PaymentUser& charge : detail.Payments)
+            month.charges.append(std::make_shared<PaymentUser>(charge));
+        month.table = new ListModel(this);
+        m_months.push_back(std::move(month));
+    }
+    for (size_t i = 0; i < m_months.size(); ++i) {
+        ViewState& item = m_statement.append(int(i));
+        FillMonth(m_months[i], item);
+    }
+    ui(S("lblEmptyStatement")).setShown(m_months.empty());
+    FillSummary(data.PendingAmount, data.PendingPays);
+    currentPayUser.reset();
+    bool hasService = false;
+    for (const StatementMonth& month : m_months)
+        for (const auto& charge : month.charges)
+            hasService = hasService || charge->Type == QLatin1String("Servicio");
+    ui(S("btnServicesUser")).setShown(HasRole(Role::Treasurer) && hasService);
+}
+
+QObject* PaymentsController::chargesOf(int month) const
+{
+    if (month < 0 || size_t(month) >= m_months.size())
+        return nullptr;
+    return m_months[size_t(month)].table;
+}
+
+void PaymentsController::FillMonth(StatementMonth& month, ViewState& item)
+{
+    const DetailPaymentsUser& detail = month.detail;
+    item(S("Period")).setText(R::ListPeriod(detail.Month, detail.Year));
+    item(S("Amount")).setText(S("$ ") + UtilsCommon::ToCurrencyString(detail.Amount));
+    const bool owed = detail.Amount != 0;
+    item(S("Status")).setColor(owed ? PaymentColors::NoPay : PaymentColors::validatedPay);
+    Widget& toggle = item(S("tglMonth"));
+    toggle.setChecked(false);
+    toggle.setShown(owed);
+    toggle.setAlpha(owed ? 1 : 0);
+    toggle.setEnabled(owed);
+    for (const auto& charge : month.charges)
+        FillCharge(month.table->append(charge), *charge);
+}
+
+void PaymentsController::FillCharge(ViewState& item, const PaymentUser& charge)
+{
+    item(S("Concept")).setText(charge.Name);
+    item(S("Amount")).setText(S("$ ") + UtilsCommon::ToCurrencyString(charge.PendingAmountPayment));
+    Widget& toggle = item(S("tglPay"));
+    const bool selectable = R::IsSelectable(charge.Status);
+    toggle.setShown(selectable);
+    toggle.setEnabled(selectable);
+    toggle.setChecked(false);
+    Widget& status = item(S("Status"));
+    if (charge.Status == PaymentStatus::NoPay || charge.Status == PaymentStatus::ChargePending)
+        status.setText(R::DueDayText(R::DueDayCount(charge, Clock::nowUtc())));
+    else
+        status.setText(R::StatusText(charge.Status));
+    if (const QColor color = R::StatusColor(charge.Status); color.isValid())
+        status.setColor(color);
+}
+
+void PaymentsController::FillSummary(double pendingAmount, int pendingPays)
+{
+    Widget& bar = ui(S("imgBarSummary"));
+    bar.setAlpha(0.6);
+    if (pendingAmount <= 0) {
+        ui(S("lblAmountSummary")).setText(S("Vecino cumplido"));
+        bar.setColor(PaymentColors::validatedPay);
+        ui(S("lblStatusSummary")).setText(S("Pagado"));
+        ui(S("lblCountSummary"))
+            .setText(pendingPays < 0 ? QString::number(-pendingPays) + S(" pagos a favor") : S("Sin pagos pendientes"));
+        return;
+    }
+    ui(S("lblAmountSummary")).setText(S("$ ") + UtilsCommon::ToCurrencyString(pendingAmount));
+    bar.setColor(PaymentColors::NoPay);
+    ui(S("lblStatusSummary")).setText(S("Pendiente de pago"));
+    ui(S("lblCountSummary")).setText(QString::number(pendingPays) + S(" pagos pendientes"));
+}
+
+// ---- the charge detail
+
+void PaymentsController::SelectPaymentUser(int month, int row)
+{
+    if (month < 0 || size_t(month) >= m_months.size())
+        return;
+    const auto& charges = m_months[size_t(month)].charges;
+    if (row < 0 || row >= charges.size())
+        return;
+    SelectPaymentUser(charges.at(row));
+}
+
+void PaymentsController::SelectPaymentUser(const std::shared_ptr<PaymentUser>& charge)
+{
+    currentPayUser = charge;
+    ShowDetail();
+    SetPanel(S("DetailPayment"));
+}
+
+void PaymentsController::OnCenterPayment()
+{
+    ShowDetail();
+    SetPanel(S("DetailPayment"));
+}
+
+void PaymentsController::ShowDetail()
+{
+    if (!currentPayUser) {
+        ClearDetail();
+        return;
+    }
+    ViewState& detail = panel(S("pnlDetail"));
+    const PaymentUser& charge = *currentPayUser;
+    Widget& status = detail(S("Status"));
+    if (charge.Status == PaymentStatus::NoPay) {
+        const auto count = R::DueDayCount(charge, Clock::nowUtc());
+        status.setText(R::DueDayText(count));
+        status.setColor(R::DueDayColor(count));
+    } else if (const QString text = R::StatusText(charge.Status); !text.isEmpty()) {
+        status.setText(text);
+        status.setColor(R::StatusColor(charge.Status));
+    }
+    detail(S("PendingAmount")).setText(S("$") + R::GroupedAmountText(charge.PendingAmountPayment));
+    detail(S("Amount")).setText(S("$") + R::GroupedAmountText(charge.Payment));
+    detail(S("Quantity"))
+        .setText(QStringLiteral("%1 %2")
+                     .arg(charge.ServiceQuantity - charge.ServiceQuantityPrevious)
+                     .arg(charge.ServiceUnit));
+    detail(S("BeforeService")).setText(QString::number(charge.ServiceQuantityPrevious));
+    detail(S("CurrentService")).setText(QString::number(charge.ServiceQuantity));
+    detail(S("AditionalInfo")).setText(charge.Status == PaymentStatus::Reject ? charge.Description : S("DETALLE"));
+    detail(S("Period")).setText(R::DetailPeriod(charge.MonthPay, charge.YearPay));
+    detail(S("Concept")).setText(charge.Name);
+    detail(S("btnPay")).setShown(charge.Status != PaymentStatus::Pay && charge.Status != PaymentStatus::Standby);
+    detail(S("btnUploadPay")).setShown(charge.Status != PaymentStatus::Pay);
+    Widget& picture = detail(S("ImageService"));
+    if (charge.ServiceImage.isEmpty())
+        picture.setPicture(defaultLogo());
+    else
+        UtilsCommon::Instance()->GetTextureWWW(charge.ServiceImage, &picture);
+}
+
+void PaymentsController::ClearDetail()
+{
+    ViewState& detail = panel(S("pnlDetail"));
+    detail(S("Status")).setText(S("Selecciona un pago para ver el detalle"));
+    detail(S("Status")).setColor(Qt::white);
+    for (const char* name :
+        { "PendingAmount", "Amount", "Quantity", "BeforeService", "CurrentService", "Period", "Concept" })
+        detail(QString::fromLatin1(name)).setText(QString());
+    detail(S("btnPay")).hide();
+    detail(S("btnUploadPay")).hide();
+}
+
+} // namespace velmora

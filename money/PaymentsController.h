@@ -1,0 +1,187 @@
+#pragma once
+
+#include "dates/CalendarController.h"
+#include "images/ImageCutter.h"
+#include "money/records/PaymentRecords.h"
+#include "ui/ListModel.h"
+#include "ui/ScreenController.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace velmora {
+
+struct RequestResult;
+
+// One month of the statement on screen: the charges it shows (the checkout holds these very
+// records) and the table of its charge items.
+struct StatementMonth {
+    DetailPaymentsUser detail; // its charges are in `charges`
+    QList<std::shared_ptr<PaymentUser>> charges;
+    ListModel* table = nullptr;
+};
+
+// The payments screen. A resident sees the selected property's statement of a year by month,
+// the account summary and a charge's detail, chooses charges to pay (one by one or a whole
+// month) into the checkout with its discount, keeps payment reminders, pays by uploading a
+// receipt or on the association's web page, pays in part, and reads a payment's history.
+class PaymentsController : public ScreenController {
+    Q_OBJECT
+    Q_PROPERTY(QObject* statement READ statementObject CONSTANT)
+    Q_PROPERTY(QObject* checkout READ checkoutObject CONSTANT)
+    Q_PROPERTY(QObject* checkoutUpload READ checkoutUploadObject CONSTANT)
+    Q_PROPERTY(QObject* partial READ partialObject CONSTANT)
+    Q_PROPERTY(QObject* history READ historyObject CONSTANT)
+    Q_PROPERTY(QObject* reminders READ remindersObject CONSTANT)
+    Q_PROPERTY(QObject* calendar READ calendarObject CONSTANT)
+    Q_PROPERTY(QObject* cutter READ cutterObject CONSTANT)
+    Q_PROPERTY(int checkoutCount READ checkoutCount NOTIFY checkoutChanged)
+
+public:
+    explicit PaymentsController(QObject* parent = nullptr);
+
+    // The options of the two payment-method lists; the shown one's text is sent.
+    static QStringList PaymentMethods();
+
+    PaymentData CurrentPaymentData;
+    QDate periodStart;
+    QDate periodEnd;
+    QList<std::shared_ptr<PaymentUser>> listPaymentCheckout;
+    std::shared_ptr<PaymentUser> currentPayUser;
+    QList<PaymentUser> listPaymentCheckoutPartial;
+    QList<PaymentUser> listPaymentHistory;
+    QList<PaymentReminder> listCurrentReminder;
+    std::optional<PaymentReminder> currentRemminder;
+
+    void Start() override;
+    void Return() override;
+    Q_INVOKABLE void SetPanel(const QString& name);
+    Q_INVOKABLE void RefreshScene();
+
+    // The statement and its period.
+    Q_INVOKABLE void ViewPeriod();
+    Q_INVOKABLE void SetPeriod();
+    Q_INVOKABLE void ViewPeriodFinish();
+    void GetAllDetailPayments();
+    // Shows a statement as an answer of GetAllDetailPayments does.
+    void ShowStatement(const PaymentData& data);
+    const std::vector<StatementMonth>& months() const { return m_months; }
+    Q_INVOKABLE QObject* chargesOf(int month) const;
+
+    // The charge detail.
+    Q_INVOKABLE void SelectPaymentUser(int month, int row);
+    void SelectPaymentUser(const std::shared_ptr<PaymentUser>& charge);
+    Q_INVOKABLE void OnCenterPayment();
+    // The detail's buttons: the charge joins the checkout; to the statement, or to the upload.
+    Q_INVOKABLE void PayCurrentHandled();
+    Q_INVOKABLE void UploadCurrentHandled();
+
+    // Selecting charges into the checkout.
+    Q_INVOKABLE void SelectAllPaymentDetail(int month, bool on);
+    Q_INVOKABLE void SelectPaymentToCheckout(int month, int row, bool on);
+    void RefreshCheckout();
+    int checkoutCount() const { return int(listPaymentCheckout.size()); }
+    double CheckoutTotal() const { return m_checkoutTotal; }
+    double CheckoutDiscount() const { return m_checkoutDiscount; }
+
+    // Staff views that come with the staff's screens.
+    Q_INVOKABLE void ViewValidatePayment();
+    Q_INVOKABLE void ViewServices();
+
+    // Reminders.
+    Q_INVOKABLE void ViewReminders();
+    Q_INVOKABLE void GetRemminders();
+    Q_INVOKABLE void NewReminderHandled();
+    Q_INVOKABLE void EditReminderHandled(int row);
+    void EditReminderHandled(const PaymentReminder& reminder);
+    Q_INVOKABLE void CloseReminderHandled();
+    Q_INVOKABLE void SaveReminderHandled();
+    void SaveReminder(const PaymentReminder& reminder);
+    void FillReminders(const QList<PaymentReminder>& reminders);
+    CalendarController& calendar() { return m_calendar; }
+
+    // Paying.
+    Q_INVOKABLE void SetUploadPaymentHandled();
+    Q_INVOKABLE void ViewUploadPayment();
+    Q_INVOKABLE void GetImageFromGallery();
+    Q_INVOKABLE void GetImageFromCamera();
+    Q_INVOKABLE void UploadPaymentHandled();
+    Q_INVOKABLE void PayOnline();
+    Q_INVOKABLE void ViewPartialUser();
+    Q_INVOKABLE void GetPartialPaymentsHandled();
+    Q_INVOKABLE void GetImageFromGalleryPartial();
+    Q_INVOKABLE void GetImageFromCameraPartial();
+    Q_INVOKABLE void UploadPaymentPartialHandled();
+    Q_INVOKABLE void PayOnlinePartial();
+    Q_INVOKABLE void ViewHistoryHandled();
+    void GetPaymentHistory(int paymentId);
+    Q_INVOKABLE void DownloadImage(const QString& address);
+    Q_INVOKABLE void DownloadHistoryImage(int row);
+    void UploadPayment(const PaymentUser& charge, const QString& status);
+    void FillPartial(const QList<PaymentUser>& charges);
+    void FillHistory(const QList<PaymentUser>& entries);
+    ImageCutter& cutter() { return m_cutter; }
+
+    ListModel& statement() { return m_statement; }
+    ListModel& checkout() { return m_checkout; }
+    ListModel& checkoutUpload() { return m_checkoutUpload; }
+    ListModel& partial() { return m_partial; }
+    ListModel& history() { return m_history; }
+    ListModel& reminders() { return m_reminders; }
+
+signals:
+    void checkoutChanged();
+
+private:
+    bool HasRole(const QString& role) const;
+    void ShowPeriodLabels();
+    void ShowStatementAnswer(const RequestResult& result);
+    void FillMonth(StatementMonth& month, ViewState& item);
+    void FillCharge(ViewState& item, const PaymentUser& charge);
+    void FillSummary(double pendingAmount, int pendingPays);
+    void ShowDetail();
+    void ClearDetail();
+    void AddToCheckout(const std::shared_ptr<PaymentUser>& charge);
+    void RemoveFromCheckout(const std::shared_ptr<PaymentUser>& charge);
+    void SyncMonthToggle(StatementMonth& month, ViewState& monthItem);
+    void EmptyCheckout();
+    void SelectCurrentPayUser();
+    void ShowNotBuiltYet();
+
+    void ShowRemindersAnswer(const RequestResult& result);
+    void TakeReceipt(bool fromCamera, bool partial);
+    void SendReceipt(const QList<PaymentUser>& charges, const QString& method, const QImage& picture);
+    bool OpenWebPayment(const QList<const PaymentUser*>& charges);
+    void AfterPayment();
+    void ShowPartialAnswer(const RequestResult& result);
+    void ShowHistoryAnswer(const RequestResult& result);
+
+    QObject* statementObject() { return &m_statement; }
+    QObject* checkoutObject() { return &m_checkout; }
+    QObject* checkoutUploadObject() { return &m_checkoutUpload; }
+    QObject* partialObject() { return &m_partial; }
+    QObject* historyObject() { return &m_history; }
+    QObject* remindersObject() { return &m_reminders; }
+    QObject* calendarObject() { return &m_calendar; }
+    QObject* cutterObject() { return &m_cutter; }
+
+    ListModel m_statement;
+    std::vector<StatementMonth> m_months;
+    ListModel m_checkout;
+    ListModel m_checkoutUpload;
+    double m_checkoutTotal = 0;
+    double m_checkoutDiscount = 0;
+    ListModel m_partial;
+    ListModel m_history;
+    ListModel m_reminders;
+    CalendarController m_calendar;
+    ImageCutter m_cutter;
+    bool m_cuttingPartial = false;
+};
+
+} // namespace velmora

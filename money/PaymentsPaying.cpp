@@ -1,0 +1,314 @@
+// Paying the checkout: a receipt's picture through the cropper, the association's web payment
+// page, a partial amount that the server spreads over the charges, a payment's history with its
+// receipts, and a direct status change.
+
+#include "money/PaymentsController.h"
+
+#include "images/Pictures.h"
+#include "money/records/PaymentRules.h"
+#include "net/Completion.h"
+#include "sharing/ExternalAddress.h"
+#include "state/AppDataConfig.h"
+#include "state/Logging.h"
+#include "ui/UtilsCommon.h"
+
+namespace velmora {
+
+namespace R = PaymentRules;
+
+namespace {
+
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
+int userId()
+{
+    return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0;
+}
+int propertyId()
+{
+    return config().CurrentProperty ? config().CurrentProperty->Id : 0;
+}
+
+const QString kPaymentTitle = QStringLiteral("Registro de pago");
+const QString kPartialTitle = QStringLiteral("Cálculo de abono");
+
+} // namespace
+
+// ---- receipt upload
+
+void PaymentsController::SetUploadPaymentHandled()
+{
+    if (!listPaymentCheckout.isEmpty())
+        SetPanel(S("UploadPayment"));
+}
+
+void PaymentsController::ViewUploadPayment()
+{
+    SetPanel(S("UploadPayment"));
+}
+
+void PaymentsController::TakeReceipt(bool fromCamera, bool partial)
+{
+    auto crop = [this, partial](const QImage& picture) {
+        m_cuttingPartial = partial;
+        m_cutter.SetPicture(picture);
+        ui(S("pnlCutter")).show();
+    };
+    if (fromCamera)
+        Pictures::FromCamera(this, crop);
+    else
+        Pictures::FromGallery(this, crop);
+}
+
+void PaymentsController::GetImageFromGallery()
+{
+    TakeReceipt(false, false);
+}
+void PaymentsController::GetImageFromCamera()
+{
+    TakeReceipt(true, false);
+}
+void PaymentsController::GetImageFromGalleryPartial()
+{
+    TakeReceipt(false, true);
+}
+void PaymentsController::GetImageFromCameraPartial()
+{
+    TakeReceipt(true, true);
+}
+
+void PaymentsController::UploadPaymentHandled()
+{
+    if (listPaymentCheckout.isEmpty()) {
+        ShowAlert(kPaymentTitle, S("Debes seleccionar un pago"), 1);
+        return;
+    }
+    const Widget& picture = ui(S("currentImagePayment"));
+    if (!picture.hasPicture()) {
+        ShowAlert(kPaymentTitle, S("Debes agregar una imagen para comprobar el pago"), 1);
+        return;
+    }
+    QList<PaymentUser> charges;
+    for (const auto& charge : std::as_const(listPaymentCheckout))
+        charges.append(*charge);
+    SendReceipt(charges, ui(S("dplMethodPaymentImage")).text(), picture.picture());
+}
+
+void PaymentsController::UploadPaymentPartialHandled()
+{
+    if (listPaymentCheckoutPartial.isEmpty()) {
+        ShowAlert(kPaymentTitle, S("Debes seleccionar un pago"), 1);
+        return;
+    }
+    const Widget& picture = ui(S("currentImagePaymentPartial"));
+    if (!picture.hasPicture()) {
+        ShowAlert(kPaymentTitle, S("Debes agregar una imagen para comprobar el abono"), 1);
+        return;
+    }
+    SendReceipt(listPaymentCheckoutPartial, ui(S("dplMethodPaymentImagePartial")).text(), picture.picture());
+}
+
+void PaymentsController::SendReceipt(const QList<PaymentUser>& charges, const QString& method, const QImage& picture)
+{
+    ShowLoader(S("Subiendo imagen de pago"));
+    JsonList<PaymentUser> payments(charges);
+    payments.setPresent(true);
+    Form form;
+    form.AddField(S("idUser"), userId());
+    form.AddField(S("PropertyId"), propertyId());
+    form.AddField(S("Payments"), QString::fromUtf8(json::toJson(payments)));
+    form.AddField(S("paymentMethod"), method);
+    form.AddPicture(S("payment"), picture, S("payment.png"));
+    ServerConnect::Instance()->Post(S("UploadImagePayment"), form, this, [this](const RequestResult& result) {
+        if (!AnswerCheck::Upload(this, S("No se ha subido la imágen del pago"), S("Error al registrar pago"))(result))
+            return;
+        ShowAlert(kPaymentTitle, S("Se ha registrado tu pago, el administrador realizará el proceso de validación"), 0);
+        AfterPayment();
+        Return();
+    });
+}
+
+void PaymentsController::AfterPayment()
+{
+    EmptyCheckout();
+    GetAllDetailPayments();
+}
+
+// ---- the web payment page
+
+bool PaymentsController::OpenWebPayment(const QList<const PaymentUser*>& charges)
+{
+    const QUrl address = R::WebPaymentAddress(config().UrlWeb, userId(), propertyId(), R::PayData(charges));
+    return ExternalAddress::OpenWebPage(address);
+}
+
+void PaymentsController::PayOnline()
+{
+    if (listPaymentCheckout.isEmpty())
+        return;
+    QList<const PaymentUser*> charges;
+    for (const auto& charge : std::as_const(listPaymentCheckout))
+        charges.append(charge.get());
+    // A page that did not open leaves the selection to try again.
+    if (!OpenWebPayment(charges))
+        return;
+    EmptyCheckout();
+    GetAllDetailPayments();
+}
+
+void PaymentsController::PayOnlinePartial()
+{
+    if (listPaymentCheckoutPartial.isEmpty())
+        return;
+    QList<const PaymentUser*> charges;
+    for (const PaymentUser& charge : std::as_const(listPaymentCheckoutPartial))
+        charges.append(&charge);
+    if (!OpenWebPayment(charges))
+        return;
+    EmptyCheckout();
+    m_partial.clear();
+    GetAllDetailPayments();
+}
+
+// ---- partial payment
+
+void PaymentsController::ViewPartialUser()
+{
+    SetPanel(S("PartialUser"));
+}
+
+void PaymentsController::GetPartialPaymentsHandled()
+{
+    const QString typed = ui(S("txtAmountPartial")).text();
+    if (typed.trimmed().isEmpty()) {
+        ShowAlert(kPartialTitle, S("Debes escribir el monto para calcular el abono"), 1);
+        return;
+    }
+    const auto amount = R::ReadAmount(typed);
+    if (!amount)
+        return;
+    if (*amount <= 0) {
+        ShowAlert(kPartialTitle, S("El abono debe ser mayor a cero"), 1);
+        return;
+    }
+    ShowLoader(S("Calculando pagos para liquidar"));
+    Form form;
+    form.AddField(S("idUser"), userId());
+    form.AddField(S("PropertyId"), propertyId());
+    form.AddField(S("Amount"), R::PlainNumberText(*amount));
+    ServerConnect::Instance()->Post(
+        S("GetPartialPayments"), form, this, [this](const RequestResult& result) { ShowPartialAnswer(result); });
+}
+
+void PaymentsController::ShowPartialAnswer(const RequestResult& result)
+{
+    const auto envelope = AnswerCheck::Refusal(this, kPartialTitle)(result);
+    if (!envelope)
+        return;
+    QList<PaymentUser> charges;
+    if (const auto first = envelope->EntryAt(0)) {
+        const auto list = decodePayload<JsonList<PaymentUser>>(*first, S("partial payments"));
+        if (!list)
+            return;
+        charges = *list;
+    }
+    listPaymentCheckoutPartial = charges;
+    FillPartial(listPaymentCheckoutPartial);
+}
+
+void PaymentsController::FillPartial(const QList<PaymentUser>& charges)
+{
+    m_partial.clear();
+    for (const PaymentUser& charge : charges) {
+        ViewState& item = m_partial.append(charge);
+        item(S("Period")).setText(R::ListPeriod(charge.MonthPay, charge.YearPay));
+        item(S("Amount")).setText(S("$ ") + UtilsCommon::ToCurrencyString(charge.PendingAmountPayment));
+        item(S("Concept")).setText(charge.Name);
+        if (charge.Status == PaymentStatus::Partial)
+            for (const char* text : { "Period", "Amount", "Concept" })
+                item(QString::fromLatin1(text)).setColor(PaymentColors::inactivePropertyColor);
+    }
+}
+
+// ---- history and status
+
+void PaymentsController::ViewHistoryHandled()
+{
+    if (!currentPayUser)
+        return;
+    SetPanel(S("History"));
+    GetPaymentHistory(currentPayUser->Id);
+}
+
+void PaymentsController::GetPaymentHistory(int paymentId)
+{
+    ShowLoader(QString());
+    Form form;
+    form.AddField(S("idUser"), userId());
+    form.AddField(S("PaymentId"), paymentId);
+    ServerConnect::Instance()->Post(
+        S("GetPaymentHistory"), form, this, [this](const RequestResult& result) { ShowHistoryAnswer(result); });
+}
+
+void PaymentsController::ShowHistoryAnswer(const RequestResult& result)
+{
+    const auto envelope = AnswerCheck::Refusal(this, S("Historial de pagos"))(result);
+    if (!envelope)
+        return;
+    const auto list = envelope->Decode<JsonList<PaymentUser>>(S("ListPayments"));
+    if (!list)
+        return;
+    listPaymentHistory = *list;
+    FillHistory(listPaymentHistory);
+}
+
+void PaymentsController::FillHistory(const QList<PaymentUser>& entries)
+{
+    m_history.clear();
+    for (const PaymentUser& entry : entries) {
+        ViewState& item = m_history.append(entry);
+        item(S("Name")).setText(QStringLiteral("%1-%2 %3").arg(entry.MonthPay).arg(entry.YearPay).arg(entry.Name));
+        item(S("btnView")).setText(entry.Image);
+        item(S("btnDownload")).setShown(!entry.Image.isEmpty());
+    }
+}
+
+void PaymentsController::DownloadHistoryImage(int row)
+{
+    if (const PaymentUser* entry = m_history.record<PaymentUser>(row))
+        DownloadImage(entry->Image);
+}
+
+void PaymentsController::DownloadImage(const QString& address)
+{
+    // The address comes from the server: only a web page leaves the app.
+    ExternalAddress::OpenWebPage(QUrl(address, QUrl::StrictMode));
+}
+
+void PaymentsController::UploadPayment(const PaymentUser& charge, const QString& status)
+{
+    ShowLoader(S("Sincronizando información"));
+    Form form;
+    form.AddField(S("idUser"), userId());
+    form.AddField(S("PropertyId"), propertyId());
+    form.AddField(S("PaymentId"), charge.Id);
+    form.AddField(S("MonthPay"), charge.MonthPay);
+    form.AddField(S("YearPay"), charge.YearPay);
+    form.AddField(S("status"), status);
+    ServerConnect::Instance()->Post(S("UpdateStatusPayment"), form, this, [this](const RequestResult& result) {
+        AnswerCheck check = AnswerCheck::Refusal(this, S("Error al registrar pago"));
+        check.refusalType = 2;
+        if (!check(result))
+            return;
+        ShowAlert(kPaymentTitle, S("Se ha registrado tu pago"), 0);
+        GetAllDetailPayments();
+    });
+}
+
+} // namespace velmora

@@ -1,0 +1,151 @@
+// Choosing charges of the statement into the checkout, and the checkout with its discount.
+// A toggle that a rule turns on or off only changes what it shows: the view runs a rule only
+// when the resident flips a toggle, so a rule never runs its own rule again.
+
+#include "money/PaymentsController.h"
+
+#include "money/records/PaymentRules.h"
+#include "ui/UtilsCommon.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace R = PaymentRules;
+
+namespace {
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+} // namespace
+
+void PaymentsController::AddToCheckout(const std::shared_ptr<PaymentUser>& charge)
+{
+    if (charge->Status == PaymentStatus::Pay || listPaymentCheckout.contains(charge))
+        return;
+    listPaymentCheckout.append(charge);
+}
+
+void PaymentsController::RemoveFromCheckout(const std::shared_ptr<PaymentUser>& charge)
+{
+    listPaymentCheckout.removeAll(charge);
+}
+
+void PaymentsController::SelectAllPaymentDetail(int month, bool on)
+{
+    if (month < 0 || size_t(month) >= m_months.size())
+        return;
+    StatementMonth& shown = m_months[size_t(month)];
+    m_statement.item(month)(S("tglMonth")).setChecked(on);
+    for (int row = 0; row < shown.table->count(); ++row)
+        shown.table->item(row)(S("tglPay")).setChecked(on);
+    for (const auto& charge : std::as_const(shown.charges)) {
+        if (on)
+            AddToCheckout(charge);
+        else
+            RemoveFromCheckout(charge);
+    }
+    RefreshCheckout();
+}
+
+void PaymentsController::SelectPaymentToCheckout(int month, int row, bool on)
+{
+    if (month < 0 || size_t(month) >= m_months.size())
+        return;
+    StatementMonth& shown = m_months[size_t(month)];
+    if (row < 0 || row >= shown.charges.size())
+        return;
+    shown.table->item(row)(S("tglPay")).setChecked(on);
+    if (on)
+        AddToCheckout(shown.charges.at(row));
+    else
+        RemoveFromCheckout(shown.charges.at(row));
+    SyncMonthToggle(shown, m_statement.item(month));
+    RefreshCheckout();
+}
+
+void PaymentsController::SyncMonthToggle(StatementMonth& month, ViewState& monthItem)
+{
+    bool allOn = true;
+    for (int row = 0; row < month.table->count(); ++row) {
+        const Widget& toggle = month.table->item(row)(S("tglPay"));
+        if (toggle.enabled() && !toggle.checked()) {
+            allOn = false;
+            break;
+        }
+    }
+    monthItem(S("tglMonth")).setChecked(allOn);
+}
+
+void PaymentsController::EmptyCheckout()
+{
+    listPaymentCheckout.clear();
+    RefreshCheckout();
+}
+
+void PaymentsController::RefreshCheckout()
+{
+    std::stable_sort(listPaymentCheckout.begin(), listPaymentCheckout.end(),
+        [](const auto& a, const auto& b) { return a->MonthPay < b->MonthPay; });
+    m_checkout.clear();
+    m_checkoutUpload.clear();
+    QList<const PaymentUser*> shown;
+    shown.reserve(listPaymentCheckout.size());
+    double total = 0;
+    for (const auto& charge : std::as_const(listPaymentCheckout)) {
+        shown.append(charge.get());
+        const QString period = R::ListPeriod(charge->MonthPay, charge->YearPay);
+        // What is already under review (or settled at opening) says so beside its amount.
+        const QString status = R::StatusText(charge->Status);
+        ViewState& summary = m_checkout.append(charge);
+        summary(S("Period")).setText(period);
+        summary(S("Concept")).setText(charge->Name);
+        summary(S("Amount")).setText(S("$ ") + UtilsCommon::ToCurrencyString(charge->PendingAmountPayment));
+        summary(S("Status")).setText(status);
+        summary(S("Status")).setColor(R::StatusColor(charge->Status));
+        ViewState& upload = m_checkoutUpload.append(charge);
+        upload(S("Period")).setText(period);
+        upload(S("Concept")).setText(charge->Name);
+        upload(S("Amount")).setText(S("$ ") + R::GroupedAmountText(charge->PendingAmountPayment));
+        upload(S("Status")).setText(status);
+        upload(S("Status")).setColor(R::StatusColor(charge->Status));
+        total += charge->PendingAmountPayment;
+    }
+    m_checkoutDiscount = R::Discount(shown);
+    ui(S("lblDiscount")).setText(QString());
+    if (m_checkoutDiscount > 0) {
+        total -= m_checkoutDiscount;
+        ui(S("lblDiscount")).setText(S("Descuento de $ ") + R::GroupedAmountText(m_checkoutDiscount));
+    }
+    m_checkoutTotal = total;
+    ui(S("lblTotal")).setText(S("$ ") + R::GroupedAmountText(total));
+    emit checkoutChanged();
+}
+
+void PaymentsController::SelectCurrentPayUser()
+{
+    if (!currentPayUser)
+        return;
+    for (size_t month = 0; month < m_months.size(); ++month) {
+        const qsizetype row = m_months[month].charges.indexOf(currentPayUser);
+        if (row >= 0 && currentPayUser->Status != PaymentStatus::Pay) {
+            SelectPaymentToCheckout(int(month), int(row), true);
+            return;
+        }
+    }
+}
+
+void PaymentsController::PayCurrentHandled()
+{
+    SelectCurrentPayUser();
+    SetPanel(S("Main"));
+}
+
+void PaymentsController::UploadCurrentHandled()
+{
+    SelectCurrentPayUser();
+    SetUploadPaymentHandled();
+}
+
+} // namespace velmora

@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// The payment method and the receipt's picture, taken from the gallery or the camera.
+ColumnLayout {
+    id: root
+    property QtObject methods
+    property QtObject picture
+    signal fromGallery()
+    signal fromCamera()
+    spacing: 6
+
+    ComboBox {
+        Layout.fillWidth: true
+        Accessible.name: "Método de pago"
+        model: root.methods ? root.methods.options : []
+        currentIndex: root.methods ? root.methods.index : -1
+        onActivated: function(index) {
+            root.methods.index = index
+            root.methods.text = textAt(index)
+        }
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        WidgetImage {
+            widget: root.picture
+            radius: 8
+            fillMode: Image.PreserveAspectFit
+            Layout.preferredWidth: 96
+            Layout.preferredHeight: 96
+            Text {
+                anchors.centerIn: parent
+                visible: !(root.picture && root.picture.hasPicture)
+                text: "Sin comprobante"
+                color: Theme.muted
+                font.pixelSize: 11
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            ActionButton { Layout.fillWidth: true; text: "Galería"; onClicked: root.fromGallery() }
+            ActionButton { Layout.fillWidth: true; text: "Cámara"; onClicked: root.fromCamera() }
+        }
+    }
+}

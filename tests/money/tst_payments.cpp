@@ -1,0 +1,480 @@
+// The payments screen's statement: opening and its request, the sections and their back
+// actions, the month and charge items by status, the account summary, a charge's detail, the
+// selection rules, the checkout with its discount, the period, and the staff's roles.
+
+#include "PaymentsFixture.h"
+
+#include "money/records/PaymentRules.h"
+
+using namespace velmora;
+using test::envelope;
+
+namespace {
+
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Two months: November with a charge of every status, December with two open charges.
+PaymentData everyStatus()
+{
+    return test::aStatement(
+        { test::aMonth(11, 2026,
+              { test::aCharge(1, S("NoPay")), test::aCharge(2, S("ChargePending")), test::aCharge(3, S("Standby")),
+                  test::aCharge(4, S("Pay")), test::aCharge(5, S("Partial")), test::aCharge(6, S("PayInitial")),
+                  test::aCharge(7, S("Reject")) },
+              4000),
+            test::aMonth(12, 2026, { test::aCharge(8, S("NoPay"), 12), test::aCharge(9, S("NoPay"), 12) }, 2000) },
+        6000, 6);
+}
+
+QList<int> checkoutIds(const PaymentsController& screen)
+{
+    QList<int> ids;
+    for (const auto& charge : screen.listPaymentCheckout)
+        ids.append(charge->Id);
+    return ids;
+}
+
+} // namespace
+
+class TestPayments : public test::PaymentsTestBase {
+    Q_OBJECT
+
+    ViewState& chargeItem(PaymentsController& screen, int month, int row)
+    {
+        return static_cast<ListModel*>(screen.chargesOf(month))->item(row);
+    }
+
+private slots:
+    void init()
+    {
+        setUpRun();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        test::logInResident();
+    }
+    void cleanup() { tearDownRun(); }
+
+    // ---- opening
+
+    void opensOnTheCurrentYear()
+    {
+        auto screen = open(everyStatus());
+        QCOMPARE(screen->currentSection(), S("Main"));
+        const test::CapturedRequest* request = lastRequest("GetAllDetailPayments");
+        QVERIFY(request);
+        QCOMPARE(request->field(S("idUser")), S("42"));
+        QCOMPARE(request->field(S("AssociationId")), S("7"));
+        QCOMPARE(request->field(S("period")), S("2026-01-01"));
+        QCOMPARE(request->field(S("period2")), S("2026-12-31"));
+        QCOMPARE(request->field(S("PropertyId")), S("5"));
+        QVERIFY(request->header("Authorization").startsWith("Basic "));
+        QCOMPARE(screen->ui(S("lblYear")).text(), S("2026"));
+        QCOMPARE(screen->ui(S("lblPeriodFinish")).text(), S("Dic-2026"));
+        QCOMPARE(screen->ui(S("pickerYear")).text(), S("2026"));
+        QVERIFY(!screen->ui(S("btnValdatePaymentUser")).shown());
+        QVERIFY(!screen->alert().shown());
+    }
+
+    void monthItems()
+    {
+        PaymentData data = everyStatus();
+        data.PaymentsDetails.append(test::aMonth(10, 2026, { test::aCharge(10, S("NoPay"), 10) }, 0));
+        auto screen = open(data);
+        QCOMPARE(screen->statement().count(), 3);
+        ViewState& november = screen->statement().item(0);
+        QCOMPARE(november(S("Period")).text(), S("Nov 2026"));
+        QCOMPARE(november(S("Amount")).text(), S("$ 4,000.00"));
+        QCOMPARE(november(S("Status")).color(), PaymentColors::NoPay);
+        QVERIFY(november(S("tglMonth")).shown() && november(S("tglMonth")).enabled());
+        // A settled month has no usable toggle, while its open charge keeps its own.
+        ViewState& october = screen->statement().item(2);
+        QCOMPARE(october(S("Amount")).text(), S("$ 0.00"));
+        QCOMPARE(october(S("Status")).color(), PaymentColors::validatedPay);
+        QVERIFY(!october(S("tglMonth")).enabled());
+        QCOMPARE(october(S("tglMonth")).alpha(), 0.0);
+        QVERIFY(chargeItem(*screen, 2, 0)(S("tglPay")).shown());
+    }
+
+    void chargeItemsByStatus_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("toggle");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("color");
+        // Due on 10 November 2026, looked at on 23 December at noon: 43.5 days late.
+        QTest::newRow("NoPay") << 0 << true << "43 dias retrasado" << PaymentColors::NoPay;
+        QTest::newRow("ChargePending") << 1 << true << "43 dias retrasado" << PaymentColors::NoPay;
+        QTest::newRow("Standby") << 2 << false << S("PAGO PENDIENTE DE APROBACIÓN") << PaymentColors::StandbyPay;
+        QTest::newRow("Pay") << 3 << false << "PAGO VALIDADO" << PaymentColors::validatedPay;
+        QTest::newRow("Partial") << 4 << true << "PAGO PARCIAL" << PaymentColors::StandbyPay;
+        QTest::newRow("PayInitial") << 5 << false << "PAGO BALANCE INICIAL (PBISIA)" << PaymentColors::validatedPay;
+        QTest::newRow("Reject") << 6 << true << "PAGO RECHAZADO" << PaymentColors::NoPay;
+    }
+    void chargeItemsByStatus()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, toggle);
+        QFETCH(QString, text);
+        QFETCH(QColor, color);
+        auto screen = open(everyStatus());
+        ViewState& item = chargeItem(*screen, 0, row);
+        QCOMPARE(item(S("Concept")).text(), QStringLiteral("Cuota %1").arg(row + 1));
+        QCOMPARE(item(S("Amount")).text(), S("$ 1,000.00"));
+        QCOMPARE(item(S("tglPay")).shown(), toggle);
+        QCOMPARE(item(S("tglPay")).enabled(), toggle);
+        QCOMPARE(item(S("Status")).text(), text);
+        QCOMPARE(item(S("Status")).color(), color);
+    }
+
+    void accountSummary_data()
+    {
+        QTest::addColumn<double>("pending");
+        QTest::addColumn<int>("pays");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QColor>("bar");
+        QTest::newRow("owing") << 2500.5 << 3 << "$ 2,500.50"
+                               << "Pendiente de pago"
+                               << "3 pagos pendientes" << PaymentColors::NoPay;
+        QTest::newRow("nothing owed") << 0.0 << 0 << "Vecino cumplido"
+                                      << "Pagado"
+                                      << "Sin pagos pendientes" << PaymentColors::validatedPay;
+        QTest::newRow("paid in advance") << -100.0 << -2 << "Vecino cumplido"
+                                         << "Pagado"
+                                         << "2 pagos a favor" << PaymentColors::validatedPay;
+    }
+    void accountSummary()
+    {
+        QFETCH(double, pending);
+        QFETCH(int, pays);
+        auto screen = open(test::aStatement({}, pending, pays));
+        QTEST(screen->ui(S("lblAmountSummary")).text(), "amount");
+        QTEST(screen->ui(S("lblStatusSummary")).text(), "status");
+        QTEST(screen->ui(S("lblCountSummary")).text(), "count");
+        QTEST(screen->ui(S("imgBarSummary")).color(), "bar");
+        QCOMPARE(screen->ui(S("imgBarSummary")).alpha(), 0.6);
+    }
+
+    void answersThatKeepOrEmptyTheStatement()
+    {
+        auto screen = open(everyStatus());
+        // A refusal keeps the statement with the server's message.
+        server->replyTo("GetAllDetailPayments", 200, envelope(S("Error"), S("Sin acceso")));
+        screen->SetPeriod();
+        QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
+        QCOMPARE(screen->alert().Title, S("Pagos"));
+        QCOMPARE(screen->alert().Content, S("Sin acceso"));
+        QCOMPARE(screen->alert().Type, 1);
+        QCOMPARE(screen->statement().count(), 2);
+        QVERIFY(!screen->ui(S("lblEmptyStatement")).shown());
+        // A transport failure shows nothing and keeps it too.
+        screen->alert().Hide();
+        server->replyTo("GetAllDetailPayments", 500, "down");
+        screen->SetPeriod();
+        QVERIFY(answered(*screen, "GetAllDetailPayments", 3));
+        QVERIFY(!screen->alert().shown());
+        QCOMPARE(screen->statement().count(), 2);
+        // A success without a statement is an empty one.
+        server->replyTo("GetAllDetailPayments", 200, envelope(S("Success")));
+        screen->SetPeriod();
+        QVERIFY(answered(*screen, "GetAllDetailPayments", 4));
+        QCOMPARE(screen->statement().count(), 0);
+        QVERIFY(screen->ui(S("lblEmptyStatement")).shown());
+        QCOMPARE(screen->ui(S("lblAmountSummary")).text(), S("Vecino cumplido"));
+    }
+
+    void aStatementThatDoesNotFitKeepsTheLastOne()
+    {
+        auto screen = open(everyStatus());
+        server->replyTo("GetAllDetailPayments", 200,
+            envelope(S("Success"), {}, { { S("PaymentData"), S("{\"PaymentsDetails\": 12}") } }));
+        screen->SetPeriod();
+        QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
+        QCOMPARE(screen->statement().count(), 2);
+    }
+
+    // ---- sections
+
+    void backActions_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("parent");
+        for (const char* s :
+            { "DetailPayment", "UploadPayment", "Period", "PeriodFinish", "PartialUser", "Reminders", "Services" })
+            QTest::newRow(s) << S(s) << S("Main");
+        QTest::newRow("ValidatePayment of a resident") << S("ValidatePayment") << S("Main");
+        for (const char* s :
+            { "PeriodValidate", "UsersValidate", "PartialValidation", "ImageValidation", "CustomPayments" })
+            QTest::newRow(s) << S(s) << S("ValidatePayment");
+        for (const char* s : { "PeriodServices", "PeriodServicesFinish", "UsersServices" })
+            QTest::newRow(s) << S(s) << S("Services");
+        QTest::newRow("History") << S("History") << S("DetailPayment");
+        QTest::newRow("Main") << S("Main") << S("Dashboard");
+    }
+    void backActions()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, parent);
+        auto screen = open(everyStatus());
+        screen->SetPanel(section);
+        screen->Return();
+        if (parent == QLatin1String("Dashboard"))
+            QCOMPARE(host->opened, QStringList { S("Dashboard") });
+        else
+            QCOMPARE(screen->currentSection(), parent);
+    }
+
+    void sectionsShowTheirPanelsAndLeaveTheReminderForm()
+    {
+        auto screen = open(everyStatus());
+        screen->ui(S("pnlRemminder")).show();
+        screen->ui(S("pnlCutter")).show();
+        screen->SetPanel(S("DetailPayment"));
+        QVERIFY(screen->ui(S("pnlMain")).shown());
+        QVERIFY(screen->ui(S("pnlDetail")).shown());
+        QVERIFY(!screen->ui(S("pnlCutter")).shown());
+        screen->SetPanel(S("UploadPayment"));
+        QVERIFY(!screen->ui(S("pnlMain")).shown());
+        QVERIFY(!screen->ui(S("pnlDetail")).shown());
+        QVERIFY(screen->ui(S("pnlUpload")).shown());
+        screen->SetPanel(S("Unheard"));
+        QCOMPARE(screen->currentSection(), S("Unheard"));
+        for (const char* panel : { "pnlMain", "pnlUpload", "pnlDetail", "pnlPartial", "pnlValidate" })
+            QVERIFY2(!screen->ui(S(panel)).shown(), panel);
+        QVERIFY(screen->ui(S("pnlRemminder")).shown());
+    }
+
+    void anAdministratorStaysOnTheStatementUntilValidationComes()
+    {
+        test::logInResident({ S("Administrador") });
+        auto screen = open(everyStatus());
+        QCOMPARE(screen->currentSection(), S("Main"));
+        QCOMPARE(screen->alert().Content, S("Disponible próximamente"));
+        QCOMPARE(screen->alert().Type, 1);
+        QCOMPARE(screen->statement().count(), 2);
+        screen->SetPanel(S("ValidatePayment"));
+        screen->Return();
+        QCOMPARE(host->opened, QStringList { S("Dashboard") });
+    }
+
+    void aTreasurerSeesTheStaffButtons()
+    {
+        test::logInResident({ S("Finanzas") });
+        PaymentData data = everyStatus();
+        data.PaymentsDetails[1].Payments[0].Type = S("Servicio");
+        auto screen = open(data);
+        QVERIFY(screen->ui(S("btnValdatePaymentUser")).shown());
+        QVERIFY(screen->ui(S("btnServicesUser")).shown());
+        screen->ViewValidatePayment();
+        QCOMPARE(screen->alert().Content, S("Disponible próximamente"));
+        QCOMPARE(screen->currentSection(), S("Main"));
+    }
+
+    void aNewYear()
+    {
+        auto screen = open(everyStatus());
+        screen->ViewPeriod();
+        QCOMPARE(screen->currentSection(), S("Period"));
+        Widget& years = screen->ui(S("pickerYear"));
+        QVERIFY(years.options().contains(S("2025")));
+        years.setText(S("2025"));
+        server->replyTo("GetAllDetailPayments", 200, test::statementAnswer(test::aStatement({})));
+        screen->SetPeriod();
+        QCOMPARE(screen->currentSection(), S("Main"));
+        QCOMPARE(screen->ui(S("lblYear")).text(), S("2025"));
+        QCOMPARE(screen->ui(S("lblPeriodFinish")).text(), S("Dic-2025"));
+        QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
+        QCOMPARE(lastRequest("GetAllDetailPayments")->field(S("period")), S("2025-01-01"));
+        QCOMPARE(lastRequest("GetAllDetailPayments")->field(S("period2")), S("2025-12-31"));
+    }
+
+    // ---- the detail
+
+    void chargeDetail_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<bool>("pay");
+        QTest::addColumn<bool>("upload");
+        QTest::newRow("NoPay far ahead") << S("NoPay") << 20 << "27 dias restantes" << PaymentColors::validatedPay
+                                         << true << true;
+        QTest::newRow("NoPay soon") << S("NoPay") << 1 << "8 dias restantes" << PaymentColors::StandbyPay << true
+                                    << true;
+        QTest::newRow("NoPay on a day the month lacks")
+            << S("NoPay") << 31 << "0 dias restantes" << PaymentColors::NoPay << true << true;
+        QTest::newRow("Standby") << S("Standby") << 20 << S("PAGO PENDIENTE DE APROBACIÓN") << PaymentColors::StandbyPay
+                                 << false << true;
+        QTest::newRow("Pay") << S("Pay") << 20 << "PAGO VALIDADO" << PaymentColors::validatedPay << false << false;
+        QTest::newRow("Reject") << S("Reject") << 20 << "PAGO RECHAZADO" << PaymentColors::NoPay << true << true;
+    }
+    void chargeDetail()
+    {
+        QFETCH(QString, status);
+        QFETCH(int, day);
+        PaymentUser charge = test::aCharge(1, status, day == 1 ? 1 : day == 31 ? 2 : 1, 2027, 1234.5);
+        charge.DayMonth = day == 31 ? 31 : day;
+        charge.Payment = 1500;
+        charge.Description = S("El comprobante no se lee");
+        charge.ServiceQuantity = 130;
+        charge.ServiceQuantityPrevious = 100;
+        charge.ServiceUnit = S("m3");
+        auto screen = open(test::aStatement({ test::aMonth(1, 2027, { charge }, 1234.5) }));
+        screen->SelectPaymentUser(0, 0);
+        QCOMPARE(screen->currentSection(), S("DetailPayment"));
+        ViewState& detail = screen->panel(S("pnlDetail"));
+        QTEST(detail(S("Status")).text(), "text");
+        QTEST(detail(S("Status")).color(), "color");
+        QCOMPARE(detail(S("PendingAmount")).text(), S("$1,234.50"));
+        QCOMPARE(detail(S("Amount")).text(), S("$1,500.00"));
+        QCOMPARE(detail(S("Quantity")).text(), S("30 m3"));
+        QCOMPARE(detail(S("BeforeService")).text(), S("100"));
+        QCOMPARE(detail(S("CurrentService")).text(), S("130"));
+        QCOMPARE(
+            detail(S("AditionalInfo")).text(), status == QLatin1String("Reject") ? charge.Description : S("DETALLE"));
+        QCOMPARE(detail(S("Concept")).text(), S("Cuota 1"));
+        QCOMPARE(detail(S("Period")).text(), charge.MonthPay == 2 ? S("Feb-2027") : S("Ene-2027"));
+        QTEST(detail(S("btnPay")).shown(), "pay");
+        QTEST(detail(S("btnUploadPay")).shown(), "upload");
+        QVERIFY(detail(S("ImageService")).hasPicture()); // the default logo
+    }
+
+    void theEmptyDetail()
+    {
+        auto screen = open(everyStatus());
+        screen->OnCenterPayment();
+        ViewState& detail = screen->panel(S("pnlDetail"));
+        QCOMPARE(detail(S("Status")).text(), S("Selecciona un pago para ver el detalle"));
+        QCOMPARE(detail(S("Status")).color(), QColor(Qt::white));
+        for (const char* text :
+            { "PendingAmount", "Amount", "Quantity", "BeforeService", "CurrentService", "Period", "Concept" })
+            QVERIFY2(detail(S(text)).text().isEmpty(), text);
+    }
+
+    void theDetailsPayButtonSelectsTheCharge()
+    {
+        auto screen = open(everyStatus());
+        screen->SelectPaymentUser(1, 0);
+        screen->PayCurrentHandled();
+        QCOMPARE(screen->currentSection(), S("Main"));
+        QCOMPARE(checkoutIds(*screen), QList<int> { 8 });
+        QVERIFY(chargeItem(*screen, 1, 0)(S("tglPay")).checked());
+        screen->SelectPaymentUser(1, 1);
+        screen->UploadCurrentHandled();
+        QCOMPARE(screen->currentSection(), S("UploadPayment"));
+        QCOMPARE(checkoutIds(*screen), (QList<int> { 8, 9 }));
+        QVERIFY(screen->statement().item(1)(S("tglMonth")).checked());
+    }
+
+    // ---- selecting
+
+    void aMonthTakesEveryChargeButThePaidOnes()
+    {
+        auto screen = open(everyStatus());
+        screen->SelectAllPaymentDetail(0, true);
+        QCOMPARE(checkoutIds(*screen), (QList<int> { 1, 2, 3, 5, 6, 7 }));
+        for (int row = 0; row < 7; ++row)
+            QVERIFY(chargeItem(*screen, 0, row)(S("tglPay")).checked());
+        // What is already under review says so in the checkout.
+        QCOMPARE(screen->checkout().item(2)(S("Status")).text(), S("PAGO PENDIENTE DE APROBACIÓN"));
+        QCOMPARE(screen->checkout().item(0)(S("Status")).text(), QString());
+        screen->SelectAllPaymentDetail(0, false);
+        QVERIFY(screen->listPaymentCheckout.isEmpty());
+        QVERIFY(!chargeItem(*screen, 0, 0)(S("tglPay")).checked());
+    }
+
+    void selectingTwiceKeepsOneEntry()
+    {
+        auto screen = open(everyStatus());
+        screen->SelectPaymentToCheckout(1, 0, true);
+        screen->SelectPaymentToCheckout(1, 0, true);
+        QCOMPARE(checkoutIds(*screen), QList<int> { 8 });
+        QVERIFY(!screen->statement().item(1)(S("tglMonth")).checked());
+        screen->SelectAllPaymentDetail(1, true);
+        QCOMPARE(checkoutIds(*screen), (QList<int> { 8, 9 }));
+        // The checkout holds the statement's own records.
+        QCOMPARE(screen->listPaymentCheckout.at(0).get(), screen->months()[1].charges.at(0).get());
+    }
+
+    void theMonthToggleFollowsItsEnabledCharges()
+    {
+        auto screen = open(everyStatus());
+        ViewState& november = screen->statement().item(0);
+        for (int row : { 0, 1, 4 })
+            screen->SelectPaymentToCheckout(0, row, true);
+        QVERIFY(!november(S("tglMonth")).checked());
+        screen->SelectPaymentToCheckout(0, 6, true); // the last enabled one: hidden ones do not count
+        QVERIFY(november(S("tglMonth")).checked());
+        QCOMPARE(checkoutIds(*screen), (QList<int> { 1, 2, 5, 7 }));
+        screen->SelectPaymentToCheckout(0, 1, false);
+        QVERIFY(!november(S("tglMonth")).checked());
+        QCOMPARE(checkoutIds(*screen), (QList<int> { 1, 5, 7 }));
+    }
+
+    void aReloadEmptiesTheCheckout()
+    {
+        auto screen = open(everyStatus());
+        screen->SelectAllPaymentDetail(1, true);
+        QCOMPARE(screen->checkoutCount(), 2);
+        screen->SetPeriod();
+        QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
+        QVERIFY(screen->listPaymentCheckout.isEmpty());
+        QCOMPARE(screen->checkout().count(), 0);
+        QCOMPARE(screen->ui(S("lblTotal")).text(), S("$ .00"));
+        QVERIFY(!screen->statement().item(1)(S("tglMonth")).checked());
+    }
+
+    // ---- the checkout
+
+    void theCheckoutIsOrderedByMonthWithItsDiscount()
+    {
+        PaymentUser december = test::aCharge(1, S("NoPay"), 12, 2024, 1000, 3);
+        december.DiscountsPayment = { { 2, 10, S("Porcentaje") }, { 6, 500, S("Monto") } };
+        december.DiscountsPayment.setPresent(true);
+        PaymentUser january = test::aCharge(2, S("NoPay"), 1, 2025, 1234.5, 3);
+        auto screen = open(test::aStatement(
+            { test::aMonth(12, 2024, { december }, 1000), test::aMonth(1, 2025, { january }, 1234.5) }));
+        screen->SelectPaymentToCheckout(0, 0, true);
+        screen->SelectPaymentToCheckout(1, 0, true);
+        QCOMPARE(checkoutIds(*screen), (QList<int> { 2, 1 }));
+        QCOMPARE(screen->checkout().item(0)(S("Period")).text(), S("Ene 2025"));
+        QCOMPARE(screen->checkout().item(1)(S("Period")).text(), S("Dic 2024"));
+        QCOMPARE(screen->checkout().item(0)(S("Amount")).text(), S("$ 1,234.50"));
+        QCOMPARE(screen->checkoutUpload().item(0)(S("Amount")).text(), S("$ 1,234.50"));
+        QCOMPARE(screen->checkoutUpload().item(1)(S("Concept")).text(), S("Cuota 1"));
+        // The discount is that of January's charge, now first: it carries none.
+        QCOMPARE(screen->ui(S("lblDiscount")).text(), QString());
+        QCOMPARE(screen->ui(S("lblTotal")).text(), S("$ 2,234.50"));
+        screen->SelectPaymentToCheckout(1, 0, false);
+        QCOMPARE(screen->ui(S("lblTotal")).text(), S("$ 1,000.00"));
+    }
+
+    void aDiscountLowersTheTotal()
+    {
+        PaymentUser first = test::aCharge(1, S("NoPay"), 11, 2026, 1000);
+        first.DiscountsPayment = { { 6, 500, S("Monto") }, { 2, 10, S("Porcentaje") } };
+        first.DiscountsPayment.setPresent(true);
+        auto screen = open(test::aStatement(
+            { test::aMonth(11, 2026, { first, test::aCharge(2, S("NoPay"), 11, 2026, 1000) }, 2000) }));
+        screen->SelectAllPaymentDetail(0, true);
+        QCOMPARE(screen->ui(S("lblDiscount")).text(), S("Descuento de $ 200.00"));
+        QCOMPARE(screen->ui(S("lblTotal")).text(), S("$ 1,800.00"));
+        QCOMPARE(screen->CheckoutDiscount(), 200.0);
+    }
+
+    void anEmptyCheckout()
+    {
+        auto screen = open(everyStatus());
+        QCOMPARE(screen->ui(S("lblTotal")).text(), S("$ .00"));
+        QCOMPARE(screen->ui(S("lblDiscount")).text(), QString());
+        screen->SetUploadPaymentHandled();
+        QCOMPARE(screen->currentSection(), S("Main"));
+    }
+};
+
+QTEST_MAIN(TestPayments)
+#include "tst_payments.moc"
