@@ -5,6 +5,8 @@
 #include "diagnostics/TestController.h"
 #include "home/DashboardController.h"
 #include "security/AccessControlController.h"
+#include "security/VigilantController.h"
+#include "security/sosController.h"
 
 namespace velmora {
 
@@ -25,6 +27,8 @@ QList<ScreenEntry> builtScreens()
         screen<DashboardController>("Dashboard", "home/Dashboard.qml"),
         screen<AccessControlController>("AccessControl", "security/AccessControl.qml"),
         screen<TestController>("Test", "core/diagnostics/Test.qml"),
+        screen<VigilantController>("Vigilant", "security/Vigilant.qml"),
+        screen<sosController>("sos", "security/Sos.qml"),
     };
 }
 
