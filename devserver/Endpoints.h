@@ -25,6 +25,8 @@ void addAccessEndpoints(ApiRegistry& api);
 // ValidateAccessCode, SaveReportAccessControl, GetHistoryVigilantCodes, GetVigilantCode, GetOutCodeUser,
 // GetUsersVigilant, SaveNewVisit, GetAdvicesAccess, SaveReportAdviceAccess
 void addGuardEndpoints(ApiRegistry& api);
+// GetPlaceVigilant, GetActiveAlert, GetAlertHistory, CreateVigilantAlert, SaveReportVigilantAlert
+void addAlertEndpoints(ApiRegistry& api);
 
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
@@ -37,6 +39,7 @@ inline void addAllEndpoints(ApiRegistry& api)
     addProfileEndpoints(api);
     addAccessEndpoints(api);
     addGuardEndpoints(api);
+    addAlertEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La

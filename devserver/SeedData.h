@@ -32,4 +32,9 @@ void seedAccessDemoData(Database::Session& session, const SeedOptions& options);
 // and left, an unused code of Casa Nogal; Casa Laurel is not receiving visits.
 void seedGuardDemoData(Database::Session& session, const SeedOptions& options);
 
+// The places of both demo associations (the seven built-in pictures at Las Palmas, one place
+// with a picture of its own at Los Arcos) and demo alerts at Las Palmas: an active
+// neighbour-watch alert of the tenant with a picture, an attended fire, an attended SOS.
+void seedAlertDemoData(Database::Session& session, const SeedOptions& options);
+
 } // namespace velmora::devserver
