@@ -1,5 +1,7 @@
 #include "app/Tour.h"
 
+#include "app/AlertTour.h"
+
 #include "security/AccessControlController.h"
 #include "state/AppDataConfig.h"
 
@@ -350,6 +352,12 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         report(behind.isEmpty(), QStringLiteral("AccessControl-KeyboardScannerBehindNotices"),
                QStringLiteral("the scanner read \"%1\" while the delivery notices showed").arg(behind));
     });
+    visitAlertScreens(navigator, [&](const QString& name) {
+        const int before = g_qmlWarnings;
+        settle(50);
+        report(g_qmlWarnings == before, name, warningsSince(before));
+        return true;
+    });
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 && g_qmlWarnings == 0 ? 0 : 1;
 }
@@ -411,6 +419,8 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
         if (!shot)
             return 1;
     }
+    if (!visitAlertScreens(navigator, shoot))
+        return 1;
     return 0;
 }
 

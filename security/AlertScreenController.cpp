@@ -161,25 +161,28 @@ void AlertScreenController::GetActiveAlert()
 
 void AlertScreenController::ShowActiveAlerts(const RequestResult& result)
 {
-    const auto alerts = AlertList(result);
-    if (!alerts)
-        return;
+    if (const auto alerts = AlertList(result))
+        ApplyActiveAlerts(*alerts);
+}
+
+void AlertScreenController::ApplyActiveAlerts(const QList<VigilantAlert>& alerts)
+{
     const bool guard = IsGuardStation();
-    UpdateAlarm(*alerts);
-    if (alerts->isEmpty()) {
+    UpdateAlarm(alerts);
+    if (alerts.isEmpty()) {
         SetPanel(guard ? QStringLiteral("StandbyActiveAlert") : QStringLiteral("CreateAlert"));
         return;
     }
     inAlert = true;
     const int me = userId();
-    const auto own = std::find_if(alerts->cbegin(), alerts->cend(), [me](const VigilantAlert& alert) {
+    const auto own = std::find_if(alerts.cbegin(), alerts.cend(), [me](const VigilantAlert& alert) {
         return alert.UserNeighbor && alert.UserNeighbor->Id == me;
     });
-    if (own != alerts->cend() && !guard) {
+    if (own != alerts.cend() && !guard) {
         ShowOwnerAlert(*own);
         return;
     }
-    FillActiveAlerts(*alerts);
+    FillActiveAlerts(alerts);
     SetPanel(currentTypeAlert != AlertType::Sos || guard ? QStringLiteral("ActiveAlert") : QStringLiteral("CreateAlert"));
 }
 
@@ -221,11 +224,16 @@ void AlertScreenController::ShowPlaces(const RequestResult& result)
     const auto envelope = AnswerCheck::Refusal(this, kRefusalTitle)(result);
     if (!envelope || !envelope->Entry(QStringLiteral("listPlaces")))
         return;
-    const auto places = envelope->Decode<JsonList<VigilantinPlace>>(QStringLiteral("listPlaces"));
-    if (!places || places->isEmpty())
+    if (const auto places = envelope->Decode<JsonList<VigilantinPlace>>(QStringLiteral("listPlaces")))
+        ApplyPlaces(*places);
+}
+
+void AlertScreenController::ApplyPlaces(const QList<VigilantinPlace>& places)
+{
+    if (places.isEmpty())
         return;
     m_places.clear();
-    for (const VigilantinPlace& place : *places) {
+    for (const VigilantinPlace& place : places) {
         m_places.append<VigilantinPlace>(place, [](ViewState& item, const VigilantinPlace& p) {
             item(QStringLiteral("Name")).setText(p.Name);
             item(QStringLiteral("Image")).setPicture(QImage(kDesignedPlacePicture));

@@ -77,6 +77,10 @@ public:
     void GetActiveAlert();
     void GetPlaceVigilant();
     void GetAlertHistory();
+    // What the answers of those calls show, once read.
+    void ApplyActiveAlerts(const QList<VigilantAlert>& alerts);
+    void ApplyPlaces(const QList<VigilantinPlace>& places);
+    void ApplyHistory(const QList<VigilantAlert>& alerts);
 
     ListModel& places() { return m_places; }
     ListModel& activeAlerts() { return m_activeAlerts; }

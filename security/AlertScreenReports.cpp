@@ -131,14 +131,19 @@ void AlertScreenController::GetAlertHistory()
 
 void AlertScreenController::ShowHistory(const RequestResult& result)
 {
-    const auto alerts = AlertList(result);
-    if (!alerts || alerts->isEmpty())
+    if (const auto alerts = AlertList(result))
+        ApplyHistory(*alerts);
+}
+
+void AlertScreenController::ApplyHistory(const QList<VigilantAlert>& alerts)
+{
+    if (alerts.isEmpty())
         return;
     m_history.clear();
     const AlertViewer who = viewer();
     const QColor active = colorAlertActive;
     const QColor done = colorAlertDone;
-    for (const VigilantAlert& alert : *alerts) {
+    for (const VigilantAlert& alert : alerts) {
         m_history.append<VigilantAlert>(alert, [who, active, done](ViewState& item, const VigilantAlert& a) {
             fillHistoryItem(item, a, who, active, done);
         });
