@@ -21,6 +21,8 @@ GridLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             text: modelData.label
+            font.capitalization: Font.MixedCase
+            font.pixelSize: 13
             checkable: true
             checked: widget.checked
             highlighted: widget.checked
