@@ -282,11 +282,12 @@ PRAGMA user_version = 5;
      &seedGuardDemoData},
 
     // 6: emergency alerts: the places of each association, the alerts with their pictures, and
-    // the residents' acknowledgements; demo places and alerts.
+    // the residents' acknowledgements; demo places and alerts. It tolerates its tables being there
+    // already (a database whose version was set back keeps them) and seeds only once.
     {R"sql(
 -- Where an alert can be raised. type 'Default': image is the key of a picture built into the
 -- client (house, tennis, gym, park, club, pool, golf); otherwise a picture name or address.
-CREATE TABLE vigilant_places (
+CREATE TABLE IF NOT EXISTS vigilant_places (
   id             INTEGER PRIMARY KEY,
   association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
   position       INTEGER NOT NULL DEFAULT 0,
@@ -294,12 +295,12 @@ CREATE TABLE vigilant_places (
   type           TEXT NOT NULL DEFAULT 'Default',
   image          TEXT NOT NULL DEFAULT ''
 );
-CREATE INDEX vigilant_places_by_association ON vigilant_places(association_id, position);
+CREATE INDEX IF NOT EXISTS vigilant_places_by_association ON vigilant_places(association_id, position);
 
 -- An alert raised by a resident. latitude holds the client's "Lat" (the longitude) and
 -- longuitude its "Lon" (the latitude), as sent. Dates are the server's wall clock, as the
 -- screens show them. A guard's report makes it 'Done'.
-CREATE TABLE vigilant_alerts (
+CREATE TABLE IF NOT EXISTS vigilant_alerts (
   id             INTEGER PRIMARY KEY,
   association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
   user_id        INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
@@ -316,9 +317,9 @@ CREATE TABLE vigilant_alerts (
   report_date    TEXT,
   registered_at  TEXT NOT NULL
 );
-CREATE INDEX vigilant_alerts_by_association ON vigilant_alerts(association_id, type, status, registered_at);
+CREATE INDEX IF NOT EXISTS vigilant_alerts_by_association ON vigilant_alerts(association_id, type, status, registered_at);
 
-CREATE TABLE vigilant_alert_images (
+CREATE TABLE IF NOT EXISTS vigilant_alert_images (
   id       INTEGER PRIMARY KEY,
   alert_id INTEGER NOT NULL REFERENCES vigilant_alerts(id) ON DELETE CASCADE,
   position INTEGER NOT NULL,
@@ -327,7 +328,7 @@ CREATE TABLE vigilant_alert_images (
 );
 
 -- A resident who has seen an alert and said so ("Enterado", or words of their own).
-CREATE TABLE vigilant_alert_acknowledgements (
+CREATE TABLE IF NOT EXISTS vigilant_alert_acknowledgements (
   alert_id        INTEGER NOT NULL REFERENCES vigilant_alerts(id) ON DELETE CASCADE,
   user_id         INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
   report          TEXT NOT NULL DEFAULT '',

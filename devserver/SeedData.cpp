@@ -438,6 +438,11 @@ void seedAlertDemoData(Database::Session& s, const SeedOptions&)
     const auto guard = idOf(s, "SELECT id FROM users WHERE email = ?1", QStringLiteral("caseta@velmora.test"));
     if (!lasPalmas || !guard)
         return;
+    {
+        Statement seeded = s.prepare("SELECT 1 FROM vigilant_places LIMIT 1");
+        if (seeded.step())
+            return;
+    }
     const auto addPlace = [&](qint64 association, int position, const char* name, const char* type, const QString& image) {
         s.prepare("INSERT INTO vigilant_places (association_id, position, name, type, image) VALUES (?1, ?2, ?3, ?4, ?5)")
             .bindAll(association, position, name, type, image)
