@@ -19,6 +19,7 @@
 #include "state/AppDataConfig.h"
 #include "state/Settings.h"
 
+#include <QCommandLineParser>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
@@ -634,6 +635,22 @@ private slots:
         }
         QCOMPARE(opener.opened.size(), 1);
         QCOMPARE(opener.opened.first().toEncoded(), address);
+    }
+
+    void theMapsHostIsASettingOverriddenAtRunTime()
+    {
+        Settings built = Settings::fromBuild();
+        QCOMPARE(built.mapsHost, QStringLiteral("maps.google.com"));
+        qputenv("VELMORA_MAPS_HOST", "mapas.example.org");
+        built.applyEnvironment();
+        qunsetenv("VELMORA_MAPS_HOST");
+        QCOMPARE(built.mapsHost, QStringLiteral("mapas.example.org"));
+        QCommandLineParser parser;
+        Settings::addOptions(parser);
+        QVERIFY(parser.parse({QStringLiteral("velmora"), QStringLiteral("--maps-host"), QStringLiteral("maps.example.net")}));
+        QString error;
+        QVERIFY(built.applyOptions(parser, &error));
+        QCOMPARE(built.mapsHost, QStringLiteral("maps.example.net"));
     }
 
     void onlyWebAddressesLeaveTheApp_data()
