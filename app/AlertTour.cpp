@@ -40,19 +40,19 @@ QImage demoPhoto(QColor top, QColor bottom)
 
 QList<VigilantinPlace> demoPlaces()
 {
-    const std::pair<const char*, QString> places[] = {
-        {"Casa club", PlacePictureKey::Club},   {"Alberca", PlacePictureKey::Pool}, {"Gimnasio", PlacePictureKey::Gym},
-        {"Cancha de tenis", PlacePictureKey::Tennis}, {"Parque central", PlacePictureKey::Park},
-        {"Campo de golf", PlacePictureKey::Golf}, {"Viviendas", PlacePictureKey::House}};
+    const std::pair<const char*, QString> places[] = { { "Casa club", PlacePictureKey::Club },
+        { "Alberca", PlacePictureKey::Pool }, { "Gimnasio", PlacePictureKey::Gym },
+        { "Cancha de tenis", PlacePictureKey::Tennis }, { "Parque central", PlacePictureKey::Park },
+        { "Campo de golf", PlacePictureKey::Golf }, { "Viviendas", PlacePictureKey::House } };
     QList<VigilantinPlace> list;
     int id = 0;
     for (const auto& [name, key] : places)
-        list.append({++id, QString::fromUtf8(name), PlaceType::Default, key});
+        list.append({ ++id, QString::fromUtf8(name), PlaceType::Default, key });
     return list;
 }
 
-VigilantAlert demoAlert(int id, const QString& type, const QString& emergency, const char* description, int raiser,
-                        int placeIndex)
+VigilantAlert demoAlert(
+    int id, const QString& type, const QString& emergency, const char* description, int raiser, int placeIndex)
 {
     VigilantAlert alert;
     alert.Id = id;
@@ -80,14 +80,14 @@ QList<VigilantAlert> demoHistory(const QString& type)
 {
     const bool sos = type == AlertType::Sos;
     VigilantAlert active = demoAlert(1, type, sos ? Emergency::Robbery : Emergency::SuspiciousActivity,
-                                     sos ? "" : "Dos personas revisan los autos frente al parque", 2, 4);
-    VigilantAlert done = demoAlert(2, type, sos ? Emergency::Medical : Emergency::Fire,
-                                   sos ? "" : "Sale humo del asador de la terraza", 1, 0);
+        sos ? "" : "Dos personas revisan los autos frente al parque", 2, 4);
+    VigilantAlert done = demoAlert(
+        2, type, sos ? Emergency::Medical : Emergency::Fire, sos ? "" : "Sale humo del asador de la terraza", 1, 0);
     done.Status = AlertStatus::Done;
     done.ReportDate = done.RegisterDate.addSecs(20 * 60);
     done.Report = QStringLiteral("Se atendió de inmediato; no hubo daños");
     done.View = true;
-    return {active, done};
+    return { active, done };
 }
 
 void setRoles(const QStringList& roles)
@@ -125,9 +125,11 @@ void guardActive(AlertScreenController& screen)
 {
     const bool sos = screen.screen() == AlertScreen::Sos;
     VigilantAlert alert = demoHistory(sos ? AlertType::Sos : AlertType::NeighbourWatch).first();
-    screen.ApplyActiveAlerts({alert});
+    screen.ApplyActiveAlerts({ alert });
     if (!sos && screen.activeAlerts().count() > 0) {
-        screen.activeAlerts().item(0)(QStringLiteral("Picture0")).setPicture(demoPhoto(QColor(0x4f, 0xc3, 0xf7), QColor(0x26, 0x32, 0x38)));
+        screen.activeAlerts()
+            .item(0)(QStringLiteral("Picture0"))
+            .setPicture(demoPhoto(QColor(0x4f, 0xc3, 0xf7), QColor(0x26, 0x32, 0x38)));
         screen.activeAlerts().item(0)(QStringLiteral("gridImages")).setIndex(1);
     }
 }
@@ -150,7 +152,7 @@ void sosForm(AlertScreenController& screen)
 
 void sosOwner(AlertScreenController& screen)
 {
-    screen.ApplyActiveAlerts({demoAlert(3, AlertType::Sos, Emergency::Medical, "", 1, 1)});
+    screen.ApplyActiveAlerts({ demoAlert(3, AlertType::Sos, Emergency::Medical, "", 1, 1) });
 }
 
 void history(AlertScreenController& screen)
@@ -160,15 +162,15 @@ void history(AlertScreenController& screen)
 }
 
 const View kViews[] = {
-    {"Vigilant-Form", "Vigilant", false, vigilantForm},
-    {"Vigilant-MoreInformation", "Vigilant", false, vigilantMoreInformation},
-    {"Vigilant-GuardActiveAlert", "Vigilant", true, guardActive},
-    {"Vigilant-GuardReport", "Vigilant", true, guardReport},
-    {"Vigilant-History", "Vigilant", false, history},
-    {"sos-Form", "sos", false, sosForm},
-    {"sos-OwnerAlert", "sos", false, sosOwner},
-    {"sos-GuardActiveAlert", "sos", true, guardActive},
-    {"sos-GuardHistory", "sos", true, history},
+    { "Vigilant-Form", "Vigilant", false, vigilantForm },
+    { "Vigilant-MoreInformation", "Vigilant", false, vigilantMoreInformation },
+    { "Vigilant-GuardActiveAlert", "Vigilant", true, guardActive },
+    { "Vigilant-GuardReport", "Vigilant", true, guardReport },
+    { "Vigilant-History", "Vigilant", false, history },
+    { "sos-Form", "sos", false, sosForm },
+    { "sos-OwnerAlert", "sos", false, sosOwner },
+    { "sos-GuardActiveAlert", "sos", true, guardActive },
+    { "sos-GuardHistory", "sos", true, history },
 };
 
 } // namespace
@@ -181,7 +183,7 @@ bool visitAlertScreens(Navigator& navigator, const std::function<bool(const QStr
     const QStringList roles = property ? QStringList(property->RolesUser) : QStringList();
     bool going = true;
     for (const View& view : kViews) {
-        setRoles(view.guard ? QStringList{Role::Guard} : roles);
+        setRoles(view.guard ? QStringList { Role::Guard } : roles);
         navigator.OpenNow(QString::fromLatin1(view.screen));
         if (auto* screen = qobject_cast<AlertScreenController*>(navigator.controller()))
             view.show(*screen);

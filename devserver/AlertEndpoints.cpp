@@ -23,8 +23,7 @@ const QString kNotMember = QStringLiteral("No perteneces a esta asociación");
 const QString kNoSuchAlert = QStringLiteral("La alerta no existe");
 const QString kGuardCannotRaise = QStringLiteral("La caseta de vigilancia no puede levantar alertas");
 
-template <class T>
-JsonList<T> present(QList<T> list)
+template <class T> JsonList<T> present(QList<T> list)
 {
     JsonList<T> out(std::move(list));
     out.setPresent(true);
@@ -76,7 +75,9 @@ bool isCoordinate(const QString& text, double bound)
 // again when the request fails after storing them.
 class AlertPictures {
 public:
-    AlertPictures(const ApiRequest& req, qint64 userId) : m_media(req.context().media), m_prefix(QString::number(userId))
+    AlertPictures(const ApiRequest& req, qint64 userId)
+        : m_media(req.context().media)
+        , m_prefix(QString::number(userId))
     {
         for (const UploadedFile& file : req.form().files) {
             if (file.field.compare(QLatin1String("sos"), Qt::CaseInsensitive) != 0)
@@ -150,7 +151,8 @@ NewAlert readNewAlert(const ApiRequest& req)
 void notifyAudience(Database& db, const QList<qint64>& users, const NewAlert& alert, const QString& placeName)
 {
     const bool sos = alert.type == Alerts::kSos;
-    QJsonObject data{{QStringLiteral("TypeNotification"), sos ? QStringLiteral("sos") : QStringLiteral("Vigilant")}};
+    QJsonObject data { { QStringLiteral("TypeNotification"),
+        sos ? QStringLiteral("sos") : QStringLiteral("Vigilant") } };
     PushMessage message;
     message.title = sos ? QStringLiteral("S.O.S") : QStringLiteral("Vecino vigilante");
     message.body = alert.emergency + QStringLiteral(" en ") + placeName;
@@ -183,7 +185,8 @@ void addAlertEndpoints(ApiRegistry& api)
         auto s = req.db().session();
         requireMember(s, userId, association);
         ResponseAPI reply = Envelope::success(QStringLiteral("Lugares"));
-        Envelope::addJson(reply, QStringLiteral("listPlaces"), present(Alerts::places(s, association, req.context().media)));
+        Envelope::addJson(
+            reply, QStringLiteral("listPlaces"), present(Alerts::places(s, association, req.context().media)));
         return reply;
     });
 
@@ -196,7 +199,7 @@ void addAlertEndpoints(ApiRegistry& api)
         const bool guard = requireMember(s, userId, association) == Alerts::Standing::Guard;
         ResponseAPI reply = Envelope::success(QStringLiteral("Alertas activas"));
         Envelope::addJson(reply, QStringLiteral("listAlert"),
-                          present(Alerts::activeAlerts(s, association, type, userId, guard, req.context().media)));
+            present(Alerts::activeAlerts(s, association, type, userId, guard, req.context().media)));
         return reply;
     });
 
@@ -209,7 +212,7 @@ void addAlertEndpoints(ApiRegistry& api)
         const bool guard = requireMember(s, userId, association) == Alerts::Standing::Guard;
         ResponseAPI reply = Envelope::success(QStringLiteral("Historial de alertas"));
         Envelope::addJson(reply, QStringLiteral("listAlert"),
-                          present(Alerts::history(s, association, type, userId, guard, req.context().media)));
+            present(Alerts::history(s, association, type, userId, guard, req.context().media)));
         return reply;
     });
 
@@ -233,10 +236,11 @@ void addAlertEndpoints(ApiRegistry& api)
             placeName = place->Name;
             const QStringList stored = pictures.store();
             Transaction tx(s);
-            s.prepare("INSERT INTO vigilant_alerts (association_id, user_id, property_id, place_id, type, emergency,"
-                      " description, latitude, longuitude, registered_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")
+            s.prepare(
+                 "INSERT INTO vigilant_alerts (association_id, user_id, property_id, place_id, type, emergency,"
+                 " description, latitude, longuitude, registered_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")
                 .bindAll(association, userId, propertyId, alert.placeId, alert.type, alert.emergency, alert.description,
-                         alert.lat, alert.lon, AccessCodes::wallClockNow())
+                    alert.lat, alert.lon, AccessCodes::wallClockNow())
                 .run();
             const qint64 alertId = s.lastInsertId();
             for (int i = 0; i < stored.size(); ++i)
@@ -261,7 +265,8 @@ void addAlertEndpoints(ApiRegistry& api)
         auto s = req.db().session();
         requireLinkedProperty(req, s, userId, QStringLiteral("PropertyId"));
         const qint64 association = Alerts::alertAssociation(s, alertId);
-        const Alerts::Standing standing = association ? Alerts::standing(s, userId, association) : Alerts::Standing::None;
+        const Alerts::Standing standing
+            = association ? Alerts::standing(s, userId, association) : Alerts::Standing::None;
         if (standing == Alerts::Standing::None)
             throw Refusal::error(kNoSuchAlert);
         if (report.isEmpty())

@@ -9,8 +9,8 @@ namespace velmora::devserver::Alerts {
 
 namespace {
 
-#define ALERT_COLUMNS                                                                                            \
-    "a.id, a.emergency, a.type, a.description, a.registered_at, a.place_id, a.status, a.user_id, a.property_id," \
+#define ALERT_COLUMNS                                                                                                  \
+    "a.id, a.emergency, a.type, a.description, a.registered_at, a.place_id, a.status, a.user_id, a.property_id,"       \
     " COALESCE(a.report_date, ''), a.report, a.latitude, a.longuitude"
 
 QDateTime wallClock(const QString& text)
@@ -69,7 +69,8 @@ VigilantAlert readAlert(Database::Session& s, Statement& st, qint64 viewerId, bo
     return a;
 }
 
-QList<VigilantAlert> readAlerts(Database::Session& s, Statement& st, qint64 viewerId, bool guard, const MediaStore& media)
+QList<VigilantAlert> readAlerts(
+    Database::Session& s, Statement& st, qint64 viewerId, bool guard, const MediaStore& media)
 {
     // The rows first: reading an alert runs statements of its own.
     QList<qint64> ids;
@@ -87,9 +88,10 @@ QList<VigilantAlert> readAlerts(Database::Session& s, Statement& st, qint64 view
 
 Standing standing(Database::Session& s, qint64 userId, qint64 associationId)
 {
-    Statement st = s.prepare("SELECT MAX(EXISTS (SELECT 1 FROM json_each(up.roles) WHERE json_each.value = 'Vigilancia'))"
-                             " FROM user_properties up JOIN properties p ON p.id = up.property_id"
-                             " WHERE up.user_id = ?1 AND p.association_id = ?2");
+    Statement st
+        = s.prepare("SELECT MAX(EXISTS (SELECT 1 FROM json_each(up.roles) WHERE json_each.value = 'Vigilancia'))"
+                    " FROM user_properties up JOIN properties p ON p.id = up.property_id"
+                    " WHERE up.user_id = ?1 AND p.association_id = ?2");
     st.bindAll(userId, associationId);
     if (!st.step() || st.isNull(0))
         return Standing::None;
@@ -142,8 +144,8 @@ qint64 alertAssociation(Database::Session& s, qint64 alertId)
     return st.step() ? st.integer(0) : 0;
 }
 
-std::optional<VigilantAlert> alert(Database::Session& s, qint64 alertId, qint64 viewerId, bool guard,
-                                   const MediaStore& media)
+std::optional<VigilantAlert> alert(
+    Database::Session& s, qint64 alertId, qint64 viewerId, bool guard, const MediaStore& media)
 {
     Statement st = s.prepare("SELECT " ALERT_COLUMNS " FROM vigilant_alerts a WHERE a.id = ?1");
     st.bind(1, alertId);
@@ -153,7 +155,7 @@ std::optional<VigilantAlert> alert(Database::Session& s, qint64 alertId, qint64 
 }
 
 QList<VigilantAlert> activeAlerts(Database::Session& s, qint64 associationId, const QString& type, qint64 viewerId,
-                                  bool guard, const MediaStore& media)
+    bool guard, const MediaStore& media)
 {
     Statement st = s.prepare("SELECT id FROM vigilant_alerts WHERE association_id = ?1 AND type = ?2"
                              " AND status = 'Active' ORDER BY registered_at DESC, id DESC");
@@ -162,7 +164,7 @@ QList<VigilantAlert> activeAlerts(Database::Session& s, qint64 associationId, co
 }
 
 QList<VigilantAlert> history(Database::Session& s, qint64 associationId, const QString& type, qint64 viewerId,
-                             bool guard, const MediaStore& media)
+    bool guard, const MediaStore& media)
 {
     Statement st = s.prepare("SELECT id FROM vigilant_alerts WHERE association_id = ?1 AND type = ?2"
                              " ORDER BY registered_at DESC, id DESC LIMIT 200");
@@ -172,8 +174,9 @@ QList<VigilantAlert> history(Database::Session& s, qint64 associationId, const Q
 
 QList<qint64> audience(Database::Session& s, qint64 associationId, qint64 raiserId)
 {
-    Statement st = s.prepare("SELECT DISTINCT up.user_id FROM user_properties up JOIN properties p ON p.id = up.property_id"
-                             " WHERE p.association_id = ?1 AND up.user_id <> ?2 ORDER BY up.user_id");
+    Statement st
+        = s.prepare("SELECT DISTINCT up.user_id FROM user_properties up JOIN properties p ON p.id = up.property_id"
+                    " WHERE p.association_id = ?1 AND up.user_id <> ?2 ORDER BY up.user_id");
     st.bindAll(associationId, raiserId);
     QList<qint64> users;
     while (st.step())

@@ -19,7 +19,7 @@ namespace Alerts {
 inline const QString kNeighbourWatch = QStringLiteral("Vigilante");
 inline const QString kSos = QStringLiteral("sos");
 // The emergencies a neighbour-watch alert may name; an SOS alert names any text.
-inline constexpr const char* kNeighbourWatchEmergencies[] = {"ActSopechosa", "FugaToxica", "Incendio"};
+inline constexpr const char* kNeighbourWatchEmergencies[] = { "ActSopechosa", "FugaToxica", "Incendio" };
 // The subfolder of the pictures attached to alerts.
 inline const QString kPictureFolder = QStringLiteral("alerts");
 // The most pictures one alert keeps.
@@ -38,13 +38,13 @@ qint64 alertAssociation(Database::Session& s, qint64 alertId);
 // The alerts of that type in the association, newest first: the active ones, or all of them
 // (the history, at most 200). `viewerId` decides `View` (see alert()); `guard` too.
 QList<VigilantAlert> activeAlerts(Database::Session& s, qint64 associationId, const QString& type, qint64 viewerId,
-                                  bool guard, const MediaStore& media);
+    bool guard, const MediaStore& media);
 QList<VigilantAlert> history(Database::Session& s, qint64 associationId, const QString& type, qint64 viewerId,
-                             bool guard, const MediaStore& media);
+    bool guard, const MediaStore& media);
 // `View` is true when the viewer has nothing left to do on it: attended, acknowledged by this
 // resident, or raised by this resident.
-std::optional<VigilantAlert> alert(Database::Session& s, qint64 alertId, qint64 viewerId, bool guard,
-                                   const MediaStore& media);
+std::optional<VigilantAlert> alert(
+    Database::Session& s, qint64 alertId, qint64 viewerId, bool guard, const MediaStore& media);
 
 // The users to tell of a new alert: everybody linked to a property of the association (guards
 // and residents), but the raiser.

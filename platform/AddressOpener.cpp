@@ -27,7 +27,8 @@ bool AddressOpener::Open(const QUrl& address)
     }
     const bool opened = g_opener ? g_opener->OpenAddress(address) : QDesktopServices::openUrl(address);
     if (!opened)
-        qCWarning(lcAddress).noquote() << QStringLiteral("the address did not open: ") + address.toString(QUrl::FullyEncoded);
+        qCWarning(lcAddress).noquote() << QStringLiteral("the address did not open: ")
+                + address.toString(QUrl::FullyEncoded);
     return opened;
 }
 

@@ -69,13 +69,13 @@ QByteArray AlarmSound::wav()
     wav.append("RIFF");
     appendLittle32(wav, quint32(36 + samples.size()));
     wav.append("WAVEfmt ");
-    appendLittle32(wav, 16);       // format chunk size
-    appendLittle16(wav, 1);        // PCM
-    appendLittle16(wav, 1);        // mono
+    appendLittle32(wav, 16); // format chunk size
+    appendLittle16(wav, 1); // PCM
+    appendLittle16(wav, 1); // mono
     appendLittle32(wav, kSampleRate);
     appendLittle32(wav, kSampleRate * 2); // bytes per second
-    appendLittle16(wav, 2);        // bytes per frame
-    appendLittle16(wav, 16);       // bits per sample
+    appendLittle16(wav, 2); // bytes per frame
+    appendLittle16(wav, 16); // bits per sample
     wav.append("data");
     appendLittle32(wav, quint32(samples.size()));
     wav.append(samples);

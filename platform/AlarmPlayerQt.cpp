@@ -1,8 +1,8 @@
 #include "platform/AlarmPlayerQt.h"
 
-#include <QLoggingCategory>
 #include <QAudioDevice>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QTemporaryFile>

@@ -75,10 +75,12 @@ void fillPictures(ViewState& card, const VigilantAlert& alert)
 
 QColor emergencyColour(const QString& emergency)
 {
-    static const QHash<QString, QColor> colours{
-        {Emergency::SuspiciousActivity, QColor(0xef, 0x6c, 0x00)}, {Emergency::ToxicLeak, QColor(0x55, 0x8b, 0x2f)},
-        {Emergency::Fire, QColor(0xc6, 0x28, 0x28)},                {Emergency::Robbery, QColor(0x45, 0x27, 0xa0)},
-        {Emergency::Medical, QColor(0x15, 0x65, 0xc0)},
+    static const QHash<QString, QColor> colours {
+        { Emergency::SuspiciousActivity, QColor(0xef, 0x6c, 0x00) },
+        { Emergency::ToxicLeak, QColor(0x55, 0x8b, 0x2f) },
+        { Emergency::Fire, QColor(0xc6, 0x28, 0x28) },
+        { Emergency::Robbery, QColor(0x45, 0x27, 0xa0) },
+        { Emergency::Medical, QColor(0x15, 0x65, 0xc0) },
     };
     return colours.value(emergency);
 }
@@ -118,7 +120,8 @@ QPainterPath emergencyMark(const QString& emergency)
 
 bool isPlainHost(const QString& host)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
     return pattern.match(host).hasMatch();
 }
 
@@ -182,8 +185,9 @@ void fillHistoryItem(ViewState& item, const VigilantAlert& alert, AlertViewer vi
     item(QStringLiteral("Report")).setText(attended ? alert.Report : QStringLiteral("No atendida"));
     item(QStringLiteral("Content")).setText(alert.Description);
     item(QStringLiteral("Type")).setText(alert.Emergency);
-    item(QStringLiteral("User")).setText(QStringLiteral("%1 %2 - %3 #%4")
-                                             .arg(raiser.Name, raiser.LastName, home.Street, QString::number(home.NumExt)));
+    item(QStringLiteral("User"))
+        .setText(QStringLiteral("%1 %2 - %3 #%4")
+                     .arg(raiser.Name, raiser.LastName, home.Street, QString::number(home.NumExt)));
     Widget& button = item(QStringLiteral("btnDone"));
     button.setShown(historyOffersAction(alert, viewer));
     button.setText(viewer.guard ? QStringLiteral("Atender alerta") : AlertReport::Acknowledged);
@@ -217,8 +221,8 @@ QUrl alertMapAddress(const QString& host, const VigilantAlert& alert)
 {
     if (!isPlainHost(host))
         return {};
-    const QByteArray address = "https://" + host.toLatin1() + "/maps?q=loc:"
-        + QUrl::toPercentEncoding(alert.Longuitude) + ',' + QUrl::toPercentEncoding(alert.Latitude);
+    const QByteArray address = "https://" + host.toLatin1() + "/maps?q=loc:" + QUrl::toPercentEncoding(alert.Longuitude)
+        + ',' + QUrl::toPercentEncoding(alert.Latitude);
     return QUrl::fromEncoded(address, QUrl::StrictMode);
 }
 

@@ -21,20 +21,32 @@ namespace {
 // Refusals of every alert endpoint carry this title, on both screens.
 const QString kRefusalTitle = QStringLiteral("Vecino vigilante");
 
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
-int userId() { return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0; }
-int propertyId() { return config().CurrentProperty ? config().CurrentProperty->Id : 0; }
-int associationId() { return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0; }
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
+int userId()
+{
+    return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0;
+}
+int propertyId()
+{
+    return config().CurrentProperty ? config().CurrentProperty->Id : 0;
+}
+int associationId()
+{
+    return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
+}
 
 const QList<std::pair<const char*, QStringList>>& sectionTable()
 {
-    static const QList<std::pair<const char*, QStringList>> table{
-        {"CreateAlert", {QStringLiteral("pnlCreateAlert")}},
-        {"StandbyActiveAlert", {QStringLiteral("pnlStandby")}},
-        {"OwnerAlert", {QStringLiteral("pnlOwner")}},
-        {"ActiveAlert", {QStringLiteral("pnlActiveAlert")}},
-        {"HistoryAlert", {QStringLiteral("pnlHistory")}},
-        {"ActiveAlertReport", {QStringLiteral("pnlReport")}},
+    static const QList<std::pair<const char*, QStringList>> table {
+        { "CreateAlert", { QStringLiteral("pnlCreateAlert") } },
+        { "StandbyActiveAlert", { QStringLiteral("pnlStandby") } },
+        { "OwnerAlert", { QStringLiteral("pnlOwner") } },
+        { "ActiveAlert", { QStringLiteral("pnlActiveAlert") } },
+        { "HistoryAlert", { QStringLiteral("pnlHistory") } },
+        { "ActiveAlertReport", { QStringLiteral("pnlReport") } },
     };
     return table;
 }
@@ -54,7 +66,8 @@ AlertScreenController::AlertScreenController(AlertScreen screen, QString typeAle
     for (const auto& [section, panels] : sectionTable())
         DefineSection(QString::fromLatin1(section), panels);
     if (screen == AlertScreen::NeighbourWatch)
-        DefineSection(QStringLiteral("MoreInformation"), {QStringLiteral("pnlCreateAlert"), QStringLiteral("pnlMoreInformation")});
+        DefineSection(QStringLiteral("MoreInformation"),
+            { QStringLiteral("pnlCreateAlert"), QStringLiteral("pnlMoreInformation") });
     ui(QStringLiteral("pnlAlarm")).hide();
     ui(QStringLiteral("tglSound")).setChecked(false);
 }
@@ -156,7 +169,7 @@ void AlertScreenController::GetActiveAlert()
     form.AddField(QStringLiteral("AssociationId"), associationId());
     form.AddField(QStringLiteral("Type"), currentTypeAlert);
     ServerConnect::Instance()->Post(QStringLiteral("GetActiveAlert"), form, this,
-                                    [this](const RequestResult& result) { ShowActiveAlerts(result); });
+        [this](const RequestResult& result) { ShowActiveAlerts(result); });
 }
 
 void AlertScreenController::ShowActiveAlerts(const RequestResult& result)
@@ -175,15 +188,15 @@ void AlertScreenController::ApplyActiveAlerts(const QList<VigilantAlert>& alerts
     }
     inAlert = true;
     const int me = userId();
-    const auto own = std::find_if(alerts.cbegin(), alerts.cend(), [me](const VigilantAlert& alert) {
-        return alert.UserNeighbor && alert.UserNeighbor->Id == me;
-    });
+    const auto own = std::find_if(alerts.cbegin(), alerts.cend(),
+        [me](const VigilantAlert& alert) { return alert.UserNeighbor && alert.UserNeighbor->Id == me; });
     if (own != alerts.cend() && !guard) {
         ShowOwnerAlert(*own);
         return;
     }
     FillActiveAlerts(alerts);
-    SetPanel(currentTypeAlert != AlertType::Sos || guard ? QStringLiteral("ActiveAlert") : QStringLiteral("CreateAlert"));
+    SetPanel(
+        currentTypeAlert != AlertType::Sos || guard ? QStringLiteral("ActiveAlert") : QStringLiteral("CreateAlert"));
 }
 
 void AlertScreenController::ShowOwnerAlert(const VigilantAlert& alert)
@@ -203,9 +216,8 @@ void AlertScreenController::FillActiveAlerts(const QList<VigilantAlert>& alerts)
     m_activeAlerts.clear();
     const AlertViewer who = viewer();
     for (const VigilantAlert& alert : alerts) {
-        m_activeAlerts.append<VigilantAlert>(alert, [who](ViewState& card, const VigilantAlert& a) {
-            fillAlertCard(card, a, who, false);
-        });
+        m_activeAlerts.append<VigilantAlert>(
+            alert, [who](ViewState& card, const VigilantAlert& a) { fillAlertCard(card, a, who, false); });
     }
 }
 
@@ -215,8 +227,8 @@ void AlertScreenController::GetPlaceVigilant()
     Form form;
     form.AddField(QStringLiteral("idUser"), userId());
     form.AddField(QStringLiteral("AssociationId"), associationId());
-    ServerConnect::Instance()->Post(QStringLiteral("GetPlaceVigilant"), form, this,
-                                    [this](const RequestResult& result) { ShowPlaces(result); });
+    ServerConnect::Instance()->Post(
+        QStringLiteral("GetPlaceVigilant"), form, this, [this](const RequestResult& result) { ShowPlaces(result); });
 }
 
 void AlertScreenController::ShowPlaces(const RequestResult& result)
@@ -242,8 +254,8 @@ void AlertScreenController::ApplyPlaces(const QList<VigilantinPlace>& places)
     }
 }
 
-void AlertScreenController::CreateVigilantAlert(const VigilantinPlace& place, const QString& emergency,
-                                                const QString& description, const QList<QImage>& pictures)
+void AlertScreenController::CreateVigilantAlert(
+    const VigilantinPlace& place, const QString& emergency, const QString& description, const QList<QImage>& pictures)
 {
     ShowLoader(QString());
     Form form;
@@ -258,10 +270,11 @@ void AlertScreenController::CreateVigilantAlert(const VigilantinPlace& place, co
     form.AddField(QStringLiteral("Lon"), coordinateText(currentPositionY));
     for (const QImage& picture : pictures)
         form.AddPicture(QStringLiteral("sos"), picture, QStringLiteral("sos.png"));
-    ServerConnect::Instance()->Post(QStringLiteral("CreateVigilantAlert"), form, this, [this](const RequestResult& result) {
-        if (AnswerCheck::Refusal(this, kRefusalTitle)(result))
-            OnAlertCreated();
-    });
+    ServerConnect::Instance()->Post(
+        QStringLiteral("CreateVigilantAlert"), form, this, [this](const RequestResult& result) {
+            if (AnswerCheck::Refusal(this, kRefusalTitle)(result))
+                OnAlertCreated();
+        });
 }
 
 void AlertScreenController::OnAlertCreated()

@@ -96,10 +96,10 @@ protected:
 
     // The screen's title on its alerts ("Vecino vigilante", "S.O.S").
     virtual QString Title() const = 0;
-    AlertViewer viewer() const { return {m_screen, IsGuardStation()}; }
+    AlertViewer viewer() const { return { m_screen, IsGuardStation() }; }
     // Sends CreateVigilantAlert; `pictures` go as one "sos" file part each.
     void CreateVigilantAlert(const VigilantinPlace& place, const QString& emergency, const QString& description,
-                             const QList<QImage>& pictures);
+        const QList<QImage>& pictures);
     // The answer of CreateVigilantAlert was "Success".
     virtual void OnAlertCreated();
     void SendReport(const VigilantAlert& alert, const QString& report, bool historyMode);

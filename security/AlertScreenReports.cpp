@@ -14,10 +14,22 @@ const QString kRefusalTitle = QStringLiteral("Vecino vigilante");
 const QString kReportTitle = QStringLiteral("Reporte de emergencia");
 const QString kEmptyReport = QStringLiteral("Debes escribir el contenido del reporte");
 
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
-int userId() { return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0; }
-int propertyId() { return config().CurrentProperty ? config().CurrentProperty->Id : 0; }
-int associationId() { return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0; }
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
+int userId()
+{
+    return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0;
+}
+int propertyId()
+{
+    return config().CurrentProperty ? config().CurrentProperty->Id : 0;
+}
+int associationId()
+{
+    return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
+}
 
 } // namespace
 
@@ -58,7 +70,7 @@ void AlertScreenController::SendReport(const VigilantAlert& alert, const QString
     form.AddField(QStringLiteral("IdVigilantAlert"), alert.Id);
     form.AddField(QStringLiteral("Report"), report);
     ServerConnect::Instance()->Post(QStringLiteral("SaveReportVigilantAlert"), form, this,
-                                    [this, historyMode](const RequestResult& result) { ShowReportAnswer(result, historyMode); });
+        [this, historyMode](const RequestResult& result) { ShowReportAnswer(result, historyMode); });
 }
 
 void AlertScreenController::ShowReportAnswer(const RequestResult& result, bool historyMode)
@@ -125,8 +137,8 @@ void AlertScreenController::GetAlertHistory()
     form.AddField(QStringLiteral("idUser"), userId());
     form.AddField(QStringLiteral("AssociationId"), associationId());
     form.AddField(QStringLiteral("Type"), m_screen == AlertScreen::Sos ? AlertType::Sos : AlertType::NeighbourWatch);
-    ServerConnect::Instance()->Post(QStringLiteral("GetAlertHistory"), form, this,
-                                    [this](const RequestResult& result) { ShowHistory(result); });
+    ServerConnect::Instance()->Post(
+        QStringLiteral("GetAlertHistory"), form, this, [this](const RequestResult& result) { ShowHistory(result); });
 }
 
 void AlertScreenController::ShowHistory(const RequestResult& result)

@@ -12,15 +12,16 @@ const QString kTitle = QStringLiteral("Vecino vigilante");
 // The emergency toggles in the order they are read, with the emergency each one picks.
 const QList<std::pair<const char*, QString>>& emergencyToggles()
 {
-    static const QList<std::pair<const char*, QString>> toggles{
-        {"tglSuspect", Emergency::SuspiciousActivity}, {"tglToxic", Emergency::ToxicLeak}, {"tglFire", Emergency::Fire}};
+    static const QList<std::pair<const char*, QString>> toggles { { "tglSuspect", Emergency::SuspiciousActivity },
+        { "tglToxic", Emergency::ToxicLeak }, { "tglFire", Emergency::Fire } };
     return toggles;
 }
 
 } // namespace
 
 VigilantController::VigilantController(QObject* parent)
-    : AlertScreenController(AlertScreen::NeighbourWatch, AlertType::NeighbourWatch, parent), m_formPictures(this)
+    : AlertScreenController(AlertScreen::NeighbourWatch, AlertType::NeighbourWatch, parent)
+    , m_formPictures(this)
 {
     ui(QStringLiteral("pnlMoreInformation")).hide();
 }

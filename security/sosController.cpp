@@ -14,14 +14,15 @@ const QString kOther = QStringLiteral("Otra");
 
 const QList<std::pair<const char*, QString>>& emergencyToggles()
 {
-    static const QList<std::pair<const char*, QString>> toggles{
-        {"tglThief", Emergency::Robbery}, {"tglDoctor", Emergency::Medical}, {"tglOther", kOther}};
+    static const QList<std::pair<const char*, QString>> toggles { { "tglThief", Emergency::Robbery },
+        { "tglDoctor", Emergency::Medical }, { "tglOther", kOther } };
     return toggles;
 }
 
 } // namespace
 
-sosController::sosController(QObject* parent) : AlertScreenController(AlertScreen::Sos, AlertType::Sos, parent)
+sosController::sosController(QObject* parent)
+    : AlertScreenController(AlertScreen::Sos, AlertType::Sos, parent)
 {
     ui(QStringLiteral("pnlCustomEmergency")).hide();
 }
@@ -59,7 +60,8 @@ void sosController::SaveReportAlertHandled(const VigilantAlert& alert)
 {
     const QString report = ReportText();
     if (report.isEmpty()) {
-        ShowAlert(QStringLiteral("Reporte de emergencia"), QStringLiteral("Debes escribir el contenido del reporte"), 1);
+        ShowAlert(
+            QStringLiteral("Reporte de emergencia"), QStringLiteral("Debes escribir el contenido del reporte"), 1);
         return;
     }
     SendReport(alert, report, false);

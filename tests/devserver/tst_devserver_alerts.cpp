@@ -63,13 +63,12 @@ private:
         return QString::number(m_homes.value(user).Association().Id);
     }
 
-    std::optional<ResponseAPI> alerts(const QString& endpoint, const QString& user, const QString& type,
-                                      const QString& associationId = QString())
+    std::optional<ResponseAPI> alerts(
+        const QString& endpoint, const QString& user, const QString& type, const QString& associationId = QString())
     {
         return postAs(*m_server, user, endpoint,
-                      Fields{{"idUser", id(user)},
-                             {"AssociationId", associationId.isEmpty() ? association(user) : associationId},
-                             {"Type", type}});
+            Fields { { "idUser", id(user) },
+                { "AssociationId", associationId.isEmpty() ? association(user) : associationId }, { "Type", type } });
     }
     QList<VigilantAlert> list(const QString& endpoint, const QString& user, const QString& type)
     {
@@ -88,8 +87,9 @@ private:
     int placeId(const QString& user, const QString& name)
     {
         const auto answer = postAs(*m_server, user, QStringLiteral("GetPlaceVigilant"),
-                                   Fields{{"idUser", id(user)}, {"AssociationId", association(user)}});
-        const auto places = answer ? answer->Decode<JsonList<VigilantinPlace>>(QStringLiteral("listPlaces")) : std::nullopt;
+            Fields { { "idUser", id(user) }, { "AssociationId", association(user) } });
+        const auto places
+            = answer ? answer->Decode<JsonList<VigilantinPlace>>(QStringLiteral("listPlaces")) : std::nullopt;
         for (const VigilantinPlace& p : places.value_or(JsonList<VigilantinPlace>()))
             if (p.Name == name)
                 return p.Id;
@@ -97,7 +97,7 @@ private:
     }
 
     Form raiseForm(const QString& user, const QString& type, const QString& emergency, const QString& description,
-                   int place, const QString& lat = QStringLiteral("-99.1"), const QString& lon = QStringLiteral("19.4"))
+        int place, const QString& lat = QStringLiteral("-99.1"), const QString& lon = QStringLiteral("19.4"))
     {
         Form f;
         f.AddField(QStringLiteral("idUser"), id(user));
@@ -113,8 +113,8 @@ private:
     std::optional<ResponseAPI> report(const QString& user, int alertId, const QString& text)
     {
         return postAs(*m_server, user, QStringLiteral("SaveReportVigilantAlert"),
-                      Fields{{"idUser", id(user)}, {"PropertyId", home(user)},
-                             {"IdVigilantAlert", QString::number(alertId)}, {"Report", text}});
+            Fields { { "idUser", id(user) }, { "PropertyId", home(user) },
+                { "IdVigilantAlert", QString::number(alertId) }, { "Report", text } });
     }
 
 private slots:
@@ -130,7 +130,7 @@ private slots:
     void theAssociationsPlacesCarryTheBuiltInPictures()
     {
         const auto answer = postAs(*m_server, kResident, QStringLiteral("GetPlaceVigilant"),
-                                   Fields{{"idUser", id(kResident)}, {"AssociationId", association(kResident)}});
+            Fields { { "idUser", id(kResident) }, { "AssociationId", association(kResident) } });
         verifyEnvelope(answer, QStringLiteral("Success"), QStringLiteral("Lugares"));
         const auto places = answer->Decode<JsonList<VigilantinPlace>>(QStringLiteral("listPlaces"));
         QVERIFY(places);
@@ -139,7 +139,7 @@ private slots:
             QCOMPARE(p.Type, QStringLiteral("Default"));
             keys.append(p.Image);
         }
-        QCOMPARE(keys, (QStringList{"club", "pool", "gym", "tennis", "park", "golf", "house"}));
+        QCOMPARE(keys, (QStringList { "club", "pool", "gym", "tennis", "park", "golf", "house" }));
     }
 
     void onlyMembersOfTheAssociationReadItsAlerts_data()
@@ -155,7 +155,7 @@ private slots:
         // The treasurer lives at Las Palmas only; Lucía also has a home at Los Arcos.
         const QString losArcos = QString::number(idOf(kResident) ? 2 : 0);
         verifyEnvelope(alerts(endpoint, kTreasurer, QStringLiteral("Vigilante"), losArcos), QStringLiteral("Error"),
-                       QStringLiteral("No perteneces a esta asociación"));
+            QStringLiteral("No perteneces a esta asociación"));
         QVERIFY(alerts(endpoint, kResident, QStringLiteral("Vigilante"), losArcos)->IsSuccess());
     }
 
@@ -184,8 +184,8 @@ private slots:
         QVERIFY(!history.first().Report.isEmpty());
         QVERIFY(history.first().View);
 
-        verifyEnvelope(alerts(QStringLiteral("GetActiveAlert"), kResident, QStringLiteral("Robo")), QStringLiteral("Warnning"),
-                       QStringLiteral("El tipo de alerta no es válido"));
+        verifyEnvelope(alerts(QStringLiteral("GetActiveAlert"), kResident, QStringLiteral("Robo")),
+            QStringLiteral("Warnning"), QStringLiteral("El tipo de alerta no es válido"));
     }
 
     void raisingRefusesWhatCannotBeAnAlert_data()
@@ -199,19 +199,54 @@ private slots:
         QTest::addColumn<QString>("envelope");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("the guard station") << kGuard << "sos" << "Robo" << "" << "Alberca" << "-99.1" << "Error"
+        QTest::newRow("the guard station") << kGuard << "sos"
+                                           << "Robo"
+                                           << ""
+                                           << "Alberca"
+                                           << "-99.1"
+                                           << "Error"
                                            << "La caseta de vigilancia no puede levantar alertas";
-        QTest::newRow("no description") << kResident << "Vigilante" << "Incendio" << "" << "Alberca" << "-99.1" << "Warnning"
+        QTest::newRow("no description") << kResident << "Vigilante"
+                                        << "Incendio"
+                                        << ""
+                                        << "Alberca"
+                                        << "-99.1"
+                                        << "Warnning"
                                         << "Debes ingresar los datos de la emergencia";
-        QTest::newRow("an unknown emergency") << kResident << "Vigilante" << "Robo" << "Algo" << "Alberca" << "-99.1"
-                                              << "Warnning" << "La emergencia no es válida";
-        QTest::newRow("no emergency") << kResident << "sos" << "" << "" << "Alberca" << "-99.1" << "Warnning"
+        QTest::newRow("an unknown emergency") << kResident << "Vigilante"
+                                              << "Robo"
+                                              << "Algo"
+                                              << "Alberca"
+                                              << "-99.1"
+                                              << "Warnning"
+                                              << "La emergencia no es válida";
+        QTest::newRow("no emergency") << kResident << "sos"
+                                      << ""
+                                      << ""
+                                      << "Alberca"
+                                      << "-99.1"
+                                      << "Warnning"
                                       << "Selecciona la emergencia";
-        QTest::newRow("a place of another association") << kTenant << "sos" << "Robo" << "" << "Los Arcos" << "-99.1"
-                                                        << "Error" << "El lugar no existe";
-        QTest::newRow("no position") << kResident << "sos" << "Robo" << "" << "Alberca" << "lejos" << "Warnning"
+        QTest::newRow("a place of another association") << kTenant << "sos"
+                                                        << "Robo"
+                                                        << ""
+                                                        << "Los Arcos"
+                                                        << "-99.1"
+                                                        << "Error"
+                                                        << "El lugar no existe";
+        QTest::newRow("no position") << kResident << "sos"
+                                     << "Robo"
+                                     << ""
+                                     << "Alberca"
+                                     << "lejos"
+                                     << "Warnning"
                                      << "La ubicación no es válida";
-        QTest::newRow("a longitude out of range") << kResident << "sos" << "Robo" << "" << "Alberca" << "-200" << "Warnning"
+        QTest::newRow("a longitude out of range") << kResident << "sos"
+                                                  << "Robo"
+                                                  << ""
+                                                  << "Alberca"
+                                                  << "-200"
+                                                  << "Warnning"
                                                   << "La ubicación no es válida";
     }
     void raisingRefusesWhatCannotBeAnAlert()
@@ -226,11 +261,11 @@ private slots:
         QFETCH(QString, message);
         // Los Arcos' places come after the seven of Las Palmas.
         const int placeNumber = place == QLatin1String("Los Arcos") ? placeId(kTenant, QStringLiteral("Viviendas")) + 2
-                                                                     : placeId(kResident, place);
+                                                                    : placeId(kResident, place);
         const int before = list(QStringLiteral("GetAlertHistory"), kGuard, type).size();
         verifyEnvelope(postAs(*m_server, user, QStringLiteral("CreateVigilantAlert"),
-                              raiseForm(user, type, emergency, description, placeNumber, lat)),
-                       envelope, message);
+                           raiseForm(user, type, emergency, description, placeNumber, lat)),
+            envelope, message);
         QCOMPARE(list(QStringLiteral("GetAlertHistory"), kGuard, type).size(), before);
     }
 
@@ -238,18 +273,22 @@ private slots:
     {
         // The guard station's phone polls the server as the desktop push service does.
         QCOMPARE(postAs(*m_server, kGuard, QStringLiteral("UpdatePushNotification"),
-                        Fields{{"idUser", id(kGuard)}, {"PushNotificationId", "guard-phone"}})->Type,
-                 QStringLiteral("Success"));
+                     Fields { { "idUser", id(kGuard) }, { "PushNotificationId", "guard-phone" } })
+                     ->Type,
+            QStringLiteral("Success"));
         QCOMPARE(postAs(*m_server, kResident, QStringLiteral("UpdatePushNotification"),
-                        Fields{{"idUser", id(kResident)}, {"PushNotificationId", "resident-phone"}})->Type,
-                 QStringLiteral("Success"));
+                     Fields { { "idUser", id(kResident) }, { "PushNotificationId", "resident-phone" } })
+                     ->Type,
+            QStringLiteral("Success"));
         QList<PushNotification> guardPhone;
         QList<PushNotification> residentPhone;
         LoopbackPushService guardService(m_server->baseUrl(), QStringLiteral("guard-phone"), 60000);
         LoopbackPushService residentService(m_server->baseUrl(), QStringLiteral("resident-phone"), 60000);
         QString error;
-        QVERIFY(guardService.Initialise({}, {}, [&](const PushNotification& n) { guardPhone.append(n); }, {}, &error));
-        QVERIFY(residentService.Initialise({}, {}, [&](const PushNotification& n) { residentPhone.append(n); }, {}, &error));
+        QVERIFY(guardService.Initialise(
+            {}, {}, [&](const PushNotification& n) { guardPhone.append(n); }, {}, &error));
+        QVERIFY(residentService.Initialise(
+            {}, {}, [&](const PushNotification& n) { residentPhone.append(n); }, {}, &error));
         guardService.PollNow();
         residentService.PollNow();
         waitUntil([] { return false; }, 100);
@@ -257,11 +296,11 @@ private slots:
         residentPhone.clear();
 
         Form f = raiseForm(kResident, QStringLiteral("Vigilante"), QStringLiteral("Incendio"),
-                           QStringLiteral("Sale humo de la alberca"), placeId(kResident, QStringLiteral("Alberca")));
+            QStringLiteral("Sale humo de la alberca"), placeId(kResident, QStringLiteral("Alberca")));
         f.AddBinaryData(QStringLiteral("sos"), pngPicture(1), QStringLiteral("sos.png"), "image/png");
         f.AddBinaryData(QStringLiteral("sos"), pngPicture(2), QStringLiteral("sos.png"), "image/png");
-        verifyEnvelope(postAs(*m_server, kResident, QStringLiteral("CreateVigilantAlert"), f), QStringLiteral("Success"),
-                       QStringLiteral("Se ha enviado la alerta"));
+        verifyEnvelope(postAs(*m_server, kResident, QStringLiteral("CreateVigilantAlert"), f),
+            QStringLiteral("Success"), QStringLiteral("Se ha enviado la alerta"));
 
         // One poll brings it to the guard; the raiser's own phone is not told.
         guardService.PollNow();
@@ -272,10 +311,11 @@ private slots:
         QCOMPARE(guardPhone.first().title, QStringLiteral("Vecino vigilante"));
         QCOMPARE(guardPhone.first().body, QStringLiteral("Incendio en Alberca"));
         QCOMPARE(guardPhone.first().additionalData.value(QStringLiteral("TypeNotification")).toString(),
-                 QStringLiteral("Vigilant"));
+            QStringLiteral("Vigilant"));
         QVERIFY(residentPhone.isEmpty());
 
-        const auto raised = find(list(QStringLiteral("GetActiveAlert"), kGuard, QStringLiteral("Vigilante")), QStringLiteral("Incendio"));
+        const auto raised = find(
+            list(QStringLiteral("GetActiveAlert"), kGuard, QStringLiteral("Vigilante")), QStringLiteral("Incendio"));
         QVERIFY(raised);
         QCOMPARE(raised->Latitude, QStringLiteral("-99.1"));
         QCOMPARE(raised->Longuitude, QStringLiteral("19.4"));
@@ -287,46 +327,54 @@ private slots:
             QCOMPARE(picture.body, pngPicture(i + 1));
         }
         // The raiser sees the own alert as nothing left to do.
-        const auto own = find(list(QStringLiteral("GetActiveAlert"), kResident, QStringLiteral("Vigilante")), QStringLiteral("Incendio"));
+        const auto own = find(
+            list(QStringLiteral("GetActiveAlert"), kResident, QStringLiteral("Vigilante")), QStringLiteral("Incendio"));
         QVERIFY(own && own->View && own->UserNeighbor->Id == idOf(kResident));
     }
 
     void theGuardClosesAnAlertAndResidentsAcknowledgeIt()
     {
         Form f = raiseForm(kTenant, QStringLiteral("sos"), QStringLiteral("Inundación"), QString(),
-                           placeId(kTenant, QStringLiteral("Gimnasio")));
+            placeId(kTenant, QStringLiteral("Gimnasio")));
         verifyEnvelope(postAs(*m_server, kTenant, QStringLiteral("CreateVigilantAlert"), f), QStringLiteral("Success"),
-                       QStringLiteral("Se ha enviado la alerta"));
-        const auto raised = find(list(QStringLiteral("GetActiveAlert"), kGuard, QStringLiteral("sos")), QStringLiteral("Inundación"));
+            QStringLiteral("Se ha enviado la alerta"));
+        const auto raised
+            = find(list(QStringLiteral("GetActiveAlert"), kGuard, QStringLiteral("sos")), QStringLiteral("Inundación"));
         QVERIFY(raised);
 
         // A resident acknowledges: the alert stays active, and has nothing left for that resident.
         verifyEnvelope(report(kResident, raised->Id, QStringLiteral("Enterado")), QStringLiteral("Success"),
-                       QStringLiteral("Se ha registrado tu estatus en la alerta"));
-        QVERIFY(find(list(QStringLiteral("GetActiveAlert"), kResident, QStringLiteral("sos")), QStringLiteral("Inundación"))->View);
-        QVERIFY(!find(list(QStringLiteral("GetActiveAlert"), kGuard, QStringLiteral("sos")), QStringLiteral("Inundación"))->View);
+            QStringLiteral("Se ha registrado tu estatus en la alerta"));
+        QVERIFY(
+            find(list(QStringLiteral("GetActiveAlert"), kResident, QStringLiteral("sos")), QStringLiteral("Inundación"))
+                ->View);
+        QVERIFY(
+            !find(list(QStringLiteral("GetActiveAlert"), kGuard, QStringLiteral("sos")), QStringLiteral("Inundación"))
+                 ->View);
 
         verifyEnvelope(report(kGuard, raised->Id, QString()), QStringLiteral("Warnning"),
-                       QStringLiteral("Debes escribir el contenido del reporte"));
-        verifyEnvelope(report(kGuard, raised->Id, QStringLiteral("Se desazolvó la coladera")), QStringLiteral("Success"),
-                       QStringLiteral("Se ha atendido la alerta"));
-        QVERIFY(!find(list(QStringLiteral("GetActiveAlert"), kGuard, QStringLiteral("sos")), QStringLiteral("Inundación")));
-        const auto done = find(list(QStringLiteral("GetAlertHistory"), kTenant, QStringLiteral("sos")), QStringLiteral("Inundación"));
+            QStringLiteral("Debes escribir el contenido del reporte"));
+        verifyEnvelope(report(kGuard, raised->Id, QStringLiteral("Se desazolvó la coladera")),
+            QStringLiteral("Success"), QStringLiteral("Se ha atendido la alerta"));
+        QVERIFY(
+            !find(list(QStringLiteral("GetActiveAlert"), kGuard, QStringLiteral("sos")), QStringLiteral("Inundación")));
+        const auto done = find(
+            list(QStringLiteral("GetAlertHistory"), kTenant, QStringLiteral("sos")), QStringLiteral("Inundación"));
         QVERIFY(done);
         QCOMPARE(done->Status, QStringLiteral("Done"));
         QCOMPARE(done->Report, QStringLiteral("Se desazolvó la coladera"));
         QVERIFY(done->ReportDate.isValid());
         QVERIFY(done->View);
         verifyEnvelope(report(kGuard, raised->Id, QStringLiteral("Otra vez")), QStringLiteral("Warnning"),
-                       QStringLiteral("La alerta ya fue atendida"));
+            QStringLiteral("La alerta ya fue atendida"));
 
         // Nobody reports through a home that is not theirs, nor on an alert that does not exist.
         const auto outsider = postAs(*m_server, kResident, QStringLiteral("SaveReportVigilantAlert"),
-                                     Fields{{"idUser", id(kResident)}, {"PropertyId", home(kTenant)},
-                                            {"IdVigilantAlert", QString::number(raised->Id)}, {"Report", "Enterado"}});
+            Fields { { "idUser", id(kResident) }, { "PropertyId", home(kTenant) },
+                { "IdVigilantAlert", QString::number(raised->Id) }, { "Report", "Enterado" } });
         verifyEnvelope(outsider, QStringLiteral("Error"), QStringLiteral("La propiedad no pertenece al usuario"));
         verifyEnvelope(report(kResident, 999999, QStringLiteral("Enterado")), QStringLiteral("Error"),
-                       QStringLiteral("La alerta no existe"));
+            QStringLiteral("La alerta no existe"));
     }
 };
 

@@ -85,7 +85,7 @@ class TestAlertDevServer : public QObject {
         f.AddField(QStringLiteral("Lat"), QStringLiteral("-99.1"));
         f.AddField(QStringLiteral("Lon"), QStringLiteral("19.4"));
         verifyEnvelope(clientPost(QStringLiteral("CreateVigilantAlert"), f), QStringLiteral("Success"),
-                       QStringLiteral("Se ha enviado la alerta"));
+            QStringLiteral("Se ha enviado la alerta"));
     }
 
 private slots:
@@ -115,14 +115,15 @@ private slots:
         QList<PushNotification> received;
         LoopbackPushService phone(m_server->baseUrl(), QStringLiteral("guard-desk"), 60000);
         QString error;
-        QVERIFY(phone.Initialise({}, {}, [&](const PushNotification& n) { received.append(n); },
-                                 [](const PushNotification& n) { PushNotificationsHandler::Instance()->HandleNotificationOpened(n); },
-                                 &error));
+        QVERIFY(phone.Initialise(
+            {}, {}, [&](const PushNotification& n) { received.append(n); },
+            [](const PushNotification& n) { PushNotificationsHandler::Instance()->HandleNotificationOpened(n); },
+            &error));
         phone.PollNow();
         WAIT_COMPARE(received.size(), 1);
         QCOMPARE(received.first().title, QStringLiteral("S.O.S"));
         phone.Open(received.first());
-        QCOMPARE(host.opened, QStringList{QStringLiteral("sos")});
+        QCOMPARE(host.opened, QStringList { QStringLiteral("sos") });
 
         // The SOS screen the banner opened: the alert listed, the alarm on, the map at hand.
         AlarmPlayerDouble alarm;
@@ -175,7 +176,8 @@ private slots:
 
         screen.ViewHistoryAlert();
         WAIT_VERIFY(screen.history().count() >= 2);
-        QCOMPARE(screen.history().item(0)(QStringLiteral("Report")).text(), QStringLiteral("Eran visitas de Casa Nogal"));
+        QCOMPARE(
+            screen.history().item(0)(QStringLiteral("Report")).text(), QStringLiteral("Eran visitas de Casa Nogal"));
         QVERIFY(!screen.history().item(0)(QStringLiteral("btnDone")).shown());
         host.controller = nullptr;
     }

@@ -48,7 +48,7 @@ public:
 
 VigilantinPlace aPlace(int id, const QString& name, const QString& key)
 {
-    return {id, name, PlaceType::Default, key};
+    return { id, name, PlaceType::Default, key };
 }
 
 VigilantAlert anAlert(int id, int raiser, const QString& type, const QString& emergency)
@@ -78,16 +78,21 @@ VigilantAlert anAlert(int id, int raiser, const QString& type, const QString& em
 QByteArray alertsAnswer(const QList<VigilantAlert>& alerts)
 {
     const JsonList<VigilantAlert> list(alerts);
-    return envelope(QStringLiteral("Success"), {}, {{QStringLiteral("listAlert"), QString::fromUtf8(json::toJson(list))}});
+    return envelope(
+        QStringLiteral("Success"), {}, { { QStringLiteral("listAlert"), QString::fromUtf8(json::toJson(list)) } });
 }
 
 QByteArray placesAnswer(const QList<VigilantinPlace>& places)
 {
     const JsonList<VigilantinPlace> list(places);
-    return envelope(QStringLiteral("Success"), {}, {{QStringLiteral("listPlaces"), QString::fromUtf8(json::toJson(list))}});
+    return envelope(
+        QStringLiteral("Success"), {}, { { QStringLiteral("listPlaces"), QString::fromUtf8(json::toJson(list)) } });
 }
 
-QByteArray success() { return envelope(QStringLiteral("Success"), QStringLiteral("ok")); }
+QByteArray success()
+{
+    return envelope(QStringLiteral("Success"), QStringLiteral("ok"));
+}
 
 QStringList fieldNames(const test::CapturedRequest& request)
 {
@@ -108,7 +113,7 @@ class TestAlertScreens : public QObject {
 
     void logIn(bool guard)
     {
-        test::logInAs(kMe, kProperty, guard ? QStringList{Role::Guard} : QStringList{});
+        test::logInAs(kMe, kProperty, guard ? QStringList { Role::Guard } : QStringList {});
         AssociationNeighbor association;
         association.Id = kAssociation;
         AppDataConfig::Instance()->CurrentProperty->Assocation = association;
@@ -193,15 +198,16 @@ private slots:
 
         const auto* active = last("GetActiveAlert");
         QVERIFY(active);
-        QCOMPARE(fieldNames(*active), (QStringList{"idUser", "AssociationId", "Type"}));
+        QCOMPARE(fieldNames(*active), (QStringList { "idUser", "AssociationId", "Type" }));
         QCOMPARE(active->field("idUser"), QString::number(kMe));
         QCOMPARE(active->field("AssociationId"), QString::number(kAssociation));
         QCOMPARE(active->field("Type"), sos ? QStringLiteral("sos") : QStringLiteral("Vigilante"));
-        QCOMPARE(fieldNames(*last("GetPlaceVigilant")), (QStringList{"idUser", "AssociationId"}));
+        QCOMPARE(fieldNames(*last("GetPlaceVigilant")), (QStringList { "idUser", "AssociationId" }));
 
         // The screen's counter is seen, the other one stays.
         WAIT_VERIFY(last("UpdateDashboardPropertyNeighbor"));
-        const QJsonObject sent = QJsonDocument::fromJson(last("UpdateDashboardPropertyNeighbor")->field("dashboard").toUtf8()).object();
+        const QJsonObject sent
+            = QJsonDocument::fromJson(last("UpdateDashboardPropertyNeighbor")->field("dashboard").toUtf8()).object();
         QCOMPARE(sent.value(QStringLiteral("Vigilant")).toInt(), sos ? 0 : 4);
         QCOMPARE(sent.value(QStringLiteral("sos")).toInt(), sos ? 2 : 0);
     }
@@ -235,7 +241,7 @@ private slots:
         const QString type = sos ? AlertType::Sos : AlertType::NeighbourWatch;
         QList<VigilantAlert> active;
         if (raiser) {
-            active = {anAlert(7, kNeighbour, type, Emergency::Fire), anAlert(9, raiser, type, Emergency::Fire)};
+            active = { anAlert(7, kNeighbour, type, Emergency::Fire), anAlert(9, raiser, type, Emergency::Fire) };
             active[1].Place = aPlace(5, QStringLiteral("Alberca"), PlacePictureKey::Pool);
         }
         std::unique_ptr<AlertScreenController> screen;
@@ -247,7 +253,8 @@ private slots:
         QCOMPARE(screen->currentSection(), section);
         QCOMPARE(screen->inAlert, inAlert);
         if (section == QLatin1String("OwnerAlert")) {
-            QCOMPARE(screen->panel(QStringLiteral("pnlOwner"))(QStringLiteral("PlaceName")).text(), QStringLiteral("Alberca"));
+            QCOMPARE(screen->panel(QStringLiteral("pnlOwner"))(QStringLiteral("PlaceName")).text(),
+                QStringLiteral("Alberca"));
             QVERIFY(screen->panel(QStringLiteral("pnlOwner"))(QStringLiteral("ImagePlace")).hasPicture());
         }
         if (section == QLatin1String("ActiveAlert"))
@@ -257,8 +264,9 @@ private slots:
 
     void placesFillTheGridAndAnEmptyListLeavesIt()
     {
-        auto screen = open<sosController>({}, {aPlace(1, QStringLiteral("Alberca"), PlacePictureKey::Pool),
-                                               {2, QStringLiteral("Kiosco"), QStringLiteral("Image"), QString()}});
+        auto screen = open<sosController>({},
+            { aPlace(1, QStringLiteral("Alberca"), PlacePictureKey::Pool),
+                { 2, QStringLiteral("Kiosco"), QStringLiteral("Image"), QString() } });
         QCOMPARE(screen->places().count(), 2);
         QCOMPARE(screen->places().item(0)(QStringLiteral("Name")).text(), QStringLiteral("Alberca"));
         QVERIFY(screen->places().item(0)(QStringLiteral("Image")).hasPicture());
@@ -278,10 +286,14 @@ private slots:
         QTest::addColumn<QString>("lat");
         QTest::addColumn<QString>("lon");
 
-        QTest::newRow("no position yet") << false << 0.0 << 0.0 << "-98.762519" << "20.101301";
-        QTest::newRow("a position") << true << -99.1 << 19.4 << "-99.1" << "19.4";
-        QTest::newRow("longitude 0 is ignored") << true << 0.0 << 19.4 << "-98.762519" << "20.101301";
-        QTest::newRow("latitude 0 is ignored") << true << -99.1 << 0.0 << "-98.762519" << "20.101301";
+        QTest::newRow("no position yet") << false << 0.0 << 0.0 << "-98.762519"
+                                         << "20.101301";
+        QTest::newRow("a position") << true << -99.1 << 19.4 << "-99.1"
+                                    << "19.4";
+        QTest::newRow("longitude 0 is ignored") << true << 0.0 << 19.4 << "-98.762519"
+                                                << "20.101301";
+        QTest::newRow("latitude 0 is ignored") << true << -99.1 << 0.0 << "-98.762519"
+                                               << "20.101301";
     }
     void theAlertCarriesThePosition()
     {
@@ -291,14 +303,14 @@ private slots:
         QFETCH(QString, lat);
         QFETCH(QString, lon);
         QLocale::setDefault(QLocale(QLocale::German)); // a decimal comma must not reach the wire
-        auto screen = open<sosController>({}, {aPlace(11, QStringLiteral("Alberca"), PlacePictureKey::Pool)});
+        auto screen = open<sosController>({}, { aPlace(11, QStringLiteral("Alberca"), PlacePictureKey::Pool) });
         if (moved)
             emit GPSController::Instance()->onUserGPSHandle(x, y);
         const auto* sent = raiseSos(*screen);
         QLocale::setDefault(QLocale::c());
         QVERIFY(sent);
         QCOMPARE(fieldNames(*sent),
-                 (QStringList{"idUser", "PropertyId", "Type", "Emergency", "IdPlace", "Description", "Lat", "Lon"}));
+            (QStringList { "idUser", "PropertyId", "Type", "Emergency", "IdPlace", "Description", "Lat", "Lon" }));
         QCOMPARE(sent->field("Lat"), lat);
         QCOMPARE(sent->field("Lon"), lon);
         QCOMPARE(sent->field("IdPlace"), QStringLiteral("11"));
@@ -312,11 +324,21 @@ private slots:
         QTest::addColumn<QString>("emergency"); // empty: nothing sent
         QTest::addColumn<bool>("customShown");
 
-        QTest::newRow("none chosen") << "" << "" << "" << false;
-        QTest::newRow("robbery") << "tglThief" << "" << "Robo" << false;
-        QTest::newRow("medical") << "tglDoctor" << "" << "Medica" << false;
-        QTest::newRow("another, unnamed") << "tglOther" << "" << "Otra emergencia" << true;
-        QTest::newRow("another, named") << "tglOther" << "Inundación" << "Inundación" << true;
+        QTest::newRow("none chosen") << ""
+                                     << ""
+                                     << "" << false;
+        QTest::newRow("robbery") << "tglThief"
+                                 << ""
+                                 << "Robo" << false;
+        QTest::newRow("medical") << "tglDoctor"
+                                 << ""
+                                 << "Medica" << false;
+        QTest::newRow("another, unnamed") << "tglOther"
+                                          << ""
+                                          << "Otra emergencia" << true;
+        QTest::newRow("another, named") << "tglOther"
+                                        << "Inundación"
+                                        << "Inundación" << true;
     }
     void anSosIsRaisedAtOnceWithItsEmergency()
     {
@@ -324,7 +346,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, emergency);
         QFETCH(bool, customShown);
-        auto screen = open<sosController>({}, {aPlace(1, QStringLiteral("Alberca"), PlacePictureKey::Pool)});
+        auto screen = open<sosController>({}, { aPlace(1, QStringLiteral("Alberca"), PlacePictureKey::Pool) });
         server->replyTo("CreateVigilantAlert", 200, success());
         if (!toggle.isEmpty()) {
             screen->ui(toggle).setChecked(true);
@@ -353,7 +375,7 @@ private slots:
     void aNeighbourWatchAlertGoesWithTheTextAndThePicturesLeft()
     {
         test::CameraDouble camera;
-        auto screen = open<VigilantController>({}, {aPlace(2, QStringLiteral("Parque"), PlacePictureKey::Park)});
+        auto screen = open<VigilantController>({}, { aPlace(2, QStringLiteral("Parque"), PlacePictureKey::Park) });
 
         // Choosing a place before the emergency does nothing at all.
         screen->PlaceButton(0);
@@ -372,7 +394,7 @@ private slots:
         QCOMPARE(screen->alert().Content, QStringLiteral("Debes ingresar los datos de la emergencia"));
         QCOMPARE(screen->alert().Type, 1);
 
-        const QList<QColor> colours{Qt::red, Qt::green, Qt::blue};
+        const QList<QColor> colours { Qt::red, Qt::green, Qt::blue };
         for (const QColor& colour : colours) {
             camera.next = test::aPhoto(colour);
             screen->GetImageFromCamera();
@@ -380,7 +402,8 @@ private slots:
         QCOMPARE(screen->formPictures().count(), 3);
         screen->DeleteImage(1);
         QCOMPARE(screen->formPictures().count(), 2);
-        QCOMPARE(screen->formPictures().item(1)(QStringLiteral("Picture")).picture().pixelColor(0, 0), QColor(Qt::blue));
+        QCOMPARE(
+            screen->formPictures().item(1)(QStringLiteral("Picture")).picture().pixelColor(0, 0), QColor(Qt::blue));
 
         server->replyTo("CreateVigilantAlert", 200, success());
         screen->ui(QStringLiteral("txtInformation")).setText(QStringLiteral("Huele a gas en la entrada"));
@@ -398,7 +421,7 @@ private slots:
             QCOMPARE(part.contentType, QByteArray("image/png"));
             sentColours.append(QImage::fromData(part.value, "PNG").pixelColor(0, 0));
         }
-        QCOMPARE(sentColours, (QList<QColor>{Qt::red, Qt::blue}));
+        QCOMPARE(sentColours, (QList<QColor> { Qt::red, Qt::blue }));
 
         WAIT_COMPARE(count("GetActiveAlert"), 2);
         QVERIFY(screen->listimages.isEmpty());
@@ -422,13 +445,15 @@ private slots:
         QFETCH(bool, description);
         QFETCH(bool, location);
         logIn(true);
-        VigilantAlert alert = anAlert(7, kNeighbour, sos ? AlertType::Sos : AlertType::NeighbourWatch, QStringLiteral("Inundación"));
-        alert.Images = JsonList<QString>(QStringList{server->baseUrl() + QStringLiteral("a.png"), server->baseUrl() + QStringLiteral("b.png")});
+        VigilantAlert alert
+            = anAlert(7, kNeighbour, sos ? AlertType::Sos : AlertType::NeighbourWatch, QStringLiteral("Inundación"));
+        alert.Images = JsonList<QString>(
+            QStringList { server->baseUrl() + QStringLiteral("a.png"), server->baseUrl() + QStringLiteral("b.png") });
         std::unique_ptr<AlertScreenController> screen;
         if (sos)
-            screen = open<sosController>({alert});
+            screen = open<sosController>({ alert });
         else
-            screen = open<VigilantController>({alert});
+            screen = open<VigilantController>({ alert });
         ViewState& card = screen->activeAlerts().item(0);
         QCOMPARE(card(QStringLiteral("NamePlace")).text(), QStringLiteral("Casa club"));
         QCOMPARE(card(QStringLiteral("NameUser")).text(), nameUser);
@@ -445,7 +470,7 @@ private slots:
     void theGuardAttendsAnAlertWithAWrittenReport()
     {
         logIn(true);
-        auto screen = open<VigilantController>({anAlert(7, kNeighbour, AlertType::NeighbourWatch, Emergency::Fire)});
+        auto screen = open<VigilantController>({ anAlert(7, kNeighbour, AlertType::NeighbourWatch, Emergency::Fire) });
         screen->AlertButton(0, QStringLiteral("btnReport"));
         QCOMPARE(screen->currentSection(), QStringLiteral("ActiveAlertReport"));
         QCOMPARE(screen->reportCard()(QStringLiteral("NameEmergency")).text(), QStringLiteral("Incendio"));
@@ -462,7 +487,7 @@ private slots:
         screen->ReportButton(QStringLiteral("btnSaveReport"));
         WAIT_COMPARE(count("SaveReportVigilantAlert"), 1);
         const auto* sent = last("SaveReportVigilantAlert");
-        QCOMPARE(fieldNames(*sent), (QStringList{"idUser", "PropertyId", "IdVigilantAlert", "Report"}));
+        QCOMPARE(fieldNames(*sent), (QStringList { "idUser", "PropertyId", "IdVigilantAlert", "Report" }));
         QCOMPARE(sent->field("IdVigilantAlert"), QStringLiteral("7"));
         QCOMPARE(sent->field("Report"), QStringLiteral("Se apagó el asador"));
         WAIT_COMPARE(screen->currentSection(), QStringLiteral("StandbyActiveAlert"));
@@ -472,7 +497,7 @@ private slots:
         screen->Return();
         QCOMPARE(screen->currentSection(), QStringLiteral("ActiveAlert"));
         screen->Return();
-        QCOMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
+        QCOMPARE(host->opened, QStringList { QStringLiteral("Dashboard") });
     }
 
     void residentsAcknowledgeOrReportByScreen_data()
@@ -481,9 +506,12 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("report"); // empty: refused, nothing sent
 
-        QTest::newRow("neighbour watch: Enterado at once") << false << "" << "Enterado";
-        QTest::newRow("sos: an empty report is refused") << true << "" << "";
-        QTest::newRow("sos: the typed report") << true << "Ya llamé a la policía" << "Ya llamé a la policía";
+        QTest::newRow("neighbour watch: Enterado at once") << false << ""
+                                                           << "Enterado";
+        QTest::newRow("sos: an empty report is refused") << true << ""
+                                                         << "";
+        QTest::newRow("sos: the typed report") << true << "Ya llamé a la policía"
+                                               << "Ya llamé a la policía";
     }
     void residentsAcknowledgeOrReportByScreen()
     {
@@ -493,10 +521,10 @@ private slots:
         const QString type = sos ? AlertType::Sos : AlertType::NeighbourWatch;
         std::unique_ptr<AlertScreenController> screen;
         if (sos) {
-            screen = open<sosController>({anAlert(7, kNeighbour, type, Emergency::Robbery)});
+            screen = open<sosController>({ anAlert(7, kNeighbour, type, Emergency::Robbery) });
             screen->SetReportAlert(anAlert(7, kNeighbour, type, Emergency::Robbery)); // the SOS list is the guard's
         } else {
-            screen = open<VigilantController>({anAlert(7, kNeighbour, type, Emergency::Robbery)});
+            screen = open<VigilantController>({ anAlert(7, kNeighbour, type, Emergency::Robbery) });
         }
         server->replyTo("SaveReportVigilantAlert", 200, success());
         screen->ui(QStringLiteral("txtReport")).setText(typed);
@@ -550,7 +578,7 @@ private slots:
             screen = open<sosController>({});
         else
             screen = open<VigilantController>({});
-        server->replyTo("GetAlertHistory", 200, alertsAnswer({active, done}));
+        server->replyTo("GetAlertHistory", 200, alertsAnswer({ active, done }));
         screen->ViewHistoryAlert();
         QCOMPARE(screen->currentSection(), QStringLiteral("HistoryAlert"));
         WAIT_COMPARE(screen->history().count(), 2);
@@ -605,13 +633,20 @@ private slots:
         QTest::addColumn<QString>("longuitudeField");
         QTest::addColumn<QByteArray>("address"); // empty: nothing opened
 
-        QTest::newRow("a position") << "maps.google.com" << "-99.1" << "19.4"
-                                    << QByteArray("https://maps.google.com/maps?q=loc:19.4,-99.1");
-        QTest::newRow("another host") << "mapas.example.org" << "-98.762519" << "20.101301"
+        QTest::newRow("a position") << "maps.google.com"
+                                    << "-99.1"
+                                    << "19.4" << QByteArray("https://maps.google.com/maps?q=loc:19.4,-99.1");
+        QTest::newRow("another host") << "mapas.example.org"
+                                      << "-98.762519"
+                                      << "20.101301"
                                       << QByteArray("https://mapas.example.org/maps?q=loc:20.101301,-98.762519");
-        QTest::newRow("values are percent-encoded") << "maps.google.com" << "-99.1#x" << "19.4&q=evil"
-                                                    << QByteArray("https://maps.google.com/maps?q=loc:19.4%26q%3Devil,-99.1%23x");
-        QTest::newRow("a host that is no host name") << "evil.example/phish?" << "-99.1" << "19.4" << QByteArray();
+        QTest::newRow("values are percent-encoded")
+            << "maps.google.com"
+            << "-99.1#x"
+            << "19.4&q=evil" << QByteArray("https://maps.google.com/maps?q=loc:19.4%26q%3Devil,-99.1%23x");
+        QTest::newRow("a host that is no host name") << "evil.example/phish?"
+                                                     << "-99.1"
+                                                     << "19.4" << QByteArray();
     }
     void theMapAddressPutsTheLatitudeFirstOverHttps()
     {
@@ -626,7 +661,7 @@ private slots:
         VigilantAlert alert = anAlert(7, kNeighbour, AlertType::Sos, Emergency::Robbery);
         alert.Latitude = latitudeField;
         alert.Longuitude = longuitudeField;
-        auto screen = open<sosController>({alert});
+        auto screen = open<sosController>({ alert });
         screen->AlertButton(0, QStringLiteral("btnLocation"));
         Settings::current().mapsHost = before;
         if (address.isEmpty()) {
@@ -647,7 +682,8 @@ private slots:
         QCOMPARE(built.mapsHost, QStringLiteral("mapas.example.org"));
         QCommandLineParser parser;
         Settings::addOptions(parser);
-        QVERIFY(parser.parse({QStringLiteral("velmora"), QStringLiteral("--maps-host"), QStringLiteral("maps.example.net")}));
+        QVERIFY(parser.parse(
+            { QStringLiteral("velmora"), QStringLiteral("--maps-host"), QStringLiteral("maps.example.net") }));
         QString error;
         QVERIFY(built.applyOptions(parser, &error));
         QCOMPARE(built.mapsHost, QStringLiteral("maps.example.net"));
@@ -677,7 +713,7 @@ private slots:
     void theAlarmSoundsAtTheGuardStationWhileAnAlertIsActive()
     {
         logIn(true);
-        auto screen = open<VigilantController>({anAlert(7, kNeighbour, AlertType::NeighbourWatch, Emergency::Fire)});
+        auto screen = open<VigilantController>({ anAlert(7, kNeighbour, AlertType::NeighbourWatch, Emergency::Fire) });
         QVERIFY(alarm->playing);
         QVERIFY(screen->ui(QStringLiteral("pnlAlarm")).shown());
 
@@ -688,13 +724,15 @@ private slots:
         QVERIFY(screen->ui(QStringLiteral("pnlAlarm")).shown());
 
         // The same alert again keeps it silent; a new one sounds.
-        server->replyTo("GetActiveAlert", 200, alertsAnswer({anAlert(7, kNeighbour, AlertType::NeighbourWatch, Emergency::Fire)}));
+        server->replyTo("GetActiveAlert", 200,
+            alertsAnswer({ anAlert(7, kNeighbour, AlertType::NeighbourWatch, Emergency::Fire) }));
         screen->GetActiveAlert();
         WAIT_COMPARE(count("GetActiveAlert"), 2);
         test::waitUntil([] { return false; }, 50);
         QVERIFY(!alarm->playing);
-        server->replyTo("GetActiveAlert", 200, alertsAnswer({anAlert(7, kNeighbour, AlertType::NeighbourWatch, Emergency::Fire),
-                                                             anAlert(8, kNeighbour, AlertType::NeighbourWatch, Emergency::ToxicLeak)}));
+        server->replyTo("GetActiveAlert", 200,
+            alertsAnswer({ anAlert(7, kNeighbour, AlertType::NeighbourWatch, Emergency::Fire),
+                anAlert(8, kNeighbour, AlertType::NeighbourWatch, Emergency::ToxicLeak) }));
         screen->GetActiveAlert();
         WAIT_VERIFY(alarm->playing);
 
@@ -705,7 +743,8 @@ private slots:
         QVERIFY(!screen->ui(QStringLiteral("pnlAlarm")).shown());
 
         // A screen that closes while sounding stops it.
-        server->replyTo("GetActiveAlert", 200, alertsAnswer({anAlert(9, kNeighbour, AlertType::NeighbourWatch, Emergency::Fire)}));
+        server->replyTo("GetActiveAlert", 200,
+            alertsAnswer({ anAlert(9, kNeighbour, AlertType::NeighbourWatch, Emergency::Fire) }));
         screen->GetActiveAlert();
         WAIT_VERIFY(alarm->playing);
         host->controller = nullptr;
@@ -715,7 +754,7 @@ private slots:
 
     void residentsNeverHearTheAlarm()
     {
-        auto screen = open<VigilantController>({anAlert(7, kNeighbour, AlertType::NeighbourWatch, Emergency::Fire)});
+        auto screen = open<VigilantController>({ anAlert(7, kNeighbour, AlertType::NeighbourWatch, Emergency::Fire) });
         QCOMPARE(screen->currentSection(), QStringLiteral("ActiveAlert"));
         QCOMPARE(alarm->starts, 0);
         QVERIFY(!screen->ui(QStringLiteral("pnlAlarm")).shown());
@@ -729,19 +768,32 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("expected"); // a section, or "screen:" and the screen opened
 
-        QTest::newRow("watch: create") << false << false << false << "CreateAlert" << "screen:sos";
-        QTest::newRow("watch: standby, guard") << false << true << false << "StandbyActiveAlert" << "screen:Dashboard";
-        QTest::newRow("watch: more information") << false << false << false << "MoreInformation" << "CreateAlert";
-        QTest::newRow("watch: owner, in alert") << false << false << true << "OwnerAlert" << "screen:sos";
-        QTest::newRow("watch: owner") << false << false << false << "OwnerAlert" << "CreateAlert";
-        QTest::newRow("watch: active, resident") << false << false << true << "ActiveAlert" << "screen:sos";
-        QTest::newRow("watch: active, guard") << false << true << true << "ActiveAlert" << "screen:Dashboard";
-        QTest::newRow("watch: history, no alert, guard") << false << true << false << "HistoryAlert" << "StandbyActiveAlert";
-        QTest::newRow("watch: report") << false << true << true << "ActiveAlertReport" << "ActiveAlert";
-        QTest::newRow("sos: create") << true << false << false << "CreateAlert" << "screen:Dashboard";
-        QTest::newRow("sos: owner, in alert") << true << false << true << "OwnerAlert" << "screen:Dashboard";
-        QTest::newRow("sos: history, resident") << true << false << true << "HistoryAlert" << "screen:Dashboard";
-        QTest::newRow("sos: history, no alert") << true << false << false << "HistoryAlert" << "CreateAlert";
+        QTest::newRow("watch: create") << false << false << false << "CreateAlert"
+                                       << "screen:sos";
+        QTest::newRow("watch: standby, guard") << false << true << false << "StandbyActiveAlert"
+                                               << "screen:Dashboard";
+        QTest::newRow("watch: more information") << false << false << false << "MoreInformation"
+                                                 << "CreateAlert";
+        QTest::newRow("watch: owner, in alert") << false << false << true << "OwnerAlert"
+                                                << "screen:sos";
+        QTest::newRow("watch: owner") << false << false << false << "OwnerAlert"
+                                      << "CreateAlert";
+        QTest::newRow("watch: active, resident") << false << false << true << "ActiveAlert"
+                                                 << "screen:sos";
+        QTest::newRow("watch: active, guard") << false << true << true << "ActiveAlert"
+                                              << "screen:Dashboard";
+        QTest::newRow("watch: history, no alert, guard") << false << true << false << "HistoryAlert"
+                                                         << "StandbyActiveAlert";
+        QTest::newRow("watch: report") << false << true << true << "ActiveAlertReport"
+                                       << "ActiveAlert";
+        QTest::newRow("sos: create") << true << false << false << "CreateAlert"
+                                     << "screen:Dashboard";
+        QTest::newRow("sos: owner, in alert") << true << false << true << "OwnerAlert"
+                                              << "screen:Dashboard";
+        QTest::newRow("sos: history, resident") << true << false << true << "HistoryAlert"
+                                                << "screen:Dashboard";
+        QTest::newRow("sos: history, no alert") << true << false << false << "HistoryAlert"
+                                                << "CreateAlert";
     }
     void theBackActionGoesOneSectionUp()
     {
@@ -760,7 +812,7 @@ private slots:
         screen->SetPanel(section);
         screen->Return();
         if (expected.startsWith(QLatin1String("screen:"))) {
-            QCOMPARE(host->opened, QStringList{expected.mid(7)});
+            QCOMPARE(host->opened, QStringList { expected.mid(7) });
         } else {
             QVERIFY(host->opened.isEmpty());
             QCOMPARE(screen->currentSection(), expected);
@@ -769,7 +821,8 @@ private slots:
 
     void aRefusalShowsTheServersMessage()
     {
-        server->replyTo("GetActiveAlert", 200, envelope(QStringLiteral("Error"), QStringLiteral("No perteneces a esta asociación")));
+        server->replyTo("GetActiveAlert", 200,
+            envelope(QStringLiteral("Error"), QStringLiteral("No perteneces a esta asociación")));
         server->replyTo("GetPlaceVigilant", 200, placesAnswer({}));
         sosController screen;
         host->controller = &screen;
