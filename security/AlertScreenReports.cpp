@@ -6,6 +6,8 @@
 #include "security/records/AccessValues.h"
 #include "state/AppDataConfig.h"
 
+#include <QImage>
+
 namespace velmora {
 
 namespace {
@@ -36,7 +38,12 @@ int associationId()
 void AlertScreenController::SetReportAlert(const VigilantAlert& alert)
 {
     m_reportedAlert = alert;
-    fillAlertCard(reportCard(), alert, viewer(), true);
+    // The panel is filled again for every alert: nothing of the one before may stay on it.
+    ViewState& card = reportCard();
+    for (const char* picture : {"ImagePlace", "ImageUser"})
+        card(QString::fromLatin1(picture)).setPicture(QImage());
+    card(QStringLiteral("gridImages")).setIndex(-1);
+    fillAlertCard(card, alert, viewer(), true);
     ui(QStringLiteral("txtReport")).setText(QString());
     SetPanel(QStringLiteral("ActiveAlertReport"));
 }

@@ -476,6 +476,15 @@ private slots:
         QCOMPARE(screen->reportCard()(QStringLiteral("NameEmergency")).text(), QStringLiteral("Incendio"));
         QVERIFY(screen->reportCard()(QStringLiteral("ImageEmergency")).hasPicture());
 
+        // The panel shows only this alert's pictures, not those of an alert reported before.
+        VigilantAlert withPictures = anAlert(6, kNeighbour, AlertType::NeighbourWatch, Emergency::Fire);
+        withPictures.Images = JsonList<QString>(QStringList{server->baseUrl() + QStringLiteral("a.png")});
+        screen->SetReportAlert(withPictures);
+        QCOMPARE(screen->reportCard()(QStringLiteral("gridImages")).index(), 1);
+        screen->AlertButton(0, QStringLiteral("btnReport"));
+        QCOMPARE(screen->reportCard()(QStringLiteral("gridImages")).index(), -1);
+        QCOMPARE(screen->reportedAlert()->Id, 7);
+
         screen->ReportButton(QStringLiteral("btnSaveReport"));
         QCOMPARE(screen->alert().Title, QStringLiteral("Reporte de emergencia"));
         QCOMPARE(screen->alert().Content, QStringLiteral("Debes escribir el contenido del reporte"));
