@@ -20,12 +20,12 @@ GridLayout {
             readonly property var widget: root.controller.ui.get(modelData.name)
             Layout.fillWidth: true
             Layout.preferredWidth: 1
+            Layout.preferredHeight: 56
             text: modelData.label
             font.capitalization: Font.MixedCase
             font.pixelSize: 13
-            checkable: true
-            checked: widget.checked
             highlighted: widget.checked
+            Accessible.description: widget.checked ? "Seleccionada" : ""
             onClicked: {
                 for (let i = 0; i < root.toggles.length; ++i)
                     root.controller.ui.get(root.toggles[i].name).checked = root.toggles[i].name === modelData.name

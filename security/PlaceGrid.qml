@@ -11,6 +11,14 @@ GridLayout {
     columnSpacing: 8
     rowSpacing: 8
 
+    Label {
+        visible: root.controller.places.count === 0
+        Layout.columnSpan: root.columns
+        Layout.fillWidth: true
+        text: "Aún no hay lugares de la asociación para mostrar."
+        color: Theme.muted
+        wrapMode: Text.Wrap
+    }
     Repeater {
         model: root.controller.places
         delegate: ItemDelegate {
