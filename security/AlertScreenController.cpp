@@ -10,6 +10,7 @@
 #include "security/records/AccessValues.h"
 #include "security/records/PlacePictures.h"
 #include "state/AppDataConfig.h"
+#include "time/Clock.h"
 #include "ui/UtilsCommon.h"
 
 #include <algorithm>
@@ -182,6 +183,8 @@ void AlertScreenController::ApplyActiveAlerts(const QList<VigilantAlert>& alerts
 {
     const bool guard = IsGuardStation();
     UpdateAlarm(alerts);
+    if (guard)
+        ScheduleGuardRefresh();
     if (alerts.isEmpty()) {
         SetPanel(guard ? QStringLiteral("StandbyActiveAlert") : QStringLiteral("CreateAlert"));
         return;
@@ -280,6 +283,22 @@ void AlertScreenController::CreateVigilantAlert(
 void AlertScreenController::OnAlertCreated()
 {
     GetActiveAlert();
+}
+
+void AlertScreenController::ScheduleGuardRefresh()
+{
+    if (m_refreshScheduled)
+        return;
+    m_refreshScheduled = true;
+    Clock::singleShot(this, kGuardRefreshMs, [this] {
+        m_refreshScheduled = false;
+        // Only where the answer cannot take the guard away from a report or the history.
+        const QString section = currentSection();
+        if (section == QLatin1String("StandbyActiveAlert") || section == QLatin1String("ActiveAlert"))
+            GetActiveAlert();
+        else
+            ScheduleGuardRefresh();
+    });
 }
 
 void AlertScreenController::UpdateAlarm(const QList<VigilantAlert>& alerts)

@@ -40,6 +40,9 @@ public:
     double currentPositionY;
     QColor colorAlertActive = QColor(0xc6, 0x28, 0x28);
     QColor colorAlertDone = QColor(0x2e, 0x7d, 0x32);
+    // How often the guard station, waiting or watching the list, asks for the active alerts
+    // again, so a new alert sounds even when no push was tapped.
+    static constexpr int kGuardRefreshMs = 20000;
 
     void Start() override;
     void Return() override;
@@ -115,6 +118,7 @@ private:
     // The alarm follows the guard's active alerts; anybody else never hears it.
     void UpdateAlarm(const QList<VigilantAlert>& alerts);
     void StopAlarm();
+    void ScheduleGuardRefresh();
     std::optional<QList<VigilantAlert>> AlertList(const RequestResult& result);
 
     QObject* placesObject() { return &m_places; }
@@ -128,6 +132,7 @@ private:
     ListModel m_history;
     std::optional<VigilantAlert> m_reportedAlert;
     bool m_alarmStarted = false;
+    bool m_refreshScheduled = false;
     std::set<int> m_soundedAlerts; // alerts the alarm has sounded for
 };
 

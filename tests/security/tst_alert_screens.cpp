@@ -18,6 +18,7 @@
 #include "security/sosController.h"
 #include "state/AppDataConfig.h"
 #include "state/Settings.h"
+#include "time/Clock.h"
 
 #include <QCommandLineParser>
 #include <QJsonDocument>
@@ -172,6 +173,7 @@ private slots:
     }
     void cleanup()
     {
+        Clock::useSystemTime();
         host.reset();
         alarm.reset();
         server.reset();
@@ -478,7 +480,7 @@ private slots:
 
         // The panel shows only this alert's pictures, not those of an alert reported before.
         VigilantAlert withPictures = anAlert(6, kNeighbour, AlertType::NeighbourWatch, Emergency::Fire);
-        withPictures.Images = JsonList<QString>(QStringList{server->baseUrl() + QStringLiteral("a.png")});
+        withPictures.Images = JsonList<QString>(QStringList { server->baseUrl() + QStringLiteral("a.png") });
         screen->SetReportAlert(withPictures);
         QCOMPARE(screen->reportCard()(QStringLiteral("gridImages")).index(), 1);
         screen->AlertButton(0, QStringLiteral("btnReport"));
@@ -759,6 +761,35 @@ private slots:
         host->controller = nullptr;
         screen.reset();
         QVERIFY(!alarm->playing);
+    }
+
+    void theWaitingGuardStationAsksAgainAndSoundsANewAlert()
+    {
+        Clock::useManualTime(QDateTime(QDate(2026, 12, 23), QTime(15, 0)));
+        logIn(true);
+        auto screen = open<sosController>({});
+        QCOMPARE(screen->currentSection(), QStringLiteral("StandbyActiveAlert"));
+        QVERIFY(!alarm->playing);
+
+        server->replyTo(
+            "GetActiveAlert", 200, alertsAnswer({ anAlert(7, kNeighbour, AlertType::Sos, Emergency::Robbery) }));
+        Clock::advance(AlertScreenController::kGuardRefreshMs - 1);
+        test::waitUntil([] { return false; }, 50);
+        QCOMPARE(count("GetActiveAlert"), 1);
+        Clock::advance(1);
+        WAIT_COMPARE(count("GetActiveAlert"), 2);
+        WAIT_VERIFY(alarm->playing);
+        QCOMPARE(screen->currentSection(), QStringLiteral("ActiveAlert"));
+
+        // Writing a report, the guard is left alone until back at the list.
+        screen->AlertButton(0, QStringLiteral("btnReport"));
+        Clock::advance(AlertScreenController::kGuardRefreshMs);
+        test::waitUntil([] { return false; }, 50);
+        QCOMPARE(count("GetActiveAlert"), 2);
+        QCOMPARE(screen->currentSection(), QStringLiteral("ActiveAlertReport"));
+        screen->Return();
+        Clock::advance(AlertScreenController::kGuardRefreshMs);
+        WAIT_COMPARE(count("GetActiveAlert"), 3);
     }
 
     void residentsNeverHearTheAlarm()
