@@ -3,6 +3,7 @@
 // screen, which sounds the alarm and opens the position on a map; the guard attends the
 // neighbour-watch alert of the demo and the alarm stops.
 
+#include "AddressOpenerDouble.h"
 #include "AlarmPlayerDouble.h"
 #include "DevServer.h"
 #include "RecordingSceneHost.h"
@@ -26,18 +27,6 @@ namespace {
 
 const QString kResident = QStringLiteral("residente@velmora.test");
 const QString kGuard = QStringLiteral("caseta@velmora.test");
-
-class RecordingOpener : public AddressOpener {
-public:
-    RecordingOpener() { install(this); }
-    ~RecordingOpener() override { install(nullptr); }
-    bool OpenAddress(const QUrl& address) override
-    {
-        opened.append(address);
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 } // namespace
 
@@ -127,7 +116,7 @@ private slots:
 
         // The SOS screen the banner opened: the alert listed, the alarm on, the map at hand.
         AlarmPlayerDouble alarm;
-        RecordingOpener maps;
+        RecordingAddressOpener maps;
         sosController screen;
         host.controller = &screen;
         screen.Start();
