@@ -97,8 +97,6 @@ signals:
 protected:
     AlertScreenController(AlertScreen screen, QString typeAlert, QObject* parent);
 
-    // The screen's title on its alerts ("Vecino vigilante", "S.O.S").
-    virtual QString Title() const = 0;
     AlertViewer viewer() const { return { m_screen, IsGuardStation() }; }
     // Sends CreateVigilantAlert; `pictures` go as one "sos" file part each.
     void CreateVigilantAlert(const VigilantinPlace& place, const QString& emergency, const QString& description,

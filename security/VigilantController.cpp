@@ -26,11 +26,6 @@ VigilantController::VigilantController(QObject* parent)
     ui(QStringLiteral("pnlMoreInformation")).hide();
 }
 
-QString VigilantController::Title() const
-{
-    return kTitle;
-}
-
 void VigilantController::SelectEmergency()
 {
     for (const auto& [toggle, emergency] : emergencyToggles()) {

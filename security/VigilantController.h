@@ -31,7 +31,6 @@ public:
     ListModel& formPictures() { return m_formPictures; }
 
 protected:
-    QString Title() const override;
     void OnAlertCreated() override;
 
 private:

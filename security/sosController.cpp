@@ -27,11 +27,6 @@ sosController::sosController(QObject* parent)
     ui(QStringLiteral("pnlCustomEmergency")).hide();
 }
 
-QString sosController::Title() const
-{
-    return kTitle;
-}
-
 void sosController::SelectEmergency()
 {
     for (const auto& [toggle, emergency] : emergencyToggles()) {

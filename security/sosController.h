@@ -19,9 +19,6 @@ public:
     void SaveReportAlertHandled(const VigilantAlert& alert) override;
     void ViewLocation(const VigilantAlert& alert);
     void CardButton(const VigilantAlert& alert, const QString& button) override;
-
-protected:
-    QString Title() const override;
 };
 
 } // namespace velmora
