@@ -162,9 +162,10 @@ std::optional<QList<VigilantAlert>> AlertScreenController::AlertList(const Reque
     return QList<VigilantAlert>(*list);
 }
 
-void AlertScreenController::GetActiveAlert()
+void AlertScreenController::GetActiveAlert(bool quietly)
 {
-    ShowLoader(QString());
+    if (!quietly)
+        ShowLoader(QString());
     Form form;
     form.AddField(QStringLiteral("idUser"), userId());
     form.AddField(QStringLiteral("AssociationId"), associationId());
@@ -295,7 +296,7 @@ void AlertScreenController::ScheduleGuardRefresh()
         // Only where the answer cannot take the guard away from a report or the history.
         const QString section = currentSection();
         if (section == QLatin1String("StandbyActiveAlert") || section == QLatin1String("ActiveAlert"))
-            GetActiveAlert();
+            GetActiveAlert(true);
         else
             ScheduleGuardRefresh();
     });

@@ -77,7 +77,8 @@ public:
     Q_INVOKABLE void SoundAlert();
     bool alarmPlaying() const;
 
-    void GetActiveAlert();
+    // `quietly`: the guard station's own refresh, which shows no loader over the screen.
+    void GetActiveAlert(bool quietly = false);
     void GetPlaceVigilant();
     void GetAlertHistory();
     // What the answers of those calls show, once read.

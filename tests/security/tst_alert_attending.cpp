@@ -368,6 +368,7 @@ private slots:
         test::waitUntil([] { return false; }, 50);
         QCOMPARE(count("GetActiveAlert"), 1);
         Clock::advance(1);
+        QVERIFY(!screen->loader().shown()); // a refresh in the background, no loader over the screen
         WAIT_COMPARE(count("GetActiveAlert"), 2);
         WAIT_VERIFY(alarm->playing);
         QCOMPARE(screen->currentSection(), QStringLiteral("ActiveAlert"));
