@@ -107,6 +107,33 @@ private slots:
         QVERIFY(!screen->ui(QStringLiteral("pnlCreateAlert")).shown() || section == QLatin1String("CreateAlert"));
     }
 
+    void theOpeningAnswersMayArriveInEitherOrder_data()
+    {
+        QTest::addColumn<bool>("placesFirst");
+        QTest::newRow("alerts, then places") << false;
+        QTest::newRow("places, then alerts") << true;
+    }
+    void theOpeningAnswersMayArriveInEitherOrder()
+    {
+        QFETCH(bool, placesFirst);
+        logIn(true);
+        VigilantController screen;
+        const QList<VigilantinPlace> places { aPlace(1, QStringLiteral("Alberca"), PlacePictureKey::Pool),
+            aPlace(2, QStringLiteral("Gimnasio"), PlacePictureKey::Gym) };
+        const QList<VigilantAlert> alerts { anAlert(7, kNeighbour, AlertType::NeighbourWatch, Emergency::Fire) };
+        if (placesFirst) {
+            screen.ApplyPlaces(places);
+            screen.ApplyActiveAlerts(alerts);
+        } else {
+            screen.ApplyActiveAlerts(alerts);
+            screen.ApplyPlaces(places);
+        }
+        QCOMPARE(screen.currentSection(), QStringLiteral("ActiveAlert"));
+        QCOMPARE(screen.activeAlerts().count(), 1);
+        QCOMPARE(screen.places().count(), 2);
+        QVERIFY(alarm->playing);
+    }
+
     void placesFillTheGridAndAnEmptyListLeavesIt()
     {
         auto screen = open<sosController>({},
