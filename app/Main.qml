@@ -53,8 +53,8 @@ ApplicationWindow {
         Column {
             anchors.fill: parent
             anchors.margins: 12
-            Label { text: banner.notification ? banner.notification.title : ""; color: "white"; font.bold: true }
-            Label { text: banner.notification ? banner.notification.body : ""; color: "#d6e4f0"; elide: Text.ElideRight; width: parent.width }
+            Label { text: banner.notification ? banner.notification.title : ""; color: "white"; font.bold: true; textFormat: Text.PlainText }
+            Label { text: banner.notification ? banner.notification.body : ""; color: "#d6e4f0"; elide: Text.ElideRight; width: parent.width; textFormat: Text.PlainText }
         }
         MouseArea {
             anchors.fill: parent

@@ -9,6 +9,8 @@
 #include "community/NewsController.h"
 #include "community/CommunityController.h"
 #include "community/CommentBoxController.h"
+#include "security/VigilantController.h"
+#include "security/sosController.h"
 
 namespace velmora {
 
@@ -33,6 +35,8 @@ QList<ScreenEntry> builtScreens()
         screen<CommunityController>("Community", "community/Community.qml"),
         screen<CommentsController>("CommentBox", "community/CommentBox.qml"),
         screen<PaymentsController>("Payments", "money/Payments.qml"),
+        screen<VigilantController>("Vigilant", "security/Vigilant.qml"),
+        screen<sosController>("sos", "security/Sos.qml"),
     };
 }
 

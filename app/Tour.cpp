@@ -3,6 +3,7 @@
 #include "app/CommunityTour.h"
 #include "app/PaymentsTour.h"
 #include "money/PaymentsController.h"
+#include "app/AlertTour.h"
 
 #include "security/AccessControlController.h"
 #include "community/CommentBoxController.h"
@@ -388,6 +389,12 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         view.guard ? asGuard(show) : show();
         report(g_qmlWarnings == before, QString::fromLatin1(view.name), warningsSince(before));
     }
+    visitAlertScreens(navigator, [&](const QString& name) {
+        const int before = g_qmlWarnings;
+        settle(50);
+        report(g_qmlWarnings == before, name, warningsSince(before));
+        return true;
+    });
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 && g_qmlWarnings == 0 ? 0 : 1;
 }
@@ -481,6 +488,8 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
         if (!shot)
             return 1;
     }
+    if (!visitAlertScreens(navigator, shoot))
+        return 1;
     return 0;
 }
 

@@ -9,3 +9,4 @@ set(VELMORA_REQUEST_TIMEOUT "30" CACHE STRING "Seconds a request may go without 
 set(VELMORA_PROFILE_CODE_SECONDS "300" CACHE STRING "Seconds a profile access code stays valid (the server's setting)")
 set(VELMORA_TEST_USER "" CACHE STRING "User of the diagnostic screen's secure probe (none unless set)")
 set(VELMORA_TEST_PASSWORD "" CACHE STRING "Password of the diagnostic screen's secure probe (none unless set)")
+set(VELMORA_MAPS_HOST "maps.google.com" CACHE STRING "Host of the maps web pages that show an alert's position (https)")

@@ -37,6 +37,8 @@ void addCommunityEndpoints(ApiRegistry& api);
 // GetCommentBox, SaveCommmentboxUser, SaveReportCommentBox, UpdateSeenReplayCommmentboxUser,
 // SaveReplayCommmentboxUser, UpdateStatusCommentBox, SaveMessageAdminNeighbor, SaveMessageNeighbor
 void addCommentBoxEndpoints(ApiRegistry& api);
+// GetPlaceVigilant, GetActiveAlert, GetAlertHistory, CreateVigilantAlert, SaveReportVigilantAlert
+void addAlertEndpoints(ApiRegistry& api);
 
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
@@ -53,6 +55,7 @@ inline void addAllEndpoints(ApiRegistry& api)
     addNewsEndpoints(api);
     addCommunityEndpoints(api);
     addCommentBoxEndpoints(api);
+    addAlertEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La

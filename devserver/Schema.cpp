@@ -507,6 +507,65 @@ UPDATE dashboard_totals SET comments = 0;
 PRAGMA user_version = 8;
 )sql",
      &seedCommentBoxDemoData},
+
+    // 9: emergency alerts: the places of each association, the alerts with their pictures, and
+    // the residents' acknowledgements; demo places and alerts. It tolerates its tables being there
+    // already (a database whose version was set back keeps them) and seeds only once.
+    {R"sql(
+-- Where an alert can be raised. type 'Default': image is the key of a picture built into the
+-- client (house, tennis, gym, park, club, pool, golf); otherwise a picture name or address.
+CREATE TABLE IF NOT EXISTS vigilant_places (
+  id             INTEGER PRIMARY KEY,
+  association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
+  position       INTEGER NOT NULL DEFAULT 0,
+  name           TEXT NOT NULL,
+  type           TEXT NOT NULL DEFAULT 'Default',
+  image          TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS vigilant_places_by_association ON vigilant_places(association_id, position);
+
+-- An alert raised by a resident. latitude holds the client's "Lat" (the longitude) and
+-- longuitude its "Lon" (the latitude), as sent. Dates are the server's wall clock, as the
+-- screens show them. A guard's report makes it 'Done'.
+CREATE TABLE IF NOT EXISTS vigilant_alerts (
+  id             INTEGER PRIMARY KEY,
+  association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
+  user_id        INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  property_id    INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
+  place_id       INTEGER REFERENCES vigilant_places(id) ON DELETE SET NULL,
+  type           TEXT NOT NULL CHECK (type IN ('Vigilante', 'sos')),
+  emergency      TEXT NOT NULL,
+  description    TEXT NOT NULL DEFAULT '',
+  latitude       TEXT NOT NULL DEFAULT '',
+  longuitude     TEXT NOT NULL DEFAULT '',
+  status         TEXT NOT NULL DEFAULT 'Active' CHECK (status IN ('Active', 'Done')),
+  report         TEXT NOT NULL DEFAULT '',
+  reported_by    INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  report_date    TEXT,
+  registered_at  TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS vigilant_alerts_by_association ON vigilant_alerts(association_id, type, status, registered_at);
+
+CREATE TABLE IF NOT EXISTS vigilant_alert_images (
+  id       INTEGER PRIMARY KEY,
+  alert_id INTEGER NOT NULL REFERENCES vigilant_alerts(id) ON DELETE CASCADE,
+  position INTEGER NOT NULL,
+  image    TEXT NOT NULL,
+  UNIQUE (alert_id, position)
+);
+
+-- A resident who has seen an alert and said so ("Enterado", or words of their own).
+CREATE TABLE IF NOT EXISTS vigilant_alert_acknowledgements (
+  alert_id        INTEGER NOT NULL REFERENCES vigilant_alerts(id) ON DELETE CASCADE,
+  user_id         INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  report          TEXT NOT NULL DEFAULT '',
+  acknowledged_at TEXT NOT NULL,
+  PRIMARY KEY (alert_id, user_id)
+);
+
+PRAGMA user_version = 9;
+)sql",
+     &seedAlertDemoData},
 };
 
 constexpr int kLatest = int(std::size(kMigrations));

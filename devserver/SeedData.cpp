@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QHash>
 #include <QStringList>
 
 #include <optional>
@@ -427,6 +428,85 @@ void seedGuardDemoData(Database::Session& s, const SeedOptions&)
         s.prepare("UPDATE properties SET status_visit = ?1 WHERE id = ?2")
             .bindAll(QStringLiteral("No Disponible"), laurel->property)
             .run();
+    }
+}
+
+void seedAlertDemoData(Database::Session& s, const SeedOptions&)
+{
+    const auto lasPalmas = idOf(s, "SELECT id FROM associations WHERE name = ?1", QStringLiteral("Residencial Las Palmas"));
+    const auto losArcos = idOf(s, "SELECT id FROM associations WHERE name = ?1", QStringLiteral("Condominio Los Arcos"));
+    const auto guard = idOf(s, "SELECT id FROM users WHERE email = ?1", QStringLiteral("caseta@velmora.test"));
+    if (!lasPalmas || !guard)
+        return;
+    {
+        Statement seeded = s.prepare("SELECT 1 FROM vigilant_places LIMIT 1");
+        if (seeded.step())
+            return;
+    }
+    const auto addPlace = [&](qint64 association, int position, const char* name, const char* type, const QString& image) {
+        s.prepare("INSERT INTO vigilant_places (association_id, position, name, type, image) VALUES (?1, ?2, ?3, ?4, ?5)")
+            .bindAll(association, position, name, type, image)
+            .run();
+        return s.lastInsertId();
+    };
+    const struct {
+        const char* name;
+        const char* key;
+    } builtIn[] = {{"Casa club", "club"},      {"Alberca", "pool"},       {"Gimnasio", "gym"},  {"Cancha de tenis", "tennis"},
+                   {"Parque central", "park"}, {"Campo de golf", "golf"}, {"Viviendas", "house"}};
+    QHash<QString, qint64> placeIds;
+    int position = 0;
+    for (const auto& place : builtIn)
+        placeIds.insert(QString::fromUtf8(place.name),
+                        addPlace(*lasPalmas, ++position, place.name, "Default", QString::fromLatin1(place.key)));
+    if (losArcos) {
+        addPlace(*losArcos, 1, "Vestíbulo", "Default", QStringLiteral("house"));
+        addPlace(*losArcos, 2, "Jardín interior", "Image", DemoPictures::kLosArcos);
+    }
+
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto wallClock = [&](qint64 minutesAgo) {
+        return now.addSecs(-60 * minutesAgo).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    };
+    struct DemoAlert {
+        const char* email;
+        const char* home;
+        const char* place;
+        const char* type;
+        const char* emergency;
+        const char* description;
+        const char* lat; // the longitude, as the client sends it
+        const char* lon; // the latitude
+        qint64 minutesAgo;
+        const char* report; // empty: still active
+        QString picture;
+    };
+    const DemoAlert alerts[] = {
+        {"inquilino@velmora.test", "Casa Jacaranda", "Parque central", "Vigilante", "ActSopechosa",
+         "Dos personas revisan los autos estacionados frente al parque", "-103.4452", "20.6741", 25, "",
+         DemoPictures::kLasPalmas},
+        {"admin@velmora.test", "Casa Ceiba", "Casa club", "Vigilante", "Incendio", "Sale humo del asador de la terraza",
+         "-103.4436", "20.6731", 26 * 60, "Se apagó el asador; no hubo daños", QString()},
+        {"residente@velmora.test", "Casa Olivo", "Alberca", "sos", "Medica", "", "-103.4440", "20.6736", 50 * 60,
+         "Llegó la ambulancia; la residente está bien", QString()},
+    };
+    for (const DemoAlert& a : alerts) {
+        const auto home = homeOf(s, a.email, a.home);
+        if (!home)
+            continue;
+        const bool done = *a.report != '\0';
+        s.prepare("INSERT INTO vigilant_alerts (association_id, user_id, property_id, place_id, type, emergency, description,"
+                  " latitude, longuitude, status, report, reported_by, report_date, registered_at)"
+                  " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)")
+            .bindAll(*lasPalmas, home->user, home->property, placeIds.value(QString::fromUtf8(a.place)), a.type,
+                     a.emergency, a.description, a.lat, a.lon, done ? "Done" : "Active", a.report,
+                     done ? std::optional<qint64>(*guard) : std::nullopt,
+                     done ? wallClock(a.minutesAgo - 20) : QString(), wallClock(a.minutesAgo))
+            .run();
+        if (!a.picture.isEmpty())
+            s.prepare("INSERT INTO vigilant_alert_images (alert_id, position, image) VALUES (?1, 1, ?2)")
+                .bindAll(s.lastInsertId(), a.picture)
+                .run();
     }
 }
 

@@ -37,5 +37,9 @@ void seedGuardDemoData(Database::Session& session, const SeedOptions& options);
 // receipt this month; Casa Encino, Lucía's fourth home, and the tenant's Casa Jacaranda behind on
 // past months (debtors); the concepts of Residencial Las Palmas with their discounts; reminders.
 void seedPaymentDemoData(Database::Session& session, const SeedOptions& options);
+// The places of both demo associations (the seven built-in pictures at Las Palmas, one place
+// with a picture of its own at Los Arcos) and demo alerts at Las Palmas: an active
+// neighbour-watch alert of the tenant with a picture, an attended fire, an attended SOS.
+void seedAlertDemoData(Database::Session& session, const SeedOptions& options);
 
 } // namespace velmora::devserver

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/AlarmPlayer.h"
+
+#include <QByteArray>
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -46,6 +49,9 @@ public:
     // One still picture from the default camera, which runs only for that picture. `done` runs
     // once, on a later turn of the event loop, unless `context` is destroyed first.
     virtual void takePicture(QObject* context, PictureDone done) = 0;
+    // A player that loops the given WAV sound from start() to stop(). Without an audio output it
+    // logs that once and plays nothing, while isPlaying() still tells whether the alarm is on.
+    virtual std::unique_ptr<AlarmPlayer> openAlarm(const QByteArray& wav) = 0;
 };
 
 // The multimedia plug-in, loaded on the first call; null when it cannot be loaded (the reason is
@@ -58,5 +64,5 @@ void InstallMultimedia(MultimediaBackend* backend);
 
 } // namespace velmora
 
-#define VELMORA_MULTIMEDIA_BACKEND_IID "org.velmora.MultimediaBackend/1.0"
+#define VELMORA_MULTIMEDIA_BACKEND_IID "org.velmora.MultimediaBackend/1.1"
 Q_DECLARE_INTERFACE(velmora::MultimediaBackend, VELMORA_MULTIMEDIA_BACKEND_IID)

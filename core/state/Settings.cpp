@@ -27,6 +27,7 @@ constexpr TextSetting kTextSettings[] = {
     {&Settings::testUser, "VELMORA_TEST_USER", "test-user", "User of the diagnostic screen's secure probe."},
     {&Settings::testPassword, "VELMORA_TEST_PASSWORD", "test-password", "Password of the diagnostic screen's secure probe."},
     {&Settings::configDir, "VELMORA_CONFIG_DIR", "config-dir", "Folder of the stored preferences."},
+    {&Settings::mapsHost, "VELMORA_MAPS_HOST", "maps-host", "Host of the maps pages that show a position (opened over https)."},
 };
 
 QString withTrailingSlash(QString url)
@@ -76,6 +77,7 @@ Settings Settings::fromBuild()
     s.profileCodeSeconds = QStringLiteral(VELMORA_DEFAULT_PROFILE_CODE_SECONDS).toInt();
     s.testUser = QStringLiteral(VELMORA_DEFAULT_TEST_USER);
     s.testPassword = QStringLiteral(VELMORA_DEFAULT_TEST_PASSWORD);
+    s.mapsHost = QStringLiteral(VELMORA_DEFAULT_MAPS_HOST);
     return s;
 }
 

@@ -25,4 +25,9 @@ void QtMultimediaBackend::takePicture(QObject* context, PictureDone done)
     QtStillCapture::start(context, std::move(done));
 }
 
+std::unique_ptr<AlarmPlayer> QtMultimediaBackend::openAlarm(const QByteArray& wav)
+{
+    return makeQtAlarmPlayer(wav);
+}
+
 } // namespace velmora

@@ -105,6 +105,7 @@ public:
             done(still, still.isNull() ? QStringLiteral("camera failed") : QString());
         });
     }
+    std::unique_ptr<AlarmPlayer> openAlarm(const QByteArray&) override { return nullptr; }
     bool camera = false;
     QImage still;
     int stills = 0;

@@ -1,0 +1,125 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// One alert: what happens and where, who raised it and when, what they wrote and the pictures
+// they sent, and the buttons the viewer acts with. The buttons hand their widget name on.
+Card {
+    id: card
+    required property var item
+    signal button(string name)
+
+    function field(name) { return card.item ? card.item.get(name).text : "" }
+    function shown(name) { return card.item ? card.item.get(name).shown : false }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 10
+        WidgetImage {
+            widget: card.item ? card.item.get("ImageEmergency") : null
+            placeholder: "transparent"
+            fillMode: Image.PreserveAspectFit
+            Layout.preferredWidth: 40
+            Layout.preferredHeight: 40
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                Layout.fillWidth: true
+                text: card.field("NameEmergency")
+                textFormat: Text.PlainText
+                font.pixelSize: 16
+                font.bold: true
+                color: Theme.text
+                elide: Text.ElideRight
+            }
+            Label {
+                Layout.fillWidth: true
+                text: card.field("NamePlace")
+                textFormat: Text.PlainText
+                color: Theme.muted
+                elide: Text.ElideRight
+            }
+        }
+        WidgetImage {
+            widget: card.item ? card.item.get("ImagePlace") : null
+            radius: 8
+            Layout.preferredWidth: 56
+            Layout.preferredHeight: 56
+        }
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+        WidgetImage {
+            widget: card.item ? card.item.get("ImageUser") : null
+            radius: 14
+            Layout.preferredWidth: 28
+            Layout.preferredHeight: 28
+        }
+        Label {
+            Layout.fillWidth: true
+            text: card.field("NameUser")
+            textFormat: Text.PlainText
+            color: Theme.text
+            wrapMode: Text.Wrap
+        }
+    }
+    Label {
+        Layout.fillWidth: true
+        text: card.field("DateRegister")
+        textFormat: Text.PlainText
+        color: Theme.muted
+        font.pixelSize: 12
+    }
+    Label {
+        Layout.fillWidth: true
+        visible: card.shown("Description") && text !== ""
+        text: card.field("Description")
+        textFormat: Text.PlainText
+        color: Theme.text
+        wrapMode: Text.Wrap
+    }
+    Flow {
+        Layout.fillWidth: true
+        spacing: 6
+        visible: pictures.count > 0
+        Repeater {
+            id: pictures
+            model: card.item ? Math.max(0, card.item.get("gridImages").index) : 0
+            delegate: WidgetImage {
+                required property int index
+                widget: card.item.get("Picture" + index)
+                radius: 6
+                width: 72
+                height: 54
+            }
+        }
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+        ActionButton {
+            visible: card.shown("btnLocation")
+            text: "Ver ubicación"
+            Layout.fillWidth: true
+            onClicked: card.button("btnLocation")
+        }
+        ActionButton {
+            visible: card.shown("btnReport")
+            text: card.field("btnReport")
+            highlighted: true
+            Layout.fillWidth: true
+            onClicked: card.button("btnReport")
+        }
+        ActionButton {
+            visible: card.shown("btnSaveReport")
+            text: card.field("btnSaveReport")
+            highlighted: true
+            Layout.fillWidth: true
+            onClicked: card.button("btnSaveReport")
+        }
+    }
+}

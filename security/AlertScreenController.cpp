@@ -1,0 +1,351 @@
+// The opening of an alert screen: its sections and back actions, the places, the active alerts
+// and the alarm, the device position, and the raising of an alert.
+
+#include "security/AlertScreenController.h"
+
+#include "home/DashboardNotification.h"
+#include "location/GPSController.h"
+#include "net/Completion.h"
+#include "platform/AlarmPlayer.h"
+#include "security/records/AccessValues.h"
+#include "security/records/PlacePictures.h"
+#include "state/AppDataConfig.h"
+#include "time/Clock.h"
+#include "ui/UtilsCommon.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+// Refusals of every alert endpoint carry this title, on both screens.
+const QString kRefusalTitle = QStringLiteral("Vecino vigilante");
+
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
+int userId()
+{
+    return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0;
+}
+int propertyId()
+{
+    return config().CurrentProperty ? config().CurrentProperty->Id : 0;
+}
+int associationId()
+{
+    return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
+}
+
+const QList<std::pair<const char*, QStringList>>& sectionTable()
+{
+    static const QList<std::pair<const char*, QStringList>> table {
+        { "CreateAlert", { QStringLiteral("pnlCreateAlert") } },
+        { "StandbyActiveAlert", { QStringLiteral("pnlStandby") } },
+        { "OwnerAlert", { QStringLiteral("pnlOwner") } },
+        { "ActiveAlert", { QStringLiteral("pnlActiveAlert") } },
+        { "HistoryAlert", { QStringLiteral("pnlHistory") } },
+        { "ActiveAlertReport", { QStringLiteral("pnlReport") } },
+    };
+    return table;
+}
+
+} // namespace
+
+AlertScreenController::AlertScreenController(AlertScreen screen, QString typeAlert, QObject* parent)
+    : ScreenController(parent)
+    , currentTypeAlert(std::move(typeAlert))
+    , currentPositionX(GPSController::DefaultLongitude)
+    , currentPositionY(GPSController::DefaultLatitude)
+    , m_screen(screen)
+    , m_places(this)
+    , m_activeAlerts(this)
+    , m_history(this)
+{
+    for (const auto& [section, panels] : sectionTable())
+        DefineSection(QString::fromLatin1(section), panels);
+    if (screen == AlertScreen::NeighbourWatch)
+        DefineSection(QStringLiteral("MoreInformation"),
+            { QStringLiteral("pnlCreateAlert"), QStringLiteral("pnlMoreInformation") });
+    ui(QStringLiteral("pnlAlarm")).hide();
+    ui(QStringLiteral("tglSound")).setChecked(false);
+}
+
+AlertScreenController::~AlertScreenController()
+{
+    StopAlarm();
+}
+
+bool AlertScreenController::IsGuardStation() const
+{
+    const auto& property = config().CurrentProperty;
+    return property && property->HasRole(Role::Guard);
+}
+
+void AlertScreenController::Start()
+{
+    SetPanel(QStringLiteral("CreateAlert"));
+    GetActiveAlert();
+    GetPlaceVigilant();
+    if (DashboardNotification* counters = DashboardNotification::Instance())
+        counters->MarkSeen(m_screen == AlertScreen::Sos ? SeenArea::Sos : SeenArea::Vigilant);
+    if (GPSController* gps = GPSController::Instance()) {
+        connect(gps, &GPSController::onUserGPSHandle, this, &AlertScreenController::SetPosition, Qt::UniqueConnection);
+        gps->GetCurrentGPSPosition();
+    }
+}
+
+void AlertScreenController::SetPanel(const QString& name)
+{
+    if (name == QLatin1String("CreateAlert") && IsGuardStation()) {
+        ScreenController::SetPanel(QStringLiteral("StandbyActiveAlert"));
+        return;
+    }
+    ScreenController::SetPanel(name);
+}
+
+void AlertScreenController::Return()
+{
+    const QString section = currentSection();
+    const bool sos = m_screen == AlertScreen::Sos;
+    // Where the screen goes back to from its top: the neighbour watch opens from the SOS screen.
+    const QString up = sos || IsGuardStation() ? QStringLiteral("Dashboard") : QStringLiteral("sos");
+    if (section == QLatin1String("CreateAlert")) {
+        LoadScene(sos ? QStringLiteral("Dashboard") : QStringLiteral("sos"));
+    } else if (section == QLatin1String("StandbyActiveAlert")) {
+        LoadScene(up);
+    } else if (section == QLatin1String("MoreInformation")) {
+        SetPanel(QStringLiteral("CreateAlert"));
+    } else if (section == QLatin1String("OwnerAlert")) {
+        if (inAlert)
+            LoadScene(sos ? QStringLiteral("Dashboard") : QStringLiteral("sos"));
+        else
+            SetPanel(QStringLiteral("CreateAlert"));
+    } else if (section == QLatin1String("ActiveAlert") || section == QLatin1String("HistoryAlert")) {
+        if (inAlert)
+            LoadScene(up);
+        else
+            SetPanel(QStringLiteral("CreateAlert"));
+    } else if (section == QLatin1String("ActiveAlertReport")) {
+        SetPanel(QStringLiteral("ActiveAlert"));
+    } else {
+        LoadScene(QStringLiteral("Dashboard"));
+    }
+}
+
+void AlertScreenController::SetPosition(double x, double y)
+{
+    if (x == 0 || y == 0)
+        return;
+    currentPositionX = x;
+    currentPositionY = y;
+}
+
+void AlertScreenController::PlaceButton(int row)
+{
+    if (const VigilantinPlace* place = m_places.record<VigilantinPlace>(row))
+        CreateAlertHandled(*place);
+}
+
+std::optional<QList<VigilantAlert>> AlertScreenController::AlertList(const RequestResult& result)
+{
+    const auto envelope = AnswerCheck::Refusal(this, kRefusalTitle)(result);
+    if (!envelope)
+        return std::nullopt;
+    if (!envelope->Entry(QStringLiteral("listAlert")))
+        return QList<VigilantAlert>();
+    const auto list = envelope->Decode<JsonList<VigilantAlert>>(QStringLiteral("listAlert"));
+    if (!list)
+        return std::nullopt;
+    return QList<VigilantAlert>(*list);
+}
+
+void AlertScreenController::GetActiveAlert(bool quietly)
+{
+    if (!quietly)
+        ShowLoader(QString());
+    Form form;
+    form.AddField(QStringLiteral("idUser"), userId());
+    form.AddField(QStringLiteral("AssociationId"), associationId());
+    form.AddField(QStringLiteral("Type"), currentTypeAlert);
+    ServerConnect::Instance()->Post(QStringLiteral("GetActiveAlert"), form, this,
+        [this](const RequestResult& result) { ShowActiveAlerts(result); });
+}
+
+void AlertScreenController::ShowActiveAlerts(const RequestResult& result)
+{
+    if (const auto alerts = AlertList(result))
+        ApplyActiveAlerts(*alerts);
+}
+
+void AlertScreenController::ApplyActiveAlerts(const QList<VigilantAlert>& alerts)
+{
+    const bool guard = IsGuardStation();
+    UpdateAlarm(alerts);
+    if (guard)
+        ScheduleGuardRefresh();
+    if (alerts.isEmpty()) {
+        SetPanel(guard ? QStringLiteral("StandbyActiveAlert") : QStringLiteral("CreateAlert"));
+        return;
+    }
+    inAlert = true;
+    const int me = userId();
+    const auto own = std::find_if(alerts.cbegin(), alerts.cend(),
+        [me](const VigilantAlert& alert) { return alert.UserNeighbor && alert.UserNeighbor->Id == me; });
+    if (own != alerts.cend() && !guard) {
+        ShowOwnerAlert(*own);
+        return;
+    }
+    FillActiveAlerts(alerts);
+    SetPanel(
+        currentTypeAlert != AlertType::Sos || guard ? QStringLiteral("ActiveAlert") : QStringLiteral("CreateAlert"));
+}
+
+void AlertScreenController::ShowOwnerAlert(const VigilantAlert& alert)
+{
+    ViewState& owner = panel(QStringLiteral("pnlOwner"));
+    owner(QStringLiteral("PlaceName")).setText(alert.Place ? alert.Place->Name : QString());
+    if (alert.Place)
+        showPlacePicture(owner(QStringLiteral("ImagePlace")), *alert.Place);
+    const QString picture = alert.UserNeighbor ? alert.UserNeighbor->ImageProfile : QString();
+    if (!picture.isEmpty())
+        UtilsCommon::Instance()->GetTextureWWW(picture, &owner(QStringLiteral("ImageUser")));
+    SetPanel(QStringLiteral("OwnerAlert"));
+}
+
+void AlertScreenController::FillActiveAlerts(const QList<VigilantAlert>& alerts)
+{
+    m_activeAlerts.clear();
+    const AlertViewer who = viewer();
+    for (const VigilantAlert& alert : alerts) {
+        m_activeAlerts.append<VigilantAlert>(
+            alert, [who](ViewState& card, const VigilantAlert& a) { fillAlertCard(card, a, who, false); });
+    }
+}
+
+void AlertScreenController::GetPlaceVigilant()
+{
+    ShowLoader(QString());
+    Form form;
+    form.AddField(QStringLiteral("idUser"), userId());
+    form.AddField(QStringLiteral("AssociationId"), associationId());
+    ServerConnect::Instance()->Post(
+        QStringLiteral("GetPlaceVigilant"), form, this, [this](const RequestResult& result) { ShowPlaces(result); });
+}
+
+void AlertScreenController::ShowPlaces(const RequestResult& result)
+{
+    const auto envelope = AnswerCheck::Refusal(this, kRefusalTitle)(result);
+    if (!envelope || !envelope->Entry(QStringLiteral("listPlaces")))
+        return;
+    if (const auto places = envelope->Decode<JsonList<VigilantinPlace>>(QStringLiteral("listPlaces")))
+        ApplyPlaces(*places);
+}
+
+void AlertScreenController::ApplyPlaces(const QList<VigilantinPlace>& places)
+{
+    if (places.isEmpty())
+        return;
+    m_places.clear();
+    for (const VigilantinPlace& place : places) {
+        m_places.append<VigilantinPlace>(place, [](ViewState& item, const VigilantinPlace& p) {
+            item(QStringLiteral("Name")).setText(p.Name);
+            item(QStringLiteral("Image")).setPicture(QImage(kDesignedPlacePicture));
+            showPlacePicture(item(QStringLiteral("Image")), p);
+        });
+    }
+}
+
+void AlertScreenController::CreateVigilantAlert(
+    const VigilantinPlace& place, const QString& emergency, const QString& description, const QList<QImage>& pictures)
+{
+    ShowLoader(QString());
+    Form form;
+    form.AddField(QStringLiteral("idUser"), userId());
+    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    form.AddField(QStringLiteral("Type"), currentTypeAlert);
+    form.AddField(QStringLiteral("Emergency"), emergency);
+    form.AddField(QStringLiteral("IdPlace"), place.Id);
+    form.AddField(QStringLiteral("Description"), description);
+    // The server reads the longitude from "Lat" and the latitude from "Lon".
+    form.AddField(QStringLiteral("Lat"), coordinateText(currentPositionX));
+    form.AddField(QStringLiteral("Lon"), coordinateText(currentPositionY));
+    for (const QImage& picture : pictures)
+        form.AddPicture(QStringLiteral("sos"), picture, QStringLiteral("sos.png"));
+    ServerConnect::Instance()->Post(
+        QStringLiteral("CreateVigilantAlert"), form, this, [this](const RequestResult& result) {
+            if (AnswerCheck::Refusal(this, kRefusalTitle)(result))
+                OnAlertCreated();
+        });
+}
+
+void AlertScreenController::OnAlertCreated()
+{
+    GetActiveAlert();
+}
+
+void AlertScreenController::ScheduleGuardRefresh()
+{
+    if (m_refreshScheduled)
+        return;
+    m_refreshScheduled = true;
+    Clock::singleShot(this, kGuardRefreshMs, [this] {
+        m_refreshScheduled = false;
+        // Only where the answer cannot take the guard away from a report or the history.
+        const QString section = currentSection();
+        if (section == QLatin1String("StandbyActiveAlert") || section == QLatin1String("ActiveAlert"))
+            GetActiveAlert(true);
+        else
+            ScheduleGuardRefresh();
+    });
+}
+
+void AlertScreenController::UpdateAlarm(const QList<VigilantAlert>& alerts)
+{
+    if (!IsGuardStation())
+        return;
+    ui(QStringLiteral("pnlAlarm")).setShown(!alerts.isEmpty());
+    bool fresh = false;
+    for (const VigilantAlert& alert : alerts)
+        fresh = m_soundedAlerts.insert(alert.Id).second || fresh;
+    if (alerts.isEmpty())
+        ui(QStringLiteral("tglSound")).setChecked(false);
+    else if (fresh)
+        ui(QStringLiteral("tglSound")).setChecked(true); // a new alert sounds even after the guard muted an older one
+    else
+        return;
+    SoundAlert();
+}
+
+void AlertScreenController::SoundAlert()
+{
+    AlarmPlayer* player = AlarmPlayer::current();
+    if (!player)
+        return;
+    if (ui(QStringLiteral("tglSound")).checked()) {
+        player->start();
+        m_alarmStarted = true;
+    } else {
+        player->stop();
+        m_alarmStarted = false;
+    }
+    emit alarmChanged();
+}
+
+bool AlertScreenController::alarmPlaying() const
+{
+    return m_alarmStarted;
+}
+
+void AlertScreenController::StopAlarm()
+{
+    if (!m_alarmStarted)
+        return;
+    if (AlarmPlayer* player = AlarmPlayer::current())
+        player->stop();
+    m_alarmStarted = false;
+}
+
+} // namespace velmora

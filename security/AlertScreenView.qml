@@ -1,0 +1,266 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Velmora
+
+// What the neighbour-watch and SOS screens share: the bar with the way back and the history,
+// the alarm banner of the guard station, the guard's waiting panel, the raiser's own alert,
+// the active alerts, the report panel and the history. The screen's creation form goes in as
+// the default content.
+ColumnLayout {
+    id: root
+    property var controller
+    property string title
+    default property alias creation: creationPanel.data
+    readonly property var ui: controller.ui
+    readonly property var owner: controller.part("pnlOwner")
+    spacing: 0
+
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: 56
+        color: Theme.primary
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 4
+            anchors.rightMargin: 8
+            ToolButton {
+                text: "‹"
+                Accessible.name: "Regresar"
+                font.pixelSize: 24
+                Material.foreground: "white"
+                onClicked: root.controller.Return()
+            }
+            Label {
+                Layout.fillWidth: true
+                text: root.title
+                color: "white"
+                font.pixelSize: 16
+                font.bold: true
+                elide: Text.ElideRight
+            }
+            ToolButton {
+                visible: root.controller.currentSection !== "HistoryAlert"
+                text: "Historial"
+                Material.foreground: "white"
+                onClicked: root.controller.ViewHistoryAlert()
+            }
+        }
+    }
+
+    // The guard station's alarm: shown while alerts are active, with or without sound.
+    FadePanel {
+        id: alarm
+        widget: root.ui.get("pnlAlarm")
+        Layout.fillWidth: true
+        implicitHeight: visible ? 48 : 0
+        Rectangle {
+            anchors.fill: parent
+            color: "#c62828"
+            SequentialAnimation on opacity {
+                running: alarm.visible
+                loops: Animation.Infinite
+                NumberAnimation { from: 1; to: 0.6; duration: 500 }
+                NumberAnimation { from: 0.6; to: 1; duration: 500 }
+            }
+        }
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 4
+            Label {
+                Layout.fillWidth: true
+                text: "¡Alerta activa!"
+                color: "white"
+                font.bold: true
+                font.pixelSize: 16
+            }
+            FlatSwitch {
+                text: "Sonido"
+                Material.foreground: "white"
+                checked: root.ui.get("tglSound").checked
+                onToggled: {
+                    root.ui.get("tglSound").checked = checked
+                    root.controller.SoundAlert()
+                }
+            }
+        }
+    }
+
+    Item {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+
+        FadePanel {
+            id: creationPanel
+            anchors.fill: parent
+            widget: root.ui.get("pnlCreateAlert")
+        }
+
+        FadePanel {
+            anchors.fill: parent
+            widget: root.ui.get("pnlStandby")
+            ColumnLayout {
+                anchors.centerIn: parent
+                width: parent.width - 48
+                spacing: 12
+                Rectangle {
+                    Layout.alignment: Qt.AlignHCenter
+                    width: 72
+                    height: 72
+                    radius: 36
+                    color: "#e3f1e5"
+                    Rectangle { anchors.centerIn: parent; width: 28; height: 28; radius: 14; color: "#2e7d32" }
+                }
+                Label {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "Sin alertas activas"
+                    font.pixelSize: 18
+                    font.bold: true
+                    color: Theme.text
+                }
+                Label {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: "Las alertas de los residentes aparecen aquí y suenan en la caseta."
+                    color: Theme.muted
+                }
+            }
+        }
+
+        FadePanel {
+            anchors.fill: parent
+            widget: root.ui.get("pnlOwner")
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: 16
+                spacing: 12
+                Label {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "Tu alerta está activa"
+                    font.pixelSize: 20
+                    font.bold: true
+                    color: "#c62828"
+                }
+                WidgetImage {
+                    widget: root.owner.get("ImagePlace")
+                    radius: 12
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 160
+                }
+                Label {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: root.owner.get("PlaceName").text
+                    textFormat: Text.PlainText
+                    font.pixelSize: 18
+                    font.bold: true
+                    color: Theme.text
+                }
+                RowLayout {
+                    Layout.alignment: Qt.AlignHCenter
+                    spacing: 10
+                    WidgetImage {
+                        widget: root.owner.get("ImageUser")
+                        radius: 24
+                        Layout.preferredWidth: 48
+                        Layout.preferredHeight: 48
+                    }
+                    Label {
+                        text: "La caseta de vigilancia y tus vecinos ya fueron avisados."
+                        wrapMode: Text.Wrap
+                        color: Theme.muted
+                        Layout.maximumWidth: 240
+                    }
+                }
+                Item { Layout.fillHeight: true }
+            }
+        }
+
+        FadePanel {
+            anchors.fill: parent
+            widget: root.ui.get("pnlActiveAlert")
+            ListView {
+                id: active
+                anchors.fill: parent
+                anchors.margins: 12
+                clip: true
+                spacing: 10
+                model: root.controller.activeAlerts
+                header: Label {
+                    width: active.width
+                    bottomPadding: 8
+                    text: "Alertas activas"
+                    font.pixelSize: 18
+                    font.bold: true
+                    color: Theme.text
+                }
+                delegate: AlertCard {
+                    required property int index
+                    width: active.width
+                    onButton: function (name) { root.controller.AlertButton(index, name) }
+                }
+            }
+        }
+
+        FadePanel {
+            anchors.fill: parent
+            widget: root.ui.get("pnlReport")
+            Flickable {
+                anchors.fill: parent
+                anchors.margins: 12
+                contentHeight: reportColumn.implicitHeight
+                clip: true
+                ColumnLayout {
+                    id: reportColumn
+                    width: parent.width
+                    spacing: 10
+                    Label { text: "Reporte de emergencia"; font.pixelSize: 18; font.bold: true; color: Theme.text }
+                    TextArea {
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 96
+                        placeholderText: "Escribe lo que se hizo"
+                        Accessible.name: placeholderText
+                        wrapMode: TextEdit.Wrap
+                        text: root.ui.get("txtReport").text
+                        onTextChanged: if (text !== root.ui.get("txtReport").text) root.ui.get("txtReport").text = text
+                    }
+                    AlertCard {
+                        item: root.controller.reportCard
+                        onButton: function (name) { root.controller.ReportButton(name) }
+                    }
+                }
+            }
+        }
+
+        FadePanel {
+            anchors.fill: parent
+            widget: root.ui.get("pnlHistory")
+            ListView {
+                id: historyList
+                anchors.fill: parent
+                anchors.margins: 12
+                clip: true
+                spacing: 10
+                model: root.controller.history
+                header: Label {
+                    width: historyList.width
+                    bottomPadding: 8
+                    text: "Historial de alertas"
+                    font.pixelSize: 18
+                    font.bold: true
+                    color: Theme.text
+                }
+                delegate: AlertHistoryItem {
+                    required property int index
+                    width: historyList.width
+                    onDone: root.controller.HistoryButton(index)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "security/AlertScreenController.h"
+
+#include <QImage>
+#include <QList>
+
+namespace velmora {
+
+// The neighbour-watch screen ("Vigilant"): a resident reports a suspicious activity, a toxic
+// leak or a fire at a place of the association, with a description and pictures.
+class VigilantController : public AlertScreenController {
+    Q_OBJECT
+    Q_PROPERTY(QObject* formPictures READ formPicturesObject CONSTANT)
+
+public:
+    explicit VigilantController(QObject* parent = nullptr);
+
+    QList<QImage> listimages;
+
+    Q_INVOKABLE void SelectEmergency() override;
+    void CreateAlertHandled(const VigilantinPlace& place) override;
+    void CreateAlertWithInformationHandled(const VigilantinPlace& place);
+    // The more-information panel's save button: the place chosen before.
+    Q_INVOKABLE void SaveInformationHandled();
+    Q_INVOKABLE void GetImageFromGallery();
+    Q_INVOKABLE void GetImageFromCamera();
+    Q_INVOKABLE void DeleteImage(int row);
+    void AddImage(const QImage& picture);
+
+    ListModel& formPictures() { return m_formPictures; }
+
+protected:
+    void OnAlertCreated() override;
+
+private:
+    void RebuildPictureGrid();
+    QObject* formPicturesObject() { return &m_formPictures; }
+
+    ListModel m_formPictures;
+    std::optional<VigilantinPlace> m_informationPlace;
+};
+
+} // namespace velmora

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "security/AlertScreenController.h"
+
+namespace velmora {
+
+// The SOS screen ("sos"): a resident calls for help for a robbery, a medical emergency or
+// another emergency they name, at a place of the association; choosing the place raises it.
+// The alert cards open the raiser's position on a map.
+class sosController : public AlertScreenController {
+    Q_OBJECT
+
+public:
+    explicit sosController(QObject* parent = nullptr);
+
+    Q_INVOKABLE void SelectEmergency() override;
+    void CreateAlertHandled(const VigilantinPlace& place) override;
+    // Sends the typed report; an empty one is refused.
+    void SaveReportAlertHandled(const VigilantAlert& alert) override;
+    void ViewLocation(const VigilantAlert& alert);
+    void CardButton(const VigilantAlert& alert, const QString& button) override;
+};
+
+} // namespace velmora
