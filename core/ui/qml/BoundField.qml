@@ -2,12 +2,18 @@ import QtQuick.Layouts
 import QtQuick
 import QtQuick.Controls
 
-// A text input whose text is a widget's text, in both directions.
+// A text input whose text is a widget's text, in both directions. A screen reader finds it
+// named by its label (`label`, when the view shows one beside it) or else its placeholder; a
+// password input says so and never reads its text out.
 TextField {
     id: field
     property QtObject widget
+    property string label
     text: widget ? widget.text : ""
     onTextEdited: if (widget) widget.text = text
     selectByMouse: true
     Layout.fillWidth: true
+    Accessible.role: Accessible.EditableText
+    Accessible.name: label !== "" ? label : placeholderText
+    Accessible.passwordEdit: echoMode === TextInput.Password || echoMode === TextInput.PasswordEchoOnEdit
 }
