@@ -49,11 +49,23 @@ ScreenPage {
             Layout.topMargin: 8
             onClicked: page.controller.LoginUserHandled()
         }
-        Button {
-            text: "Crear una cuenta"
-            flat: true
-            Layout.alignment: Qt.AlignHCenter
-            onClicked: page.controller.RegisterUser()
+        RowLayout {
+            Layout.fillWidth: true
+            ActionButton {
+                text: "Crear una cuenta"
+                flat: true
+                comingSoon: !page.controller.IsBuilt("Register")
+                Layout.fillWidth: true
+                onClicked: page.controller.RegisterUser()
+            }
+            // The forgotten-password request is not reachable from here yet: the link says so.
+            ActionButton {
+                text: "¿Olvidaste tu contraseña?"
+                flat: true
+                comingSoon: true
+                Layout.fillWidth: true
+                onClicked: page.controller.ShowComingSoon()
+            }
         }
 
         FadePanel {
@@ -63,8 +75,8 @@ ScreenPage {
             RowLayout {
                 id: androidRow
                 anchors.fill: parent
-                Button { text: "Facebook"; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
-                Button { text: "Twitter"; Layout.fillWidth: true; onClicked: page.controller.LoginTwitterHandled() }
+                ActionButton { text: "Facebook"; comingSoon: true; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
+                ActionButton { text: "Twitter"; comingSoon: true; Layout.fillWidth: true; onClicked: page.controller.LoginTwitterHandled() }
             }
         }
         FadePanel {
@@ -74,8 +86,8 @@ ScreenPage {
             RowLayout {
                 id: iosRow
                 anchors.fill: parent
-                Button { text: "Facebook"; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
-                Button { text: "Apple"; Layout.fillWidth: true; onClicked: page.controller.LoginAppleIdHandled() }
+                ActionButton { text: "Facebook"; comingSoon: true; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
+                ActionButton { text: "Apple"; comingSoon: true; Layout.fillWidth: true; onClicked: page.controller.LoginAppleIdHandled() }
             }
         }
 

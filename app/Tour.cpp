@@ -1,5 +1,7 @@
 #include "app/Tour.h"
 
+#include "app/AccessibilityAudit.h"
+
 #include "security/AccessControlController.h"
 #include "state/AppDataConfig.h"
 
@@ -323,11 +325,19 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
     };
     const auto warningsSince = [](int before) { return QStringLiteral("%1 QML warnings").arg(g_qmlWarnings - before); };
     report(g_qmlWarnings == 0, QStringLiteral("window"), warningsSince(0));
+    QAccessible::setActive(true);
+    const auto auditView = [&](const QString& view) {
+        settle(260); // the panels' fades end
+        const QStringList faults = auditAccessibility(mainWindow(engine));
+        report(faults.isEmpty(), view + QStringLiteral(" accessibility"),
+               faults.isEmpty() ? QStringLiteral("every control named and drawn") : faults.join(QStringLiteral("; ")));
+    };
     for (const ScreenEntry& entry : navigator.screens()) {
         const int before = g_qmlWarnings;
         navigator.OpenNow(entry.name);
         settle(50);
         report(g_qmlWarnings == before, entry.name, warningsSince(before));
+        auditView(entry.name);
     }
     // Every panel of the access-control screen, for both roles.
     const auto openVariants = [&](const QList<Variant>& variants) {
@@ -338,6 +348,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
                 show(*screen);
             settle(50);
             report(g_qmlWarnings == before, QString::fromLatin1(name), warningsSince(before));
+            auditView(QString::fromLatin1(name));
         }
     };
     openVariants(accessVariants);

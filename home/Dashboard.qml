@@ -28,7 +28,19 @@ ScreenPage {
                     Layout.preferredHeight: 64
                     radius: 32
                     placeholder: Theme.primaryDark
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Mi perfil"
+                    Accessible.onPressAction: page.controller.ShowUserInfo()
                     MouseArea { anchors.fill: parent; onClicked: page.controller.ShowUserInfo() }
+                }
+                WidgetImage {
+                    objectName: "imgProperty"
+                    widget: page.ui.get("imgProperty")
+                    visible: widget.hasPicture
+                    Layout.preferredWidth: 40
+                    Layout.preferredHeight: 40
+                    radius: 8
+                    placeholder: Theme.primaryDark
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
@@ -40,15 +52,34 @@ ScreenPage {
                     text: "⋮"
                     font.pixelSize: 22
                     Material.foreground: "white"
+                    Accessible.name: "Opciones"
+                    Accessible.onPressAction: optionsMenu.open()
                     onClicked: optionsMenu.open()
                     Menu {
                         id: optionsMenu
+                        // Who the menu is for: the user's picture and name.
+                        RowLayout {
+                            spacing: 10
+                            Layout.fillWidth: true
+                            WidgetImage {
+                                objectName: "imgProfileMenu"
+                                widget: page.ui.get("imgProfileMenu")
+                                Layout.preferredWidth: 40
+                                Layout.preferredHeight: 40
+                                Layout.leftMargin: 12
+                                Layout.topMargin: 8
+                                Layout.bottomMargin: 4
+                                radius: 20
+                            }
+                            Label { text: page.ui.get("lblUserName").text; font.bold: true; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true; Layout.rightMargin: 12 }
+                        }
                         MenuItem { text: "Mi propiedad"; onTriggered: page.controller.ShowPropertyInfo() }
                         MenuItem { text: "Mi perfil"; onTriggered: page.controller.ShowUserInfo() }
                         MenuItem { text: "Mi código de acceso"; onTriggered: page.controller.ViewAccessCodeProfileHandler() }
                         MenuItem { text: "Foto de la galería"; onTriggered: page.controller.GetImageFromGallery() }
                         MenuItem { text: "Tomar foto"; enabled: page.controller.hasCamera; onTriggered: page.controller.GetImageFromCamera() }
-                        MenuItem { text: "Unirme con un subtoken"; onTriggered: page.controller.RegisterSubtoken() }
+                        // The token screen has no subtoken form yet: the entry says so.
+                        MenuItem { text: "Unirme con un subtoken"; opacity: 0.45; Accessible.description: "Disponible próximamente"; onTriggered: page.controller.ShowComingSoon() }
                         MenuItem { text: "Cerrar sesión"; onTriggered: page.controller.LogOut() }
                     }
                 }
@@ -88,12 +119,12 @@ ScreenPage {
                             columns: 3
                             columnSpacing: 12
                             rowSpacing: 16
-                            FeatureButton { caption: "Accesos"; symbol: "⇆"; widget: page.ui.get("btnAccess"); onActivated: page.controller.OpenFeature("btnAccess", "AccessControl") }
-                            FeatureButton { caption: "Vigilancia"; symbol: "◉"; widget: page.ui.get("btnVigilant"); badge: page.ui.get("Dashboard_Vigilant"); onActivated: page.controller.OpenFeature("btnVigilant", "Vigilant") }
-                            FeatureButton { caption: "SOS"; symbol: "!"; tint: "#c62828"; widget: page.ui.get("btnSos"); badge: page.ui.get("Dashboard_sos"); onActivated: page.controller.OpenFeature("btnSos", "sos") }
-                            FeatureButton { caption: "Buzón"; symbol: "✉"; widget: page.ui.get("btnComments"); badge: page.ui.get("Dashboard_Comments"); onActivated: page.controller.OpenFeature("btnComments", "CommentBox") }
-                            FeatureButton { caption: "Avisos"; symbol: "✦"; widget: page.ui.get("btnNews"); badge: page.ui.get("Dashboard_News"); onActivated: page.controller.OpenFeature("btnNews", "News") }
-                            FeatureButton { caption: "Comunidad"; symbol: "☷"; widget: page.ui.get("btnCommunity"); badge: page.ui.get("Dashboard_Comunity"); onActivated: page.controller.OpenFeature("btnCommunity", "Community") }
+                            FeatureButton { caption: "Accesos"; symbol: "⇆"; screen: "AccessControl"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnAccess"); onActivated: page.controller.OpenFeature("btnAccess", screen) }
+                            FeatureButton { caption: "Vigilancia"; symbol: "◉"; screen: "Vigilant"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnVigilant"); badge: page.ui.get("Dashboard_Vigilant"); onActivated: page.controller.OpenFeature("btnVigilant", screen) }
+                            FeatureButton { caption: "SOS"; symbol: "!"; tint: "#c62828"; screen: "sos"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnSos"); badge: page.ui.get("Dashboard_sos"); onActivated: page.controller.OpenFeature("btnSos", screen) }
+                            FeatureButton { caption: "Buzón"; symbol: "✉"; screen: "CommentBox"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnComments"); badge: page.ui.get("Dashboard_Comments"); onActivated: page.controller.OpenFeature("btnComments", screen) }
+                            FeatureButton { caption: "Avisos"; symbol: "✦"; screen: "News"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnNews"); badge: page.ui.get("Dashboard_News"); onActivated: page.controller.OpenFeature("btnNews", screen) }
+                            FeatureButton { caption: "Comunidad"; symbol: "☷"; screen: "Community"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnCommunity"); badge: page.ui.get("Dashboard_Comunity"); onActivated: page.controller.OpenFeature("btnCommunity", screen) }
                         }
                     }
                 }
@@ -104,12 +135,12 @@ ScreenPage {
                         columns: 3
                         columnSpacing: 12
                         rowSpacing: 16
-                        FeatureButton { caption: "Pagos"; symbol: "$"; widget: page.ui.get("btnPayments"); badge: page.ui.get("Dashboard_Payments"); onActivated: page.controller.OpenFeature("btnPayments", "Payments") }
-                        FeatureButton { caption: "Finanzas"; symbol: "▤"; widget: page.ui.get("btnFinances"); onActivated: page.controller.OpenFeature("btnFinances", "Finances") }
-                        FeatureButton { caption: "Reservas"; symbol: "◷"; widget: page.ui.get("btnBooking"); onActivated: page.controller.OpenFeature("btnBooking", "Facilities") }
-                        FeatureButton { caption: "Votaciones"; symbol: "✓"; widget: page.ui.get("btnVoting"); badge: page.ui.get("Dashboard_Voting"); onActivated: page.controller.OpenFeature("btnVoting", "Voting") }
-                        FeatureButton { caption: "Documentos"; symbol: "▦"; widget: page.ui.get("btnDocuments"); onActivated: page.controller.OpenFeature("btnDocuments", "Documents") }
-                        FeatureButton { caption: "Cupones"; symbol: "%"; widget: page.ui.get("btnCoupons"); onActivated: page.controller.OpenFeature("btnCoupons", "Coupons") }
+                        FeatureButton { caption: "Pagos"; symbol: "$"; screen: "Payments"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnPayments"); badge: page.ui.get("Dashboard_Payments"); onActivated: page.controller.OpenFeature("btnPayments", screen) }
+                        FeatureButton { caption: "Finanzas"; symbol: "▤"; screen: "Finances"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnFinances"); onActivated: page.controller.OpenFeature("btnFinances", screen) }
+                        FeatureButton { caption: "Reservas"; symbol: "◷"; screen: "Facilities"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnBooking"); onActivated: page.controller.OpenFeature("btnBooking", screen) }
+                        FeatureButton { caption: "Votaciones"; symbol: "✓"; screen: "Voting"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnVoting"); badge: page.ui.get("Dashboard_Voting"); onActivated: page.controller.OpenFeature("btnVoting", screen) }
+                        FeatureButton { caption: "Documentos"; symbol: "▦"; screen: "Documents"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnDocuments"); onActivated: page.controller.OpenFeature("btnDocuments", screen) }
+                        FeatureButton { caption: "Cupones"; symbol: "%"; screen: "Coupons"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnCoupons"); onActivated: page.controller.OpenFeature("btnCoupons", screen) }
                     }
                 }
             }
@@ -127,9 +158,9 @@ ScreenPage {
                 RowLayout {
                     spacing: 12
                     Layout.alignment: Qt.AlignHCenter
-                    FeatureButton { caption: "Accesos"; symbol: "⇆"; onActivated: page.controller.LoadScene("AccessControl") }
-                    FeatureButton { caption: "Alertas"; symbol: "◉"; badge: page.ui.get("Dashboard_Vigilant"); onActivated: page.controller.LoadScene("Vigilant") }
-                    FeatureButton { caption: "SOS"; symbol: "!"; tint: "#c62828"; badge: page.ui.get("Dashboard_sos"); onActivated: page.controller.LoadScene("sos") }
+                    FeatureButton { caption: "Accesos"; screen: "AccessControl"; built: page.controller.IsBuilt(screen); symbol: "⇆"; onActivated: page.controller.LoadScene(screen) }
+                    FeatureButton { caption: "Alertas"; screen: "Vigilant"; built: page.controller.IsBuilt(screen); symbol: "◉"; badge: page.ui.get("Dashboard_Vigilant"); onActivated: page.controller.LoadScene(screen) }
+                    FeatureButton { caption: "SOS"; screen: "sos"; built: page.controller.IsBuilt(screen); symbol: "!"; tint: "#c62828"; badge: page.ui.get("Dashboard_sos"); onActivated: page.controller.LoadScene(screen) }
                 }
             }
         }

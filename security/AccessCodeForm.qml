@@ -40,6 +40,7 @@ FadePanel {
                 Layout.margins: 12
                 Label { text: "Mi casa recibe visitas"; color: Theme.text; Layout.fillWidth: true }
                 FlatSwitch {
+                    label: "Mi casa recibe visitas"
                     checked: root.ui.get("tglStatusVisit").checked
                     onToggled: {
                         root.ui.get("tglStatusVisit").checked = checked

@@ -96,13 +96,16 @@ ScreenPage {
                 anchors.fill: parent
                 controller: page.controller
                 widget: page.ui.get("pnlUser")
+                covered: codeList.fadedIn || guestList.fadedIn
             }
             AccessCodeList {
+                id: codeList
                 anchors.fill: parent
                 controller: page.controller
                 widget: page.ui.get("pnlMyCodes")
             }
             AccessGuestList {
+                id: guestList
                 anchors.fill: parent
                 controller: page.controller
                 widget: page.ui.get("pnlListAuthorizedPerson")
@@ -118,8 +121,10 @@ ScreenPage {
                 anchors.fill: parent
                 controller: page.controller
                 widget: page.ui.get("pnlVigilant")
+                covered: historyPanel.fadedIn
             }
             GuardStationHistory {
+                id: historyPanel
                 anchors.fill: parent
                 controller: page.controller
                 widget: page.ui.get("pnlHistory")

@@ -18,7 +18,7 @@ FadePanel {
     // A keyboard-type scanner types into the window, whatever has the focus there; the
     // scanner takes those keys itself, so no text field (and no on-screen keyboard) is needed.
     // Only while this panel shows: a scan must never validate behind another task's panel.
-    readonly property var scannerWindow: visible ? Window.window : null
+    readonly property var scannerWindow: opacity > 0 ? Window.window : null
     onScannerWindowChanged: if (controller.scanner) controller.scanner.watchKeys(scannerWindow)
 
     // The camera scan's frames, for the entry scan and the exit scan alike.
@@ -33,6 +33,8 @@ FadePanel {
 
     ScrollView {
         id: scroll
+        // Out of sight, and out of a screen reader's reach, under a panel drawn over it.
+        visible: !(validPanel.fadedIn || guestsPanel.fadedIn || profilePanel.fadedIn || helpPanel.fadedIn)
         anchors.fill: parent
         contentWidth: availableWidth
 
@@ -103,6 +105,7 @@ FadePanel {
                         }
                     }
                     FlatSwitch {
+                        label: "Lector de códigos"
                         checked: root.ui.get("tglEnabledScanner").checked
                         onToggled: {
                             root.ui.get("tglEnabledScanner").checked = checked
@@ -160,6 +163,7 @@ FadePanel {
                     anchors.bottomMargin: 8
                     ActionButton { text: "Cancelar"; onClicked: root.controller.StopScan() }
                     FlatSwitch {
+                        label: "Luz"
                         checked: root.ui.get("tglLight").checked
                         onToggled: {
                             root.ui.get("tglLight").checked = checked
@@ -205,13 +209,16 @@ FadePanel {
     }
 
     GuardValidatedCode {
+        id: validPanel
         anchors.fill: parent
         controller: root.controller
         widget: root.ui.get("pnlValidCode")
+        covered: guestsPanel.fadedIn
     }
 
     // The guests of a party or works code.
     FadePanel {
+        id: guestsPanel
         anchors.fill: parent
         widget: root.ui.get("pnlValidationListAuthorizedPerson")
         Rectangle { anchors.fill: parent; color: Theme.background }
@@ -271,6 +278,7 @@ FadePanel {
                         BoundField {
                             enabled: guestRow.item.get("txtName").enabled
                             widget: guestRow.item.get("txtName")
+                            placeholderText: "Nombre del invitado"
                         }
                         Label {
                             text: guestRow.item.get("lblStatus").text
@@ -286,6 +294,7 @@ FadePanel {
 
     // A resident's profile code.
     FadePanel {
+        id: profilePanel
         anchors.fill: parent
         widget: root.ui.get("pnlAccessCodeProfile")
         Rectangle { anchors.fill: parent; color: Theme.background }
@@ -335,6 +344,7 @@ FadePanel {
 
     // How to use the keyboard scanner.
     FadePanel {
+        id: helpPanel
         anchors.fill: parent
         widget: root.ui.get("pnlHelpScanner")
         Rectangle { anchors.fill: parent; color: Theme.background }

@@ -16,6 +16,8 @@ FadePanel {
 
     ScrollView {
         id: scroll
+        // Out of sight, and out of a screen reader's reach, under the list drawn over it.
+        visible: !listPanel.fadedIn
         anchors.fill: parent
         contentWidth: availableWidth
         ColumnLayout {
@@ -92,6 +94,7 @@ FadePanel {
     }
 
     FadePanel {
+        id: listPanel
         anchors.fill: parent
         widget: root.ui.get("pnlAdvicesList")
         Rectangle { anchors.fill: parent; color: Theme.background }

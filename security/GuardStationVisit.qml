@@ -19,6 +19,8 @@ FadePanel {
 
     ScrollView {
         id: scroll
+        // Out of sight, and out of a screen reader's reach, under the list drawn over it.
+        visible: !listPanel.fadedIn
         anchors.fill: parent
         contentWidth: availableWidth
         ColumnLayout {
@@ -120,6 +122,7 @@ FadePanel {
 
     // The residents of the association.
     FadePanel {
+        id: listPanel
         anchors.fill: parent
         widget: root.ui.get("pnlResidentList")
         Rectangle { anchors.fill: parent; color: Theme.background }

@@ -10,10 +10,14 @@ import Velmora
 Button {
     id: control
     property string accessibleName: text
+    // What it leads to is not built yet: drawn faded, and a reader hears so; a tap tells the user.
+    property bool comingSoon: false
     font.bold: true
     implicitHeight: Math.max(44, implicitContentHeight + topPadding + bottomPadding)
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
+    Accessible.description: comingSoon ? "Disponible próximamente" : ""
+    opacity: comingSoon ? 0.45 : 1
     Accessible.onPressAction: if (control.enabled) control.clicked()
     contentItem: Text {
         text: control.text

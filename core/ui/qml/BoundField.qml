@@ -3,8 +3,8 @@ import QtQuick
 import QtQuick.Controls
 
 // A text input whose text is a widget's text, in both directions. A screen reader finds it
-// named by its label (`label`, when the view shows one beside it) or else its placeholder; a
-// password input says so and never reads its text out.
+// named by its label (`label`, when the view shows one beside it) or else its placeholder.
+// Qt marks a password input as such itself, and then never reads its text out.
 TextField {
     id: field
     property QtObject widget
@@ -15,5 +15,4 @@ TextField {
     Layout.fillWidth: true
     Accessible.role: Accessible.EditableText
     Accessible.name: label !== "" ? label : placeholderText
-    Accessible.passwordEdit: echoMode === TextInput.Password || echoMode === TextInput.PasswordEchoOnEdit
 }

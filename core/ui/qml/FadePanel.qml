@@ -9,6 +9,8 @@ Item {
     property QtObject widget
     property bool covered: false
     readonly property bool shown: widget ? widget.shown : true
+    // Fully drawn: a panel with an opaque background hides what lies under it once this holds.
+    readonly property bool fadedIn: visible && opacity === 1
     opacity: shown ? 1 : 0
     visible: opacity > 0 && !covered
     enabled: shown
