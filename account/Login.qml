@@ -125,7 +125,7 @@ ScreenPage {
                     spacing: Theme.spacing
                     BoundField { widget: page.ui.get("txtNewPassword"); placeholderText: "Nueva contraseña"; echoMode: TextInput.Password }
                     BoundField { widget: page.ui.get("txtNewPassword2"); placeholderText: "Repite la contraseña"; echoMode: TextInput.Password }
-                    Button { text: "Cambiar contraseña"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.ChangePasswordHandled() }
+                    ActionButton { text: "Cambiar contraseña"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.ChangePasswordHandled() }
                 }
             }
             FadePanel {
@@ -152,7 +152,7 @@ ScreenPage {
             active: forgotPanel.visible
             sourceComponent: ColumnLayout {
                 BoundField { widget: page.ui.get("txtEmailForgot"); placeholderText: "Correo electrónico"; Layout.margins: 24 }
-                Button { text: "Recuperar contraseña"; Layout.fillWidth: true; Layout.margins: 24; onClicked: page.controller.ForgotPasswordHandled() }
+                ActionButton { text: "Recuperar contraseña"; Layout.fillWidth: true; Layout.margins: 24; onClicked: page.controller.ForgotPasswordHandled() }
             }
         }
     }

@@ -28,6 +28,7 @@ bool isInteractive(QAccessible::Role role)
     case QAccessible::ButtonMenu:
     case QAccessible::ButtonDropDown:
     case QAccessible::PageTab:
+    case QAccessible::ListItem:
         return true;
     default:
         return false;
@@ -156,6 +157,16 @@ bool reactsToTaps(QQuickItem* item)
     return Receivers::connected(item, SIGNAL(clicked(QQuickMouseEvent*)));
 }
 
+// A control of Qt Quick's kit (button, switch, choice, text input, pop-up list, list entry).
+bool isKitControl(const QQuickItem* item)
+{
+    for (const char* kind : {"QQuickAbstractButton", "QQuickTextInput", "QQuickComboBox"}) {
+        if (item->inherits(kind))
+            return true;
+    }
+    return false;
+}
+
 // An accessible, named control that holds the item (a tap target inside a button is fine).
 bool insideNamedControl(QQuickItem* item)
 {
@@ -191,6 +202,13 @@ QStringList auditAccessibility(QQuickWindow* window)
         }
     });
     for (QQuickItem* item : std::as_const(painted)) {
+        const bool drawn = effectiveOpacity(item) > 0.01
+            && inViewport(item, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+        if (drawn && isKitControl(item) && !insideNamedControl(item)) {
+            faults << QStringLiteral("a %1 \"%2\" is drawn but exposed to no one without a role and a name")
+                          .arg(QString::fromLatin1(item->metaObject()->className()), item->property("text").toString());
+            continue;
+        }
         if (reactsToTaps(item) && effectiveOpacity(item) > 0.01 && !insideNamedControl(item)) {
             const QQuickItem* named = item;
             while (named && named->objectName().isEmpty())

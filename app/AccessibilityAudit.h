@@ -13,7 +13,9 @@ namespace velmora {
 // The faults found: an interactive control (button, switch, field, choice, menu entry)
 // exposed without a name; a control exposed where nothing of it is drawn (faded out, covered
 // by an opaque panel drawn over it); a tap target that is exposed to no one (a bare
-// MouseArea reacting to taps outside any named control). Each fault is one readable line.
+// MouseArea reacting to taps outside any named control, or a control of Qt Quick's kit that
+// carries no role of its own: Qt Quick exposes those only when a reader was already active as
+// they were made). Each fault is one readable line.
 QStringList auditAccessibility(QQuickWindow* window);
 
 // The exposed control with that name (and role, unless QAccessible::NoRole), or null.

@@ -361,6 +361,29 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         report(behind.isEmpty(), QStringLiteral("AccessControl-KeyboardScannerBehindNotices"),
                QStringLiteral("the scanner read \"%1\" while the delivery notices showed").arg(behind));
     });
+    // A press through the accessibility interface does what a tap does.
+    const auto pressOn = [&](const char* screen, const QString& control, QAccessible::Role role = QAccessible::Button) {
+        navigator.OpenNow(QString::fromLatin1(screen));
+        settle(260);
+        const bool pressed = pressAccessible(mainWindow(engine), control, role);
+        settle(50);
+        return pressed ? navigator.controller() : nullptr;
+    };
+    const auto comingSoonShown = [](ScreenController* screen) {
+        return screen && screen->alert().shown() && screen->alert().titleText() == ScreenController::ComingSoonText;
+    };
+    ScreenController* login = pressOn("Login", QStringLiteral("Crear una cuenta"));
+    report(comingSoonShown(login) || navigator.CurrentScene() == QLatin1String("Register"), QStringLiteral("Login-PressRegister"),
+           QStringLiteral("the registration opens, or says it comes soon"));
+    pressOn("Dashboard", QStringLiteral("Accesos"));
+    report(navigator.CurrentScene() == QLatin1String("AccessControl"), QStringLiteral("Dashboard-PressAccess"),
+           QStringLiteral("the access tile opens the access control"));
+    ScreenController* access = pressOn("AccessControl", QStringLiteral("Mis códigos"));
+    report(access && access->currentSection() == QLatin1String("MyCodes"), QStringLiteral("AccessControl-PressMyCodes"),
+           QStringLiteral("the code list opens"));
+    access = pressOn("AccessControl", QStringLiteral("Mi casa recibe visitas"), QAccessible::CheckBox);
+    report(access && access->ui(QStringLiteral("tglStatusVisit")).checked(), QStringLiteral("AccessControl-PressStatusVisit"),
+           QStringLiteral("the home starts receiving visits"));
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 && g_qmlWarnings == 0 ? 0 : 1;
 }

@@ -48,12 +48,12 @@ ScreenPage {
                     Label { text: page.ui.get("lblPropertyName").text; color: "white"; font.pixelSize: 20; font.bold: true; elide: Text.ElideRight; Layout.fillWidth: true }
                     Label { text: page.ui.get("lblUserName").text; color: "#cfe0ee"; elide: Text.ElideRight; Layout.fillWidth: true }
                 }
-                ToolButton {
+                ActionButton {
                     text: "⋮"
+                    accessibleName: "Opciones"
+                    flat: true
                     font.pixelSize: 22
-                    Material.foreground: "white"
-                    Accessible.name: "Opciones"
-                    Accessible.onPressAction: optionsMenu.open()
+                    foreground: "white"
                     onClicked: optionsMenu.open()
                     Menu {
                         id: optionsMenu
@@ -172,8 +172,8 @@ ScreenPage {
             RowLayout {
                 anchors.fill: parent
                 anchors.margins: 8
-                Button { text: "Mi código"; Layout.fillWidth: true; onClicked: page.controller.ViewAccessCodeProfileHandler() }
-                Button {
+                ActionButton { text: "Mi código"; Layout.fillWidth: true; onClicked: page.controller.ViewAccessCodeProfileHandler() }
+                ActionButton {
                     text: page.menu.isShowOption ? "▲ Seguridad" : "▼ Servicios"
                     flat: true
                     Layout.fillWidth: true
@@ -217,10 +217,11 @@ ScreenPage {
             Layout.fillHeight: true
             clip: true
             model: page.controller.properties
-            delegate: ItemDelegate {
+            delegate: EntryButton {
                 required property var item
                 required property int index
                 width: ListView.view.width
+                accessibleName: item.get("Property").text + ", " + item.get("Association").text
                 contentItem: ColumnLayout {
                     Label { text: item.get("Property").text; font.bold: true; color: item.get("Property").color.a > 0 ? item.get("Property").color : Theme.text }
                     Label { text: item.get("Association").text; color: item.get("Association").color.a > 0 ? item.get("Association").color : Theme.muted }
@@ -238,8 +239,8 @@ ScreenPage {
         Item { Layout.fillHeight: true }
         RowLayout {
             Layout.fillWidth: true
-            Button { text: "Galería"; Layout.fillWidth: true; onClicked: page.controller.GetImageFromGallery() }
-            Button { text: "Cámara"; enabled: page.controller.hasCamera; Layout.fillWidth: true; onClicked: page.controller.GetImageFromCamera() }
+            ActionButton { text: "Galería"; Layout.fillWidth: true; onClicked: page.controller.GetImageFromGallery() }
+            ActionButton { text: "Cámara"; enabled: page.controller.hasCamera; Layout.fillWidth: true; onClicked: page.controller.GetImageFromCamera() }
         }
     }
 

@@ -57,7 +57,7 @@ FadePanel {
                 spacing: 4
                 Repeater {
                     model: root.kinds
-                    RadioButton {
+                    ChoiceButton {
                         required property var modelData
                         text: modelData.caption
                         autoExclusive: false
@@ -104,7 +104,7 @@ FadePanel {
                     anchors.leftMargin: 12
                     anchors.rightMargin: 12
                     BoundField { widget: root.ui.get("txtNumPersons"); placeholderText: "Número de personas"; inputMethodHints: Qt.ImhDigitsOnly }
-                    Button { text: "Lista de invitados"; onClicked: root.controller.ListAuthorizedPersonHandled() }
+                    ActionButton { text: "Lista de invitados"; onClicked: root.controller.ListAuthorizedPersonHandled() }
                 }
             }
 
@@ -144,7 +144,7 @@ FadePanel {
                                     Layout.preferredHeight: 88
                                     radius: 8
                                 }
-                                Button {
+                                ActionButton {
                                     text: "Foto"
                                     enabled: root.controller.hasCamera
                                     Layout.preferredWidth: 88
@@ -198,8 +198,8 @@ FadePanel {
                             }
                             RowLayout {
                                 Layout.fillWidth: true
-                                Button { text: "Compartir"; Layout.fillWidth: true; onClicked: root.controller.ShareCodeHandled() }
-                                Button { text: "WhatsApp"; Layout.fillWidth: true; onClicked: root.controller.ShareCodeWhatsappHandled() }
+                                ActionButton { text: "Compartir"; Layout.fillWidth: true; onClicked: root.controller.ShareCodeHandled() }
+                                ActionButton { text: "WhatsApp"; Layout.fillWidth: true; onClicked: root.controller.ShareCodeWhatsappHandled() }
                             }
                         }
                     }
@@ -219,7 +219,7 @@ FadePanel {
                     Label { text: "¿Qué entrega esperas?"; color: Theme.text }
                     Repeater {
                         model: root.deliveries
-                        RadioButton {
+                        ChoiceButton {
                             required property var modelData
                             text: modelData.caption
                             autoExclusive: false
@@ -231,7 +231,7 @@ FadePanel {
                             }
                         }
                     }
-                    Button {
+                    ActionButton {
                         text: "Enviar aviso"
                         Layout.fillWidth: true
                         onClicked: root.controller.SaveAdviceDeliveryHandled()

@@ -34,9 +34,9 @@ FadePanel {
                 id: card
                 required property int index
                 width: list.width
-                Button { text: "Compartir"; flat: true; onClicked: root.controller.CodeButton(card.index, "btnShare") }
-                Button { text: "WhatsApp"; flat: true; onClicked: root.controller.CodeButton(card.index, "btnWhatsapp") }
-                Button { text: "Eliminar"; flat: true; onClicked: root.controller.CodeButton(card.index, "btnDelete") }
+                ActionButton { text: "Compartir"; flat: true; onClicked: root.controller.CodeButton(card.index, "btnShare") }
+                ActionButton { text: "WhatsApp"; flat: true; onClicked: root.controller.CodeButton(card.index, "btnWhatsapp") }
+                ActionButton { text: "Eliminar"; flat: true; onClicked: root.controller.CodeButton(card.index, "btnDelete") }
                 // A permanent code's on/off button, coloured by the code's state (on, off, unknown).
                 Rectangle {
                     visible: card.item.get("btnActive").shown

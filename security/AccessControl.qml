@@ -25,10 +25,12 @@ ScreenPage {
                     anchors.fill: parent
                     anchors.leftMargin: 4
                     anchors.rightMargin: 12
-                    ToolButton {
+                    ActionButton {
                         text: "‹"
+                        accessibleName: "Volver"
+                        flat: true
                         font.pixelSize: 24
-                        Material.foreground: "white"
+                        foreground: "white"
                         onClicked: page.controller.Return()
                     }
                     Label {
@@ -39,10 +41,11 @@ ScreenPage {
                         font.bold: true
                         elide: Text.ElideRight
                     }
-                    ToolButton {
+                    ActionButton {
                         visible: page.controller.currentSection === "User"
                         text: "Mis códigos"
-                        Material.foreground: "white"
+                        flat: true
+                        foreground: "white"
                         onClicked: page.controller.MyCodes()
                     }
                 }
@@ -60,10 +63,12 @@ ScreenPage {
                 anchors.fill: parent
                 anchors.leftMargin: 4
                 anchors.rightMargin: 12
-                ToolButton {
+                ActionButton {
                     text: "‹"
+                    accessibleName: "Volver"
+                    flat: true
                     font.pixelSize: 24
-                    Material.foreground: "white"
+                    foreground: "white"
                     onClicked: page.controller.Return()
                 }
                 Label {

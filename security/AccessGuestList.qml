@@ -29,7 +29,7 @@ FadePanel {
                 BoundField { widget: item.get("txtName"); placeholderText: "Nombre del invitado" }
             }
         }
-        Button {
+        ActionButton {
             text: "Listo"
             Layout.fillWidth: true
             onClicked: root.controller.CompleteListAuthorizedPersonHandled()

@@ -116,7 +116,7 @@ FadePanel {
                             Qt.inputMethod.hide()
                         }
                     }
-                    ToolButton { text: "?"; onClicked: root.controller.ViewHelpScanner() }
+                    ActionButton { text: "?"; accessibleName: "Ayuda del lector de códigos"; flat: true; onClicked: root.controller.ViewHelpScanner() }
                 }
                 Label {
                     visible: text !== ""
@@ -266,7 +266,8 @@ FadePanel {
                         anchors.fill: parent
                         anchors.leftMargin: 4
                         anchors.rightMargin: 10
-                        CheckBox {
+                        TickBox {
+                            label: "Entra " + guestRow.item.get("txtName").text
                             enabled: guestRow.item.get("tglGuest").enabled
                             checked: guestRow.item.get("tglGuest").checked
                             onToggled: {
@@ -338,7 +339,7 @@ FadePanel {
                 font.bold: true
                 color: root.profile.get("ImgStatus").color
             }
-            Button { Layout.alignment: Qt.AlignHCenter; text: "Volver"; onClicked: root.controller.Return() }
+            ActionButton { Layout.alignment: Qt.AlignHCenter; text: "Volver"; onClicked: root.controller.Return() }
         }
     }
 
@@ -363,7 +364,7 @@ FadePanel {
                       + "3. Lee el código del visitante: se valida al momento y el lector descansa unos segundos "
                       + "antes de escuchar de nuevo."
             }
-            Button { text: "Volver"; onClicked: root.controller.Return() }
+            ActionButton { text: "Volver"; onClicked: root.controller.Return() }
         }
     }
 }

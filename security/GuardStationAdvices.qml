@@ -51,7 +51,7 @@ FadePanel {
                         wrapMode: Text.Wrap
                     }
                 }
-                Button { text: root.picked ? "Cambiar aviso" : "Ver avisos"; onClicked: root.controller.GetAdvicesAccess() }
+                ActionButton { text: root.picked ? "Cambiar aviso" : "Ver avisos"; onClicked: root.controller.GetAdvicesAccess() }
             }
 
             Card {
@@ -105,7 +105,7 @@ FadePanel {
             RowLayout {
                 Layout.fillWidth: true
                 Label { text: "Avisos pendientes"; font.pixelSize: 18; font.bold: true; color: Theme.text; Layout.fillWidth: true }
-                Button { text: "Cerrar"; flat: true; onClicked: root.ui.get("pnlAdvicesList").shown = false }
+                ActionButton { text: "Cerrar"; flat: true; onClicked: root.ui.get("pnlAdvicesList").shown = false }
             }
             BoundField { widget: root.ui.get("txtSearchAdvice"); placeholderText: "Buscar aviso"; onTextEdited: root.controller.SearchAdvice() }
             ListView {

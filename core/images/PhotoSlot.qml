@@ -25,7 +25,7 @@ ColumnLayout {
             font.pixelSize: 12
         }
     }
-    Button {
+    ActionButton {
         text: slot.caption
         flat: true
         enabled: slot.canTake

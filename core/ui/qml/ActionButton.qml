@@ -12,6 +12,8 @@ Button {
     property string accessibleName: text
     // What it leads to is not built yet: drawn faded, and a reader hears so; a tap tells the user.
     property bool comingSoon: false
+    // The text's colour when enabled (white on the screens' coloured bars).
+    property color foreground: highlighted ? "white" : Theme.primary
     font.bold: true
     implicitHeight: Math.max(44, implicitContentHeight + topPadding + bottomPadding)
     Accessible.role: Accessible.Button
@@ -22,7 +24,7 @@ Button {
     contentItem: Text {
         text: control.text
         font: control.font
-        color: !control.enabled ? Theme.muted : control.highlighted ? "white" : Theme.primary
+        color: !control.enabled ? Theme.muted : control.foreground
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
