@@ -3,6 +3,7 @@
 #include "net/Feedback.h"
 #include "platform/PhotoPicker.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QImage>
 
@@ -86,6 +87,16 @@ inline QImage aPhoto(QColor color, QSize size = QSize(40, 30))
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(color);
     return picture;
+}
+
+// A picture as a server sends it: PNG bytes.
+inline QByteArray pngOf(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
 }
 
 } // namespace velmora::test
