@@ -67,6 +67,21 @@ void useDemoSession()
     property.IsOwner = true;
     property.Assocation = association;
     config->CurrentProperty = property;
+    // Pictures as a first visit would have downloaded them.
+    QImage house(96, 96, QImage::Format_RGB32);
+    house.fill(QColor(0x8d, 0x6e, 0x63));
+    config->PictureProperty = house;
+    QImage face(96, 96, QImage::Format_RGB32);
+    face.fill(QColor(0xf2, 0xa5, 0x41));
+    config->PictureProfile = face;
+}
+
+// Whether the window draws the named picture item with a picture in it.
+bool drawsPicture(QQuickWindow* window, const char* name)
+{
+    const auto* item = window ? window->findChild<QQuickItem*>(QString::fromLatin1(name)) : nullptr;
+    const QObject* widget = item ? item->property("widget").value<QObject*>() : nullptr;
+    return item && item->isVisible() && item->width() > 0 && widget && widget->property("hasPicture").toBool();
 }
 
 // The access-control screen with what a resident would see after a few steps, without a server.
@@ -361,6 +376,17 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         report(behind.isEmpty(), QStringLiteral("AccessControl-KeyboardScannerBehindNotices"),
                QStringLiteral("the scanner read \"%1\" while the delivery notices showed").arg(behind));
     });
+    // The dashboard draws the property's picture in its header and the user's in its menu.
+    navigator.OpenNow(QStringLiteral("Dashboard"));
+    settle(50);
+    QQuickWindow* window = mainWindow(engine);
+    const bool header = drawsPicture(window, "imgProperty");
+    QObject* menu = window ? window->findChild<QObject*>(QStringLiteral("optionsMenu")) : nullptr;
+    if (menu)
+        QMetaObject::invokeMethod(menu, "open");
+    settle(260);
+    report(header && drawsPicture(window, "imgProfileMenu"), QStringLiteral("Dashboard-Pictures"),
+           QStringLiteral("the property's picture in the header, the user's in the menu"));
     // A press through the accessibility interface does what a tap does.
     const auto pressOn = [&](const char* screen, const QString& control, QAccessible::Role role = QAccessible::Button) {
         navigator.OpenNow(QString::fromLatin1(screen));

@@ -57,6 +57,7 @@ ScreenPage {
                     onClicked: optionsMenu.open()
                     Menu {
                         id: optionsMenu
+                        objectName: "optionsMenu"
                         // Who the menu is for: the user's picture and name.
                         RowLayout {
                             spacing: 10
