@@ -162,6 +162,8 @@ void demoScannerOn(AccessControlController& screen)
     screen.ui(QStringLiteral("pnlInvalidCode")).show();
 }
 
+void demoHelpScanner(AccessControlController& screen) { screen.ViewHelpScanner(); }
+
 void demoValidatedCode(AccessControlController& screen)
 {
     screen.SetValidatedCode(demoVisit(1, "K7M2QX", QStringLiteral("Personal"), "Juan Pérez"));
@@ -275,6 +277,7 @@ const QList<Variant> guardVariants{
     {"AccessControl-ResidentList", demoResidentList},
     {"AccessControl-WithoutCode", demoVisitWithoutCode},
     {"AccessControl-Advices", demoAdvices},
+    {"AccessControl-HelpScanner", demoHelpScanner},
 };
 
 QQuickWindow* mainWindow(QQmlApplicationEngine& engine)
@@ -376,6 +379,30 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         report(behind.isEmpty(), QStringLiteral("AccessControl-KeyboardScannerBehindNotices"),
                QStringLiteral("the scanner read \"%1\" while the delivery notices showed").arg(behind));
     });
+    // Layout facts of a 360 x 640 screen.
+    const auto item = [&](const char* name) {
+        QQuickWindow* window = mainWindow(engine);
+        return window ? window->findChild<QQuickItem*>(QString::fromLatin1(name)) : nullptr;
+    };
+    navigator.OpenNow(QStringLiteral("AccessControl"));
+    settle(50);
+    const QQuickItem* title = item("lblTitle");
+    report(title && !title->property("truncated").toBool(), QStringLiteral("AccessControl-Title"),
+           QStringLiteral("the whole title beside \"Mis códigos\""));
+    if (AccessControlController* screen = accessControl(navigator.controller()))
+        demoNewCode(*screen);
+    settle(260);
+    const QQuickItem* lastShare = item("btnWhatsapp");
+    const qreal shareBottom = lastShare ? lastShare->mapToScene(QPointF(0, lastShare->height())).y() : 1e9;
+    report(lastShare && lastShare->isVisible() && shareBottom <= mainWindow(engine)->height(), QStringLiteral("AccessControl-NewCodeFits"),
+           QStringLiteral("the new code's share buttons end at %1 px").arg(shareBottom));
+    navigator.OpenNow(QStringLiteral("Dashboard"));
+    QMetaObject::invokeMethod(navigator.controller(), "ShowUserInfo");
+    settle(260);
+    const QQuickItem* birthday = item("birthdayLine");
+    const QQuickItem* roles = item("rolesLine");
+    report(birthday && roles && !birthday->isVisible() && !roles->isVisible(), QStringLiteral("Dashboard-UserInfoBlankLines"),
+           QStringLiteral("no birthday and no roles: their lines are left out"));
     // The dashboard draws the property's picture in its header and the user's in its menu.
     navigator.OpenNow(QStringLiteral("Dashboard"));
     settle(50);

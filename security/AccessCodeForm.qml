@@ -176,30 +176,33 @@ FadePanel {
                         widget: root.ui.get("pnlCode")
                         Layout.fillWidth: true
                         implicitHeight: visible ? newCode.implicitHeight : 0
-                        ColumnLayout {
+                        // The QR beside the code and its share buttons: all of it in sight
+                        // under the form, without scrolling, on a phone's first screen.
+                        RowLayout {
                             id: newCode
                             anchors.left: parent.left
                             anchors.right: parent.right
-                            Label {
-                                Layout.alignment: Qt.AlignHCenter
-                                text: root.ui.get("txtCode").text
-                                textFormat: Text.PlainText
-                                font.pixelSize: 28
-                                font.bold: true
-                                font.letterSpacing: 4
-                                color: Theme.text
-                            }
+                            spacing: 12
                             WidgetImage {
                                 widget: root.ui.get("imgQR")
-                                Layout.alignment: Qt.AlignHCenter
-                                Layout.preferredWidth: 180
-                                Layout.preferredHeight: 180
+                                Layout.preferredWidth: 150
+                                Layout.preferredHeight: 150
                                 fillMode: Image.PreserveAspectFit
                             }
-                            RowLayout {
+                            ColumnLayout {
                                 Layout.fillWidth: true
-                                ActionButton { text: "Compartir"; Layout.fillWidth: true; onClicked: root.controller.ShareCodeHandled() }
-                                ActionButton { text: "WhatsApp"; Layout.fillWidth: true; onClicked: root.controller.ShareCodeWhatsappHandled() }
+                                spacing: 8
+                                Label {
+                                    Layout.alignment: Qt.AlignHCenter
+                                    text: root.ui.get("txtCode").text
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 26
+                                    font.bold: true
+                                    font.letterSpacing: 3
+                                    color: Theme.text
+                                }
+                                ActionButton { objectName: "btnShare"; text: "Compartir"; Layout.fillWidth: true; onClicked: root.controller.ShareCodeHandled() }
+                                ActionButton { objectName: "btnWhatsapp"; text: "WhatsApp"; Layout.fillWidth: true; onClicked: root.controller.ShareCodeWhatsappHandled() }
                             }
                         }
                     }

@@ -33,18 +33,26 @@ ScreenPage {
                         foreground: "white"
                         onClicked: page.controller.Return()
                     }
+                    // The whole title beside "Mis códigos": it gives up a little size rather
+                    // than letters on a narrow phone.
                     Label {
+                        objectName: "lblTitle"
                         Layout.fillWidth: true
                         text: page.ui.get("lblTitle").text
                         color: "white"
                         font.pixelSize: 16
                         font.bold: true
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 11
                         elide: Text.ElideRight
                     }
                     ActionButton {
                         visible: page.controller.currentSection === "User"
                         text: "Mis códigos"
                         flat: true
+                        font.pixelSize: 13
+                        leftPadding: 6
+                        rightPadding: 6
                         foreground: "white"
                         onClicked: page.controller.MyCodes()
                     }

@@ -360,9 +360,10 @@ FadePanel {
                 wrapMode: Text.Wrap
                 color: Theme.text
                 text: "1. Conecta el lector de códigos al dispositivo (USB o Bluetooth, como teclado).\n"
-                      + "2. Activa el interruptor \"Lector de códigos\": la estación escucha mientras gira la rueda.\n"
-                      + "3. Lee el código del visitante: se valida al momento y el lector descansa unos segundos "
-                      + "antes de escuchar de nuevo."
+                      + "2. Activa el interruptor \"Lector de códigos\": mientras escucha, el punto verde parpadea, "
+                      + "se lee \"Escuchando…\" y el punto de \"Lector\" en la barra superior se enciende.\n"
+                      + "3. Lee el código del visitante: se valida al momento, aparece como \"Último código leído\" "
+                      + "y el lector descansa 3 segundos antes de escuchar de nuevo."
             }
             ActionButton { text: "Volver"; onClicked: root.controller.Return() }
         }
