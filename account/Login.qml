@@ -49,8 +49,9 @@ ScreenPage {
             Layout.topMargin: 8
             onClicked: page.controller.LoginUserHandled()
         }
-        RowLayout {
+        ColumnLayout {
             Layout.fillWidth: true
+            spacing: 0
             ActionButton {
                 text: "Crear una cuenta"
                 flat: true
