@@ -95,6 +95,13 @@ void demoNewCode(AccessControlController& screen)
     screen.ShowNewCode(QStringLiteral("K7M2QX"), QStringLiteral("Juan Pérez"));
 }
 
+void demoPermanent(AccessControlController& screen)
+{
+    screen.ui(QStringLiteral("tglPermanent")).setChecked(true);
+    screen.SelectAccess();
+    screen.ui(QStringLiteral("txtDescription")).setText(QStringLiteral("Jardinero"));
+}
+
 void demoGuests(AccessControlController& screen)
 {
     screen.ui(QStringLiteral("tglParty")).setChecked(true);
@@ -266,6 +273,7 @@ const QList<Variant> accessVariants{
     {"AccessControl-Guests", demoGuests},
     {"AccessControl-Codes", demoCodes},
     {"AccessControl-SharePanel", demoSharePanel},
+    {"AccessControl-Permanent", demoPermanent},
 };
 const QList<Variant> guardVariants{
     {"AccessControl-GuardStation", demoGuardStation},

@@ -118,7 +118,8 @@ FadePanel {
                     anchors.right: parent.right
                     anchors.leftMargin: 12
                     anchors.rightMargin: 12
-                    ComboBox {
+                    ChoiceList {
+                        label: "Tipo de acceso permanente"
                         Layout.fillWidth: true
                         model: root.ui.get("ddPermanentType").options
                         currentIndex: root.ui.get("ddPermanentType").index
