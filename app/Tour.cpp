@@ -415,6 +415,22 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
     navigator.OpenNow(QStringLiteral("Dashboard"));
     settle(50);
     QQuickWindow* window = mainWindow(engine);
+    // Its tiles fade and say "Disponible próximamente" exactly for the screens not built.
+    QStringList misjudged;
+    int tiles = 0;
+    for (QQuickItem* tile : window ? window->contentItem()->findChildren<QQuickItem*>() : QList<QQuickItem*>()) {
+        const QString screen = tile->property("screen").toString();
+        if (screen.isEmpty() || !tile->property("built").isValid())
+            continue;
+        ++tiles;
+        const QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(tile);
+        const bool saysSoon = reader && reader->text(QAccessible::Description) == ScreenController::ComingSoonText;
+        if (tile->property("built").toBool() != (navigator.find(screen) != nullptr) || saysSoon == navigator.HasScene(screen))
+            misjudged << screen;
+    }
+    report(tiles > 0 && misjudged.isEmpty(), QStringLiteral("Dashboard-TilesNotBuilt"),
+           misjudged.isEmpty() ? QStringLiteral("only the tiles of screens not built say they come soon")
+                               : QStringLiteral("misjudged: ") + misjudged.join(QStringLiteral(", ")));
     const bool header = drawsPicture(window, "imgProperty");
     QObject* menu = window ? window->findChild<QObject*>(QStringLiteral("optionsMenu")) : nullptr;
     if (menu)
