@@ -418,7 +418,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
     // Its tiles fade and say "Disponible próximamente" exactly for the screens not built.
     QStringList misjudged;
     int tiles = 0;
-    for (QQuickItem* tile : window ? window->contentItem()->findChildren<QQuickItem*>() : QList<QQuickItem*>()) {
+    for (QQuickItem* tile : window ? window->findChildren<QQuickItem*>() : QList<QQuickItem*>()) {
         const QString screen = tile->property("screen").toString();
         if (screen.isEmpty() || !tile->property("built").isValid())
             continue;
