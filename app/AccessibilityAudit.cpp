@@ -41,8 +41,8 @@ QString describe(QAccessibleInterface* control)
     const QString name = control->text(QAccessible::Name);
     return QStringLiteral("%1 \"%2\" (%3%4)")
         .arg(QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(control->role())), name,
-             QString::fromLatin1(object ? object->metaObject()->className() : "?"),
-             object && !object->objectName().isEmpty() ? QStringLiteral(" ") + object->objectName() : QString());
+            QString::fromLatin1(object ? object->metaObject()->className() : "?"),
+            object && !object->objectName().isEmpty() ? QStringLiteral(" ") + object->objectName() : QString());
 }
 
 // Every exposed interface below `root`, depth first; invisible ones are left out with all
@@ -160,7 +160,7 @@ bool reactsToTaps(QQuickItem* item)
 // A control of Qt Quick's kit (button, switch, choice, text input, pop-up list, list entry).
 bool isKitControl(const QQuickItem* item)
 {
-    for (const char* kind : {"QQuickAbstractButton", "QQuickTextInput", "QQuickComboBox"}) {
+    for (const char* kind : { "QQuickAbstractButton", "QQuickTextInput", "QQuickComboBox" }) {
         if (item->inherits(kind))
             return true;
     }
@@ -186,7 +186,7 @@ QStringList auditAccessibility(QQuickWindow* window)
     QStringList faults;
     QAccessibleInterface* root = window ? QAccessible::queryAccessibleInterface(window) : nullptr;
     if (!root)
-        return {QStringLiteral("the window exposes no accessibility interface")};
+        return { QStringLiteral("the window exposes no accessibility interface") };
     QList<QQuickItem*> painted;
     inPaintOrder(window->contentItem(), painted);
 
@@ -227,7 +227,8 @@ QAccessibleInterface* findAccessible(QQuickWindow* window, const QString& name, 
         return nullptr;
     QAccessibleInterface* found = nullptr;
     walk(root, [&](QAccessibleInterface* control) {
-        if (!found && control->text(QAccessible::Name) == name && (role == QAccessible::NoRole || control->role() == role))
+        if (!found && control->text(QAccessible::Name) == name
+            && (role == QAccessible::NoRole || control->role() == role))
             found = control;
     });
     return found;

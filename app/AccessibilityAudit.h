@@ -19,8 +19,8 @@ namespace velmora {
 QStringList auditAccessibility(QQuickWindow* window);
 
 // The exposed control with that name (and role, unless QAccessible::NoRole), or null.
-QAccessibleInterface* findAccessible(QQuickWindow* window, const QString& name,
-                                     QAccessible::Role role = QAccessible::NoRole);
+QAccessibleInterface* findAccessible(
+    QQuickWindow* window, const QString& name, QAccessible::Role role = QAccessible::NoRole);
 
 // Presses (or, for a switch, toggles) the exposed control with that name through the
 // accessibility interface, as a screen reader does. False when no such control is exposed.

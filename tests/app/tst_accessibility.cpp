@@ -26,7 +26,7 @@ class TestAccessibility : public QObject {
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
     std::unique_ptr<QObject> root;
-    Widget panel{QStringLiteral("pnlPanel")};
+    Widget panel { QStringLiteral("pnlPanel") };
 
     // Shows `source` in a phone-sized window; `taps` lists what the controls did.
     QQuickItem* show(const QByteArray& source)
@@ -86,7 +86,8 @@ private slots:
         QTest::newRow("field by its label")
             << QByteArray("BoundField { label: \"Correo electrónico\"; placeholderText: \"tu@correo\" }")
             << QStringLiteral("Correo electrónico") << int(QAccessible::EditableText);
-        QTest::newRow("password field") << QByteArray("BoundField { placeholderText: \"Contraseña\"; echoMode: TextInput.Password }")
+        QTest::newRow("password field") << QByteArray(
+            "BoundField { placeholderText: \"Contraseña\"; echoMode: TextInput.Password }")
                                         << QStringLiteral("Contraseña") << int(QAccessible::EditableText);
         QTest::newRow("choice by its text") << QByteArray("ChoiceButton { text: \"Personal\" }")
                                             << QStringLiteral("Personal") << int(QAccessible::RadioButton);
@@ -120,23 +121,27 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         const QByteArray log = "taps = taps.concat([";
         QTest::newRow("button") << QByteArray("ActionButton { text: \"Listo\"; onClicked: " + log + "\"clicked\"]) }")
-                                << QStringLiteral("Listo") << QStringList{QStringLiteral("clicked")};
-        QTest::newRow("disabled button")
-            << QByteArray("ActionButton { text: \"Listo\"; enabled: false; onClicked: " + log + "\"clicked\"]) }")
-            << QStringLiteral("Listo") << QStringList();
-        QTest::newRow("switch on")
-            << QByteArray("FlatSwitch { label: \"Lector de códigos\"; onToggled: " + log + "checked ? \"on\" : \"off\"]) }")
-            << QStringLiteral("Lector de códigos") << QStringList{QStringLiteral("on")};
-        QTest::newRow("switch off") << QByteArray("FlatSwitch { label: \"Luz\"; checked: true; onToggled: " + log
-                                                  + "checked ? \"on\" : \"off\"]) }")
-                                    << QStringLiteral("Luz") << QStringList{QStringLiteral("off")};
-        QTest::newRow("choice") << QByteArray("ChoiceButton { text: \"Fiesta\"; onToggled: " + log + "checked ? \"picked\" : \"dropped\"]) }")
-                                << QStringLiteral("Fiesta") << QStringList{QStringLiteral("picked")};
-        QTest::newRow("tick box") << QByteArray("TickBox { label: \"Entra Luis Mora\"; onToggled: " + log + "checked ? \"in\" : \"out\"]) }")
-                                  << QStringLiteral("Entra Luis Mora") << QStringList{QStringLiteral("in")};
-        QTest::newRow("list entry")
-            << QByteArray("EntryButton { width: 200; accessibleName: plainText(\"Bruno <font color='red'>(Moroso)</font> &amp; hijos\"); onClicked: " + log + "\"picked\"]) }")
-            << QStringLiteral("Bruno (Moroso) & hijos") << QStringList{QStringLiteral("picked")};
+                                << QStringLiteral("Listo") << QStringList { QStringLiteral("clicked") };
+        QTest::newRow("disabled button") << QByteArray(
+            "ActionButton { text: \"Listo\"; enabled: false; onClicked: " + log + "\"clicked\"]) }")
+                                         << QStringLiteral("Listo") << QStringList();
+        QTest::newRow("switch on") << QByteArray(
+            "FlatSwitch { label: \"Lector de códigos\"; onToggled: " + log + "checked ? \"on\" : \"off\"]) }")
+                                   << QStringLiteral("Lector de códigos") << QStringList { QStringLiteral("on") };
+        QTest::newRow("switch off") << QByteArray(
+            "FlatSwitch { label: \"Luz\"; checked: true; onToggled: " + log + "checked ? \"on\" : \"off\"]) }")
+                                    << QStringLiteral("Luz") << QStringList { QStringLiteral("off") };
+        QTest::newRow("choice") << QByteArray(
+            "ChoiceButton { text: \"Fiesta\"; onToggled: " + log + "checked ? \"picked\" : \"dropped\"]) }")
+                                << QStringLiteral("Fiesta") << QStringList { QStringLiteral("picked") };
+        QTest::newRow("tick box") << QByteArray(
+            "TickBox { label: \"Entra Luis Mora\"; onToggled: " + log + "checked ? \"in\" : \"out\"]) }")
+                                  << QStringLiteral("Entra Luis Mora") << QStringList { QStringLiteral("in") };
+        QTest::newRow("list entry") << QByteArray("EntryButton { width: 200; accessibleName: plainText(\"Bruno <font "
+                                                  "color='red'>(Moroso)</font> &amp; hijos\"); onClicked: "
+            + log + "\"picked\"]) }")
+                                    << QStringLiteral("Bruno (Moroso) & hijos")
+                                    << QStringList { QStringLiteral("picked") };
     }
     void aPressDoesWhatATapDoes()
     {
@@ -180,15 +185,15 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::newRow("unnamed field") << QByteArray("BoundField { }") << QStringLiteral("has no accessible name");
         QTest::newRow("unnamed switch") << QByteArray("FlatSwitch { }") << QStringLiteral("has no accessible name");
-        QTest::newRow("covered control")
-            << QByteArray("ActionButton { text: \"Generar código\" }\n"
-                          "Rectangle { anchors.fill: parent; color: \"white\" }")
-            << QStringLiteral("\"Generar código\" (ActionButton");
-        QTest::newRow("transparent control") << QByteArray("Item { anchors.fill: parent; opacity: 0; ActionButton { text: \"Listo\" } }")
-                                             << QStringLiteral("is fully transparent");
-        QTest::newRow("bare tap target")
-            << QByteArray("Label { objectName: \"tile\"; text: \"Pagos\"; MouseArea { anchors.fill: parent; onClicked: taps = [1] } }")
-            << QStringLiteral("a tap target in tile is no named control");
+        QTest::newRow("covered control") << QByteArray("ActionButton { text: \"Generar código\" }\n"
+                                                       "Rectangle { anchors.fill: parent; color: \"white\" }")
+                                         << QStringLiteral("\"Generar código\" (ActionButton");
+        QTest::newRow("transparent control")
+            << QByteArray("Item { anchors.fill: parent; opacity: 0; ActionButton { text: \"Listo\" } }")
+            << QStringLiteral("is fully transparent");
+        QTest::newRow("bare tap target") << QByteArray("Label { objectName: \"tile\"; text: \"Pagos\"; MouseArea { "
+                                                       "anchors.fill: parent; onClicked: taps = [1] } }")
+                                         << QStringLiteral("a tap target in tile is no named control");
     }
     void theAuditFindsEachFault()
     {
@@ -201,7 +206,8 @@ private slots:
 
     void aTapTargetInsideANamedControlOrAMereBlockerIsNoFault()
     {
-        QVERIFY(show("Rectangle { width: 100; height: 40; Accessible.role: Accessible.Button; Accessible.name: \"Código activo\"\n"
+        QVERIFY(show("Rectangle { width: 100; height: 40; Accessible.role: Accessible.Button; Accessible.name: "
+                     "\"Código activo\"\n"
                      "  MouseArea { anchors.fill: parent; onClicked: taps = [1] } }\n"
                      "MouseArea { y: 100; width: 100; height: 40 }"));
         QVERIFY(auditAccessibility(window.get()).isEmpty());
