@@ -108,12 +108,25 @@ bool isOpaqueRectangle(const QQuickItem* item)
 }
 
 // The opaque rectangle drawn over the point after `item`, not part of it, if any.
+// Part of a pop-up (a menu, a dialog): the pop-up takes a reader's focus while it is open and
+// gives it back when it closes, so what it covers for that time is not lost to the reader.
+bool inPopup(const QQuickItem* item)
+{
+    for (; item; item = item->parentItem()) {
+        if (item->inherits("QQuickOverlay"))
+            return true;
+    }
+    return false;
+}
+
 const QQuickItem* coveringItem(const QQuickItem* item, const QPointF& scenePoint, const QList<QQuickItem*>& painted)
 {
+    const bool itemInPopup = inPopup(item);
     const qsizetype at = painted.indexOf(const_cast<QQuickItem*>(item));
     for (qsizetype i = at + 1; i < painted.size(); ++i) {
         const QQuickItem* later = painted.at(i);
-        if (item->isAncestorOf(later) || later->isAncestorOf(item) || !isOpaqueRectangle(later))
+        if (item->isAncestorOf(later) || later->isAncestorOf(item) || !isOpaqueRectangle(later)
+            || (!itemInPopup && inPopup(later)))
             continue;
         if (later->contains(later->mapFromScene(scenePoint)))
             return later;

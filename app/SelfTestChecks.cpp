@@ -100,6 +100,10 @@ void runScreenChecks(QQmlApplicationEngine& engine, Navigator& navigator, const 
     settle(260);
     report(header && drawsPicture(window, "imgProfileMenu"), QStringLiteral("Dashboard-Pictures"),
         QStringLiteral("the property's picture in the header, the user's in the menu"));
+    const QStringList menuFaults = auditAccessibility(window);
+    report(menu && menuFaults.isEmpty() && findAccessible(window, QStringLiteral("Cerrar sesión"), QAccessible::MenuItem),
+        QStringLiteral("Dashboard-Menu accessibility"),
+        menuFaults.isEmpty() ? QStringLiteral("every entry named and drawn") : menuFaults.join(QStringLiteral("; ")));
     // A press through the accessibility interface does what a tap does.
     const auto pressOn = [&](const char* screen, const QString& control, QAccessible::Role role = QAccessible::Button) {
         navigator.OpenNow(QString::fromLatin1(screen));

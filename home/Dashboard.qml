@@ -74,14 +74,14 @@ ScreenPage {
                             }
                             Label { text: page.ui.get("lblUserName").text; font.bold: true; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true; Layout.rightMargin: 12 }
                         }
-                        MenuItem { text: "Mi propiedad"; onTriggered: page.controller.ShowPropertyInfo() }
-                        MenuItem { text: "Mi perfil"; onTriggered: page.controller.ShowUserInfo() }
-                        MenuItem { text: "Mi código de acceso"; onTriggered: page.controller.ViewAccessCodeProfileHandler() }
-                        MenuItem { text: "Foto de la galería"; onTriggered: page.controller.GetImageFromGallery() }
-                        MenuItem { text: "Tomar foto"; enabled: page.controller.hasCamera; onTriggered: page.controller.GetImageFromCamera() }
+                        MenuEntry { text: "Mi propiedad"; onTriggered: page.controller.ShowPropertyInfo() }
+                        MenuEntry { text: "Mi perfil"; onTriggered: page.controller.ShowUserInfo() }
+                        MenuEntry { text: "Mi código de acceso"; onTriggered: page.controller.ViewAccessCodeProfileHandler() }
+                        MenuEntry { text: "Foto de la galería"; onTriggered: page.controller.GetImageFromGallery() }
+                        MenuEntry { text: "Tomar foto"; enabled: page.controller.hasCamera; onTriggered: page.controller.GetImageFromCamera() }
                         // The token screen has no subtoken form yet: the entry says so.
-                        MenuItem { text: "Unirme con un subtoken"; opacity: 0.45; Accessible.description: "Disponible próximamente"; onTriggered: page.controller.ShowComingSoon() }
-                        MenuItem { text: "Cerrar sesión"; onTriggered: page.controller.LogOut() }
+                        MenuEntry { text: "Unirme con un subtoken"; comingSoon: true; onTriggered: page.controller.ShowComingSoon() }
+                        MenuEntry { text: "Cerrar sesión"; onTriggered: page.controller.LogOut() }
                     }
                 }
             }
