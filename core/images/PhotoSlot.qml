@@ -28,6 +28,7 @@ ColumnLayout {
     ActionButton {
         text: slot.caption
         flat: true
+        font.pixelSize: 12 // the longest caption ("Identificación") on one line
         enabled: slot.canTake
         Layout.preferredWidth: 136
         onClicked: slot.take()
