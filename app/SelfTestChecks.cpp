@@ -4,7 +4,10 @@
 #include "app/Navigator.h"
 #include "security/AccessControlController.h"
 
+#include <QAbstractAnimation>
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -28,6 +31,35 @@ QQuickWindow* mainWindow(QQmlApplicationEngine& engine)
 
 namespace {
 
+// An animation clock that runs ahead of the wall clock.
+class FastAnimationDriver : public QAnimationDriver {
+public:
+    explicit FastAnimationDriver(QObject* parent)
+        : QAnimationDriver(parent)
+    {
+        m_clock.start();
+        m_tick.setInterval(4);
+        QObject::connect(&m_tick, &QTimer::timeout, this, [this] { advance(); });
+    }
+    qint64 elapsed() const override { return m_clock.elapsed() * 10; }
+
+protected:
+    void start() override
+    {
+        QAnimationDriver::start();
+        m_tick.start();
+    }
+    void stop() override
+    {
+        m_tick.stop();
+        QAnimationDriver::stop();
+    }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+};
+
 // Whether the window draws the named picture item with a picture in it.
 bool drawsPicture(QQuickWindow* window, const char* name)
 {
@@ -42,6 +74,25 @@ AccessControlController* accessControl(QObject* controller)
 }
 
 } // namespace
+
+FastAnimationDriver*& fastDriver()
+{
+    static FastAnimationDriver* driver = nullptr;
+    return driver;
+}
+
+void speedUpAnimations()
+{
+    if (!fastDriver())
+        fastDriver() = new FastAnimationDriver(QCoreApplication::instance());
+    fastDriver()->install();
+}
+
+void restoreAnimationSpeed()
+{
+    delete fastDriver(); // uninstalls itself, while the application still runs
+    fastDriver() = nullptr;
+}
 
 void runScreenChecks(QQmlApplicationEngine& engine, Navigator& navigator, const SelfTestReport& report,
     void (*showNewCode)(AccessControlController&))
@@ -58,7 +109,7 @@ void runScreenChecks(QQmlApplicationEngine& engine, Navigator& navigator, const 
         QStringLiteral("the whole title beside \"Mis códigos\""));
     if (AccessControlController* screen = accessControl(navigator.controller()))
         showNewCode(*screen);
-    settle(260);
+    settle(40);
     const QQuickItem* lastShare = item("btnWhatsapp");
     const qreal shareBottom = lastShare ? lastShare->mapToScene(QPointF(0, lastShare->height())).y() : 1e9;
     report(lastShare && lastShare->isVisible() && shareBottom <= mainWindow(engine)->height(),
@@ -66,7 +117,7 @@ void runScreenChecks(QQmlApplicationEngine& engine, Navigator& navigator, const 
         QStringLiteral("the new code's share buttons end at %1 px").arg(shareBottom));
     navigator.OpenNow(QStringLiteral("Dashboard"));
     QMetaObject::invokeMethod(navigator.controller(), "ShowUserInfo");
-    settle(260);
+    settle(40);
     const QQuickItem* birthday = item("birthdayLine");
     const QQuickItem* roles = item("rolesLine");
     report(birthday && roles && !birthday->isVisible() && !roles->isVisible(),
@@ -97,17 +148,18 @@ void runScreenChecks(QQmlApplicationEngine& engine, Navigator& navigator, const 
     QObject* menu = window ? window->findChild<QObject*>(QStringLiteral("optionsMenu")) : nullptr;
     if (menu)
         QMetaObject::invokeMethod(menu, "open");
-    settle(260);
+    settle(40);
     report(header && drawsPicture(window, "imgProfileMenu"), QStringLiteral("Dashboard-Pictures"),
         QStringLiteral("the property's picture in the header, the user's in the menu"));
     const QStringList menuFaults = auditAccessibility(window);
-    report(menu && menuFaults.isEmpty() && findAccessible(window, QStringLiteral("Cerrar sesión"), QAccessible::MenuItem),
+    report(
+        menu && menuFaults.isEmpty() && findAccessible(window, QStringLiteral("Cerrar sesión"), QAccessible::MenuItem),
         QStringLiteral("Dashboard-Menu accessibility"),
         menuFaults.isEmpty() ? QStringLiteral("every entry named and drawn") : menuFaults.join(QStringLiteral("; ")));
     // A press through the accessibility interface does what a tap does.
     const auto pressOn = [&](const char* screen, const QString& control, QAccessible::Role role = QAccessible::Button) {
         navigator.OpenNow(QString::fromLatin1(screen));
-        settle(260);
+        settle(40);
         const bool pressed = pressAccessible(mainWindow(engine), control, role);
         settle(50);
         return pressed ? navigator.controller() : nullptr;

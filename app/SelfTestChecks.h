@@ -17,6 +17,11 @@ using SelfTestReport = std::function<void(bool ok, const QString& what, const QS
 
 // Runs the event loop for that long (the views' fades, the screens' first turns).
 void settle(int ms);
+// From now on the views' animations run ten times faster than the wall clock, so a walk of
+// every view waits a tenth as long for their fades.
+void speedUpAnimations();
+// Back to the wall clock.
+void restoreAnimationSpeed();
 // The application's window.
 QQuickWindow* mainWindow(QQmlApplicationEngine& engine);
 

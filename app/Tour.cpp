@@ -332,8 +332,9 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
     const auto warningsSince = [](int before) { return QStringLiteral("%1 QML warnings").arg(g_qmlWarnings - before); };
     report(g_qmlWarnings == 0, QStringLiteral("window"), warningsSince(0));
     QAccessible::setActive(true);
+    speedUpAnimations();
     const auto auditView = [&](const QString& view) {
-        settle(260); // the panels' fades end
+        settle(40); // the panels' fades end
         const QStringList faults = auditAccessibility(mainWindow(engine));
         report(faults.isEmpty(), view + QStringLiteral(" accessibility"),
                faults.isEmpty() ? QStringLiteral("every control named and drawn") : faults.join(QStringLiteral("; ")));
@@ -368,6 +369,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
                QStringLiteral("the scanner read \"%1\" while the delivery notices showed").arg(behind));
     });
     runScreenChecks(engine, navigator, report, demoNewCode);
+    restoreAnimationSpeed();
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 && g_qmlWarnings == 0 ? 0 : 1;
 }
