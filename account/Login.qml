@@ -49,11 +49,24 @@ ScreenPage {
             Layout.topMargin: 8
             onClicked: page.controller.LoginUserHandled()
         }
-        Button {
-            text: "Crear una cuenta"
-            flat: true
-            Layout.alignment: Qt.AlignHCenter
-            onClicked: page.controller.RegisterUser()
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            ActionButton {
+                text: "Crear una cuenta"
+                flat: true
+                comingSoon: !page.controller.IsBuilt("Register")
+                Layout.fillWidth: true
+                onClicked: page.controller.RegisterUser()
+            }
+            // The forgotten-password request is not reachable from here yet: the link says so.
+            ActionButton {
+                text: "¿Olvidaste tu contraseña?"
+                flat: true
+                comingSoon: true
+                Layout.fillWidth: true
+                onClicked: page.controller.ShowComingSoon()
+            }
         }
 
         FadePanel {
@@ -63,8 +76,8 @@ ScreenPage {
             RowLayout {
                 id: androidRow
                 anchors.fill: parent
-                Button { text: "Facebook"; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
-                Button { text: "Twitter"; Layout.fillWidth: true; onClicked: page.controller.LoginTwitterHandled() }
+                ActionButton { text: "Facebook"; comingSoon: true; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
+                ActionButton { text: "Twitter"; comingSoon: true; Layout.fillWidth: true; onClicked: page.controller.LoginTwitterHandled() }
             }
         }
         FadePanel {
@@ -74,8 +87,8 @@ ScreenPage {
             RowLayout {
                 id: iosRow
                 anchors.fill: parent
-                Button { text: "Facebook"; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
-                Button { text: "Apple"; Layout.fillWidth: true; onClicked: page.controller.LoginAppleIdHandled() }
+                ActionButton { text: "Facebook"; comingSoon: true; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
+                ActionButton { text: "Apple"; comingSoon: true; Layout.fillWidth: true; onClicked: page.controller.LoginAppleIdHandled() }
             }
         }
 
@@ -113,7 +126,7 @@ ScreenPage {
                     spacing: Theme.spacing
                     BoundField { widget: page.ui.get("txtNewPassword"); placeholderText: "Nueva contraseña"; echoMode: TextInput.Password }
                     BoundField { widget: page.ui.get("txtNewPassword2"); placeholderText: "Repite la contraseña"; echoMode: TextInput.Password }
-                    Button { text: "Cambiar contraseña"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.ChangePasswordHandled() }
+                    ActionButton { text: "Cambiar contraseña"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.ChangePasswordHandled() }
                 }
             }
             FadePanel {
@@ -140,7 +153,7 @@ ScreenPage {
             active: forgotPanel.visible
             sourceComponent: ColumnLayout {
                 BoundField { widget: page.ui.get("txtEmailForgot"); placeholderText: "Correo electrónico"; Layout.margins: 24 }
-                Button { text: "Recuperar contraseña"; Layout.fillWidth: true; Layout.margins: 24; onClicked: page.controller.ForgotPasswordHandled() }
+                ActionButton { text: "Recuperar contraseña"; Layout.fillWidth: true; Layout.margins: 24; onClicked: page.controller.ForgotPasswordHandled() }
             }
         }
     }

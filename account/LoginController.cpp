@@ -143,9 +143,10 @@ void LoginController::CheckProperty(const QString& json)
 
 void LoginController::RegisterUser() { LoadScene(QStringLiteral("Register")); }
 
-void LoginController::LoginFacebookHandled() { qCInfo(lcApp) << "Facebook sign-in is not available on this device"; }
-void LoginController::LoginAppleIdHandled() { qCInfo(lcApp) << "Apple sign-in is not available on this device"; }
-void LoginController::LoginTwitterHandled() { qCInfo(lcApp) << "Twitter sign-in is not available on this device"; }
+// Social sign-in is not built yet: its buttons say so instead of doing nothing.
+void LoginController::LoginFacebookHandled() { ShowComingSoon(); }
+void LoginController::LoginAppleIdHandled() { ShowComingSoon(); }
+void LoginController::LoginTwitterHandled() { ShowComingSoon(); }
 
 void LoginController::ForgotPasswordHandled()
 {

@@ -22,6 +22,6 @@ ScreenPage {
             Layout.fillWidth: true
         }
         Item { Layout.fillHeight: true }
-        Button { text: "Cerrar sesión"; flat: true; Layout.alignment: Qt.AlignHCenter; onClicked: page.controller.LogOut() }
+        ActionButton { text: "Cerrar sesión"; flat: true; Layout.alignment: Qt.AlignHCenter; onClicked: page.controller.LogOut() }
     }
 }

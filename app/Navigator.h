@@ -34,6 +34,7 @@ public:
     void OpenScene(const QString& name) override;
     QString CurrentScene() const override { return m_current ? m_current->name : QString(); }
     ScreenController* CurrentController() const override { return m_controller; }
+    bool HasScene(const QString& name) const override { return find(name) != nullptr; }
 
     // Opens the screen now instead of on the next turn of the event loop.
     void OpenNow(const QString& name);

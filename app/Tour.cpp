@@ -4,6 +4,8 @@
 #include "app/PaymentsTour.h"
 #include "money/PaymentsController.h"
 #include "app/AlertTour.h"
+#include "app/AccessibilityAudit.h"
+#include "app/SelfTestChecks.h"
 
 #include "security/AccessControlController.h"
 #include "community/CommentBoxController.h"
@@ -27,6 +29,7 @@ namespace velmora {
 namespace {
 
 int g_qmlWarnings = 0;
+QStringList g_qmlMessages; // the text of each warning counted, in order
 QtMessageHandler g_previous = nullptr;
 
 bool isQmlMessage(const QMessageLogContext& context, const QString& message)
@@ -38,17 +41,12 @@ bool isQmlMessage(const QMessageLogContext& context, const QString& message)
 
 void countingHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg && isQmlMessage(context, message))
+    if (type != QtDebugMsg && type != QtInfoMsg && isQmlMessage(context, message)) {
         ++g_qmlWarnings;
+        g_qmlMessages.append(message);
+    }
     if (g_previous)
         g_previous(type, context, message);
-}
-
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // A session as a login would leave it, for screens that need a user and a property.
@@ -72,6 +70,13 @@ void useDemoSession()
     property.IsOwner = true;
     property.Assocation = association;
     config->CurrentProperty = property;
+    // Pictures as a first visit would have downloaded them.
+    QImage house(96, 96, QImage::Format_RGB32);
+    house.fill(QColor(0x8d, 0x6e, 0x63));
+    config->PictureProperty = house;
+    QImage face(96, 96, QImage::Format_RGB32);
+    face.fill(QColor(0xf2, 0xa5, 0x41));
+    config->PictureProfile = face;
 }
 
 // The access-control screen with what a resident would see after a few steps, without a server.
@@ -83,6 +88,13 @@ void demoNewCode(AccessControlController& screen)
     screen.SelectAccess();
     screen.ui(QStringLiteral("txtDescription")).setText(QStringLiteral("Juan Pérez"));
     screen.ShowNewCode(QStringLiteral("K7M2QX"), QStringLiteral("Juan Pérez"));
+}
+
+void demoPermanent(AccessControlController& screen)
+{
+    screen.ui(QStringLiteral("tglPermanent")).setChecked(true);
+    screen.SelectAccess();
+    screen.ui(QStringLiteral("txtDescription")).setText(QStringLiteral("Jardinero"));
 }
 
 void demoGuests(AccessControlController& screen)
@@ -151,6 +163,8 @@ void demoScannerOn(AccessControlController& screen)
     screen.ui(QStringLiteral("labelTest")).setText(QStringLiteral("K7M2QX"));
     screen.ui(QStringLiteral("pnlInvalidCode")).show();
 }
+
+void demoHelpScanner(AccessControlController& screen) { screen.ViewHelpScanner(); }
 
 void demoValidatedCode(AccessControlController& screen)
 {
@@ -254,6 +268,7 @@ const QList<Variant> accessVariants{
     {"AccessControl-Guests", demoGuests},
     {"AccessControl-Codes", demoCodes},
     {"AccessControl-SharePanel", demoSharePanel},
+    {"AccessControl-Permanent", demoPermanent},
 };
 const QList<Variant> guardVariants{
     {"AccessControl-GuardStation", demoGuardStation},
@@ -265,13 +280,8 @@ const QList<Variant> guardVariants{
     {"AccessControl-ResidentList", demoResidentList},
     {"AccessControl-WithoutCode", demoVisitWithoutCode},
     {"AccessControl-Advices", demoAdvices},
+    {"AccessControl-HelpScanner", demoHelpScanner},
 };
-
-QQuickWindow* mainWindow(QQmlApplicationEngine& engine)
-{
-    const auto roots = engine.rootObjects();
-    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
-}
 
 // Runs steps with the selected property held by the association's guard.
 template <typename Steps>
@@ -328,13 +338,26 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         std::printf("%s %s (%s)\n", ok ? "PASS" : "FAIL", qPrintable(what), qPrintable(detail));
         ++(ok ? passed : failed);
     };
-    const auto warningsSince = [](int before) { return QStringLiteral("%1 QML warnings").arg(g_qmlWarnings - before); };
+    const auto warningsSince = [](int before) {
+        const QStringList seen = g_qmlMessages.mid(before);
+        return QStringLiteral("%1 QML warnings").arg(seen.size())
+            + (seen.isEmpty() ? QString() : QStringLiteral(": ") + seen.join(QStringLiteral(" | ")));
+    };
     report(g_qmlWarnings == 0, QStringLiteral("window"), warningsSince(0));
+    QAccessible::setActive(true);
+    speedUpAnimations();
+    const auto auditView = [&](const QString& view) {
+        settle(40); // the panels' fades end
+        const QStringList faults = auditAccessibility(mainWindow(engine));
+        report(faults.isEmpty(), view + QStringLiteral(" accessibility"),
+               faults.isEmpty() ? QStringLiteral("every control named and drawn") : faults.join(QStringLiteral("; ")));
+    };
     for (const ScreenEntry& entry : navigator.screens()) {
         const int before = g_qmlWarnings;
         navigator.OpenNow(entry.name);
         settle(50);
         report(g_qmlWarnings == before, entry.name, warningsSince(before));
+        auditView(entry.name);
     }
     // Every panel of the access-control screen, for both roles.
     const auto openVariants = [&](const QList<Variant>& variants) {
@@ -345,6 +368,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
                 show(*screen);
             settle(50);
             report(g_qmlWarnings == before, QString::fromLatin1(name), warningsSince(before));
+            auditView(QString::fromLatin1(name));
         }
     };
     for (const TourView& view : communityTourViews()) {
@@ -395,6 +419,8 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         report(g_qmlWarnings == before, name, warningsSince(before));
         return true;
     });
+    runScreenChecks(engine, navigator, report, demoNewCode);
+    restoreAnimationSpeed();
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 && g_qmlWarnings == 0 ? 0 : 1;
 }

@@ -23,11 +23,11 @@ ScreenPage {
                 anchors.fill: parent
                 anchors.leftMargin: 4
                 anchors.rightMargin: 8
-                ToolButton {
+                BarButton {
                     text: "‹"
                     font.pixelSize: 24
                     Material.foreground: "white"
-                    Accessible.name: "Regresar"
+                    accessibleName: "Volver"
                     onClicked: page.controller.Return()
                 }
                 Label {
@@ -39,7 +39,7 @@ ScreenPage {
                     font.bold: true
                     elide: Text.ElideRight
                 }
-                ToolButton {
+                BarButton {
                     visible: page.controller.currentSection === "List"
                     text: "↻"
                     font.pixelSize: 20

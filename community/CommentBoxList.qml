@@ -19,11 +19,11 @@ FadePanel {
             id: tabs
             Layout.fillWidth: true
             currentIndex: root.ui.get("lstReadComments").shown ? 1 : 0
-            TabButton {
+            TabChoice {
                 text: "Nuevos"
                 onClicked: root.controller.RefreshNewMessages()
             }
-            TabButton {
+            TabChoice {
                 text: "Leídos"
                 onClicked: root.controller.RefreshReadMessages()
             }

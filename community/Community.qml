@@ -16,7 +16,7 @@ ScreenPage {
         HeaderBar {
             title: page.ui.get("lblTitle").text
             onBack: page.controller.Return()
-            ToolButton {
+            BarButton {
                 visible: page.controller.currentSection === "List"
                 text: "↻"
                 Accessible.name: "Actualizar"

@@ -17,9 +17,9 @@ FadePanel {
             id: bar
             Layout.fillWidth: true
             onCurrentIndexChanged: root.controller.SelectType(currentIndex)
-            TabButton { text: "Cochera" }
-            TabButton { text: "Renta" }
-            TabButton { text: "Servicios" }
+            TabChoice { text: "Cochera" }
+            TabChoice { text: "Renta" }
+            TabChoice { text: "Servicios" }
         }
         ListView {
             id: list

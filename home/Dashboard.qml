@@ -28,7 +28,19 @@ ScreenPage {
                     Layout.preferredHeight: 64
                     radius: 32
                     placeholder: Theme.primaryDark
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Mi perfil"
+                    Accessible.onPressAction: page.controller.ShowUserInfo()
                     MouseArea { anchors.fill: parent; onClicked: page.controller.ShowUserInfo() }
+                }
+                WidgetImage {
+                    objectName: "imgProperty"
+                    widget: page.ui.get("imgProperty")
+                    visible: widget.hasPicture
+                    Layout.preferredWidth: 40
+                    Layout.preferredHeight: 40
+                    radius: 8
+                    placeholder: Theme.primaryDark
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
@@ -36,20 +48,40 @@ ScreenPage {
                     Label { text: page.ui.get("lblPropertyName").text; color: "white"; font.pixelSize: 20; font.bold: true; elide: Text.ElideRight; Layout.fillWidth: true }
                     Label { text: page.ui.get("lblUserName").text; color: "#cfe0ee"; elide: Text.ElideRight; Layout.fillWidth: true }
                 }
-                ToolButton {
+                ActionButton {
                     text: "⋮"
+                    accessibleName: "Opciones"
+                    flat: true
                     font.pixelSize: 22
-                    Material.foreground: "white"
+                    foreground: "white"
                     onClicked: optionsMenu.open()
                     Menu {
                         id: optionsMenu
-                        MenuItem { text: "Mi propiedad"; onTriggered: page.controller.ShowPropertyInfo() }
-                        MenuItem { text: "Mi perfil"; onTriggered: page.controller.ShowUserInfo() }
-                        MenuItem { text: "Mi código de acceso"; onTriggered: page.controller.ViewAccessCodeProfileHandler() }
-                        MenuItem { text: "Foto de la galería"; onTriggered: page.controller.GetImageFromGallery() }
-                        MenuItem { text: "Tomar foto"; enabled: page.controller.hasCamera; onTriggered: page.controller.GetImageFromCamera() }
-                        MenuItem { text: "Unirme con un subtoken"; onTriggered: page.controller.RegisterSubtoken() }
-                        MenuItem { text: "Cerrar sesión"; onTriggered: page.controller.LogOut() }
+                        objectName: "optionsMenu"
+                        // Who the menu is for: the user's picture and name.
+                        RowLayout {
+                            spacing: 10
+                            Layout.fillWidth: true
+                            WidgetImage {
+                                objectName: "imgProfileMenu"
+                                widget: page.ui.get("imgProfileMenu")
+                                Layout.preferredWidth: 40
+                                Layout.preferredHeight: 40
+                                Layout.leftMargin: 12
+                                Layout.topMargin: 8
+                                Layout.bottomMargin: 4
+                                radius: 20
+                            }
+                            Label { text: page.ui.get("lblUserName").text; font.bold: true; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true; Layout.rightMargin: 12 }
+                        }
+                        MenuEntry { text: "Mi propiedad"; onTriggered: page.controller.ShowPropertyInfo() }
+                        MenuEntry { text: "Mi perfil"; onTriggered: page.controller.ShowUserInfo() }
+                        MenuEntry { text: "Mi código de acceso"; onTriggered: page.controller.ViewAccessCodeProfileHandler() }
+                        MenuEntry { text: "Foto de la galería"; onTriggered: page.controller.GetImageFromGallery() }
+                        MenuEntry { text: "Tomar foto"; enabled: page.controller.hasCamera; onTriggered: page.controller.GetImageFromCamera() }
+                        // The token screen has no subtoken form yet: the entry says so.
+                        MenuEntry { text: "Unirme con un subtoken"; comingSoon: true; onTriggered: page.controller.ShowComingSoon() }
+                        MenuEntry { text: "Cerrar sesión"; onTriggered: page.controller.LogOut() }
                     }
                 }
             }
@@ -88,12 +120,12 @@ ScreenPage {
                             columns: 3
                             columnSpacing: 12
                             rowSpacing: 16
-                            FeatureButton { caption: "Accesos"; symbol: "⇆"; widget: page.ui.get("btnAccess"); onActivated: page.controller.OpenFeature("btnAccess", "AccessControl") }
-                            FeatureButton { caption: "Vigilancia"; symbol: "◉"; widget: page.ui.get("btnVigilant"); badge: page.ui.get("Dashboard_Vigilant"); onActivated: page.controller.OpenFeature("btnVigilant", "Vigilant") }
-                            FeatureButton { caption: "SOS"; symbol: "!"; tint: "#c62828"; widget: page.ui.get("btnSos"); badge: page.ui.get("Dashboard_sos"); onActivated: page.controller.OpenFeature("btnSos", "sos") }
-                            FeatureButton { caption: "Buzón"; symbol: "✉"; widget: page.ui.get("btnComments"); badge: page.ui.get("Dashboard_Comments"); onActivated: page.controller.OpenFeature("btnComments", "CommentBox") }
-                            FeatureButton { caption: "Avisos"; symbol: "✦"; widget: page.ui.get("btnNews"); badge: page.ui.get("Dashboard_News"); onActivated: page.controller.OpenFeature("btnNews", "News") }
-                            FeatureButton { caption: "Comunidad"; symbol: "☷"; widget: page.ui.get("btnCommunity"); badge: page.ui.get("Dashboard_Comunity"); onActivated: page.controller.OpenFeature("btnCommunity", "Community") }
+                            FeatureButton { caption: "Accesos"; symbol: "⇆"; screen: "AccessControl"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnAccess"); onActivated: page.controller.OpenFeature("btnAccess", screen) }
+                            FeatureButton { caption: "Vigilancia"; symbol: "◉"; screen: "Vigilant"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnVigilant"); badge: page.ui.get("Dashboard_Vigilant"); onActivated: page.controller.OpenFeature("btnVigilant", screen) }
+                            FeatureButton { caption: "SOS"; symbol: "!"; tint: "#c62828"; screen: "sos"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnSos"); badge: page.ui.get("Dashboard_sos"); onActivated: page.controller.OpenFeature("btnSos", screen) }
+                            FeatureButton { caption: "Buzón"; symbol: "✉"; screen: "CommentBox"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnComments"); badge: page.ui.get("Dashboard_Comments"); onActivated: page.controller.OpenFeature("btnComments", screen) }
+                            FeatureButton { caption: "Avisos"; symbol: "✦"; screen: "News"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnNews"); badge: page.ui.get("Dashboard_News"); onActivated: page.controller.OpenFeature("btnNews", screen) }
+                            FeatureButton { caption: "Comunidad"; symbol: "☷"; screen: "Community"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnCommunity"); badge: page.ui.get("Dashboard_Comunity"); onActivated: page.controller.OpenFeature("btnCommunity", screen) }
                         }
                     }
                 }
@@ -104,12 +136,12 @@ ScreenPage {
                         columns: 3
                         columnSpacing: 12
                         rowSpacing: 16
-                        FeatureButton { caption: "Pagos"; symbol: "$"; widget: page.ui.get("btnPayments"); badge: page.ui.get("Dashboard_Payments"); onActivated: page.controller.OpenFeature("btnPayments", "Payments") }
-                        FeatureButton { caption: "Finanzas"; symbol: "▤"; widget: page.ui.get("btnFinances"); onActivated: page.controller.OpenFeature("btnFinances", "Finances") }
-                        FeatureButton { caption: "Reservas"; symbol: "◷"; widget: page.ui.get("btnBooking"); onActivated: page.controller.OpenFeature("btnBooking", "Facilities") }
-                        FeatureButton { caption: "Votaciones"; symbol: "✓"; widget: page.ui.get("btnVoting"); badge: page.ui.get("Dashboard_Voting"); onActivated: page.controller.OpenFeature("btnVoting", "Voting") }
-                        FeatureButton { caption: "Documentos"; symbol: "▦"; widget: page.ui.get("btnDocuments"); onActivated: page.controller.OpenFeature("btnDocuments", "Documents") }
-                        FeatureButton { caption: "Cupones"; symbol: "%"; widget: page.ui.get("btnCoupons"); onActivated: page.controller.OpenFeature("btnCoupons", "Coupons") }
+                        FeatureButton { caption: "Pagos"; symbol: "$"; screen: "Payments"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnPayments"); badge: page.ui.get("Dashboard_Payments"); onActivated: page.controller.OpenFeature("btnPayments", screen) }
+                        FeatureButton { caption: "Finanzas"; symbol: "▤"; screen: "Finances"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnFinances"); onActivated: page.controller.OpenFeature("btnFinances", screen) }
+                        FeatureButton { caption: "Reservas"; symbol: "◷"; screen: "Facilities"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnBooking"); onActivated: page.controller.OpenFeature("btnBooking", screen) }
+                        FeatureButton { caption: "Votaciones"; symbol: "✓"; screen: "Voting"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnVoting"); badge: page.ui.get("Dashboard_Voting"); onActivated: page.controller.OpenFeature("btnVoting", screen) }
+                        FeatureButton { caption: "Documentos"; symbol: "▦"; screen: "Documents"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnDocuments"); onActivated: page.controller.OpenFeature("btnDocuments", screen) }
+                        FeatureButton { caption: "Cupones"; symbol: "%"; screen: "Coupons"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnCoupons"); onActivated: page.controller.OpenFeature("btnCoupons", screen) }
                     }
                 }
             }
@@ -127,9 +159,9 @@ ScreenPage {
                 RowLayout {
                     spacing: 12
                     Layout.alignment: Qt.AlignHCenter
-                    FeatureButton { caption: "Accesos"; symbol: "⇆"; onActivated: page.controller.LoadScene("AccessControl") }
-                    FeatureButton { caption: "Alertas"; symbol: "◉"; badge: page.ui.get("Dashboard_Vigilant"); onActivated: page.controller.LoadScene("Vigilant") }
-                    FeatureButton { caption: "SOS"; symbol: "!"; tint: "#c62828"; badge: page.ui.get("Dashboard_sos"); onActivated: page.controller.LoadScene("sos") }
+                    FeatureButton { caption: "Accesos"; screen: "AccessControl"; built: page.controller.IsBuilt(screen); symbol: "⇆"; onActivated: page.controller.LoadScene(screen) }
+                    FeatureButton { caption: "Alertas"; screen: "Vigilant"; built: page.controller.IsBuilt(screen); symbol: "◉"; badge: page.ui.get("Dashboard_Vigilant"); onActivated: page.controller.LoadScene(screen) }
+                    FeatureButton { caption: "SOS"; screen: "sos"; built: page.controller.IsBuilt(screen); symbol: "!"; tint: "#c62828"; badge: page.ui.get("Dashboard_sos"); onActivated: page.controller.LoadScene(screen) }
                 }
                 // The guard's reports go through the comment box.
                 FeatureButton { caption: "Reportes"; symbol: "✉"; badge: page.ui.get("Dashboard_Comments"); Layout.alignment: Qt.AlignHCenter; onActivated: page.controller.LoadScene("CommentBox") }
@@ -143,8 +175,8 @@ ScreenPage {
             RowLayout {
                 anchors.fill: parent
                 anchors.margins: 8
-                Button { text: "Mi código"; Layout.fillWidth: true; onClicked: page.controller.ViewAccessCodeProfileHandler() }
-                Button {
+                ActionButton { text: "Mi código"; Layout.fillWidth: true; onClicked: page.controller.ViewAccessCodeProfileHandler() }
+                ActionButton {
                     text: page.menu.isShowOption ? "▲ Seguridad" : "▼ Servicios"
                     flat: true
                     Layout.fillWidth: true
@@ -188,10 +220,11 @@ ScreenPage {
             Layout.fillHeight: true
             clip: true
             model: page.controller.properties
-            delegate: ItemDelegate {
+            delegate: EntryButton {
                 required property var item
                 required property int index
                 width: ListView.view.width
+                accessibleName: item.get("Property").text + ", " + item.get("Association").text
                 contentItem: ColumnLayout {
                     Label { text: item.get("Property").text; font.bold: true; color: item.get("Property").color.a > 0 ? item.get("Property").color : Theme.text }
                     Label { text: item.get("Association").text; color: item.get("Association").color.a > 0 ? item.get("Association").color : Theme.muted }
@@ -209,8 +242,8 @@ ScreenPage {
         Item { Layout.fillHeight: true }
         RowLayout {
             Layout.fillWidth: true
-            Button { text: "Galería"; Layout.fillWidth: true; onClicked: page.controller.GetImageFromGallery() }
-            Button { text: "Cámara"; enabled: page.controller.hasCamera; Layout.fillWidth: true; onClicked: page.controller.GetImageFromCamera() }
+            ActionButton { text: "Galería"; Layout.fillWidth: true; onClicked: page.controller.GetImageFromGallery() }
+            ActionButton { text: "Cámara"; enabled: page.controller.hasCamera; Layout.fillWidth: true; onClicked: page.controller.GetImageFromCamera() }
         }
     }
 

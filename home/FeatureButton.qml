@@ -3,28 +3,38 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Velmora
 
-// A feature button of the dashboard: a round symbol, a caption and the area's badge. A dimmed
-// button (enabled false, alpha 0.25) does not react.
+// A feature button of the dashboard: a round symbol, a caption and the area's badge. A button
+// dimmed by the property's roles or areas (enabled false, alpha 0.25) does not react. One whose
+// screen is not built yet (`built` false) is drawn faded and still reacts: the screen says so.
+// A screen reader finds it as a button named by its caption.
 Item {
     id: root
     property QtObject widget      // the button's named state (enabled, alpha)
     property QtObject badge       // the badge's named state (shown, text), if any
     property string caption
     property string symbol
+    property string screen        // the screen it opens
+    property bool built: true     // whether that screen exists in this build
     property color tint: Theme.primary
     signal activated()
 
     implicitWidth: 96
     implicitHeight: 92
-    opacity: widget ? widget.alpha : 1
+    opacity: (widget ? widget.alpha : 1) * (built ? 1 : 0.45)
     enabled: widget ? widget.enabled : true
+
+    Accessible.role: Accessible.Button
+    Accessible.name: caption
+    Accessible.description: !built ? "Disponible próximamente"
+                                   : badge && badge.shown ? badge.text + " nuevos" : ""
+    Accessible.onPressAction: if (root.enabled) root.activated()
 
     Rectangle {
         id: circle
         width: 56; height: 56; radius: 28
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
-        color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, 0.10)
+        color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, area.pressed ? 0.25 : 0.10)
         border.color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, 0.35)
         Label {
             anchors.centerIn: parent
@@ -32,6 +42,7 @@ Item {
             font.pixelSize: 24
             font.bold: true
             color: root.tint
+            Accessible.ignored: true
         }
     }
     Rectangle {
@@ -39,7 +50,7 @@ Item {
         anchors { right: circle.right; top: circle.top; rightMargin: -6; topMargin: -4 }
         width: Math.max(20, badgeText.implicitWidth + 10); height: 20; radius: 10
         color: "#d64545"
-        Label { id: badgeText; anchors.centerIn: parent; text: root.badge ? root.badge.text : ""; color: "white"; font.pixelSize: 11; font.bold: true }
+        Label { id: badgeText; anchors.centerIn: parent; text: root.badge ? root.badge.text : ""; color: "white"; font.pixelSize: 11; font.bold: true; Accessible.ignored: true }
     }
     Label {
         anchors { top: circle.bottom; topMargin: 6; horizontalCenter: parent.horizontalCenter }
@@ -49,6 +60,7 @@ Item {
         color: Theme.text
         font.pixelSize: 12
         wrapMode: Text.Wrap
+        Accessible.ignored: true
     }
-    MouseArea { anchors.fill: parent; onClicked: root.activated() }
+    MouseArea { id: area; anchors.fill: parent; onClicked: root.activated() }
 }

@@ -25,7 +25,7 @@ FadePanel {
             RowLayout {
                 Layout.fillWidth: true
                 Label { text: root.title; font.pixelSize: 18; font.bold: true; color: Theme.text; Layout.fillWidth: true }
-                ToolButton { text: "✕"; onClicked: root.closed() }
+                ActionButton { text: "✕"; accessibleName: "Cerrar"; flat: true; onClicked: root.closed() }
             }
             ColumnLayout { id: body; Layout.fillWidth: true; Layout.preferredWidth: parent.width; Layout.fillHeight: true; spacing: 6 }
         }

@@ -17,8 +17,21 @@ ColumnLayout {
             Label { text: root.info.get("lblPhone").text; color: Theme.muted }
         }
     }
-    Label { text: "Cumpleaños: " + root.info.get("lblBirthdat").text; color: Theme.text }
-    Label { text: root.info.get("lblRolesUser").text; color: Theme.text }
+    // A line with nothing after its caption is left out rather than shown blank.
+    Label {
+        objectName: "birthdayLine"
+        visible: root.info.get("lblBirthdat").text !== ""
+        text: "Cumpleaños: " + root.info.get("lblBirthdat").text
+        color: Theme.text
+    }
+    Label {
+        objectName: "rolesLine"
+        visible: text.replace(/^Roles:/, "").trim() !== ""
+        text: root.info.get("lblRolesUser").text
+        color: Theme.text
+        wrapMode: Text.Wrap
+        Layout.fillWidth: true
+    }
     RowLayout {
         spacing: 8
         WidgetImage { widget: root.info.get("ImageProperty"); Layout.preferredWidth: 28; Layout.preferredHeight: 28; radius: 6 }

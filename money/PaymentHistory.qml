@@ -17,13 +17,17 @@ FadePanel {
         clip: true
         spacing: 8
         model: root.controller.history
-        header: Label {
-            visible: list.count === 0
+        header: Item {
             width: list.width
-            height: visible ? implicitHeight + 16 : 0
-            horizontalAlignment: Text.AlignHCenter
-            text: "Sin movimientos de este pago"
-            color: Theme.muted
+            height: list.count === 0 ? empty.implicitHeight + 16 : 0
+            Label {
+                id: empty
+                visible: list.count === 0
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: "Sin movimientos de este pago"
+                color: Theme.muted
+            }
         }
         delegate: Card {
             id: entry

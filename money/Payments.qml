@@ -23,9 +23,9 @@ ScreenPage {
                 anchors.fill: parent
                 anchors.leftMargin: 4
                 anchors.rightMargin: 4
-                ToolButton {
+                BarButton {
                     text: "‹"
-                    Accessible.name: "Regresar"
+                    accessibleName: "Volver"
                     font.pixelSize: 24
                     Material.foreground: "white"
                     onClicked: page.controller.Return()
@@ -40,7 +40,7 @@ ScreenPage {
                     font.bold: true
                     elide: Text.ElideRight
                 }
-                ToolButton {
+                BarButton {
                     visible: page.controller.currentSection === "Main"
                     text: "Recordatorios"
                     font.pixelSize: 12

@@ -40,6 +40,7 @@ FadePanel {
                 Layout.margins: 12
                 Label { text: "Mi casa recibe visitas"; color: Theme.text; Layout.fillWidth: true }
                 FlatSwitch {
+                    label: "Mi casa recibe visitas"
                     checked: root.ui.get("tglStatusVisit").checked
                     onToggled: {
                         root.ui.get("tglStatusVisit").checked = checked
@@ -56,7 +57,7 @@ FadePanel {
                 spacing: 4
                 Repeater {
                     model: root.kinds
-                    RadioButton {
+                    ChoiceButton {
                         required property var modelData
                         text: modelData.caption
                         autoExclusive: false
@@ -103,7 +104,7 @@ FadePanel {
                     anchors.leftMargin: 12
                     anchors.rightMargin: 12
                     BoundField { widget: root.ui.get("txtNumPersons"); placeholderText: "Número de personas"; inputMethodHints: Qt.ImhDigitsOnly }
-                    Button { text: "Lista de invitados"; onClicked: root.controller.ListAuthorizedPersonHandled() }
+                    ActionButton { text: "Lista de invitados"; onClicked: root.controller.ListAuthorizedPersonHandled() }
                 }
             }
 
@@ -117,7 +118,8 @@ FadePanel {
                     anchors.right: parent.right
                     anchors.leftMargin: 12
                     anchors.rightMargin: 12
-                    ComboBox {
+                    ChoiceList {
+                        label: "Tipo de acceso permanente"
                         Layout.fillWidth: true
                         model: root.ui.get("ddPermanentType").options
                         currentIndex: root.ui.get("ddPermanentType").index
@@ -143,7 +145,7 @@ FadePanel {
                                     Layout.preferredHeight: 88
                                     radius: 8
                                 }
-                                Button {
+                                ActionButton {
                                     text: "Foto"
                                     enabled: root.controller.hasCamera
                                     Layout.preferredWidth: 88
@@ -175,30 +177,33 @@ FadePanel {
                         widget: root.ui.get("pnlCode")
                         Layout.fillWidth: true
                         implicitHeight: visible ? newCode.implicitHeight : 0
-                        ColumnLayout {
+                        // The QR beside the code and its share buttons: all of it in sight
+                        // under the form, without scrolling, on a phone's first screen.
+                        RowLayout {
                             id: newCode
                             anchors.left: parent.left
                             anchors.right: parent.right
-                            Label {
-                                Layout.alignment: Qt.AlignHCenter
-                                text: root.ui.get("txtCode").text
-                                textFormat: Text.PlainText
-                                font.pixelSize: 28
-                                font.bold: true
-                                font.letterSpacing: 4
-                                color: Theme.text
-                            }
+                            spacing: 12
                             WidgetImage {
                                 widget: root.ui.get("imgQR")
-                                Layout.alignment: Qt.AlignHCenter
-                                Layout.preferredWidth: 180
-                                Layout.preferredHeight: 180
+                                Layout.preferredWidth: 150
+                                Layout.preferredHeight: 150
                                 fillMode: Image.PreserveAspectFit
                             }
-                            RowLayout {
+                            ColumnLayout {
                                 Layout.fillWidth: true
-                                Button { text: "Compartir"; Layout.fillWidth: true; onClicked: root.controller.ShareCodeHandled() }
-                                Button { text: "WhatsApp"; Layout.fillWidth: true; onClicked: root.controller.ShareCodeWhatsappHandled() }
+                                spacing: 8
+                                Label {
+                                    Layout.alignment: Qt.AlignHCenter
+                                    text: root.ui.get("txtCode").text
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 26
+                                    font.bold: true
+                                    font.letterSpacing: 3
+                                    color: Theme.text
+                                }
+                                ActionButton { objectName: "btnShare"; text: "Compartir"; Layout.fillWidth: true; onClicked: root.controller.ShareCodeHandled() }
+                                ActionButton { objectName: "btnWhatsapp"; text: "WhatsApp"; Layout.fillWidth: true; onClicked: root.controller.ShareCodeWhatsappHandled() }
                             }
                         }
                     }
@@ -218,7 +223,7 @@ FadePanel {
                     Label { text: "¿Qué entrega esperas?"; color: Theme.text }
                     Repeater {
                         model: root.deliveries
-                        RadioButton {
+                        ChoiceButton {
                             required property var modelData
                             text: modelData.caption
                             autoExclusive: false
@@ -230,7 +235,7 @@ FadePanel {
                             }
                         }
                     }
-                    Button {
+                    ActionButton {
                         text: "Enviar aviso"
                         Layout.fillWidth: true
                         onClicked: root.controller.SaveAdviceDeliveryHandled()

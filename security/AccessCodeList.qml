@@ -34,12 +34,15 @@ FadePanel {
                 id: card
                 required property int index
                 width: list.width
-                Button { text: "Compartir"; flat: true; onClicked: root.controller.CodeButton(card.index, "btnShare") }
-                Button { text: "WhatsApp"; flat: true; onClicked: root.controller.CodeButton(card.index, "btnWhatsapp") }
-                Button { text: "Eliminar"; flat: true; onClicked: root.controller.CodeButton(card.index, "btnDelete") }
+                ActionButton { text: "Compartir"; flat: true; onClicked: root.controller.CodeButton(card.index, "btnShare") }
+                ActionButton { text: "WhatsApp"; flat: true; onClicked: root.controller.CodeButton(card.index, "btnWhatsapp") }
+                ActionButton { text: "Eliminar"; flat: true; onClicked: root.controller.CodeButton(card.index, "btnDelete") }
                 // A permanent code's on/off button, coloured by the code's state (on, off, unknown).
                 Rectangle {
                     visible: card.item.get("btnActive").shown
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Código activo"
+                    Accessible.onPressAction: root.controller.CodeButton(card.index, "btnActive")
                     width: 40; height: 22; radius: 11
                     color: card.item.get("btnActive").color.a > 0 ? card.item.get("btnActive").color : Theme.divider
                     MouseArea { anchors.fill: parent; onClicked: root.controller.CodeButton(card.index, "btnActive") }

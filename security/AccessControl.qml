@@ -25,24 +25,35 @@ ScreenPage {
                     anchors.fill: parent
                     anchors.leftMargin: 4
                     anchors.rightMargin: 12
-                    ToolButton {
+                    ActionButton {
                         text: "‹"
+                        accessibleName: "Volver"
+                        flat: true
                         font.pixelSize: 24
-                        Material.foreground: "white"
+                        foreground: "white"
                         onClicked: page.controller.Return()
                     }
+                    // The whole title beside "Mis códigos": it gives up a little size rather
+                    // than letters on a narrow phone.
                     Label {
+                        objectName: "lblTitle"
                         Layout.fillWidth: true
                         text: page.ui.get("lblTitle").text
                         color: "white"
                         font.pixelSize: 16
                         font.bold: true
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 11
                         elide: Text.ElideRight
                     }
-                    ToolButton {
+                    ActionButton {
                         visible: page.controller.currentSection === "User"
                         text: "Mis códigos"
-                        Material.foreground: "white"
+                        flat: true
+                        font.pixelSize: 13
+                        leftPadding: 6
+                        rightPadding: 6
+                        foreground: "white"
                         onClicked: page.controller.MyCodes()
                     }
                 }
@@ -60,10 +71,12 @@ ScreenPage {
                 anchors.fill: parent
                 anchors.leftMargin: 4
                 anchors.rightMargin: 12
-                ToolButton {
+                ActionButton {
                     text: "‹"
+                    accessibleName: "Volver"
+                    flat: true
                     font.pixelSize: 24
-                    Material.foreground: "white"
+                    foreground: "white"
                     onClicked: page.controller.Return()
                 }
                 Label {
@@ -96,13 +109,16 @@ ScreenPage {
                 anchors.fill: parent
                 controller: page.controller
                 widget: page.ui.get("pnlUser")
+                covered: codeList.fadedIn || guestList.fadedIn
             }
             AccessCodeList {
+                id: codeList
                 anchors.fill: parent
                 controller: page.controller
                 widget: page.ui.get("pnlMyCodes")
             }
             AccessGuestList {
+                id: guestList
                 anchors.fill: parent
                 controller: page.controller
                 widget: page.ui.get("pnlListAuthorizedPerson")
@@ -118,8 +134,10 @@ ScreenPage {
                 anchors.fill: parent
                 controller: page.controller
                 widget: page.ui.get("pnlVigilant")
+                covered: historyPanel.fadedIn
             }
             GuardStationHistory {
+                id: historyPanel
                 anchors.fill: parent
                 controller: page.controller
                 widget: page.ui.get("pnlHistory")

@@ -158,6 +158,7 @@ void AccessControlController::OpenResident()
     ui(QStringLiteral("pnlPermanentPhotos")).hide();
     ui(QStringLiteral("pnlDelivery")).hide();
     SetPanel(QStringLiteral("User"));
+    SetValidityToToday();
     const auto& property = config().CurrentProperty;
     ui(QStringLiteral("tglStatusVisit")).setChecked(property && property->StatusVisit == QLatin1String("Disponible"));
     UpdateStatusVisit(); // the toggle's notification of that setting
@@ -167,14 +168,18 @@ void AccessControlController::OpenResident()
     }
 }
 
+void AccessControlController::SetValidityToToday()
+{
+    const QDate today = Clock::now().date();
+    ui(QStringLiteral("txtYear")).setText(today.toString(QStringLiteral("yyyy")));
+    ui(QStringLiteral("txtMonth")).setText(today.toString(QStringLiteral("MM")));
+    ui(QStringLiteral("txtDay")).setText(today.toString(QStringLiteral("dd")));
+}
+
 void AccessControlController::SetPanel(const QString& name)
 {
     ScreenController::SetPanel(name);
     if (name == QLatin1String("User")) {
-        const QDate today = Clock::now().date();
-        ui(QStringLiteral("txtYear")).setText(today.toString(QStringLiteral("yyyy")));
-        ui(QStringLiteral("txtMonth")).setText(today.toString(QStringLiteral("MM")));
-        ui(QStringLiteral("txtDay")).setText(today.toString(QStringLiteral("dd")));
         ui(QStringLiteral("lblTitle")).setText(kScreenTitle);
     } else if (name == QLatin1String("MyCodes")) {
         ui(QStringLiteral("lblTitle")).setText(QStringLiteral("Mis códigos"));
@@ -334,6 +339,7 @@ void AccessControlController::ShowCodeAnswer(const QString& description, const R
     if (!code)
         return;
     ShowNewCode(*code, description);
+    SetValidityToToday();
 }
 
 void AccessControlController::ShowNetworkError(const RequestResult& result)

@@ -176,6 +176,9 @@ public:
 
 private:
     void OpenResident();
+    // The last valid day back to today: when the screen opens and once a code was created,
+    // never on a return from the lists, so a day the resident picked is kept meanwhile.
+    void SetValidityToToday();
     void OpenGuardStation();
     void TakePermanentPhoto(const QString& slot);
     void GetAccessCode(const QString& validity, int numCodes, const QString& permanentType);

@@ -26,10 +26,10 @@ FadePanel {
                 required property var item
                 width: list.width
                 Label { text: item.get("lblPosition").text; color: Theme.muted; Layout.preferredWidth: 24 }
-                BoundField { widget: item.get("txtName") }
+                BoundField { widget: item.get("txtName"); placeholderText: "Nombre del invitado" }
             }
         }
-        Button {
+        ActionButton {
             text: "Listo"
             Layout.fillWidth: true
             onClicked: root.controller.CompleteListAuthorizedPersonHandled()

@@ -30,7 +30,7 @@ FadePanel {
             fillMode: Image.PreserveAspectFit
         }
         Item { Layout.fillHeight: true }
-        Button {
+        ActionButton {
             text: "Enviar por WhatsApp"
             Layout.fillWidth: true
             onClicked: root.controller.ShareScreenShotCode()

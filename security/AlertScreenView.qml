@@ -25,9 +25,9 @@ ColumnLayout {
             anchors.fill: parent
             anchors.leftMargin: 4
             anchors.rightMargin: 8
-            ToolButton {
+            BarButton {
                 text: "‹"
-                Accessible.name: "Regresar"
+                accessibleName: "Volver"
                 font.pixelSize: 24
                 Material.foreground: "white"
                 onClicked: root.controller.Return()
@@ -40,7 +40,7 @@ ColumnLayout {
                 font.bold: true
                 elide: Text.ElideRight
             }
-            ToolButton {
+            BarButton {
                 visible: root.controller.currentSection !== "HistoryAlert"
                 text: "Historial"
                 Material.foreground: "white"

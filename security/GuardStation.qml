@@ -18,7 +18,7 @@ FadePanel {
     // A keyboard-type scanner types into the window, whatever has the focus there; the
     // scanner takes those keys itself, so no text field (and no on-screen keyboard) is needed.
     // Only while this panel shows: a scan must never validate behind another task's panel.
-    readonly property var scannerWindow: visible ? Window.window : null
+    readonly property var scannerWindow: opacity > 0 ? Window.window : null
     onScannerWindowChanged: if (controller.scanner) controller.scanner.watchKeys(scannerWindow)
 
     // The camera scan's frames, for the entry scan and the exit scan alike.
@@ -33,6 +33,8 @@ FadePanel {
 
     ScrollView {
         id: scroll
+        // Out of sight, and out of a screen reader's reach, under a panel drawn over it.
+        visible: !(validPanel.fadedIn || guestsPanel.fadedIn || profilePanel.fadedIn || helpPanel.fadedIn)
         anchors.fill: parent
         contentWidth: availableWidth
 
@@ -103,6 +105,7 @@ FadePanel {
                         }
                     }
                     FlatSwitch {
+                        label: "Lector de códigos"
                         checked: root.ui.get("tglEnabledScanner").checked
                         onToggled: {
                             root.ui.get("tglEnabledScanner").checked = checked
@@ -113,7 +116,7 @@ FadePanel {
                             Qt.inputMethod.hide()
                         }
                     }
-                    ToolButton { text: "?"; onClicked: root.controller.ViewHelpScanner() }
+                    ActionButton { text: "?"; accessibleName: "Ayuda del lector de códigos"; flat: true; onClicked: root.controller.ViewHelpScanner() }
                 }
                 Label {
                     visible: text !== ""
@@ -160,6 +163,7 @@ FadePanel {
                     anchors.bottomMargin: 8
                     ActionButton { text: "Cancelar"; onClicked: root.controller.StopScan() }
                     FlatSwitch {
+                        label: "Luz"
                         checked: root.ui.get("tglLight").checked
                         onToggled: {
                             root.ui.get("tglLight").checked = checked
@@ -205,13 +209,16 @@ FadePanel {
     }
 
     GuardValidatedCode {
+        id: validPanel
         anchors.fill: parent
         controller: root.controller
         widget: root.ui.get("pnlValidCode")
+        covered: guestsPanel.fadedIn
     }
 
     // The guests of a party or works code.
     FadePanel {
+        id: guestsPanel
         anchors.fill: parent
         widget: root.ui.get("pnlValidationListAuthorizedPerson")
         Rectangle { anchors.fill: parent; color: Theme.background }
@@ -259,7 +266,8 @@ FadePanel {
                         anchors.fill: parent
                         anchors.leftMargin: 4
                         anchors.rightMargin: 10
-                        CheckBox {
+                        TickBox {
+                            label: "Entra " + guestRow.item.get("txtName").text
                             enabled: guestRow.item.get("tglGuest").enabled
                             checked: guestRow.item.get("tglGuest").checked
                             onToggled: {
@@ -271,6 +279,7 @@ FadePanel {
                         BoundField {
                             enabled: guestRow.item.get("txtName").enabled
                             widget: guestRow.item.get("txtName")
+                            placeholderText: "Nombre del invitado"
                         }
                         Label {
                             text: guestRow.item.get("lblStatus").text
@@ -286,6 +295,7 @@ FadePanel {
 
     // A resident's profile code.
     FadePanel {
+        id: profilePanel
         anchors.fill: parent
         widget: root.ui.get("pnlAccessCodeProfile")
         Rectangle { anchors.fill: parent; color: Theme.background }
@@ -329,12 +339,13 @@ FadePanel {
                 font.bold: true
                 color: root.profile.get("ImgStatus").color
             }
-            Button { Layout.alignment: Qt.AlignHCenter; text: "Volver"; onClicked: root.controller.Return() }
+            ActionButton { Layout.alignment: Qt.AlignHCenter; text: "Volver"; onClicked: root.controller.Return() }
         }
     }
 
     // How to use the keyboard scanner.
     FadePanel {
+        id: helpPanel
         anchors.fill: parent
         widget: root.ui.get("pnlHelpScanner")
         Rectangle { anchors.fill: parent; color: Theme.background }
@@ -349,11 +360,12 @@ FadePanel {
                 wrapMode: Text.Wrap
                 color: Theme.text
                 text: "1. Conecta el lector de códigos al dispositivo (USB o Bluetooth, como teclado).\n"
-                      + "2. Activa el interruptor \"Lector de códigos\": la estación escucha mientras gira la rueda.\n"
-                      + "3. Lee el código del visitante: se valida al momento y el lector descansa unos segundos "
-                      + "antes de escuchar de nuevo."
+                      + "2. Activa el interruptor \"Lector de códigos\": mientras escucha, el punto verde parpadea, "
+                      + "se lee \"Escuchando…\" y el punto de \"Lector\" en la barra superior se enciende.\n"
+                      + "3. Lee el código del visitante: se valida al momento, aparece como \"Último código leído\" "
+                      + "y el lector descansa 3 segundos antes de escuchar de nuevo."
             }
-            Button { text: "Volver"; onClicked: root.controller.Return() }
+            ActionButton { text: "Volver"; onClicked: root.controller.Return() }
         }
     }
 }

@@ -16,6 +16,8 @@ FadePanel {
 
     ScrollView {
         id: scroll
+        // Out of sight, and out of a screen reader's reach, under the list drawn over it.
+        visible: !listPanel.fadedIn
         anchors.fill: parent
         contentWidth: availableWidth
         ColumnLayout {
@@ -49,7 +51,7 @@ FadePanel {
                         wrapMode: Text.Wrap
                     }
                 }
-                Button { text: root.picked ? "Cambiar aviso" : "Ver avisos"; onClicked: root.controller.GetAdvicesAccess() }
+                ActionButton { text: root.picked ? "Cambiar aviso" : "Ver avisos"; onClicked: root.controller.GetAdvicesAccess() }
             }
 
             Card {
@@ -92,6 +94,7 @@ FadePanel {
     }
 
     FadePanel {
+        id: listPanel
         anchors.fill: parent
         widget: root.ui.get("pnlAdvicesList")
         Rectangle { anchors.fill: parent; color: Theme.background }
@@ -102,7 +105,7 @@ FadePanel {
             RowLayout {
                 Layout.fillWidth: true
                 Label { text: "Avisos pendientes"; font.pixelSize: 18; font.bold: true; color: Theme.text; Layout.fillWidth: true }
-                Button { text: "Cerrar"; flat: true; onClicked: root.ui.get("pnlAdvicesList").shown = false }
+                ActionButton { text: "Cerrar"; flat: true; onClicked: root.ui.get("pnlAdvicesList").shown = false }
             }
             BoundField { widget: root.ui.get("txtSearchAdvice"); placeholderText: "Buscar aviso"; onTextEdited: root.controller.SearchAdvice() }
             ListView {

@@ -19,6 +19,8 @@ FadePanel {
 
     ScrollView {
         id: scroll
+        // Out of sight, and out of a screen reader's reach, under the list drawn over it.
+        visible: !listPanel.fadedIn
         anchors.fill: parent
         contentWidth: availableWidth
         ColumnLayout {
@@ -52,7 +54,7 @@ FadePanel {
                             color: Theme.muted
                         }
                     }
-                    Button {
+                    ActionButton {
                         text: root.visit.get("Name").text ? "Cambiar" : "Elegir"
                         onClicked: root.controller.GetUsers()
                     }
@@ -68,7 +70,7 @@ FadePanel {
                     spacing: 4
                     Repeater {
                         model: root.kinds
-                        RadioButton {
+                        ChoiceButton {
                             required property var modelData
                             text: modelData.caption
                             autoExclusive: false
@@ -120,6 +122,7 @@ FadePanel {
 
     // The residents of the association.
     FadePanel {
+        id: listPanel
         anchors.fill: parent
         widget: root.ui.get("pnlResidentList")
         Rectangle { anchors.fill: parent; color: Theme.background }
@@ -130,7 +133,7 @@ FadePanel {
             RowLayout {
                 Layout.fillWidth: true
                 Label { text: "¿A quién visita?"; font.pixelSize: 18; font.bold: true; color: Theme.text; Layout.fillWidth: true }
-                Button { text: "Cerrar"; flat: true; onClicked: root.ui.get("pnlResidentList").shown = false }
+                ActionButton { text: "Cerrar"; flat: true; onClicked: root.ui.get("pnlResidentList").shown = false }
             }
             BoundField { widget: root.ui.get("txtSearchUser"); placeholderText: "Buscar por nombre o calle"; onTextEdited: root.controller.SearchUser() }
             ListView {
@@ -140,11 +143,12 @@ FadePanel {
                 clip: true
                 spacing: 6
                 model: root.controller.users
-                delegate: ItemDelegate {
+                delegate: EntryButton {
                     id: row
                     required property var item
                     required property int index
                     width: users.width
+                    accessibleName: row.plainText(row.item.get("Name").text) + ", " + row.item.get("Address").text
                     background: Rectangle { radius: 8; color: row.down ? Theme.divider : Theme.surface; border.color: Theme.divider }
                     onClicked: root.controller.SelectUser(row.index)
                     contentItem: ColumnLayout {

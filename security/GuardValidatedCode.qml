@@ -86,7 +86,7 @@ FadePanel {
                         color: Theme.text
                         wrapMode: Text.Wrap
                     }
-                    Button {
+                    ActionButton {
                         id: moreTracking
                         visible: root.code.get("Tracking").text.endsWith("...")
                         checkable: true
@@ -175,7 +175,7 @@ FadePanel {
                 anchors.margins: 8
                 anchors.leftMargin: 12
                 anchors.rightMargin: 12
-                Button { text: "Cerrar"; flat: true; onClicked: root.controller.CloseValidated() }
+                ActionButton { text: "Cerrar"; flat: true; onClicked: root.controller.CloseValidated() }
                 ActionButton {
                     text: "Registrar entrada"
                     highlighted: true

@@ -82,7 +82,7 @@ ScreenPage {
                                 radius: 8
                                 width: 96
                                 height: 72
-                                ToolButton {
+                                BarButton {
                                     anchors.top: parent.top
                                     anchors.right: parent.right
                                     text: "✕"

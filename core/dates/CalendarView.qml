@@ -26,7 +26,7 @@ Rectangle {
 
         RowLayout {
             Layout.fillWidth: true
-            ToolButton { text: "‹"; onClicked: root.calendar.previousMonth() }
+            ActionButton { text: "‹"; accessibleName: "Mes anterior"; flat: true; onClicked: root.calendar.previousMonth() }
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
@@ -35,7 +35,7 @@ Rectangle {
                 font.capitalization: Font.Capitalize
                 color: Theme.text
             }
-            ToolButton { text: "›"; onClicked: root.calendar.nextMonth() }
+            ActionButton { text: "›"; accessibleName: "Mes siguiente"; flat: true; onClicked: root.calendar.nextMonth() }
         }
 
         GridLayout {
@@ -56,13 +56,15 @@ Rectangle {
             }
             Repeater {
                 model: 42
-                ToolButton {
+                ActionButton {
                     required property int index
                     readonly property QtObject cell: root.calendar ? root.calendar.days.get("Day_" + (index + 1)) : null
                     Layout.fillWidth: true
                     Layout.preferredHeight: 40
+                    flat: !highlighted
                     text: cell ? cell.text : ""
                     enabled: text !== ""
+                    Accessible.ignored: text === "" // a blank cell before the first or after the last day
                     highlighted: cell ? cell.checked : false
                     onClicked: { root.calendar.Toggle(index + 1); root.calendar.SetDate() }
                 }

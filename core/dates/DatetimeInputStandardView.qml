@@ -35,7 +35,8 @@ Rectangle {
             Layout.fillWidth: false
             Layout.preferredWidth: 64
         }
-        ComboBox {
+        ChoiceList {
+            label: "Mes"
             Layout.fillWidth: true
             model: root.input ? root.input.months : []
             currentIndex: root.input ? root.input.months.indexOf(root.input.monthSelect.text) : -1

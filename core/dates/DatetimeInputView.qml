@@ -30,6 +30,8 @@ Rectangle {
 
         SpinBox {
             readonly property QtObject picker: root.input ? root.input.dayPicker : null
+            Accessible.role: Accessible.SpinBox
+            Accessible.name: "Día"
             Layout.preferredWidth: 110
             from: picker ? picker.minimum : 1
             to: picker ? picker.maximum : 31
@@ -40,7 +42,8 @@ Rectangle {
             valueFromText: function (t) { return parseInt(t, 10) }
             onValueModified: if (picker) picker.SelectValue(value)
         }
-        ComboBox {
+        ChoiceList {
+            label: "Mes"
             readonly property QtObject picker: root.input ? root.input.monthPicker : null
             Layout.fillWidth: true
             model: picker ? picker.options : []
@@ -49,6 +52,8 @@ Rectangle {
         }
         SpinBox {
             readonly property QtObject picker: root.input ? root.input.yearPicker : null
+            Accessible.role: Accessible.SpinBox
+            Accessible.name: "Año"
             Layout.preferredWidth: 130
             from: picker ? picker.minimum : 1900
             to: picker ? picker.maximum : 2100

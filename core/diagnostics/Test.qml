@@ -12,9 +12,9 @@ ScreenPage {
         spacing: Theme.spacing
         Label { text: "Diagnóstico"; font.pixelSize: 24; font.bold: true; color: Theme.text }
         Label { text: "Las pruebas escriben su resultado en el registro."; color: Theme.muted; wrapMode: Text.Wrap; Layout.fillWidth: true }
-        Button { text: "Test"; Layout.fillWidth: true; onClicked: page.controller.Test() }
-        Button { text: "SecureTest"; Layout.fillWidth: true; onClicked: page.controller.SecureTest() }
-        Button { text: "Alerta"; Layout.fillWidth: true; onClicked: page.controller.ShowTestAlert() }
-        Button { text: "Volver"; flat: true; Layout.fillWidth: true; onClicked: page.controller.Return() }
+        ActionButton { text: "Test"; Layout.fillWidth: true; onClicked: page.controller.Test() }
+        ActionButton { text: "SecureTest"; Layout.fillWidth: true; onClicked: page.controller.SecureTest() }
+        ActionButton { text: "Alerta"; Layout.fillWidth: true; onClicked: page.controller.ShowTestAlert() }
+        ActionButton { text: "Volver"; flat: true; Layout.fillWidth: true; onClicked: page.controller.Return() }
     }
 }

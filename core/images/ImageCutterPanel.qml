@@ -115,7 +115,7 @@ FadePanel {
         RowLayout {
             Layout.fillWidth: true
             spacing: Theme.spacing
-            Button {
+            ActionButton {
                 text: "Girar"
                 Layout.fillWidth: true
                 flat: true

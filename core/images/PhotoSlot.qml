@@ -25,9 +25,10 @@ ColumnLayout {
             font.pixelSize: 12
         }
     }
-    Button {
+    ActionButton {
         text: slot.caption
         flat: true
+        font.pixelSize: 12 // the longest caption ("Identificación") on one line
         enabled: slot.canTake
         Layout.preferredWidth: 136
         onClicked: slot.take()

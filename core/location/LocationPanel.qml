@@ -46,19 +46,19 @@ FadePanel {
             onLinkActivated: function (link) { Qt.openUrlExternally(link) }
         }
 
-        Button {
+        ActionButton {
             Layout.fillWidth: true
             text: "Usar mi ubicación"
             onClicked: root.map.GetGPSPosition()
         }
         Item { Layout.fillHeight: true }
-        Button {
+        ActionButton {
             Layout.fillWidth: true
             text: "Confirmar"
             highlighted: true
             onClicked: { root.map.selectPosition(); root.map.UseUbication() }
         }
-        Button {
+        ActionButton {
             Layout.fillWidth: true
             text: "Cancelar"
             flat: true

@@ -23,4 +23,10 @@ void OpenScene(const QString& name)
         qCWarning(lcApp).noquote() << "No screen host to open" << name;
 }
 
+bool SceneBuilt(const QString& name)
+{
+    const SceneHost* host = SceneHost::current();
+    return host && host->HasScene(name);
+}
+
 } // namespace velmora

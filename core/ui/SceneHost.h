@@ -16,6 +16,12 @@ public:
     virtual QString CurrentScene() const = 0;
     // The controller of the screen shown now, if any.
     virtual ScreenController* CurrentController() const { return nullptr; }
+    // Whether this build has the named screen; a host that cannot tell says yes.
+    virtual bool HasScene(const QString& name) const
+    {
+        Q_UNUSED(name);
+        return true;
+    }
 
     static SceneHost* current();
     static void install(SceneHost* host);
@@ -23,5 +29,7 @@ public:
 
 // Opens a screen by name through the installed host, remembering nothing.
 void OpenScene(const QString& name);
+// Whether the installed host has the named screen (no host: no screen).
+bool SceneBuilt(const QString& name);
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #include "ui/ScreenController.h"
 
 #include "ui/LoadSceneController.h"
+#include "ui/SceneHost.h"
 
 namespace velmora {
 
@@ -36,8 +37,18 @@ ViewState& ScreenController::panel(const QString& name)
     return *it.value();
 }
 
+const QString ScreenController::ComingSoonText = QStringLiteral("Disponible próximamente");
+
+bool ScreenController::IsBuilt(const QString& screen) const { return SceneBuilt(screen); }
+
+void ScreenController::ShowComingSoon() { ShowAlert(ComingSoonText, QString(), 1); }
+
 void ScreenController::LoadScene(const QString& name)
 {
+    if (!SceneBuilt(name)) {
+        ShowComingSoon();
+        return;
+    }
     LoadSceneController button(name);
     button.LoadScene();
 }

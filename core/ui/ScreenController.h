@@ -42,8 +42,15 @@ public:
     // Called once the screen is open; starts its first requests.
     virtual void Start() {}
 
-    // Opens another screen, remembering this one as the previous screen.
+    // Opens another screen, remembering this one as the previous screen. A screen this build
+    // does not have yet is not opened: the user is told it comes soon.
     Q_INVOKABLE void LoadScene(const QString& name);
+    // Whether this build has the named screen: the views draw the controls that open a screen
+    // not built yet faded, and those say so when tapped.
+    Q_INVOKABLE bool IsBuilt(const QString& screen) const;
+    // The one notice of a control whose screen or panel is not built yet.
+    Q_INVOKABLE void ShowComingSoon();
+    static const QString ComingSoonText;
 
     void HideLoader() override { m_loader.Hide(); }
     void ShowAlert(const QString& title, const QString& content, int type) override;

@@ -1,4 +1,4 @@
-#include "platform/multimedia/QtAlarmPlayer.h"
+#include "QtAlarmPlayer.h"
 
 #include <QAudioDevice>
 #include <QDir>

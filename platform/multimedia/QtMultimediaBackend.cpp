@@ -1,5 +1,6 @@
 #include "QtMultimediaBackend.h"
 
+#include "QtAlarmPlayer.h"
 #include "QtCameraDevice.h"
 #include "QtStillCapture.h"
 

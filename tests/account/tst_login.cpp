@@ -390,6 +390,26 @@ private slots:
         QVERIFY(host->opened.isEmpty());
         QCOMPARE(pref("Logged"), QString());
     }
+
+    // Social sign-in is not built: each of its buttons says so and sends nothing.
+    void aSocialButtonSaysItComesSoon_data()
+    {
+        QTest::addColumn<QByteArray>("operation");
+        QTest::newRow("Facebook") << QByteArray("LoginFacebookHandled");
+        QTest::newRow("Apple") << QByteArray("LoginAppleIdHandled");
+        QTest::newRow("Twitter") << QByteArray("LoginTwitterHandled");
+    }
+    void aSocialButtonSaysItComesSoon()
+    {
+        QFETCH(QByteArray, operation);
+        LoginController login;
+        QVERIFY(QMetaObject::invokeMethod(&login, operation.constData()));
+        QVERIFY(login.alert().shown());
+        QCOMPARE(login.alert().titleText(), QStringLiteral("Disponible próximamente"));
+        QCOMPARE(login.alert().Type, 1);
+        QVERIFY(host->opened.isEmpty());
+        QVERIFY(!server->waitForRequests(1, 50));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLogin)

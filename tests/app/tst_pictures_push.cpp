@@ -17,14 +17,7 @@
 using namespace velmora;
 
 namespace {
-QByteArray png(const QImage& picture)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
-}
+using test::pngOf;
 
 QImage sample()
 {
@@ -43,7 +36,7 @@ private slots:
     void aPictureIsDownloadedWithoutApiHeaders()
     {
         test::LoopbackServer server;
-        server.replyTo("house.png", 200, png(sample()));
+        server.replyTo("house.png", 200, pngOf(sample()));
         Widget image(QStringLiteral("imgProperty"));
         const QString url = server.baseUrl().replace(QStringLiteral("api/Mobile/"), QStringLiteral("pictures/house.png"));
         UtilsCommon::Instance()->GetTextureWWW(url, &image);

@@ -94,6 +94,36 @@ private slots:
         QVERIFY(!dashboard.isNull());
     }
 
+    // A control leading to a screen this build lacks tells the user it comes soon; one whose
+    // screen is in the table opens it.
+    void aControlForAScreenNotBuiltSaysItComesSoon_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("built");
+        QTest::newRow("in the table") << QStringLiteral("Payments") << true;
+        QTest::newRow("known, not built") << QStringLiteral("Voting") << false;
+        QTest::newRow("unknown") << QStringLiteral("NoSuchScreen") << false;
+    }
+    void aControlForAScreenNotBuiltSaysItComesSoon()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, built);
+        Navigator nav(screens());
+        nav.OpenNow(QStringLiteral("Dashboard"));
+        ScreenController* dashboard = nav.controller();
+        QCOMPARE(dashboard->IsBuilt(name), built);
+        dashboard->LoadScene(name);
+        if (built) {
+            WAIT_COMPARE(nav.CurrentScene(), name);
+            return;
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(nav.CurrentScene(), QStringLiteral("Dashboard"));
+        QVERIFY(dashboard->alert().shown());
+        QCOMPARE(dashboard->alert().titleText(), QStringLiteral("Disponible próximamente"));
+        QCOMPARE(dashboard->alert().Type, 1);
+    }
+
     void severalOpensInOneTurnEndOnTheLast()
     {
         Navigator nav(screens());

@@ -545,6 +545,61 @@ private slots:
         QCOMPARE(screen->alert().shown() ? screen->alert().Type : -1, alertType);
     }
 
+    // The header's property picture, the menu's user picture and the main picture (the user's
+    // or, when the association says so, the association's), each from its cache or downloaded
+    // once into it.
+    void thePicturesComeFromTheirCaches_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("cached");
+        QTest::newRow("no choice, downloaded") << QString() << false;
+        QTest::newRow("user, downloaded") << QStringLiteral("User") << false;
+        QTest::newRow("association, downloaded") << QStringLiteral("Association") << false;
+        QTest::newRow("user, cached") << QStringLiteral("User") << true;
+        QTest::newRow("association, cached") << QStringLiteral("Association") << true;
+    }
+    void thePicturesComeFromTheirCaches()
+    {
+        QFETCH(QString, choice);
+        QFETCH(bool, cached);
+        const auto served = [&](const char* file, QColor color) {
+            server->replyTo(file, 200, test::pngOf(test::aPhoto(color)));
+            return server->baseUrl() + QString::fromLatin1(file);
+        };
+        NeighborProperty property = aProperty(5);
+        property.Image = served("house.png", Qt::darkGreen);
+        property.Assocation->Image = served("palms.png", Qt::darkBlue);
+        property.Assocation->EnabledImageDashboard = choice;
+        logIn(property);
+        AppDataConfig* state = AppDataConfig::Instance();
+        state->CurrentProfileUser->ImageProfile = served("lucia.png", Qt::darkRed);
+        if (cached) {
+            state->PictureProperty = test::aPhoto(Qt::green);
+            state->PictureAssociation = test::aPhoto(Qt::blue);
+            state->PictureProfile = test::aPhoto(Qt::red);
+        }
+        const QColor propertyColour = cached ? QColor(Qt::green) : QColor(Qt::darkGreen);
+        const QColor associationColour = cached ? QColor(Qt::blue) : QColor(Qt::darkBlue);
+        const QColor userColour = cached ? QColor(Qt::red) : QColor(Qt::darkRed);
+        const bool associationOnTop = choice == QLatin1String("Association");
+
+        auto screen = open();
+        const auto colour = [&](const char* widget) {
+            const QImage& picture = screen->ui(QString::fromLatin1(widget)).picture();
+            return picture.isNull() ? QColor() : picture.pixelColor(0, 0);
+        };
+        WAIT_COMPARE(colour("imgProperty"), propertyColour);
+        WAIT_COMPARE(colour("imgProfileMenu"), userColour);
+        WAIT_COMPARE(colour("imgProfile"), associationOnTop ? associationColour : userColour);
+        QCOMPARE(state->PictureProperty.pixelColor(0, 0), propertyColour);
+        QCOMPARE(state->PictureProfile.pixelColor(0, 0), userColour);
+        QCOMPARE(!state->PictureAssociation.isNull(), cached || associationOnTop);
+        int downloads = 0;
+        for (const auto& request : server->requests())
+            downloads += request.endpoint().endsWith(".png") ? 1 : 0;
+        QCOMPARE(downloads, cached ? 0 : associationOnTop ? 3 : 2);
+    }
+
     void subtokenAsksTheRegistrationScreenForItsForm()
     {
         logIn(aProperty(5));

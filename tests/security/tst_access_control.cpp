@@ -595,6 +595,43 @@ private slots:
         QVERIFY(server->waitForRequests(2));
     }
 
+    // The day a resident picked is still the code's last valid day after a visit to the guest
+    // list, the code list or the share panel; once the code is made the form is back on today.
+    void thePickedDaySurvivesADetour_data()
+    {
+        QTest::addColumn<QString>("detour");
+        QTest::newRow("guest list") << QStringLiteral("ListAuthorizedPerson");
+        QTest::newRow("code list") << QStringLiteral("MyCodes");
+        QTest::newRow("share panel") << QStringLiteral("ShareQR");
+    }
+    void thePickedDaySurvivesADetour()
+    {
+        QFETCH(QString, detour);
+        logIn();
+        server->replyTo("GetAccessCode", 200, newCodeAnswer(QStringLiteral("F13STA")));
+        auto screen = open();
+        const bool guestList = detour == QLatin1String("ListAuthorizedPerson");
+        fill(*screen, guestList ? QStringLiteral("tglParty") : QStringLiteral("tglPersonal"), QStringLiteral("Posada"));
+        screen->ui(QStringLiteral("txtDay")).setText(QStringLiteral("27"));
+        if (guestList) {
+            guests(*screen, QStringLiteral("2"));
+        } else {
+            if (detour == QLatin1String("MyCodes"))
+                screen->MyCodes();
+            else
+                screen->SetPanel(detour);
+            QCOMPARE(screen->currentSection(), detour);
+            screen->Return();
+        }
+        QCOMPARE(screen->currentSection(), QStringLiteral("User"));
+        screen->GetAccessCodeHandled();
+        WAIT_COMPARE(screen->currentCode, QStringLiteral("F13STA"));
+        const test::CapturedRequest* request = lastRequest("GetAccessCode");
+        QVERIFY(request);
+        QCOMPARE(request->field(QStringLiteral("Validity")), QStringLiteral("2026-12-27 23:59:00"));
+        QCOMPARE(screen->ui(QStringLiteral("txtDay")).text(), QStringLiteral("23"));
+    }
+
     void aRefusalShowsTheServersMessage()
     {
         logIn();

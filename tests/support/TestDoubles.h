@@ -4,6 +4,7 @@
 #include "platform/MultimediaBackend.h"
 #include "platform/PhotoPicker.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QImage>
 
@@ -110,5 +111,14 @@ public:
     QImage still;
     int stills = 0;
 };
+// A picture as a server sends it: PNG bytes.
+inline QByteArray pngOf(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
 
 } // namespace velmora::test

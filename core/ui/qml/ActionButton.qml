@@ -3,16 +3,28 @@ import QtQuick.Controls
 import Velmora
 
 // A button drawn by the app itself: filled in the primary colour when highlighted, a white
-// outlined tile otherwise. Unlike the style's raised buttons it needs no shader effect, so it
-// looks the same on every renderer, the software one included.
+// outlined tile otherwise; `flat` draws only its text. Unlike the style's raised buttons it
+// needs no shader effect, so it looks the same on every renderer, the software one included.
+// A screen reader finds it as a button named by its text (or `accessibleName`), and its press
+// does what a tap does: Qt Quick's button reports that press without emitting `clicked`.
 Button {
     id: control
+    property string accessibleName: text
+    // What it leads to is not built yet: drawn faded, and a reader hears so; a tap tells the user.
+    property bool comingSoon: false
+    // The text's colour when enabled (white on the screens' coloured bars).
+    property color foreground: highlighted ? "white" : Theme.primary
     font.bold: true
     implicitHeight: Math.max(44, implicitContentHeight + topPadding + bottomPadding)
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.description: comingSoon ? "Disponible próximamente" : ""
+    opacity: comingSoon ? 0.45 : 1
+    Accessible.onPressAction: if (control.enabled) control.clicked()
     contentItem: Text {
         text: control.text
         font: control.font
-        color: !control.enabled ? Theme.muted : control.highlighted ? "white" : Theme.primary
+        color: !control.enabled ? Theme.muted : control.foreground
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
@@ -20,10 +32,11 @@ Button {
         maximumLineCount: 2
     }
     background: Rectangle {
+        visible: !control.flat || control.down
         radius: 8
         color: control.highlighted ? (control.down ? Theme.primaryDark : Theme.primary)
                                    : (control.down ? Theme.divider : Theme.surface)
-        border.color: control.highlighted ? "transparent" : Theme.divider
+        border.color: control.highlighted || control.flat ? "transparent" : Theme.divider
         opacity: control.enabled ? 1 : 0.5
     }
 }

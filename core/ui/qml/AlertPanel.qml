@@ -15,6 +15,11 @@ Item {
     z: 100
     opacity: alert && alert.shown ? 1 : 0
     visible: opacity > 0
+    // A screen reader reads the alert by its title and text; its press hides it, as a tap does.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: alert ? alert.titleText : ""
+    Accessible.description: alert ? alert.contentText : ""
+    Accessible.onPressAction: if (alert) alert.Hide()
     Behavior on opacity { NumberAnimation { duration: Theme.fadeMs } }
 
     Rectangle {
@@ -42,6 +47,7 @@ Item {
                 Layout.fillWidth: true
             }
             Label {
+                visible: text !== ""
                 text: root.alert ? root.alert.contentText : ""
                 color: Theme.muted
                 wrapMode: Text.Wrap

@@ -2,12 +2,17 @@ import QtQuick.Layouts
 import QtQuick
 import QtQuick.Controls
 
-// A text input whose text is a widget's text, in both directions.
+// A text input whose text is a widget's text, in both directions. A screen reader finds it
+// named by its label (`label`, when the view shows one beside it) or else its placeholder.
+// Qt marks a password input as such itself, and then never reads its text out.
 TextField {
     id: field
     property QtObject widget
+    property string label
     text: widget ? widget.text : ""
     onTextEdited: if (widget) widget.text = text
     selectByMouse: true
     Layout.fillWidth: true
+    Accessible.role: Accessible.EditableText
+    Accessible.name: label !== "" ? label : placeholderText
 }

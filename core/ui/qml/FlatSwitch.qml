@@ -3,9 +3,26 @@ import QtQuick.Controls
 import Velmora
 
 // An on/off switch drawn by the app itself (the style's handle needs a shader effect that
-// the software renderer does not draw).
+// the software renderer does not draw). A screen reader finds it named by `label` (the text
+// the view shows beside it) or its own text; its press or toggle action flips it and emits
+// `toggled`, as a tap does.
 Switch {
     id: control
+    property string label: text
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: label
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.onPressAction: flip()
+    Accessible.onToggleAction: flip()
+
+    function flip() {
+        if (!enabled)
+            return
+        toggle()
+        toggled()
+    }
+
     indicator: Rectangle {
         x: control.leftPadding
         anchors.verticalCenter: parent.verticalCenter

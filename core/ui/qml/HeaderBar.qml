@@ -18,10 +18,10 @@ Rectangle {
         anchors.fill: parent
         anchors.leftMargin: 4
         anchors.rightMargin: 8
-        ToolButton {
+        BarButton {
             text: "‹"
             font.pixelSize: 24
-            Accessible.name: "Regresar"
+            accessibleName: "Volver"
             Material.foreground: "white"
             onClicked: bar.back()
         }

@@ -1,0 +1,264 @@
+#include "app/AccessibilityAudit.h"
+
+#include <QColor>
+#include <QHash>
+#include <QMetaMethod>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <functional>
+
+namespace velmora {
+
+namespace {
+
+bool isInteractive(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::EditableText:
+    case QAccessible::ComboBox:
+    case QAccessible::MenuItem:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::Link:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::PageTab:
+    case QAccessible::ListItem:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString describe(QAccessibleInterface* control)
+{
+    const QObject* object = control->object();
+    const QString name = control->text(QAccessible::Name);
+    return QStringLiteral("%1 \"%2\" (%3%4)")
+        .arg(QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(control->role())), name,
+            QString::fromLatin1(object ? object->metaObject()->className() : "?"),
+            object && !object->objectName().isEmpty() ? QStringLiteral(" ") + object->objectName() : QString());
+}
+
+// Every exposed interface below `root`, depth first; invisible ones are left out with all
+// they contain.
+void walk(QAccessibleInterface* root, const std::function<void(QAccessibleInterface*)>& visit)
+{
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        if (!child || child->state().invisible)
+            continue;
+        visit(child);
+        walk(child, visit);
+    }
+}
+
+qreal effectiveOpacity(const QQuickItem* item)
+{
+    qreal opacity = 1;
+    for (; item; item = item->parentItem())
+        opacity *= item->opacity();
+    return opacity;
+}
+
+// The window's visible items in the order they are drawn: children below their parent
+// (negative z) first, then the parent, then the others by z, each in declaration order.
+void inPaintOrder(QQuickItem* item, QList<QQuickItem*>& out)
+{
+    if (!item->isVisible())
+        return;
+    QList<QQuickItem*> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+    for (QQuickItem* child : children) {
+        if (child->z() < 0)
+            inPaintOrder(child, out);
+    }
+    out.append(item);
+    for (QQuickItem* child : children) {
+        if (child->z() >= 0)
+            inPaintOrder(child, out);
+    }
+}
+
+// Inside the window and not scrolled away by a clipping ancestor: a reader can reach it
+// without scrolling.
+bool inViewport(const QQuickItem* item, const QPointF& scenePoint)
+{
+    const QQuickWindow* window = item->window();
+    if (!QRectF(QPointF(0, 0), window->size()).contains(scenePoint))
+        return false;
+    for (const QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        if (up->clip() && !up->contains(up->mapFromScene(scenePoint)))
+            return false;
+    }
+    return true;
+}
+
+bool isOpaqueRectangle(const QQuickItem* item)
+{
+    if (qstrcmp(item->metaObject()->className(), "QQuickRectangle") != 0)
+        return false;
+    const QColor color = item->property("color").value<QColor>();
+    return color.alpha() == 255 && qFuzzyCompare(effectiveOpacity(item), 1.0);
+}
+
+// The opaque rectangle drawn over the point after `item`, not part of it, if any.
+// Part of a pop-up (a menu, a dialog): the pop-up takes a reader's focus while it is open and
+// gives it back when it closes, so what it covers for that time is not lost to the reader.
+bool inPopup(const QQuickItem* item)
+{
+    for (; item; item = item->parentItem()) {
+        if (item->inherits("QQuickOverlay"))
+            return true;
+    }
+    return false;
+}
+
+const QQuickItem* coveringItem(const QQuickItem* item, const QPointF& scenePoint, const QList<QQuickItem*>& painted)
+{
+    const bool itemInPopup = inPopup(item);
+    const qsizetype at = painted.indexOf(const_cast<QQuickItem*>(item));
+    for (qsizetype i = at + 1; i < painted.size(); ++i) {
+        const QQuickItem* later = painted.at(i);
+        if (item->isAncestorOf(later) || later->isAncestorOf(item) || !isOpaqueRectangle(later)
+            || (!itemInPopup && inPopup(later)))
+            continue;
+        if (later->contains(later->mapFromScene(scenePoint)))
+            return later;
+    }
+    return nullptr;
+}
+
+// Why nothing of the control is drawn where it is reported, or empty.
+QString undrawnReason(const QQuickItem* item, const QList<QQuickItem*>& painted)
+{
+    if (item->width() <= 0 || item->height() <= 0)
+        return QStringLiteral("has no size");
+    if (effectiveOpacity(item) < 0.01)
+        return QStringLiteral("is fully transparent");
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    if (!inViewport(item, centre))
+        return {}; // scrolled away: reported off screen, reachable by scrolling
+    if (const QQuickItem* cover = coveringItem(item, centre, painted)) {
+        QString what = QString::fromLatin1(cover->metaObject()->className());
+        for (const QQuickItem* up = cover; up; up = up->parentItem()) {
+            if (!up->objectName().isEmpty()) {
+                what += QStringLiteral(" in ") + up->objectName();
+                break;
+            }
+        }
+        return QStringLiteral("is covered by ") + what;
+    }
+    return {};
+}
+
+bool reactsToTaps(QQuickItem* item)
+{
+    if (qstrcmp(item->metaObject()->className(), "QQuickMouseArea") != 0 || !item->isEnabled())
+        return false;
+    struct Receivers : QObject {
+        static bool connected(QObject* object, const char* signal)
+        {
+            return static_cast<Receivers*>(object)->receivers(signal) > 0;
+        }
+    };
+    return Receivers::connected(item, SIGNAL(clicked(QQuickMouseEvent*)));
+}
+
+// A control of Qt Quick's kit (button, switch, choice, text input, pop-up list, list entry).
+bool isKitControl(const QQuickItem* item)
+{
+    for (const char* kind : { "QQuickAbstractButton", "QQuickTextInput", "QQuickComboBox" }) {
+        if (item->inherits(kind))
+            return true;
+    }
+    return false;
+}
+
+// An accessible, named control that holds the item (a tap target inside a button is fine).
+bool insideNamedControl(QQuickItem* item)
+{
+    for (QQuickItem* up = item; up; up = up->parentItem()) {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(up);
+        if (control && (isInteractive(control->role()) || control->role() == QAccessible::AlertMessage)
+            && !control->text(QAccessible::Name).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList auditAccessibility(QQuickWindow* window)
+{
+    QStringList faults;
+    QAccessibleInterface* root = window ? QAccessible::queryAccessibleInterface(window) : nullptr;
+    if (!root)
+        return { QStringLiteral("the window exposes no accessibility interface") };
+    QList<QQuickItem*> painted;
+    inPaintOrder(window->contentItem(), painted);
+
+    walk(root, [&](QAccessibleInterface* control) {
+        if (!isInteractive(control->role()))
+            return;
+        if (control->text(QAccessible::Name).trimmed().isEmpty())
+            faults << describe(control) + QStringLiteral(" has no accessible name");
+        if (const auto* item = qobject_cast<const QQuickItem*>(control->object())) {
+            const QString reason = undrawnReason(item, painted);
+            if (!reason.isEmpty())
+                faults << describe(control) + QStringLiteral(" is exposed but ") + reason;
+        }
+    });
+    for (QQuickItem* item : std::as_const(painted)) {
+        const bool drawn = effectiveOpacity(item) > 0.01
+            && inViewport(item, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+        if (drawn && isKitControl(item) && !insideNamedControl(item)) {
+            faults << QStringLiteral("a %1 \"%2\" is drawn but exposed to no one without a role and a name")
+                          .arg(QString::fromLatin1(item->metaObject()->className()), item->property("text").toString());
+            continue;
+        }
+        if (reactsToTaps(item) && effectiveOpacity(item) > 0.01 && !insideNamedControl(item)) {
+            const QQuickItem* named = item;
+            while (named && named->objectName().isEmpty())
+                named = named->parentItem();
+            faults << QStringLiteral("a tap target in %1 is no named control")
+                          .arg(named ? named->objectName() : QStringLiteral("the window"));
+        }
+    }
+    return faults;
+}
+
+QAccessibleInterface* findAccessible(QQuickWindow* window, const QString& name, QAccessible::Role role)
+{
+    QAccessibleInterface* root = window ? QAccessible::queryAccessibleInterface(window) : nullptr;
+    if (!root)
+        return nullptr;
+    QAccessibleInterface* found = nullptr;
+    walk(root, [&](QAccessibleInterface* control) {
+        if (!found && control->text(QAccessible::Name) == name
+            && (role == QAccessible::NoRole || control->role() == role))
+            found = control;
+    });
+    return found;
+}
+
+bool pressAccessible(QQuickWindow* window, const QString& name, QAccessible::Role role)
+{
+    QAccessibleInterface* control = findAccessible(window, name, role);
+    QAccessibleActionInterface* actions = control ? control->actionInterface() : nullptr;
+    if (!actions)
+        return false;
+    const QStringList names = actions->actionNames();
+    const QString action = names.contains(QAccessibleActionInterface::toggleAction())
+        ? QAccessibleActionInterface::toggleAction()
+        : QAccessibleActionInterface::pressAction();
+    actions->doAction(action);
+    return true;
+}
+
+} // namespace velmora

@@ -1,0 +1,14 @@
+import QtQuick
+import QtQuick.Controls
+
+// A pop-up list of choices a screen reader finds named by `label` (what the view shows beside
+// it, or what it picks), with the shown choice as its description; its press opens the list,
+// as a tap does.
+ComboBox {
+    id: control
+    property string label
+    Accessible.role: Accessible.ComboBox
+    Accessible.name: label
+    Accessible.description: displayText
+    Accessible.onPressAction: if (control.enabled) control.popup.open()
+}

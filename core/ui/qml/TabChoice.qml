@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Controls
+
+// One tab of a TabBar: a screen reader finds it as a page tab named by its text, and its press
+// selects the tab as a tap does.
+TabButton {
+    id: control
+    Accessible.role: Accessible.PageTab
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.onPressAction: pick()
+
+    function pick() {
+        if (!enabled)
+            return
+        if (!checked) {
+            toggle()
+            toggled()
+        }
+        clicked()
+    }
+}

@@ -1,0 +1,218 @@
+// The shared components as a screen reader meets them through the platform's accessibility
+// interface: named by their text, label or placeholder; a press does what a tap does; a
+// faded-out or covered panel exposes nothing; and the audit the self-test runs on every view
+// finds each kind of fault.
+
+#include "TestEnvironment.h"
+#include "app/AccessibilityAudit.h"
+#include "ui/Widget.h"
+
+#include <QAccessible>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+using namespace velmora;
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QObject> root;
+    Widget panel { QStringLiteral("pnlPanel") };
+
+    // Shows `source` in a phone-sized window; `taps` lists what the controls did.
+    QQuickItem* show(const QByteArray& source)
+    {
+        auto* context = new QQmlContext(engine.get(), engine.get());
+        context->setContextProperty(QStringLiteral("thePanel"), &panel);
+        QQmlComponent component(engine.get());
+        component.setData("import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Layouts\nimport Velmora\n"
+                          "Item { width: 360; height: 640; property var taps: []\n"
+                + source + "\n}",
+            QUrl(QStringLiteral("qrc:/test.qml")));
+        root.reset(component.create(context));
+        if (!root) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        auto* item = qobject_cast<QQuickItem*>(root.get());
+        item->setParentItem(window->contentItem());
+        window->show();
+        return item;
+    }
+    QStringList taps() const { return root->property("taps").toStringList(); }
+
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        QAccessible::setActive(true);
+    }
+    void init()
+    {
+        panel.show();
+        engine = std::make_unique<QQmlEngine>();
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        window = std::make_unique<QQuickWindow>();
+        window->resize(360, 640);
+    }
+    void cleanup()
+    {
+        root.reset();
+        window.reset();
+        engine.reset();
+    }
+
+    void everyControlIsNamedAndHasItsRole_data()
+    {
+        QTest::addColumn<QByteArray>("control");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("role");
+        QTest::newRow("button by its text") << QByteArray("ActionButton { text: \"Generar código\" }")
+                                            << QStringLiteral("Generar código") << int(QAccessible::Button);
+        QTest::newRow("button by its given name")
+            << QByteArray("ActionButton { text: \"‹\"; accessibleName: \"Volver\" }") << QStringLiteral("Volver")
+            << int(QAccessible::Button);
+        QTest::newRow("field by its placeholder") << QByteArray("BoundField { placeholderText: \"Código\" }")
+                                                  << QStringLiteral("Código") << int(QAccessible::EditableText);
+        QTest::newRow("field by its label")
+            << QByteArray("BoundField { label: \"Correo electrónico\"; placeholderText: \"tu@correo\" }")
+            << QStringLiteral("Correo electrónico") << int(QAccessible::EditableText);
+        QTest::newRow("password field") << QByteArray(
+            "BoundField { placeholderText: \"Contraseña\"; echoMode: TextInput.Password }")
+                                        << QStringLiteral("Contraseña") << int(QAccessible::EditableText);
+        QTest::newRow("choice by its text") << QByteArray("ChoiceButton { text: \"Personal\" }")
+                                            << QStringLiteral("Personal") << int(QAccessible::RadioButton);
+        QTest::newRow("switch by its label") << QByteArray("FlatSwitch { label: \"Mi casa recibe visitas\" }")
+                                             << QStringLiteral("Mi casa recibe visitas") << int(QAccessible::CheckBox);
+    }
+    void everyControlIsNamedAndHasItsRole()
+    {
+        QFETCH(QByteArray, control);
+        QFETCH(QString, name);
+        QFETCH(int, role);
+        QVERIFY(show(control));
+        QAccessibleInterface* found = findAccessible(window.get(), name, QAccessible::Role(role));
+        QVERIFY2(found, qPrintable(name));
+        QVERIFY(!found->state().invisible);
+        QVERIFY(auditAccessibility(window.get()).isEmpty());
+    }
+
+    void aPasswordFieldSaysItIsOne()
+    {
+        QVERIFY(show("BoundField { placeholderText: \"Contraseña\"; echoMode: TextInput.Password }"));
+        QAccessibleInterface* field = findAccessible(window.get(), QStringLiteral("Contraseña"));
+        QVERIFY(field);
+        QVERIFY(field->state().passwordEdit);
+    }
+
+    void aPressDoesWhatATapDoes_data()
+    {
+        QTest::addColumn<QByteArray>("control");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("expected");
+        const QByteArray log = "taps = taps.concat([";
+        QTest::newRow("button") << QByteArray("ActionButton { text: \"Listo\"; onClicked: " + log + "\"clicked\"]) }")
+                                << QStringLiteral("Listo") << QStringList { QStringLiteral("clicked") };
+        QTest::newRow("disabled button") << QByteArray(
+            "ActionButton { text: \"Listo\"; enabled: false; onClicked: " + log + "\"clicked\"]) }")
+                                         << QStringLiteral("Listo") << QStringList();
+        QTest::newRow("switch on") << QByteArray(
+            "FlatSwitch { label: \"Lector de códigos\"; onToggled: " + log + "checked ? \"on\" : \"off\"]) }")
+                                   << QStringLiteral("Lector de códigos") << QStringList { QStringLiteral("on") };
+        QTest::newRow("switch off") << QByteArray(
+            "FlatSwitch { label: \"Luz\"; checked: true; onToggled: " + log + "checked ? \"on\" : \"off\"]) }")
+                                    << QStringLiteral("Luz") << QStringList { QStringLiteral("off") };
+        QTest::newRow("choice") << QByteArray(
+            "ChoiceButton { text: \"Fiesta\"; onToggled: " + log + "checked ? \"picked\" : \"dropped\"]) }")
+                                << QStringLiteral("Fiesta") << QStringList { QStringLiteral("picked") };
+        QTest::newRow("tick box") << QByteArray(
+            "TickBox { label: \"Entra Luis Mora\"; onToggled: " + log + "checked ? \"in\" : \"out\"]) }")
+                                  << QStringLiteral("Entra Luis Mora") << QStringList { QStringLiteral("in") };
+        QTest::newRow("list entry") << QByteArray("EntryButton { width: 200; accessibleName: plainText(\"Bruno <font "
+                                                  "color='red'>(Moroso)</font> &amp; hijos\"); onClicked: "
+            + log + "\"picked\"]) }")
+                                    << QStringLiteral("Bruno (Moroso) & hijos")
+                                    << QStringList { QStringLiteral("picked") };
+    }
+    void aPressDoesWhatATapDoes()
+    {
+        QFETCH(QByteArray, control);
+        QFETCH(QString, name);
+        QFETCH(QStringList, expected);
+        QVERIFY(show(control));
+        QVERIFY(pressAccessible(window.get(), name));
+        QCOMPARE(taps(), expected);
+    }
+
+    void aPanelFadedOutOrCoveredExposesNothing()
+    {
+        QVERIFY(show("FadePanel { id: form; objectName: \"form\"; anchors.fill: parent; widget: thePanel\n"
+                     "  covered: list.fadedIn\n"
+                     "  BoundField { placeholderText: \"Descripción o nombre de la visita\" } }\n"
+                     "FadePanel { id: list; objectName: \"list\"; anchors.fill: parent; widget: listWidget\n"
+                     "  property QtObject listWidget: QtObject { property bool shown: false }\n"
+                     "  Rectangle { anchors.fill: parent; color: \"white\" }\n"
+                     "  ActionButton { text: \"Eliminar\" } }"));
+        const QString field = QStringLiteral("Descripción o nombre de la visita");
+        QVERIFY(findAccessible(window.get(), field));
+        QVERIFY(!findAccessible(window.get(), QStringLiteral("Eliminar")));
+
+        // The list fades in over the form: once it is fully drawn, the form is out of reach.
+        auto* list = root->findChild<QQuickItem*>(QStringLiteral("list"));
+        list->property("listWidget").value<QObject*>()->setProperty("shown", true);
+        WAIT_VERIFY(findAccessible(window.get(), QStringLiteral("Eliminar")) && !findAccessible(window.get(), field));
+        QVERIFY(auditAccessibility(window.get()).isEmpty());
+
+        // The list goes; then the form fades out too.
+        list->property("listWidget").value<QObject*>()->setProperty("shown", false);
+        WAIT_VERIFY(findAccessible(window.get(), field));
+        panel.hide();
+        WAIT_VERIFY(!findAccessible(window.get(), field));
+    }
+
+    void theAuditFindsEachFault_data()
+    {
+        QTest::addColumn<QByteArray>("view");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("unnamed field") << QByteArray("BoundField { }") << QStringLiteral("has no accessible name");
+        QTest::newRow("unnamed switch") << QByteArray("FlatSwitch { }") << QStringLiteral("has no accessible name");
+        QTest::newRow("covered control") << QByteArray("ActionButton { text: \"Generar código\" }\n"
+                                                       "Rectangle { anchors.fill: parent; color: \"white\" }")
+                                         << QStringLiteral("\"Generar código\" (ActionButton");
+        QTest::newRow("transparent control")
+            << QByteArray("Item { anchors.fill: parent; opacity: 0; ActionButton { text: \"Listo\" } }")
+            << QStringLiteral("is fully transparent");
+        QTest::newRow("bare tap target") << QByteArray("Label { objectName: \"tile\"; text: \"Pagos\"; MouseArea { "
+                                                       "anchors.fill: parent; onClicked: taps = [1] } }")
+                                         << QStringLiteral("a tap target in tile is no named control");
+    }
+    void theAuditFindsEachFault()
+    {
+        QFETCH(QByteArray, view);
+        QFETCH(QString, fault);
+        QVERIFY(show(view));
+        const QStringList faults = auditAccessibility(window.get());
+        QVERIFY2(faults.join(QLatin1Char('\n')).contains(fault), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void aTapTargetInsideANamedControlOrAMereBlockerIsNoFault()
+    {
+        QVERIFY(show("Rectangle { width: 100; height: 40; Accessible.role: Accessible.Button; Accessible.name: "
+                     "\"Código activo\"\n"
+                     "  MouseArea { anchors.fill: parent; onClicked: taps = [1] } }\n"
+                     "MouseArea { y: 100; width: 100; height: 40 }"));
+        QVERIFY(auditAccessibility(window.get()).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
