@@ -5,6 +5,8 @@
 #include "diagnostics/TestController.h"
 #include "home/DashboardController.h"
 #include "security/AccessControlController.h"
+#include "community/VotingController.h"
+#include "community/FacilitiesController.h"
 
 namespace velmora {
 
@@ -25,6 +27,10 @@ QList<ScreenEntry> builtScreens()
         screen<DashboardController>("Dashboard", "home/Dashboard.qml"),
         screen<AccessControlController>("AccessControl", "security/AccessControl.qml"),
         screen<TestController>("Test", "core/diagnostics/Test.qml"),
+        screen<VotingController>("Voting", "community/Voting.qml"),
+        // The dashboard's booking button opens "Facilities"; "Reservations" is the area's name.
+        screen<FacilitiesController>("Facilities", "community/Facilities.qml"),
+        screen<FacilitiesController>("Reservations", "community/Facilities.qml"),
     };
 }
 
