@@ -25,6 +25,8 @@ void addAccessEndpoints(ApiRegistry& api);
 // ValidateAccessCode, SaveReportAccessControl, GetHistoryVigilantCodes, GetVigilantCode, GetOutCodeUser,
 // GetUsersVigilant, SaveNewVisit, GetAdvicesAccess, SaveReportAdviceAccess
 void addGuardEndpoints(ApiRegistry& api);
+void addVotingEndpoints(ApiRegistry& api);      // GetUserVoting, RegisterVoting, SaveVoting, DeleteVoting
+void addReservationEndpoints(ApiRegistry& api); // GetReservations, GetDisponibility, SaveReservation, DeleteReservation
 
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
@@ -37,6 +39,8 @@ inline void addAllEndpoints(ApiRegistry& api)
     addProfileEndpoints(api);
     addAccessEndpoints(api);
     addGuardEndpoints(api);
+    addVotingEndpoints(api);
+    addReservationEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La

@@ -32,4 +32,9 @@ void seedAccessDemoData(Database::Session& session, const SeedOptions& options);
 // and left, an unused code of Casa Nogal; Casa Laurel is not receiving visits.
 void seedGuardDemoData(Database::Session& session, const SeedOptions& options);
 
+// Polls of both associations (open ones, one Casa Olivo voted in, a closed one with its votes)
+// and the facilities of Residencial Las Palmas with their hours and a few bookings in the
+// coming days, dated from the moment of seeding.
+void seedCommunityVotingAndFacilitiesDemoData(Database::Session& session, const SeedOptions& options);
+
 } // namespace velmora::devserver
