@@ -40,7 +40,7 @@ void FacilitiesController::Start()
 {
     SetPanel(QStringLiteral("Reservations"));
     selectedDate = Clock::now();
-    m_dateReservation.SetCustomDate(selectedDate.date());
+    m_dateReservation.Open(); // today
     GetReservations();
 }
 

@@ -57,7 +57,7 @@ void VotingController::Start()
     listResult.clear();
     GetUserVoting();
     ui(QStringLiteral("btnNewVoting")).setShown(IsSecretary());
-    m_deadline.SetCustomDate(Clock::now().date());
+    m_deadline.Open(); // today
 }
 
 void VotingController::Return()
