@@ -1,5 +1,7 @@
 #include "app/Tour.h"
 
+#include "app/CommunityTour.h"
+
 #include "security/AccessControlController.h"
 #include "state/AppDataConfig.h"
 
@@ -340,6 +342,13 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
             report(g_qmlWarnings == before, QString::fromLatin1(name), warningsSince(before));
         }
     };
+    for (const TourView& view : communityTourViews()) {
+        const int before = g_qmlWarnings;
+        navigator.OpenNow(QString::fromLatin1(view.screen));
+        view.show(navigator.controller());
+        settle(50);
+        report(g_qmlWarnings == before, QString::fromLatin1(view.name), warningsSince(before));
+    }
     openVariants(accessVariants);
     asGuard([&] {
         openVariants(guardVariants);
@@ -388,6 +397,14 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
             navigator.OpenNow(entry.name);
             QMetaObject::invokeMethod(navigator.controller(), operation);
             if (!shoot(QString::fromLatin1(name)))
+                return 1;
+        }
+        for (const TourView& view : communityTourViews()) {
+            if (entry.name != QLatin1String(view.screen))
+                continue;
+            navigator.OpenNow(entry.name);
+            view.show(navigator.controller());
+            if (!shoot(QString::fromLatin1(view.name)))
                 return 1;
         }
         if (entry.name != QLatin1String("AccessControl"))

@@ -34,6 +34,8 @@ ScreenPage {
                     color: "white"
                     font.pixelSize: 16
                     font.bold: true
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 12
                     elide: Text.ElideRight
                 }
                 ToolButton {

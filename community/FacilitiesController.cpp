@@ -14,26 +14,44 @@ namespace {
 const QString kTitle = QStringLiteral("Reservaciones");
 const QString kDeleteTitle = QStringLiteral("Eliminar reservación");
 
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
-int userId() { return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0; }
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
+int userId()
+{
+    return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0;
+}
 int associationId()
 {
     const auto& property = config().CurrentProperty;
     return property && property->Assocation ? property->Assocation->Id : 0;
 }
 
-QString day(const QDateTime& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
-QString clock(const QDateTime& date) { return date.toString(QStringLiteral("HH:mm")); }
+QString day(const QDateTime& date)
+{
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+QString clock(const QDateTime& date)
+{
+    return date.toString(QStringLiteral("HH:mm"));
+}
 
 } // namespace
 
 FacilitiesController::FacilitiesController(QObject* parent)
-    : ScreenController(parent), m_reservations(this), m_facilities(this), m_hours(this), m_dateReservation(this)
+    : ScreenController(parent)
+    , m_reservations(this)
+    , m_facilities(this)
+    , m_hours(this)
+    , m_dateReservation(this)
 {
-    DefineSection(QStringLiteral("Reservations"), {QStringLiteral("pnlReservations")});
-    DefineSection(QStringLiteral("NewReservation"), {QStringLiteral("pnlNewReservation")});
-    DefineSection(QStringLiteral("DeleteReservation"), {QStringLiteral("pnlReservations"), QStringLiteral("pnlDeleteReservation")});
-    connect(&m_dateReservation, &DatetimeInput::onDateTimeSelected, this, &FacilitiesController::SelectedDateReservation);
+    DefineSection(QStringLiteral("Reservations"), { QStringLiteral("pnlReservations") });
+    DefineSection(QStringLiteral("NewReservation"), { QStringLiteral("pnlNewReservation") });
+    DefineSection(QStringLiteral("DeleteReservation"),
+        { QStringLiteral("pnlReservations"), QStringLiteral("pnlDeleteReservation") });
+    connect(
+        &m_dateReservation, &DatetimeInput::onDateTimeSelected, this, &FacilitiesController::SelectedDateReservation);
 }
 
 void FacilitiesController::Start()
@@ -77,7 +95,7 @@ void FacilitiesController::GetReservations()
     form.AddField(QStringLiteral("idUser"), userId());
     form.AddField(QStringLiteral("AssociationId"), associationId());
     ServerConnect::Instance()->Post(QStringLiteral("GetReservations"), form, this,
-                                    [this](const RequestResult& result) { ShowReservations(result); });
+        [this](const RequestResult& result) { ShowReservations(result); });
 }
 
 void FacilitiesController::ShowReservations(const RequestResult& result)
@@ -127,7 +145,7 @@ void FacilitiesController::DeleteReservationHandled(const ReservationUser& reser
     panel(QStringLiteral("pnlDeleteReservation"))(QStringLiteral("Title"))
         .setText(QStringLiteral("%1 el %2 de: %3 a %4")
                      .arg(reservation.Facility.Name, day(reservation.DateStart), clock(reservation.DateStart),
-                          clock(reservation.DateFinish)));
+                         clock(reservation.DateFinish)));
     SetPanel(QStringLiteral("DeleteReservation"));
 }
 
@@ -140,21 +158,22 @@ void FacilitiesController::ConfirmDeleteHandled()
     form.AddField(QStringLiteral("idUser"), userId());
     form.AddField(QStringLiteral("ReservationId"), currentReservation->Id);
     form.AddField(QStringLiteral("AssociationId"), associationId());
-    ServerConnect::Instance()->Post(QStringLiteral("DeleteReservation"), form, this, [this](const RequestResult& result) {
-        const auto envelope = AnswerCheck::Refusal(this, kDeleteTitle)(result);
-        if (!envelope)
-            return;
-        ShowAlert(kDeleteTitle, QStringLiteral("La reservación se eliminó correctamente"), 0);
-        // An answer without the fresh list asks for it instead of leaving the cancelled booking shown.
-        const auto first = envelope->EntryAt(0);
-        const auto list = first ? decodePayload<JsonList<ReservationUser>>(*first, QStringLiteral("Reservations"))
-                                : std::nullopt;
-        if (list)
-            FillReservations(*list);
-        else
-            GetReservations();
-        Return();
-    });
+    ServerConnect::Instance()->Post(
+        QStringLiteral("DeleteReservation"), form, this, [this](const RequestResult& result) {
+            const auto envelope = AnswerCheck::Refusal(this, kDeleteTitle)(result);
+            if (!envelope)
+                return;
+            ShowAlert(kDeleteTitle, QStringLiteral("La reservación se eliminó correctamente"), 0);
+            // An answer without the fresh list asks for it instead of leaving the cancelled booking shown.
+            const auto first = envelope->EntryAt(0);
+            const auto list = first ? decodePayload<JsonList<ReservationUser>>(*first, QStringLiteral("Reservations"))
+                                    : std::nullopt;
+            if (list)
+                FillReservations(*list);
+            else
+                GetReservations();
+            Return();
+        });
 }
 
 } // namespace velmora

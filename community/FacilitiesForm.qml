@@ -24,7 +24,7 @@ FadePanel {
             ListView {
                 id: carousel
                 Layout.fillWidth: true
-                implicitHeight: 84
+                implicitHeight: 76
                 orientation: ListView.Horizontal
                 clip: true
                 snapMode: ListView.SnapOneItem
@@ -51,11 +51,15 @@ FadePanel {
             ToolButton { text: "›"; Accessible.name: "Instalación siguiente"; onClicked: carousel.incrementCurrentIndex() }
         }
 
-        RowLayout {
-            Layout.fillWidth: true
-            DatetimeInputView { input: root.controller.dateReservation; Layout.fillWidth: true }
-            Label { text: root.ui.get("Price").text; font.bold: true; color: Theme.primary; textFormat: Text.PlainText }
+        Label {
+            visible: root.ui.get("Price").text !== ""
+            Layout.alignment: Qt.AlignRight
+            text: "Precio: " + root.ui.get("Price").text
+            font.bold: true
+            color: Theme.primary
+            textFormat: Text.PlainText
         }
+        DatetimeInputView { input: root.controller.dateReservation; Layout.fillWidth: true }
 
         FacilitiesSlotGrid {
             Layout.fillWidth: true

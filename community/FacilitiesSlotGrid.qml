@@ -40,6 +40,7 @@ Rectangle {
                     required property var modelData
                     readonly property var toggle: hourRow.item.get(modelData[0])
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 1 // both slots of an hour equally wide
                     implicitHeight: 36
                     checkable: true
                     checked: toggle.checked

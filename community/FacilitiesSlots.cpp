@@ -21,8 +21,14 @@ const QString kNewTitle = QStringLiteral("Nueva reservación");
 const QString kWireDateTime = QStringLiteral("dd/MM/yyyy HH:mm:ss");
 constexpr qint64 kSlotSeconds = 30 * 60;
 
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
-int userId() { return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0; }
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
+int userId()
+{
+    return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0;
+}
 
 } // namespace
 
@@ -53,7 +59,8 @@ void FacilitiesController::NewReservationHandled()
 {
     const auto& property = config().CurrentProperty;
     if (property && property->IsDebtor()) {
-        ShowAlert(kTitle, QStringLiteral("En este momento no puedes reservar debido al estatus en los pagos de la propiedad"), 1);
+        ShowAlert(kTitle,
+            QStringLiteral("En este momento no puedes reservar debido al estatus en los pagos de la propiedad"), 1);
         return;
     }
     listMinSelected.clear();
@@ -69,10 +76,11 @@ void FacilitiesController::FillFacilities()
         return;
     m_facilities.clear();
     for (const AssociationFacility& facility : listFacilities) {
-        ViewState& item = m_facilities.append<AssociationFacility>(facility, [](ViewState& it, const AssociationFacility& f) {
-            it(QStringLiteral("Description")).setText(f.Description);
-            it(QStringLiteral("Name")).setText(f.Name);
-        });
+        ViewState& item
+            = m_facilities.append<AssociationFacility>(facility, [](ViewState& it, const AssociationFacility& f) {
+                  it(QStringLiteral("Description")).setText(f.Description);
+                  it(QStringLiteral("Name")).setText(f.Name);
+              });
         item.setObjectName(QString::number(facility.Id));
         if (!facility.Image.isEmpty())
             UtilsCommon::Instance()->GetTextureWWW(facility.Image, &item(QStringLiteral("Image")));
@@ -89,8 +97,8 @@ void FacilitiesController::SelectFacility(int row)
         return;
     if (id != SelectedFacilityId) {
         GetDisponibility(id, selectedDate);
-        const auto facility = std::find_if(listFacilities.cbegin(), listFacilities.cend(),
-                                           [id](const AssociationFacility& f) { return f.Id == id; });
+        const auto facility = std::find_if(
+            listFacilities.cbegin(), listFacilities.cend(), [id](const AssociationFacility& f) { return f.Id == id; });
         if (facility != listFacilities.cend())
             ui(QStringLiteral("Price")).setText(PriceText(facility->Price));
     }
@@ -118,7 +126,7 @@ void FacilitiesController::GetDisponibility(int facilityId, const QDateTime& day
     form.AddField(QStringLiteral("FacilityId"), facilityId);
     form.AddField(QStringLiteral("DateTimeReservation"), day.toString(QStringLiteral("dd/MM/yyyy")));
     ServerConnect::Instance()->Post(QStringLiteral("GetDisponibility"), form, this,
-                                    [this](const RequestResult& result) { ShowDisponibility(result); });
+        [this](const RequestResult& result) { ShowDisponibility(result); });
 }
 
 void FacilitiesController::ShowDisponibility(const RequestResult& result)
@@ -127,8 +135,8 @@ void FacilitiesController::ShowDisponibility(const RequestResult& result)
     if (!envelope)
         return;
     const auto first = envelope->EntryAt(0);
-    const auto hours = first ? decodePayload<JsonList<HourDisponibility>>(*first, QStringLiteral("Disponibility"))
-                             : std::nullopt;
+    const auto hours
+        = first ? decodePayload<JsonList<HourDisponibility>>(*first, QStringLiteral("Disponibility")) : std::nullopt;
     FillSlotGrid(hours ? QList<HourDisponibility>(*hours) : QList<HourDisponibility>());
 }
 
@@ -165,7 +173,7 @@ void FacilitiesController::SetUpToggle(Widget& toggle, const MinDisponibility& s
 void FacilitiesController::SortChosen()
 {
     std::sort(listMinSelected.begin(), listMinSelected.end(),
-              [](const MinDisponibility& a, const MinDisponibility& b) { return a.TimeDisp < b.TimeDisp; });
+        [](const MinDisponibility& a, const MinDisponibility& b) { return a.TimeDisp < b.TimeDisp; });
 }
 
 void FacilitiesController::SelectMinToReserve(int row, const QString& toggleName)
@@ -178,7 +186,7 @@ void FacilitiesController::SelectMinToReserve(int row, const QString& toggleName
         return;
     Widget& toggle = m_hours.item(row)(toggleName);
     const auto chosen = std::find_if(listMinSelected.begin(), listMinSelected.end(),
-                                     [&](const MinDisponibility& m) { return m.TimeDisp == slot.TimeDisp; });
+        [&](const MinDisponibility& m) { return m.TimeDisp == slot.TimeDisp; });
     if (toggle.checked()) {
         if (AcceptsSlot(listMinSelected, slot.TimeDisp)) {
             if (chosen == listMinSelected.end())
@@ -217,7 +225,8 @@ void FacilitiesController::SaveReservationHandled()
     form.AddField(QStringLiteral("idUser"), userId());
     form.AddField(QStringLiteral("FacilityId"), SelectedFacilityId);
     form.AddField(QStringLiteral("DateStart"), listMinSelected.first().TimeDisp.toString(kWireDateTime));
-    form.AddField(QStringLiteral("DateFinish"), listMinSelected.last().TimeDisp.addSecs(kSlotSeconds).toString(kWireDateTime));
+    form.AddField(
+        QStringLiteral("DateFinish"), listMinSelected.last().TimeDisp.addSecs(kSlotSeconds).toString(kWireDateTime));
     form.AddField(QStringLiteral("Description"), description);
     ServerConnect::Instance()->Post(QStringLiteral("SaveReservation"), form, this, [this](const RequestResult& result) {
         if (!AnswerCheck::Refusal(this, kTitle)(result))

@@ -65,6 +65,8 @@ ScreenPage {
                 TabBar {
                     id: tabs
                     Layout.fillWidth: true
+                    currentIndex: Math.max(0, page.ui.get("tabsMain").index)
+                    onCurrentIndexChanged: page.ui.get("tabsMain").index = currentIndex
                     TabButton { text: "Votaciones" }
                     TabButton { text: "Resultados" }
                 }

@@ -15,32 +15,53 @@ const QString kNewTitle = QStringLiteral("Nueva votación");
 const QString kDeleteTitle = QStringLiteral("Eliminar votación");
 constexpr int kShownOptions = 4;
 
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
-int userId() { return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0; }
-int propertyId() { return config().CurrentProperty ? config().CurrentProperty->Id : 0; }
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
+int userId()
+{
+    return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0;
+}
+int propertyId()
+{
+    return config().CurrentProperty ? config().CurrentProperty->Id : 0;
+}
 int associationId()
 {
     const auto& property = config().CurrentProperty;
     return property && property->Assocation ? property->Assocation->Id : 0;
 }
 
-QString numbered(const char* name, int n) { return QString::fromLatin1(name) + QString::number(n); }
-QString dayText(const QDateTime& date) { return date.toString(QStringLiteral("yyyy/MM/dd")); }
+QString numbered(const char* name, int n)
+{
+    return QString::fromLatin1(name) + QString::number(n);
+}
+QString dayText(const QDateTime& date)
+{
+    return date.toString(QStringLiteral("yyyy/MM/dd"));
+}
 // The percentage as the number's plain text, never with the device's decimal comma.
-QString percentText(double value) { return QString::number(value); }
+QString percentText(double value)
+{
+    return QString::number(value);
+}
 
 } // namespace
 
 VotingController::VotingController(QObject* parent)
-    : ScreenController(parent), m_votes(this), m_results(this), m_deadline(this), m_viewer(this)
+    : ScreenController(parent)
+    , m_votes(this)
+    , m_results(this)
+    , m_deadline(this)
+    , m_viewer(this)
 {
     // The main panel stays under every overlay.
-    const QList<std::pair<const char*, const char*>> overlays{
-        {"NewVoting", "pnlNewVoting"}, {"ConfirmVote", "pnlConfirmVote"},
-        {"DeleteVote", "pnlDeleteVote"}, {"ViewImage", "pnlViewImage"}};
+    const QList<std::pair<const char*, const char*>> overlays { { "NewVoting", "pnlNewVoting" },
+        { "ConfirmVote", "pnlConfirmVote" }, { "DeleteVote", "pnlDeleteVote" }, { "ViewImage", "pnlViewImage" } };
     for (const auto& [section, overlay] : overlays)
-        DefineSection(QString::fromLatin1(section), {QStringLiteral("pnlMain"), QString::fromLatin1(overlay)});
-    DefineSection(QStringLiteral("Main"), {QStringLiteral("pnlMain")});
+        DefineSection(QString::fromLatin1(section), { QStringLiteral("pnlMain"), QString::fromLatin1(overlay) });
+    DefineSection(QStringLiteral("Main"), { QStringLiteral("pnlMain") });
     ui(QStringLiteral("lblTitle")).setText(QStringLiteral("VOTACIONES"));
 }
 
@@ -71,7 +92,10 @@ void VotingController::Return()
         SetPanel(QStringLiteral("Main"));
 }
 
-void VotingController::RefreshScene() { GetUserVoting(); }
+void VotingController::RefreshScene()
+{
+    GetUserVoting();
+}
 
 void VotingController::GetUserVoting()
 {
@@ -80,8 +104,8 @@ void VotingController::GetUserVoting()
     form.AddField(QStringLiteral("idUser"), userId());
     form.AddField(QStringLiteral("AssociationId"), associationId());
     form.AddField(QStringLiteral("PropertyId"), propertyId());
-    ServerConnect::Instance()->Post(QStringLiteral("GetUserVoting"), form, this,
-                                    [this](const RequestResult& result) { ShowPolls(result); });
+    ServerConnect::Instance()->Post(
+        QStringLiteral("GetUserVoting"), form, this, [this](const RequestResult& result) { ShowPolls(result); });
 }
 
 void VotingController::ShowPolls(const RequestResult& result)
@@ -226,7 +250,8 @@ void VotingController::VoteHandled(const UserVoting& poll, const OptionUserVotin
 {
     const auto& property = config().CurrentProperty;
     if (property && property->IsDebtor()) {
-        ShowAlert(kVoteTitle, QStringLiteral("En este momento no puedes votar debido al estatus en los pagos de la propiedad"), 1);
+        ShowAlert(kVoteTitle,
+            QStringLiteral("En este momento no puedes votar debido al estatus en los pagos de la propiedad"), 1);
         return;
     }
     currentVoting = poll;
@@ -270,7 +295,10 @@ void VotingController::ViewImageVoteHandled(const QString& address)
     SetPanel(QStringLiteral("ViewImage"));
 }
 
-void VotingController::ViewNewVoting() { SetPanel(QStringLiteral("NewVoting")); }
+void VotingController::ViewNewVoting()
+{
+    SetPanel(QStringLiteral("NewVoting"));
+}
 
 void VotingController::NewVotingHandled()
 {
@@ -281,7 +309,8 @@ void VotingController::NewVotingHandled()
     }
     const QString hourText = text("txtHour").trimmed();
     const QString minuteText = text("txtMinute").trimmed();
-    if (!m_deadline.IsValidDate() || !m_deadline.dateTimeValue().isValid() || hourText.isEmpty() || minuteText.isEmpty()) {
+    if (!m_deadline.IsValidDate() || !m_deadline.dateTimeValue().isValid() || hourText.isEmpty()
+        || minuteText.isEmpty()) {
         ShowAlert(kNewTitle, QStringLiteral("La fecha limite es incorrecta"), 1);
         return;
     }
@@ -298,7 +327,7 @@ void VotingController::NewVotingHandled()
     Form form;
     form.AddField(QStringLiteral("idUser"), userId());
     form.AddField(QStringLiteral("AssociationId"), associationId());
-    for (const char* field : {"Title", "Description", "Option1", "Option2", "Option3", "Option4"})
+    for (const char* field : { "Title", "Description", "Option1", "Option2", "Option3", "Option4" })
         form.AddField(QString::fromLatin1(field), text((QByteArray("txt") + field).constData()));
     form.AddField(QStringLiteral("LimitDate"), limit.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     ServerConnect::Instance()->Post(QStringLiteral("SaveVoting"), form, this, [this](const RequestResult& result) {

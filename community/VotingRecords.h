@@ -32,7 +32,7 @@ struct UserVoting {
     double NotVote = 0;
 
     VELMORA_RECORD(UserVoting, Id, Title, Description, Status, RegisterDate, LimitDate, OptionsList, OptionSelected,
-                   TotalVotes, NotVote)
+        TotalVotes, NotVote)
 };
 
 namespace VotingStatus {

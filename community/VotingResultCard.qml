@@ -67,11 +67,13 @@ Card {
                 implicitHeight: 14
                 radius: 7
                 color: Theme.divider
+                // The share as a fill from the left, scaled rather than sized, so it never
+                // feeds back into the layout that sizes the track.
                 Rectangle {
-                    width: parent.width * card.w("bar_" + bar.n).alpha
-                    height: parent.height
+                    anchors.fill: parent
                     radius: 7
                     color: bar.mine ? Theme.accent : Theme.primary
+                    transform: Scale { origin.x: 0; xScale: card.w("bar_" + bar.n).alpha }
                 }
             }
         }

@@ -8,12 +8,13 @@ namespace velmora::devserver::AssociationMembers {
 
 QList<Home> homes(Database::Session& s, qint64 userId, qint64 associationId)
 {
-    Statement st = s.prepare("SELECT p.id, p.financial_status FROM user_properties up JOIN properties p ON p.id = up.property_id"
-                             " WHERE up.user_id = ?1 AND p.association_id = ?2 ORDER BY up.linked_at DESC, up.id DESC");
+    Statement st
+        = s.prepare("SELECT p.id, p.financial_status FROM user_properties up JOIN properties p ON p.id = up.property_id"
+                    " WHERE up.user_id = ?1 AND p.association_id = ?2 ORDER BY up.linked_at DESC, up.id DESC");
     st.bindAll(userId, associationId);
     QList<Home> found;
     while (st.step())
-        found.append({st.integer(0), st.text(1)});
+        found.append({ st.integer(0), st.text(1) });
     return found;
 }
 
@@ -50,6 +51,9 @@ qint64 associationOfProperty(Database::Session& s, qint64 propertyId)
     return st.step() ? st.integer(0) : 0;
 }
 
-QString wallClockNow() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); }
+QString wallClockNow()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+}
 
 } // namespace velmora::devserver::AssociationMembers

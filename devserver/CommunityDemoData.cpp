@@ -48,13 +48,15 @@ struct DemoPoll {
 
 void insertPoll(Database::Session& s, const DemoPoll& poll, const QDateTime& now)
 {
-    const auto association = idByName(s, "SELECT id FROM associations WHERE name = ?1", QString::fromUtf8(poll.association));
+    const auto association
+        = idByName(s, "SELECT id FROM associations WHERE name = ?1", QString::fromUtf8(poll.association));
     if (!association)
         return;
     const auto secretary = userWithEmail(s, "secretaria@velmora.test");
-    s.prepare("INSERT INTO polls (association_id, title, description, limit_date, created_by) VALUES (?1, ?2, ?3, ?4, ?5)")
+    s.prepare(
+         "INSERT INTO polls (association_id, title, description, limit_date, created_by) VALUES (?1, ?2, ?3, ?4, ?5)")
         .bindAll(*association, QString::fromUtf8(poll.title), QString::fromUtf8(poll.description),
-                 now.addSecs(60 * poll.minutesFromNow).toString(kWallClock), secretary)
+            now.addSecs(60 * poll.minutesFromNow).toString(kWallClock), secretary)
         .run();
     const qint64 pollId = s.lastInsertId();
     int position = 0;
@@ -76,25 +78,25 @@ void insertPoll(Database::Session& s, const DemoPoll& poll, const QDateTime& now
 
 void seedPolls(Database::Session& s, const QDateTime& now)
 {
-    const QList<DemoPoll> polls{
-        {"Residencial Las Palmas", "¿Instalamos paneles solares en la casa club?",
-         "Propuesta del comité de mantenimiento para reducir el recibo de luz.", 2 * 24 * 60 + 5 * 60 + 7,
-         {{"Sí, con cuota extraordinaria", {}, {"Casa Ceiba"}},
-          {"Sí, con el fondo de reserva", {}, {"Casa Nogal", "Casa Almendro"}},
-          {"No por ahora", {}, {}}}},
-        {"Residencial Las Palmas", "Color de la fachada de la entrada", "Elige el color para la nueva fachada.",
-         5 * 24 * 60,
-         {{"Terracota", DemoPictures::kCasaOlivo, {}},
-          {"Arena", DemoPictures::kCasaAlmendro, {"Casa Laurel"}},
-          {"Verde olivo", DemoPictures::kCasaNogal, {}},
-          {"Gris piedra", DemoPictures::kCasaCeiba, {}}}},
-        {"Residencial Las Palmas", "Horario de la alberca en verano", "Horario de julio y agosto.", 26 * 60,
-         {{"8:00 a 20:00", {}, {"Casa Olivo", "Casa Ceiba"}}, {"7:00 a 22:00", {}, {"Casa Nogal", "Casa Laurel"}}}},
-        {"Residencial Las Palmas", "Fecha de la posada navideña", "", -10 * 24 * 60,
-         {{"Sábado 13 de diciembre", {}, {"Casa Olivo", "Casa Nogal", "Casa Laurel"}},
-          {"Sábado 20 de diciembre", {}, {"Casa Ceiba", "Casa Jacaranda"}}}},
-        {"Condominio Los Arcos", "¿Cambiamos el portón eléctrico?", "", 3 * 24 * 60,
-         {{"Sí", {}, {}}, {"No", {}, {}}}},
+    const QList<DemoPoll> polls {
+        { "Residencial Las Palmas", "¿Instalamos paneles solares en la casa club?",
+            "Propuesta del comité de mantenimiento para reducir el recibo de luz.", 2 * 24 * 60 + 5 * 60 + 7,
+            { { "Sí, con cuota extraordinaria", {}, { "Casa Ceiba" } },
+                { "Sí, con el fondo de reserva", {}, { "Casa Nogal", "Casa Almendro" } },
+                { "No por ahora", {}, {} } } },
+        { "Residencial Las Palmas", "Color de la fachada de la entrada", "Elige el color para la nueva fachada.",
+            5 * 24 * 60,
+            { { "Terracota", DemoPictures::kCasaOlivo, {} },
+                { "Arena", DemoPictures::kCasaAlmendro, { "Casa Laurel" } },
+                { "Verde olivo", DemoPictures::kCasaNogal, {} }, { "Gris piedra", DemoPictures::kCasaCeiba, {} } } },
+        { "Residencial Las Palmas", "Horario de la alberca en verano", "Horario de julio y agosto.", 26 * 60,
+            { { "8:00 a 20:00", {}, { "Casa Olivo", "Casa Ceiba" } },
+                { "7:00 a 22:00", {}, { "Casa Nogal", "Casa Laurel" } } } },
+        { "Residencial Las Palmas", "Fecha de la posada navideña", "", -10 * 24 * 60,
+            { { "Sábado 13 de diciembre", {}, { "Casa Olivo", "Casa Nogal", "Casa Laurel" } },
+                { "Sábado 20 de diciembre", {}, { "Casa Ceiba", "Casa Jacaranda" } } } },
+        { "Condominio Los Arcos", "¿Cambiamos el portón eléctrico?", "", 3 * 24 * 60,
+            { { "Sí", {}, {} }, { "No", {}, {} } } },
     };
     for (const DemoPoll& poll : polls)
         insertPoll(s, poll, now);
@@ -123,19 +125,22 @@ struct DemoBooking {
 
 void seedFacilities(Database::Session& s, const QDate& today)
 {
-    const auto association = idByName(s, "SELECT id FROM associations WHERE name = ?1",
-                                       QStringLiteral("Residencial Las Palmas"));
+    const auto association
+        = idByName(s, "SELECT id FROM associations WHERE name = ?1", QStringLiteral("Residencial Las Palmas"));
     if (!association)
         return;
-    const QList<DemoFacility> facilities{
-        {"Casa club", "Salón para 80 personas con cocina y terraza.", DemoPictures::kLasPalmas, 500, {}, "09:00", "22:00"},
-        {"Alberca", "Alberca techada; cerrada los lunes por mantenimiento.", DemoPictures::kCasaAlmendro, 0, {1},
-         "08:00", "20:00"},
-        {"Cancha de tenis", "Cancha de arcilla con iluminación.", DemoPictures::kCasaNogal, 150, {}, "07:00", "21:00"},
+    const QList<DemoFacility> facilities {
+        { "Casa club", "Salón para 80 personas con cocina y terraza.", DemoPictures::kLasPalmas, 500, {}, "09:00",
+            "22:00" },
+        { "Alberca", "Alberca techada; cerrada los lunes por mantenimiento.", DemoPictures::kCasaAlmendro, 0, { 1 },
+            "08:00", "20:00" },
+        { "Cancha de tenis", "Cancha de arcilla con iluminación.", DemoPictures::kCasaNogal, 150, {}, "07:00",
+            "21:00" },
     };
     for (const DemoFacility& f : facilities) {
-        s.prepare("INSERT INTO facilities (association_id, name, description, image, type, price) VALUES (?1, ?2, ?3, ?4,"
-                  " 'Common', 0)")
+        s.prepare(
+             "INSERT INTO facilities (association_id, name, description, image, type, price) VALUES (?1, ?2, ?3, ?4,"
+             " 'Common', 0)")
             .bindAll(*association, QString::fromUtf8(f.name), QString::fromUtf8(f.description), f.image)
             .run();
         const qint64 facilityId = s.lastInsertId();
@@ -146,16 +151,21 @@ void seedFacilities(Database::Session& s, const QDate& today)
         for (int day = 0; day < 7; ++day) {
             if (f.closedDays.contains(day))
                 continue;
-            s.prepare("INSERT INTO facility_hours (facility_id, day_week, start_time, finish_time) VALUES (?1, ?2, ?3, ?4)")
+            s.prepare(
+                 "INSERT INTO facility_hours (facility_id, day_week, start_time, finish_time) VALUES (?1, ?2, ?3, ?4)")
                 .bindAll(facilityId, day, QString::fromLatin1(f.opens), QString::fromLatin1(f.closes))
                 .run();
         }
     }
-    const QList<DemoBooking> bookings{
-        {"Casa club", "residente@velmora.test", "Casa Olivo", 2, QTime(18, 0), QTime(20, 0), "Cumpleaños de Sofía", "Validated"},
-        {"Cancha de tenis", "residente@velmora.test", "Casa Olivo", 3, QTime(8, 0), QTime(9, 0), "Clase de tenis", "Standby"},
-        {"Cancha de tenis", "admin@velmora.test", "Casa Ceiba", 1, QTime(10, 0), QTime(11, 0), "Partido de dobles", "Validated"},
-        {"Casa club", "tesorero@velmora.test", "Casa Nogal", 1, QTime(12, 0), QTime(14, 30), "Junta de vecinos", "Standby"},
+    const QList<DemoBooking> bookings {
+        { "Casa club", "residente@velmora.test", "Casa Olivo", 2, QTime(18, 0), QTime(20, 0), "Cumpleaños de Sofía",
+            "Validated" },
+        { "Cancha de tenis", "residente@velmora.test", "Casa Olivo", 3, QTime(8, 0), QTime(9, 0), "Clase de tenis",
+            "Standby" },
+        { "Cancha de tenis", "admin@velmora.test", "Casa Ceiba", 1, QTime(10, 0), QTime(11, 0), "Partido de dobles",
+            "Validated" },
+        { "Casa club", "tesorero@velmora.test", "Casa Nogal", 1, QTime(12, 0), QTime(14, 30), "Junta de vecinos",
+            "Standby" },
     };
     for (const DemoBooking& b : bookings) {
         const auto facility = idByName(s, "SELECT id FROM facilities WHERE name = ?1", QString::fromUtf8(b.facility));
@@ -167,8 +177,8 @@ void seedFacilities(Database::Session& s, const QDate& today)
         s.prepare("INSERT INTO reservations (facility_id, user_id, property_id, date_start, date_finish, description,"
                   " status) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
             .bindAll(*facility, *user, *property, QDateTime(day, b.start).toString(kWallClock),
-                     QDateTime(day, b.finish).toString(kWallClock), QString::fromUtf8(b.description),
-                     QString::fromLatin1(b.status))
+                QDateTime(day, b.finish).toString(kWallClock), QString::fromUtf8(b.description),
+                QString::fromLatin1(b.status))
             .run();
     }
 }

@@ -26,15 +26,21 @@ struct Opening {
     QTime finish;
 };
 
-int dayWeek(const QDate& day) { return day.dayOfWeek() % 7; } // 0 Sunday .. 6 Saturday
+int dayWeek(const QDate& day)
+{
+    return day.dayOfWeek() % 7;
+} // 0 Sunday .. 6 Saturday
 
 QString dayName(int day)
 {
-    static const char* const names[] = {"Domingo", "Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado"};
+    static const char* const names[] = { "Domingo", "Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado" };
     return QString::fromUtf8(names[day]);
 }
 
-QTime hourOf(const QString& text) { return QTime::fromString(text, QStringLiteral("HH:mm")); }
+QTime hourOf(const QString& text)
+{
+    return QTime::fromString(text, QStringLiteral("HH:mm"));
+}
 
 // The facility's association; refuses when there is no such facility.
 qint64 facilityAssociation(Database::Session& s, qint64 facilityId)
@@ -52,7 +58,7 @@ QHash<int, Opening> openingHours(Database::Session& s, qint64 facilityId)
     st.bind(1, facilityId);
     QHash<int, Opening> hours;
     while (st.step())
-        hours.insert(int(st.integer(0)), {hourOf(st.text(1)), hourOf(st.text(2))});
+        hours.insert(int(st.integer(0)), { hourOf(st.text(1)), hourOf(st.text(2)) });
     return hours;
 }
 
@@ -82,7 +88,8 @@ JsonList<AssociationFacility> facilitiesOf(Database::Session& s, qint64 associat
         for (int day = 0; day < 7; ++day) {
             if (!hours.contains(day))
                 continue;
-            f.Disponibility.append({day, dayName(day), QDateTime(today, hours[day].start), QDateTime(today, hours[day].finish)});
+            f.Disponibility.append(
+                { day, dayName(day), QDateTime(today, hours[day].start), QDateTime(today, hours[day].finish) });
         }
     }
     return facilities;
@@ -92,10 +99,11 @@ JsonList<ReservationUser> bookingsOf(Database::Session& s, qint64 userId, qint64
 {
     const JsonList<AssociationFacility> facilities = facilitiesOf(s, associationId, media);
     // The bookings still to come or under way, soonest first.
-    Statement st = s.prepare("SELECT r.id, r.date_start, r.date_finish, r.description, r.status, r.registered_at, r.facility_id"
-                             " FROM reservations r JOIN facilities f ON f.id = r.facility_id"
-                             " WHERE r.user_id = ?1 AND f.association_id = ?2 AND r.deleted_at IS NULL AND r.date_finish > ?3"
-                             " ORDER BY r.date_start, r.id");
+    Statement st
+        = s.prepare("SELECT r.id, r.date_start, r.date_finish, r.description, r.status, r.registered_at, r.facility_id"
+                    " FROM reservations r JOIN facilities f ON f.id = r.facility_id"
+                    " WHERE r.user_id = ?1 AND f.association_id = ?2 AND r.deleted_at IS NULL AND r.date_finish > ?3"
+                    " ORDER BY r.date_start, r.id");
     st.bindAll(userId, associationId, AssociationMembers::wallClockNow());
     JsonList<ReservationUser> bookings;
     bookings.setPresent(true);
@@ -132,10 +140,11 @@ bool withinOpening(const QHash<int, Opening>& hours, const QDateTime& start, con
         && finish.time() <= day->finish;
 }
 
-MinDisponibility slotAt(Database::Session& s, qint64 facilityId, const QHash<int, Opening>& hours, const QDateTime& start)
+MinDisponibility slotAt(
+    Database::Session& s, qint64 facilityId, const QHash<int, Opening>& hours, const QDateTime& start)
 {
     const QDateTime finish = start.addSecs(kSlotSeconds);
-    MinDisponibility slot{start.toString(QStringLiteral("HH:mm")), SlotStatus::Enabled, start};
+    MinDisponibility slot { start.toString(QStringLiteral("HH:mm")), SlotStatus::Enabled, start };
     if (!withinOpening(hours, start, finish) || start < QDateTime::currentDateTime())
         slot.Status = SlotStatus::Disabled;
     else if (overlapsBooking(s, facilityId, start, finish))
@@ -164,16 +173,19 @@ JsonList<HourDisponibility> dayGrid(Database::Session& s, qint64 facilityId, con
         row.TimeDisp = at;
         row.Oclock = slotAt(s, facilityId, hours, at);
         row.Half = slotAt(s, facilityId, hours, at.addSecs(kSlotSeconds));
-        const QStringList states{row.Oclock.Status, row.Half.Status};
+        const QStringList states { row.Oclock.Status, row.Half.Status };
         row.Status = states.contains(SlotStatus::Enabled) ? SlotStatus::Enabled
-                     : states.contains(SlotStatus::Busy) ? SlotStatus::Busy
-                                                         : SlotStatus::Disabled;
+            : states.contains(SlotStatus::Busy)           ? SlotStatus::Busy
+                                                          : SlotStatus::Disabled;
         grid.append(row);
     }
     return grid;
 }
 
-bool onHalfHour(const QDateTime& t) { return t.isValid() && t.time().second() == 0 && t.time().minute() % 30 == 0; }
+bool onHalfHour(const QDateTime& t)
+{
+    return t.isValid() && t.time().second() == 0 && t.time().minute() % 30 == 0;
+}
 
 void checkRun(const QDateTime& start, const QDateTime& finish)
 {
@@ -205,8 +217,8 @@ void addReservationEndpoints(ApiRegistry& api)
     api.add(QStringLiteral("GetDisponibility"), Access::User, [](ApiRequest& req) {
         const qint64 userId = req.integer(QStringLiteral("idUser"));
         const qint64 facilityId = req.integer(QStringLiteral("FacilityId"));
-        const QDate day = QDate::fromString(req.text(QStringLiteral("DateTimeReservation")).trimmed(),
-                                            QStringLiteral("dd/MM/yyyy"));
+        const QDate day = QDate::fromString(
+            req.text(QStringLiteral("DateTimeReservation")).trimmed(), QStringLiteral("dd/MM/yyyy"));
         auto s = req.db().session();
         AssociationMembers::requireMember(s, userId, facilityAssociation(s, facilityId));
         if (!day.isValid())
@@ -238,9 +250,11 @@ void addReservationEndpoints(ApiRegistry& api)
         Transaction tx(s);
         if (overlapsBooking(s, facilityId, start, finish))
             throw Refusal::warning(QStringLiteral("El horario seleccionado ya está ocupado"));
-        s.prepare("INSERT INTO reservations (facility_id, user_id, property_id, date_start, date_finish, description, status)"
+        s.prepare("INSERT INTO reservations (facility_id, user_id, property_id, date_start, date_finish, description, "
+                  "status)"
                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6, 'Standby')")
-            .bindAll(facilityId, userId, propertyId, start.toString(kWallClock), finish.toString(kWallClock), description)
+            .bindAll(
+                facilityId, userId, propertyId, start.toString(kWallClock), finish.toString(kWallClock), description)
             .run();
         tx.commit();
         return Envelope::success(QStringLiteral("Se ha registrado tu reservación"));
@@ -253,14 +267,16 @@ void addReservationEndpoints(ApiRegistry& api)
         const qint64 associationId = req.integer(QStringLiteral("AssociationId"));
         auto s = req.db().session();
         AssociationMembers::requireMember(s, userId, associationId);
-        Statement own = s.prepare("SELECT 1 FROM reservations r JOIN facilities f ON f.id = r.facility_id"
-                                  " WHERE r.id = ?1 AND r.user_id = ?2 AND f.association_id = ?3 AND r.deleted_at IS NULL");
+        Statement own
+            = s.prepare("SELECT 1 FROM reservations r JOIN facilities f ON f.id = r.facility_id"
+                        " WHERE r.id = ?1 AND r.user_id = ?2 AND f.association_id = ?3 AND r.deleted_at IS NULL");
         own.bindAll(reservationId, userId, associationId);
         if (!own.step())
             throw Refusal::error(QStringLiteral("La reservación no pertenece al usuario"));
         s.prepare("UPDATE reservations SET deleted_at = ?2 WHERE id = ?1").bindAll(reservationId, utcNow()).run();
         ResponseAPI reply = Envelope::success(QStringLiteral("La reservación se eliminó correctamente"));
-        Envelope::addJson(reply, QStringLiteral("Reservations"), bookingsOf(s, userId, associationId, req.context().media));
+        Envelope::addJson(
+            reply, QStringLiteral("Reservations"), bookingsOf(s, userId, associationId, req.context().media));
         return reply;
     });
 }

@@ -22,7 +22,10 @@ namespace {
 const QString kWallClock = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 const QString kNoPoll = QStringLiteral("La votación no existe");
 
-double share(qint64 part, qint64 whole) { return whole > 0 ? std::round(10000.0 * double(part) / double(whole)) / 100.0 : 0; }
+double share(qint64 part, qint64 whole)
+{
+    return whole > 0 ? std::round(10000.0 * double(part) / double(whole)) / 100.0 : 0;
+}
 
 qint64 propertiesInAssociation(Database::Session& s, qint64 associationId)
 {
@@ -84,7 +87,8 @@ JsonList<UserVoting> pollsFor(Database::Session& s, qint64 associationId, qint64
 // A poll of the association that was not deleted: its deadline.
 QString livePoll(Database::Session& s, qint64 pollId, qint64 associationId)
 {
-    Statement st = s.prepare("SELECT limit_date FROM polls WHERE id = ?1 AND association_id = ?2 AND deleted_at IS NULL");
+    Statement st
+        = s.prepare("SELECT limit_date FROM polls WHERE id = ?1 AND association_id = ?2 AND deleted_at IS NULL");
     st.bindAll(pollId, associationId);
     if (!st.step())
         throw Refusal::error(kNoPoll);
@@ -111,7 +115,8 @@ void addVotingEndpoints(ApiRegistry& api)
         if (AssociationMembers::associationOfProperty(s, propertyId) != associationId)
             throw Refusal::error(QStringLiteral("La propiedad no pertenece a la asociación"));
         ResponseAPI reply = Envelope::success(QStringLiteral("Votaciones"));
-        Envelope::addJson(reply, QStringLiteral("listVoting"), pollsFor(s, associationId, propertyId, req.context().media));
+        Envelope::addJson(
+            reply, QStringLiteral("listVoting"), pollsFor(s, associationId, propertyId, req.context().media));
         return reply;
     });
 
@@ -156,24 +161,24 @@ void addVotingEndpoints(ApiRegistry& api)
         auto s = req.db().session();
         requireSecretary(s, userId, associationId, QStringLiteral("crear"));
         const QString title = req.text(QStringLiteral("Title")).trimmed();
-        const auto option = [&req](int n) {
-            return req.value(QStringLiteral("Option%1").arg(n)).value_or(QString()).trimmed();
-        };
+        const auto option
+            = [&req](int n) { return req.value(QStringLiteral("Option%1").arg(n)).value_or(QString()).trimmed(); };
         if (title.isEmpty() || option(1).isEmpty() || option(2).isEmpty())
             throw Refusal::warning(QStringLiteral("Escribe el titulo y al menos dos opciones para la votación"));
-        QStringList options{option(1), option(2)};
+        QStringList options { option(1), option(2) };
         for (int n = 3; n <= 4; ++n) {
             if (!option(n).isEmpty())
                 options.append(option(n));
         }
-        const QDateTime limit = QDateTime::fromString(req.text(QStringLiteral("LimitDate")).trimmed(),
-                                                      QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QDateTime limit = QDateTime::fromString(
+            req.text(QStringLiteral("LimitDate")).trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!limit.isValid() || limit.toString(kWallClock) < AssociationMembers::wallClockNow())
             throw Refusal::warning(QStringLiteral("La fecha limite es incorrecta"));
         Transaction tx(s);
-        s.prepare("INSERT INTO polls (association_id, title, description, limit_date, created_by) VALUES (?1, ?2, ?3, ?4, ?5)")
+        s.prepare("INSERT INTO polls (association_id, title, description, limit_date, created_by) VALUES (?1, ?2, ?3, "
+                  "?4, ?5)")
             .bindAll(associationId, title, req.value(QStringLiteral("Description")).value_or(QString()).trimmed(),
-                     limit.toString(kWallClock), userId)
+                limit.toString(kWallClock), userId)
             .run();
         const qint64 pollId = s.lastInsertId();
         for (int i = 0; i < options.size(); ++i) {

@@ -58,8 +58,7 @@ ReservationUser booking(int id, const QString& status, const AssociationFacility
     return r;
 }
 
-template <class T>
-QString jsonOf(const QList<T>& items)
+template <class T> QString jsonOf(const QList<T>& items)
 {
     return QString::fromUtf8(json::toJson(JsonList<T>(items)));
 }
@@ -68,12 +67,13 @@ QByteArray reservationsAnswer(const QList<AssociationFacility>& facilities, cons
 {
     // The server may send the entries in either order.
     return envelope(QStringLiteral("Success"), {},
-                    {{QStringLiteral("Reservations"), jsonOf(reservations)}, {QStringLiteral("Facilities"), jsonOf(facilities)}});
+        { { QStringLiteral("Reservations"), jsonOf(reservations) },
+            { QStringLiteral("Facilities"), jsonOf(facilities) } });
 }
 
 MinDisponibility slot(const QTime& at, const QString& status)
 {
-    return {at.toString(QStringLiteral("HH:mm")), status, QDateTime(kDay, at)};
+    return { at.toString(QStringLiteral("HH:mm")), status, QDateTime(kDay, at) };
 }
 
 // Hours 9:00 to 12:30 free, except the slots named busy.
@@ -84,13 +84,15 @@ QByteArray gridAnswer(const QList<QTime>& busy = {}, const QList<QTime>& closed 
         HourDisponibility row;
         row.HourLabel = QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0'));
         const auto status = [&](const QTime& t) {
-            return busy.contains(t) ? SlotStatus::Busy : closed.contains(t) ? SlotStatus::Disabled : SlotStatus::Enabled;
+            return busy.contains(t)  ? SlotStatus::Busy
+                : closed.contains(t) ? SlotStatus::Disabled
+                                     : SlotStatus::Enabled;
         };
         row.Oclock = slot(QTime(h, 0), status(QTime(h, 0)));
         row.Half = slot(QTime(h, 30), status(QTime(h, 30)));
         hours.append(row);
     }
-    return envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Disponibility"), jsonOf(hours)}});
+    return envelope(QStringLiteral("Success"), {}, { { QStringLiteral("Disponibility"), jsonOf(hours) } });
 }
 
 QList<MinDisponibility> chosen(const QList<QTime>& times)
@@ -108,8 +110,8 @@ class TestFacilities : public QObject {
 
     std::unique_ptr<test::LoopbackServer> server;
     std::unique_ptr<test::RecordingSceneHost> host;
-    const QList<AssociationFacility> facilities{facility(3, QStringLiteral("Casa club"), 500),
-                                                facility(8, QStringLiteral("Alberca"), 0)};
+    const QList<AssociationFacility> facilities { facility(3, QStringLiteral("Casa club"), 500),
+        facility(8, QStringLiteral("Alberca"), 0) };
 
     std::unique_ptr<FacilitiesController> open(const QList<ReservationUser>& reservations = {})
     {
@@ -188,8 +190,9 @@ private slots:
     void openingListsTheBookings()
     {
         logIn();
-        auto screen = open({booking(1, QStringLiteral("Validated"), facilities[0]), booking(2, QStringLiteral("Standby"), facilities[1]),
-                            booking(3, QStringLiteral("Rejected"), facilities[1])});
+        auto screen = open({ booking(1, QStringLiteral("Validated"), facilities[0]),
+            booking(2, QStringLiteral("Standby"), facilities[1]),
+            booking(3, QStringLiteral("Rejected"), facilities[1]) });
         const auto* sent = lastRequest("GetReservations");
         QCOMPARE(sent->field(QStringLiteral("idUser")), QStringLiteral("42"));
         QCOMPARE(sent->field(QStringLiteral("AssociationId")), QStringLiteral("7"));
@@ -214,7 +217,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::newRow("empty") << reservationsAnswer(facilities, {});
-        QTest::newRow("missing") << envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Facilities"), jsonOf(facilities)}});
+        QTest::newRow("missing") << envelope(
+            QStringLiteral("Success"), {}, { { QStringLiteral("Facilities"), jsonOf(facilities) } });
     }
     void anEmptyOrMissingBookingListShowsOneEmptyItem()
     {
@@ -224,18 +228,19 @@ private slots:
         auto screen = std::make_unique<FacilitiesController>();
         screen->Start();
         WAIT_COMPARE(screen->reservations().count(), 1);
-        QCOMPARE(screen->reservations().item(0)(QStringLiteral("Title")).text(), QStringLiteral("No hay reservaciones disponibles"));
+        QCOMPARE(screen->reservations().item(0)(QStringLiteral("Title")).text(),
+            QStringLiteral("No hay reservaciones disponibles"));
         QCOMPARE(screen->listFacilities.size(), 2);
     }
 
     void aDebtorSeesTheBookingsButCannotOpenTheForm()
     {
         logIn(QStringLiteral("Debtor"));
-        auto screen = open({booking(1, QStringLiteral("Validated"), facilities[0])});
+        auto screen = open({ booking(1, QStringLiteral("Validated"), facilities[0]) });
         screen->NewReservationHandled();
         QCOMPARE(screen->alert().Title, QStringLiteral("Reservaciones"));
         QCOMPARE(screen->alert().Content,
-                 QStringLiteral("En este momento no puedes reservar debido al estatus en los pagos de la propiedad"));
+            QStringLiteral("En este momento no puedes reservar debido al estatus en los pagos de la propiedad"));
         QCOMPARE(screen->alert().Type, 1);
         QCOMPARE(screen->currentSection(), QStringLiteral("Reservations"));
         QCOMPARE(screen->facilities().count(), 0);
@@ -274,7 +279,7 @@ private slots:
     void theGridShowsEachSlotByItsState()
     {
         logIn();
-        auto screen = openForm(gridAnswer({QTime(10, 0)}, {QTime(12, 30)}));
+        auto screen = openForm(gridAnswer({ QTime(10, 0) }, { QTime(12, 30) }));
         ViewState& nine = screen->hours().item(0);
         QCOMPARE(nine(QStringLiteral("Time")).text(), QStringLiteral("09:00"));
         QCOMPARE(nine(QStringLiteral("Oclock")).text(), QStringLiteral("09:00"));
@@ -297,16 +302,16 @@ private slots:
         QTest::addColumn<QList<QTime>>("run");
         QTest::addColumn<QTime>("slot");
         QTest::addColumn<bool>("accepted");
-        const QList<QTime> ten{QTime(10, 0)};
-        QTest::newRow("first slot") << QList<QTime>{} << QTime(12, 0) << true;
+        const QList<QTime> ten { QTime(10, 0) };
+        QTest::newRow("first slot") << QList<QTime> {} << QTime(12, 0) << true;
         QTest::newRow("half an hour after") << ten << QTime(10, 30) << true;
         QTest::newRow("a half-hour gap after") << ten << QTime(11, 0) << true;
         QTest::newRow("a full hour gap after") << ten << QTime(11, 30) << false;
         QTest::newRow("half an hour before") << ten << QTime(9, 30) << true;
         QTest::newRow("an hour before") << ten << QTime(9, 0) << false;
-        QTest::newRow("inside the run") << QList<QTime>{QTime(9, 0), QTime(10, 0)} << QTime(9, 30) << true;
-        QTest::newRow("after a run of two") << QList<QTime>{QTime(9, 0), QTime(9, 30)} << QTime(10, 30) << true;
-        QTest::newRow("far after a run of two") << QList<QTime>{QTime(9, 0), QTime(9, 30)} << QTime(11, 0) << false;
+        QTest::newRow("inside the run") << QList<QTime> { QTime(9, 0), QTime(10, 0) } << QTime(9, 30) << true;
+        QTest::newRow("after a run of two") << QList<QTime> { QTime(9, 0), QTime(9, 30) } << QTime(10, 30) << true;
+        QTest::newRow("far after a run of two") << QList<QTime> { QTime(9, 0), QTime(9, 30) } << QTime(11, 0) << false;
     }
     void theRunAcceptsSlotsNextToIt()
     {
@@ -324,11 +329,11 @@ private slots:
         QCOMPARE(screen->hours().item(1)(QStringLiteral("0")).color(), screen->colorSelected);
         QVERIFY(!tap(*screen, QTime(11, 30))); // refused: switched off again, free colour
         QCOMPARE(screen->hours().item(2)(QStringLiteral("30")).color(), screen->colorEnabled);
-        QVERIFY(tap(*screen, QTime(11, 0)));   // leaves the 10:30 gap
-        QVERIFY(tap(*screen, QTime(9, 30)));   // before the run
-        QCOMPARE(chosenTimes(*screen), (QList<QTime>{QTime(9, 30), QTime(10, 0), QTime(11, 0)}));
-        QVERIFY(!tap(*screen, QTime(10, 0)));  // removed from the middle
-        QCOMPARE(chosenTimes(*screen), (QList<QTime>{QTime(9, 30), QTime(11, 0)}));
+        QVERIFY(tap(*screen, QTime(11, 0))); // leaves the 10:30 gap
+        QVERIFY(tap(*screen, QTime(9, 30))); // before the run
+        QCOMPARE(chosenTimes(*screen), (QList<QTime> { QTime(9, 30), QTime(10, 0), QTime(11, 0) }));
+        QVERIFY(!tap(*screen, QTime(10, 0))); // removed from the middle
+        QCOMPARE(chosenTimes(*screen), (QList<QTime> { QTime(9, 30), QTime(11, 0) }));
         QCOMPARE(screen->hours().item(1)(QStringLiteral("0")).color(), screen->colorEnabled);
     }
 
@@ -337,12 +342,12 @@ private slots:
         // 10:30 is taken: 10:00 and 11:00 still make a run, and the booking spans 10:00 to
         // 11:30; the server refuses it, and the form keeps everything.
         logIn();
-        auto screen = openForm(gridAnswer({QTime(10, 30)}));
+        auto screen = openForm(gridAnswer({ QTime(10, 30) }));
         QVERIFY(tap(*screen, QTime(10, 0)));
         QVERIFY(tap(*screen, QTime(11, 0)));
         screen->ui(QStringLiteral("txtDescription")).setText(QStringLiteral("Torneo"));
         server->replyTo("SaveReservation", 200,
-                        envelope(QStringLiteral("Warnning"), QStringLiteral("El horario seleccionado ya está ocupado")));
+            envelope(QStringLiteral("Warnning"), QStringLiteral("El horario seleccionado ya está ocupado")));
         screen->SaveReservationHandled();
         WAIT_VERIFY(screen->alert().shown());
         const auto* sent = lastRequest("SaveReservation");
@@ -377,7 +382,8 @@ private slots:
         QCOMPARE(requestsTo("GetDisponibility"), 0);
         screen->SelectFacility(0);
         WAIT_COMPARE(requestsTo("GetDisponibility"), 1);
-        QCOMPARE(lastRequest("GetDisponibility")->field(QStringLiteral("DateTimeReservation")), QStringLiteral("28/12/2026"));
+        QCOMPARE(lastRequest("GetDisponibility")->field(QStringLiteral("DateTimeReservation")),
+            QStringLiteral("28/12/2026"));
     }
 
     void anotherDayBringsItsGridAndTheSameDayNothing()
@@ -389,12 +395,14 @@ private slots:
         QCOMPARE(requestsTo("GetDisponibility"), 1);
         screen->SelectedDateReservation(QDateTime(kDay.addDays(1), QTime(0, 0)));
         WAIT_COMPARE(requestsTo("GetDisponibility"), 2);
-        QCOMPARE(lastRequest("GetDisponibility")->field(QStringLiteral("DateTimeReservation")), QStringLiteral("29/12/2026"));
+        QCOMPARE(lastRequest("GetDisponibility")->field(QStringLiteral("DateTimeReservation")),
+            QStringLiteral("29/12/2026"));
         // The date input's own event reaches the screen.
         screen->dateReservation().SetCustomDate(QDate(2027, 1, 4));
         screen->dateReservation().SetDatetime();
         WAIT_COMPARE(requestsTo("GetDisponibility"), 3);
-        QCOMPARE(lastRequest("GetDisponibility")->field(QStringLiteral("DateTimeReservation")), QStringLiteral("04/01/2027"));
+        QCOMPARE(lastRequest("GetDisponibility")->field(QStringLiteral("DateTimeReservation")),
+            QStringLiteral("04/01/2027"));
     }
 
     void reopeningTheFormAsksAgainForTheChosenFacility()
@@ -415,9 +423,12 @@ private slots:
         QTest::addColumn<bool>("slot");
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no facility") << false << false << "" << "Debes seleccionar una instalación para reservar";
-        QTest::newRow("no slot") << true << false << "Fiesta" << "Debes seleccionar un horario para reservar";
-        QTest::newRow("no description") << true << true << "" << "Debes escribir una descripción para reservar";
+        QTest::newRow("no facility") << false << false << ""
+                                     << "Debes seleccionar una instalación para reservar";
+        QTest::newRow("no slot") << true << false << "Fiesta"
+                                 << "Debes seleccionar un horario para reservar";
+        QTest::newRow("no description") << true << true << ""
+                                        << "Debes escribir una descripción para reservar";
     }
     void aBookingIsCheckedInOrder()
     {
@@ -449,14 +460,15 @@ private slots:
         QVERIFY(tap(*screen, QTime(10, 0)));
         screen->ui(QStringLiteral("txtDescription")).setText(QStringLiteral("Cumpleaños & piñata"));
         server->replyTo("SaveReservation", 200, envelope(QStringLiteral("Success")));
-        server->replyTo("GetReservations", 200, reservationsAnswer(facilities, {booking(9, QStringLiteral("Standby"), facilities[0])}));
+        server->replyTo("GetReservations", 200,
+            reservationsAnswer(facilities, { booking(9, QStringLiteral("Standby"), facilities[0]) }));
         screen->SaveReservationHandled();
         WAIT_COMPARE(requestsTo("GetReservations"), 2);
         const auto* sent = lastRequest("SaveReservation");
         QStringList names;
         for (const auto& part : sent->parts)
             names.append(part.name);
-        QCOMPARE(names, (QStringList{"idUser", "FacilityId", "DateStart", "DateFinish", "Description"}));
+        QCOMPARE(names, (QStringList { "idUser", "FacilityId", "DateStart", "DateFinish", "Description" }));
         QCOMPARE(sent->field(QStringLiteral("FacilityId")), QStringLiteral("3"));
         QCOMPARE(sent->field(QStringLiteral("DateStart")), QStringLiteral("28/12/2026 10:00:00"));
         QCOMPARE(sent->field(QStringLiteral("DateFinish")), QStringLiteral("28/12/2026 11:30:00"));
@@ -472,16 +484,18 @@ private slots:
     void cancellingABooking()
     {
         logIn();
-        auto screen = open({booking(4, QStringLiteral("Validated"), facilities[0]), booking(5, QStringLiteral("Standby"), facilities[1])});
+        auto screen = open({ booking(4, QStringLiteral("Validated"), facilities[0]),
+            booking(5, QStringLiteral("Standby"), facilities[1]) });
         screen->ConfirmDeleteHandled();
         QCOMPARE(requestsTo("DeleteReservation"), 0);
         screen->DeleteButton(1);
         QCOMPARE(screen->currentSection(), QStringLiteral("DeleteReservation"));
         QCOMPARE(screen->panel(QStringLiteral("pnlDeleteReservation"))(QStringLiteral("Title")).text(),
-                 QStringLiteral("Alberca el 28/12/2026 de: 18:00 a 20:30"));
+            QStringLiteral("Alberca el 28/12/2026 de: 18:00 a 20:30"));
         server->replyTo("DeleteReservation", 200,
-                        envelope(QStringLiteral("Success"), {},
-                                 {{QStringLiteral("Reservations"), jsonOf(QList<ReservationUser>{booking(4, QStringLiteral("Validated"), facilities[0])})}}));
+            envelope(QStringLiteral("Success"), {},
+                { { QStringLiteral("Reservations"),
+                    jsonOf(QList<ReservationUser> { booking(4, QStringLiteral("Validated"), facilities[0]) }) } }));
         screen->ConfirmDeleteHandled();
         WAIT_VERIFY(screen->alert().shown());
         const auto* sent = lastRequest("DeleteReservation");
@@ -499,19 +513,20 @@ private slots:
     void aCancellationAnswerWithoutTheListAsksForIt()
     {
         logIn();
-        auto screen = open({booking(5, QStringLiteral("Standby"), facilities[1])});
+        auto screen = open({ booking(5, QStringLiteral("Standby"), facilities[1]) });
         screen->DeleteButton(0);
         server->replyTo("DeleteReservation", 200, envelope(QStringLiteral("Success")));
         server->replyTo("GetReservations", 200, reservationsAnswer(facilities, {}));
         screen->ConfirmDeleteHandled();
         WAIT_COMPARE(requestsTo("GetReservations"), 2);
-        WAIT_COMPARE(screen->reservations().item(0)(QStringLiteral("Title")).text(), QStringLiteral("No hay reservaciones disponibles"));
+        WAIT_COMPARE(screen->reservations().item(0)(QStringLiteral("Title")).text(),
+            QStringLiteral("No hay reservaciones disponibles"));
     }
 
     void backActionsAndRefresh()
     {
         logIn();
-        auto screen = open({booking(5, QStringLiteral("Standby"), facilities[1])});
+        auto screen = open({ booking(5, QStringLiteral("Standby"), facilities[1]) });
         screen->DeleteButton(0);
         screen->RefreshScene(); // only in the list's section
         QTest::qWait(0);
@@ -523,7 +538,7 @@ private slots:
         WAIT_COMPARE(requestsTo("GetReservations"), 2);
         QVERIFY(host->opened.isEmpty());
         screen->Return();
-        QCOMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
+        QCOMPARE(host->opened, QStringList { QStringLiteral("Dashboard") });
     }
 
     void thePriceIsWrittenWithTwoDecimals_data()

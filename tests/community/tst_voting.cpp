@@ -61,7 +61,8 @@ UserVoting poll(int id, const QDateTime& limit, int selected = 0, int options = 
 QByteArray pollsAnswer(const QList<UserVoting>& polls)
 {
     const JsonList<UserVoting> list(polls);
-    return envelope(QStringLiteral("Success"), {}, {{QStringLiteral("listVoting"), QString::fromUtf8(json::toJson(list))}});
+    return envelope(
+        QStringLiteral("Success"), {}, { { QStringLiteral("listVoting"), QString::fromUtf8(json::toJson(list)) } });
 }
 
 QStringList titles(ListModel& list)
@@ -107,7 +108,8 @@ class TestVoting : public QObject {
         return nullptr;
     }
 
-    void fillForm(VotingController& s, const QString& hour = QStringLiteral("18"), const QString& minute = QStringLiteral("30"))
+    void fillForm(
+        VotingController& s, const QString& hour = QStringLiteral("18"), const QString& minute = QStringLiteral("30"))
     {
         s.ViewNewVoting();
         s.ui(QStringLiteral("txtTitle")).setText(QStringLiteral("¿Pintamos la barda?"));
@@ -154,16 +156,16 @@ private slots:
     {
         QTest::addColumn<QStringList>("roles");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("secretary") << QStringList{QStringLiteral("Secretario")} << true;
-        QTest::newRow("administrator") << QStringList{QStringLiteral("Administrador")} << false;
-        QTest::newRow("resident") << QStringList{} << false;
+        QTest::newRow("secretary") << QStringList { QStringLiteral("Secretario") } << true;
+        QTest::newRow("administrator") << QStringList { QStringLiteral("Administrador") } << false;
+        QTest::newRow("resident") << QStringList {} << false;
     }
     void onlyTheSecretaryGetsTheNewPollButton()
     {
         QFETCH(QStringList, roles);
         QFETCH(bool, shown);
         logIn(roles);
-        auto screen = open({poll(1, kNow.addDays(1))});
+        auto screen = open({ poll(1, kNow.addDays(1)) });
         QCOMPARE(screen->ui(QStringLiteral("btnNewVoting")).shown(), shown);
         QCOMPARE(screen->votes().item(0)(QStringLiteral("btnDelete")).shown(), shown);
     }
@@ -185,34 +187,38 @@ private slots:
         QFETCH(int, selected);
         QFETCH(bool, open);
         logIn();
-        auto screen = this->open({poll(1, limit, selected)});
+        auto screen = this->open({ poll(1, limit, selected) });
         QCOMPARE(screen->listVotingUser.size(), open ? 1 : 0);
         QCOMPARE(screen->listResult.size(), open ? 0 : 1);
-        QCOMPARE(screen->votes().item(0).objectName(), open ? QStringLiteral("ItemVoting") : QStringLiteral("EmptyItem"));
-        QCOMPARE(screen->results().item(0).objectName(), open ? QStringLiteral("EmptyItem") : QStringLiteral("ItemResult"));
+        QCOMPARE(
+            screen->votes().item(0).objectName(), open ? QStringLiteral("ItemVoting") : QStringLiteral("EmptyItem"));
+        QCOMPARE(
+            screen->results().item(0).objectName(), open ? QStringLiteral("EmptyItem") : QStringLiteral("ItemResult"));
     }
 
     void aPollAtItsDeadlineIsAResultAfterTheNextReload()
     {
         logIn();
-        auto screen = open({poll(1, kNow)});
-        QCOMPARE(titles(screen->votes()), QStringList{QStringLiteral("Votación 1")});
+        auto screen = open({ poll(1, kNow) });
+        QCOMPARE(titles(screen->votes()), QStringList { QStringLiteral("Votación 1") });
         Clock::advance(1000);
         screen->RefreshScene();
         WAIT_COMPARE(requestsTo("GetUserVoting"), 2);
         WAIT_VERIFY(!screen->loader().shown());
-        QCOMPARE(titles(screen->votes()), QStringList{QStringLiteral("No hay votaciones disponibles")});
-        QCOMPARE(titles(screen->results()), QStringList{QStringLiteral("Votación 1")});
+        QCOMPARE(titles(screen->votes()), QStringList { QStringLiteral("No hay votaciones disponibles") });
+        QCOMPARE(titles(screen->results()), QStringList { QStringLiteral("Votación 1") });
     }
 
     void timeLeftIsWrittenWithoutLeadingZeros_data()
     {
         QTest::addColumn<qint64>("seconds");
         QTest::addColumn<QString>("text");
-        QTest::newRow("2d 5:7:9") << qint64(2 * 86400 + 5 * 3600 + 7 * 60 + 9) << QStringLiteral("Tienes 2d 5:7:9 para votar");
+        QTest::newRow("2d 5:7:9") << qint64(2 * 86400 + 5 * 3600 + 7 * 60 + 9)
+                                  << QStringLiteral("Tienes 2d 5:7:9 para votar");
         QTest::newRow("at the deadline") << qint64(0) << QStringLiteral("Tienes 0d 0:0:0 para votar");
         QTest::newRow("just under a day") << qint64(86399) << QStringLiteral("Tienes 0d 23:59:59 para votar");
-        QTest::newRow("ten days and ten minutes") << qint64(10 * 86400 + 600) << QStringLiteral("Tienes 10d 0:10:0 para votar");
+        QTest::newRow("ten days and ten minutes")
+            << qint64(10 * 86400 + 600) << QStringLiteral("Tienes 10d 0:10:0 para votar");
     }
     void timeLeftIsWrittenWithoutLeadingZeros()
     {
@@ -220,7 +226,7 @@ private slots:
         QFETCH(QString, text);
         QCOMPARE(VotingController::TimeLeftText(kNow, kNow.addSecs(seconds)), text);
         logIn();
-        auto screen = open({poll(1, kNow.addSecs(seconds))});
+        auto screen = open({ poll(1, kNow.addSecs(seconds)) });
         QCOMPARE(screen->votes().item(0)(QStringLiteral("Finish")).text(), text);
         // Written once: the list does not count down by itself.
         Clock::advance(5000);
@@ -234,7 +240,7 @@ private slots:
         five.OptionsList[0].Image = QStringLiteral("http://127.0.0.1:1/a.png");
         five.OptionsList[1].Image = QString();
         UserVoting two = poll(2, kNow.addDays(2), 0, 2);
-        auto screen = open({five, two});
+        auto screen = open({ five, two });
         ViewState& first = screen->votes().item(0);
         QCOMPARE(first(QStringLiteral("Date")).text(), QStringLiteral("2026/12/25"));
         for (int n = 1; n <= 4; ++n) {
@@ -266,7 +272,7 @@ private slots:
         active.Status = VotingStatus::Active;
         UserVoting unknown = poll(5, kNow.addDays(-1), 0);
         unknown.Status = QStringLiteral("Archived");
-        auto screen = open({p, active, unknown});
+        auto screen = open({ p, active, unknown });
         ViewState& item = screen->results().item(0);
         QCOMPARE(item(QStringLiteral("Status")).text(), QStringLiteral("votación cerrada"));
         QCOMPARE(item(QStringLiteral("Date")).text(), QStringLiteral("2026/12/22"));
@@ -292,8 +298,8 @@ private slots:
         auto screen = std::make_unique<VotingController>();
         screen->Start();
         WAIT_VERIFY(screen->votes().count() == 1 && screen->results().count() == 1);
-        QCOMPARE(titles(screen->votes()), QStringList{QStringLiteral("No hay votaciones disponibles")});
-        QCOMPARE(titles(screen->results()), QStringList{QStringLiteral("No hay resultados disponibles")});
+        QCOMPARE(titles(screen->votes()), QStringList { QStringLiteral("No hay votaciones disponibles") });
+        QCOMPARE(titles(screen->results()), QStringList { QStringLiteral("No hay resultados disponibles") });
         QVERIFY(!screen->ui(QStringLiteral("scrollVotes")).enabled());
         QVERIFY(screen->ui(QStringLiteral("ScrollResults")).enabled());
     }
@@ -301,7 +307,8 @@ private slots:
     void aRefusedListShowsTheServersMessage()
     {
         logIn();
-        server->replyTo("GetUserVoting", 200, envelope(QStringLiteral("Error"), QStringLiteral("La propiedad no pertenece al usuario")));
+        server->replyTo("GetUserVoting", 200,
+            envelope(QStringLiteral("Error"), QStringLiteral("La propiedad no pertenece al usuario")));
         auto screen = std::make_unique<VotingController>();
         screen->Start();
         WAIT_VERIFY(screen->alert().shown());
@@ -313,12 +320,12 @@ private slots:
     void aDebtorSeesThePollsButCannotVote()
     {
         logIn({}, QStringLiteral("Debtor"));
-        auto screen = open({poll(1, kNow.addDays(1))});
+        auto screen = open({ poll(1, kNow.addDays(1)) });
         QCOMPARE(screen->listVotingUser.size(), 1);
         screen->VoteButton(0, 1);
         QCOMPARE(screen->alert().Title, QStringLiteral("Votación"));
         QCOMPARE(screen->alert().Content,
-                 QStringLiteral("En este momento no puedes votar debido al estatus en los pagos de la propiedad"));
+            QStringLiteral("En este momento no puedes votar debido al estatus en los pagos de la propiedad"));
         QCOMPARE(screen->alert().Type, 1);
         QCOMPARE(screen->currentSection(), QStringLiteral("Main"));
         QVERIFY(!screen->currentVoting);
@@ -329,14 +336,16 @@ private slots:
     void aConfirmedVoteIsSentAndTheListsReloaded()
     {
         logIn();
-        auto screen = open({poll(1, kNow.addDays(1))});
+        auto screen = open({ poll(1, kNow.addDays(1)) });
         screen->VoteButton(0, 2);
         QCOMPARE(screen->currentSection(), QStringLiteral("ConfirmVote"));
-        QCOMPARE(screen->panel(QStringLiteral("pnlConfirmVote"))(QStringLiteral("Title")).text(), QStringLiteral("Votación 1"));
-        QCOMPARE(screen->panel(QStringLiteral("pnlConfirmVote"))(QStringLiteral("Option")).text(), QStringLiteral("Opción 2"));
+        QCOMPARE(screen->panel(QStringLiteral("pnlConfirmVote"))(QStringLiteral("Title")).text(),
+            QStringLiteral("Votación 1"));
+        QCOMPARE(screen->panel(QStringLiteral("pnlConfirmVote"))(QStringLiteral("Option")).text(),
+            QStringLiteral("Opción 2"));
         QVERIFY(screen->ui(QStringLiteral("pnlMain")).shown());
         server->replyTo("RegisterVoting", 200, envelope(QStringLiteral("Success")));
-        server->replyTo("GetUserVoting", 200, pollsAnswer({poll(1, kNow.addDays(1), 12)}));
+        server->replyTo("GetUserVoting", 200, pollsAnswer({ poll(1, kNow.addDays(1), 12) }));
         screen->DoVote();
         WAIT_COMPARE(requestsTo("GetUserVoting"), 2);
         const auto* vote = lastRequest("RegisterVoting");
@@ -351,16 +360,17 @@ private slots:
         QVERIFY(!screen->currentVoting && !screen->currentOption);
         QVERIFY(!screen->ui(QStringLiteral("pnlConfirmVote")).shown());
         QCOMPARE(screen->currentSection(), QStringLiteral("ConfirmVote"));
-        WAIT_COMPARE(titles(screen->results()), QStringList{QStringLiteral("Votación 1")});
+        WAIT_COMPARE(titles(screen->results()), QStringList { QStringLiteral("Votación 1") });
         QVERIFY(screen->results().item(0)(QStringLiteral("UserVote_2")).shown());
     }
 
     void aRefusedVoteKeepsTheConfirmationOpen()
     {
         logIn();
-        auto screen = open({poll(1, kNow.addDays(1))});
+        auto screen = open({ poll(1, kNow.addDays(1)) });
         screen->VoteButton(0, 1);
-        server->replyTo("RegisterVoting", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("La votación ya está cerrada")));
+        server->replyTo(
+            "RegisterVoting", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("La votación ya está cerrada")));
         screen->DoVote();
         WAIT_VERIFY(screen->alert().shown());
         QCOMPARE(screen->alert().Title, QStringLiteral("Votación"));
@@ -373,7 +383,7 @@ private slots:
     void cancellingAVoteForgetsIt()
     {
         logIn();
-        auto screen = open({poll(1, kNow.addDays(1))});
+        auto screen = open({ poll(1, kNow.addDays(1)) });
         screen->VoteButton(0, 1);
         screen->CancelVote();
         QCOMPARE(screen->currentSection(), QStringLiteral("Main"));
@@ -385,7 +395,7 @@ private slots:
     void theBackActionClimbsToTheDashboard()
     {
         logIn();
-        auto screen = open({poll(1, kNow.addDays(1))});
+        auto screen = open({ poll(1, kNow.addDays(1)) });
         screen->VoteButton(0, 1);
         screen->Return();
         QCOMPARE(screen->currentSection(), QStringLiteral("Main"));
@@ -398,7 +408,7 @@ private slots:
         QCOMPARE(screen->currentSection(), QStringLiteral("Main"));
         QVERIFY(host->opened.isEmpty());
         screen->Return();
-        QCOMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
+        QCOMPARE(host->opened, QStringList { QStringLiteral("Dashboard") });
     }
 
     void aNewPollIsCheckedInOrder_data()
@@ -409,22 +419,31 @@ private slots:
         const QString missing = QStringLiteral("Escribe el titulo y al menos dos opciones para la votación");
         const QString badDate = QStringLiteral("La fecha limite es incorrecta");
         const QString badHour = QStringLiteral("La hora es incorrecta");
-        QTest::newRow("no title") << "txtTitle" << "" << missing;
-        QTest::newRow("no second option") << "txtOption2" << "" << missing;
-        QTest::newRow("no hour") << "txtHour" << "" << badDate;
-        QTest::newRow("no minute") << "txtMinute" << "" << badDate;
-        QTest::newRow("hour 24") << "txtHour" << "24" << badHour;
-        QTest::newRow("hour 0") << "txtHour" << "0" << badHour;
-        QTest::newRow("minute 60") << "txtMinute" << "60" << badHour;
-        QTest::newRow("negative minute") << "txtMinute" << "-5" << badHour;
-        QTest::newRow("hour not a number") << "txtHour" << "ocho" << badHour;
+        QTest::newRow("no title") << "txtTitle"
+                                  << "" << missing;
+        QTest::newRow("no second option") << "txtOption2"
+                                          << "" << missing;
+        QTest::newRow("no hour") << "txtHour"
+                                 << "" << badDate;
+        QTest::newRow("no minute") << "txtMinute"
+                                   << "" << badDate;
+        QTest::newRow("hour 24") << "txtHour"
+                                 << "24" << badHour;
+        QTest::newRow("hour 0") << "txtHour"
+                                << "0" << badHour;
+        QTest::newRow("minute 60") << "txtMinute"
+                                   << "60" << badHour;
+        QTest::newRow("negative minute") << "txtMinute"
+                                         << "-5" << badHour;
+        QTest::newRow("hour not a number") << "txtHour"
+                                           << "ocho" << badHour;
     }
     void aNewPollIsCheckedInOrder()
     {
         QFETCH(QString, field);
         QFETCH(QString, value);
         QFETCH(QString, message);
-        logIn({QStringLiteral("Secretario")});
+        logIn({ QStringLiteral("Secretario") });
         auto screen = open();
         fillForm(*screen);
         screen->ui(field).setText(value);
@@ -438,7 +457,7 @@ private slots:
 
     void anInvalidDeadlineDayIsRefused()
     {
-        logIn({QStringLiteral("Secretario")});
+        logIn({ QStringLiteral("Secretario") });
         auto screen = open();
         fillForm(*screen);
         screen->deadline().dayPicker()->SelectValue(31);
@@ -451,7 +470,7 @@ private slots:
 
     void aNewPollIsSentWithItsOptionsAsTyped()
     {
-        logIn({QStringLiteral("Secretario")});
+        logIn({ QStringLiteral("Secretario") });
         auto screen = open();
         fillForm(*screen, QStringLiteral("9"), QStringLiteral("5"));
         screen->ui(QStringLiteral("txtOption4")).setText(QStringLiteral("Tal vez"));
@@ -463,8 +482,9 @@ private slots:
         QStringList names;
         for (const auto& part : sent->parts)
             names.append(part.name);
-        QCOMPARE(names, (QStringList{"idUser", "AssociationId", "Title", "Description", "Option1", "Option2", "Option3",
-                                     "Option4", "LimitDate"}));
+        QCOMPARE(names,
+            (QStringList { "idUser", "AssociationId", "Title", "Description", "Option1", "Option2", "Option3",
+                "Option4", "LimitDate" }));
         QCOMPARE(sent->field(QStringLiteral("AssociationId")), QStringLiteral("7"));
         QCOMPARE(sent->field(QStringLiteral("Title")), QStringLiteral("¿Pintamos la barda?"));
         QCOMPARE(sent->field(QStringLiteral("Option3")), QString(QLatin1String("")));
@@ -474,20 +494,22 @@ private slots:
         QCOMPARE(screen->alert().Content, QStringLiteral("Se ha registrado la votación"));
         QCOMPARE(screen->alert().Type, 1);
         QCOMPARE(screen->currentSection(), QStringLiteral("Main"));
-        QCOMPARE(screen->ui(QStringLiteral("txtTitle")).text(), QStringLiteral("¿Pintamos la barda?")); // the form keeps it
+        QCOMPARE(
+            screen->ui(QStringLiteral("txtTitle")).text(), QStringLiteral("¿Pintamos la barda?")); // the form keeps it
     }
 
     void theSecretaryDeletesAPoll()
     {
-        logIn({QStringLiteral("Secretario")});
-        auto screen = open({poll(1, kNow.addDays(1)), poll(2, kNow.addDays(2))});
+        logIn({ QStringLiteral("Secretario") });
+        auto screen = open({ poll(1, kNow.addDays(1)), poll(2, kNow.addDays(2)) });
         screen->ConfirmDeleteVote();
         QCOMPARE(requestsTo("DeleteVoting"), 0);
         screen->DeleteButton(1);
         QCOMPARE(screen->currentSection(), QStringLiteral("DeleteVote"));
-        QCOMPARE(screen->panel(QStringLiteral("pnlDeleteVote"))(QStringLiteral("Title")).text(), QStringLiteral("Votación 2"));
+        QCOMPARE(screen->panel(QStringLiteral("pnlDeleteVote"))(QStringLiteral("Title")).text(),
+            QStringLiteral("Votación 2"));
         server->replyTo("DeleteVoting", 200, envelope(QStringLiteral("Success")));
-        server->replyTo("GetUserVoting", 200, pollsAnswer({poll(1, kNow.addDays(1))}));
+        server->replyTo("GetUserVoting", 200, pollsAnswer({ poll(1, kNow.addDays(1)) }));
         screen->ConfirmDeleteVote();
         WAIT_COMPARE(requestsTo("GetUserVoting"), 2);
         const auto* sent = lastRequest("DeleteVoting");
@@ -497,13 +519,13 @@ private slots:
         QCOMPARE(screen->alert().Content, QStringLiteral("Se ha eliminado la votación"));
         QCOMPARE(screen->alert().Type, 0);
         QCOMPARE(screen->currentSection(), QStringLiteral("Main"));
-        WAIT_COMPARE(titles(screen->votes()), QStringList{QStringLiteral("Votación 1")});
+        WAIT_COMPARE(titles(screen->votes()), QStringList { QStringLiteral("Votación 1") });
     }
 
     void openingNeverMarksTheVotingBadgeSeen()
     {
         logIn();
-        auto screen = open({poll(1, kNow.addDays(1))});
+        auto screen = open({ poll(1, kNow.addDays(1)) });
         QTest::qWait(0);
         QCOMPARE(requestsTo("UpdateDashboardPropertyNeighbor"), 0);
     }

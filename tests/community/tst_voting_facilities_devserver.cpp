@@ -37,7 +37,10 @@ int rowTitled(ListModel& list, const QString& title)
     return -1;
 }
 
-QString wireTime(const QDate& day, const QTime& at) { return QDateTime(day, at).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
+QString wireTime(const QDate& day, const QTime& at)
+{
+    return QDateTime(day, at).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
 
 // The next day from tomorrow on with that weekday (1 Monday .. 7 Sunday).
 QDate next(int weekday)
@@ -64,14 +67,14 @@ class TestVotingFacilitiesDevServer : public QObject {
         LoginController login;
         const qsizetype before = host->opened.size();
         login.LoginUser(user, test::demoPassword());
-        QVERIFY(test::waitUntil([&] { return host->opened.size() > before && host->opened.last() == QStringLiteral("Dashboard"); }));
+        QVERIFY(test::waitUntil(
+            [&] { return host->opened.size() > before && host->opened.last() == QStringLiteral("Dashboard"); }));
     }
     QString userId() { return QString::number(AppDataConfig::Instance()->CurrentProfileUser->Id); }
     QString propertyId() { return QString::number(AppDataConfig::Instance()->CurrentProperty->Id); }
     QString associationId() { return QString::number(AppDataConfig::Instance()->CurrentProperty->Assocation->Id); }
 
-    template <class Screen>
-    std::unique_ptr<Screen> openScreen()
+    template <class Screen> std::unique_ptr<Screen> openScreen()
     {
         auto screen = std::make_unique<Screen>();
         host->controller = screen.get();
@@ -96,7 +99,7 @@ class TestVotingFacilitiesDevServer : public QObject {
     {
         for (int row = 0; row < screen.hours().count(); ++row) {
             const HourDisponibility* hour = screen.hours().record<HourDisponibility>(row);
-            for (const MinDisponibility* slot : {&hour->Oclock, &hour->Half}) {
+            for (const MinDisponibility* slot : { &hour->Oclock, &hour->Half }) {
                 if (slot->TimeDisp.time() == at)
                     return slot->Status;
             }
@@ -109,7 +112,7 @@ class TestVotingFacilitiesDevServer : public QObject {
         for (int row = 0; row < screen.hours().count(); ++row) {
             const HourDisponibility* hour = screen.hours().record<HourDisponibility>(row);
             const QString name = hour->Oclock.TimeDisp.time() == at ? QStringLiteral("0")
-                                 : hour->Half.TimeDisp.time() == at ? QStringLiteral("30")
+                : hour->Half.TimeDisp.time() == at                  ? QStringLiteral("30")
                                                                     : QString();
             if (name.isEmpty())
                 continue;
@@ -138,7 +141,7 @@ private slots:
     void initTestCase()
     {
         server = std::make_unique<test::DevServer>(dir.filePath(QStringLiteral("community.sqlite")));
-        QVERIFY(server->start(QStringList{QStringLiteral("--quiet")}));
+        QVERIFY(server->start(QStringList { QStringLiteral("--quiet") }));
     }
 
     void init()
@@ -184,10 +187,11 @@ private slots:
         // A second vote of the same property is refused, whatever the client sends.
         const UserVoting* voted = screen->results().record<UserVoting>(rowTitled(screen->results(), kSolarPoll));
         QVERIFY(voted);
-        test::verifyEnvelope(post(QStringLiteral("RegisterVoting"), {{"idUser", userId()}, {"PropertyId", propertyId()},
-                                                                    {"VotingId", QString::number(voted->Id)},
-                                                                    {"OptionVoteId", QString::number(voted->OptionsList[0].Id)}}),
-                             QStringLiteral("Warnning"), QStringLiteral("Tu propiedad ya votó en esta votación"));
+        test::verifyEnvelope(
+            post(QStringLiteral("RegisterVoting"),
+                { { "idUser", userId() }, { "PropertyId", propertyId() }, { "VotingId", QString::number(voted->Id) },
+                    { "OptionVoteId", QString::number(voted->OptionsList[0].Id) } }),
+            QStringLiteral("Warnning"), QStringLiteral("Tu propiedad ya votó en esta votación"));
     }
 
     void closedPollsAndForeignOptionsAreRefused()
@@ -202,14 +206,16 @@ private slots:
         QVERIFY(open >= 0);
         const UserVoting* facade = screen->votes().record<UserVoting>(open);
         QVERIFY(!facade->OptionsList[0].Image.isEmpty()); // its options come with pictures
-        test::verifyEnvelope(post(QStringLiteral("RegisterVoting"), {{"idUser", userId()}, {"PropertyId", propertyId()},
-                                                                    {"VotingId", QString::number(past->Id)},
-                                                                    {"OptionVoteId", QString::number(past->OptionsList[0].Id)}}),
-                             QStringLiteral("Warnning"), QStringLiteral("La votación ya está cerrada"));
-        test::verifyEnvelope(post(QStringLiteral("RegisterVoting"), {{"idUser", userId()}, {"PropertyId", propertyId()},
-                                                                    {"VotingId", QString::number(facade->Id)},
-                                                                    {"OptionVoteId", QString::number(past->OptionsList[0].Id)}}),
-                             QStringLiteral("Warnning"), QStringLiteral("La opción no pertenece a la votación"));
+        test::verifyEnvelope(
+            post(QStringLiteral("RegisterVoting"),
+                { { "idUser", userId() }, { "PropertyId", propertyId() }, { "VotingId", QString::number(past->Id) },
+                    { "OptionVoteId", QString::number(past->OptionsList[0].Id) } }),
+            QStringLiteral("Warnning"), QStringLiteral("La votación ya está cerrada"));
+        test::verifyEnvelope(
+            post(QStringLiteral("RegisterVoting"),
+                { { "idUser", userId() }, { "PropertyId", propertyId() }, { "VotingId", QString::number(facade->Id) },
+                    { "OptionVoteId", QString::number(past->OptionsList[0].Id) } }),
+            QStringLiteral("Warnning"), QStringLiteral("La opción no pertenece a la votación"));
     }
 
     void aDebtorCanNeitherVoteNorBook()
@@ -219,37 +225,43 @@ private slots:
         const int row = rowTitled(voting->votes(), kSolarPoll);
         QVERIFY(row >= 0);
         const UserVoting* poll = voting->votes().record<UserVoting>(row);
-        const QString refusedVote = QStringLiteral("En este momento no puedes votar debido al estatus en los pagos de la propiedad");
+        const QString refusedVote
+            = QStringLiteral("En este momento no puedes votar debido al estatus en los pagos de la propiedad");
         voting->VoteButton(row, 1);
         QCOMPARE(voting->alert().Content, refusedVote);
-        test::verifyEnvelope(post(QStringLiteral("RegisterVoting"), {{"idUser", userId()}, {"PropertyId", propertyId()},
-                                                                    {"VotingId", QString::number(poll->Id)},
-                                                                    {"OptionVoteId", QString::number(poll->OptionsList[0].Id)}}),
-                             QStringLiteral("Warnning"), refusedVote);
+        test::verifyEnvelope(
+            post(QStringLiteral("RegisterVoting"),
+                { { "idUser", userId() }, { "PropertyId", propertyId() }, { "VotingId", QString::number(poll->Id) },
+                    { "OptionVoteId", QString::number(poll->OptionsList[0].Id) } }),
+            QStringLiteral("Warnning"), refusedVote);
         voting.reset();
 
         auto booking = openScreen<FacilitiesController>();
         QVERIFY(!booking->listFacilities.isEmpty());
         booking->NewReservationHandled();
-        const QString refusedBooking = QStringLiteral("En este momento no puedes reservar debido al estatus en los pagos de la propiedad");
+        const QString refusedBooking
+            = QStringLiteral("En este momento no puedes reservar debido al estatus en los pagos de la propiedad");
         QCOMPARE(booking->alert().Content, refusedBooking);
         const QDate day = QDate::currentDate().addDays(6);
-        test::verifyEnvelope(post(QStringLiteral("SaveReservation"),
-                                  {{"idUser", userId()}, {"FacilityId", QString::number(booking->listFacilities[0].Id)},
-                                   {"DateStart", wireTime(day, QTime(16, 0))}, {"DateFinish", wireTime(day, QTime(17, 0))},
-                                   {"Description", QStringLiteral("Reunión")}}),
-                             QStringLiteral("Warnning"), refusedBooking);
+        test::verifyEnvelope(
+            post(QStringLiteral("SaveReservation"),
+                { { "idUser", userId() }, { "FacilityId", QString::number(booking->listFacilities[0].Id) },
+                    { "DateStart", wireTime(day, QTime(16, 0)) }, { "DateFinish", wireTime(day, QTime(17, 0)) },
+                    { "Description", QStringLiteral("Reunión") } }),
+            QStringLiteral("Warnning"), refusedBooking);
     }
 
     void onlyTheSecretaryMakesAndRemovesPolls()
     {
         logInAs(kAdmin);
         const QString association = associationId();
-        test::verifyEnvelope(post(QStringLiteral("SaveVoting"),
-                                  {{"idUser", userId()}, {"AssociationId", association}, {"Title", "¿Podamos los árboles?"},
-                                   {"Description", ""}, {"Option1", "Sí"}, {"Option2", "No"}, {"Option3", ""}, {"Option4", ""},
-                                   {"LimitDate", QDateTime::currentDateTime().addDays(3).toString("yyyy-MM-dd HH:mm:ss")}}),
-                             QStringLiteral("Error"), QStringLiteral("Solo el secretario de la asociación puede crear votaciones"));
+        test::verifyEnvelope(
+            post(QStringLiteral("SaveVoting"),
+                { { "idUser", userId() }, { "AssociationId", association }, { "Title", "¿Podamos los árboles?" },
+                    { "Description", "" }, { "Option1", "Sí" }, { "Option2", "No" }, { "Option3", "" },
+                    { "Option4", "" },
+                    { "LimitDate", QDateTime::currentDateTime().addDays(3).toString("yyyy-MM-dd HH:mm:ss") } }),
+            QStringLiteral("Error"), QStringLiteral("Solo el secretario de la asociación puede crear votaciones"));
 
         logInAs(kSecretary);
         auto screen = openScreen<VotingController>();
@@ -273,9 +285,9 @@ private slots:
         const QString madeId = QString::number(made->Id);
 
         logInAs(kResident); // same association, no secretary
-        test::verifyEnvelope(post(QStringLiteral("DeleteVoting"), {{"idUser", userId()}, {"AssociationId", association},
-                                                                  {"VotingId", madeId}}),
-                             QStringLiteral("Error"), QStringLiteral("Solo el secretario de la asociación puede eliminar votaciones"));
+        test::verifyEnvelope(post(QStringLiteral("DeleteVoting"),
+                                 { { "idUser", userId() }, { "AssociationId", association }, { "VotingId", madeId } }),
+            QStringLiteral("Error"), QStringLiteral("Solo el secretario de la asociación puede eliminar votaciones"));
 
         logInAs(kSecretary);
         screen = openScreen<VotingController>();
@@ -323,7 +335,9 @@ private slots:
         WAIT_VERIFY(!screen->loader().shown());
         bool listed = false;
         for (int row = 0; row < screen->reservations().count(); ++row)
-            listed = listed || screen->reservations().item(row)(QStringLiteral("Description")).text() == QStringLiteral("Partido con Sofía");
+            listed = listed
+                || screen->reservations().item(row)(QStringLiteral("Description")).text()
+                    == QStringLiteral("Partido con Sofía");
         QVERIFY(listed);
         const int court = screen->listFacilities[2].Id;
         screen.reset();
@@ -335,21 +349,22 @@ private slots:
         QCOMPARE(slotStatus(*second, QTime(11, 0)), SlotStatus::Enabled);
         // A client that still showed the slots free sends them anyway: the server refuses the
         // same run, one that overlaps it, and one that only spans it.
-        const QList<std::pair<QTime, QTime>> attempts{{QTime(10, 0), QTime(11, 0)}, {QTime(10, 30), QTime(11, 30)},
-                                                      {QTime(9, 0), QTime(12, 0)}};
+        const QList<std::pair<QTime, QTime>> attempts { { QTime(10, 0), QTime(11, 0) },
+            { QTime(10, 30), QTime(11, 30) }, { QTime(9, 0), QTime(12, 0) } };
         for (const auto& [from, to] : attempts) {
             test::verifyEnvelope(post(QStringLiteral("SaveReservation"),
-                                      {{"idUser", userId()}, {"FacilityId", QString::number(court)},
-                                       {"DateStart", wireTime(day, from)}, {"DateFinish", wireTime(day, to)},
-                                       {"Description", QStringLiteral("Dobles")}}),
-                                 QStringLiteral("Warnning"), kBusy);
+                                     { { "idUser", userId() }, { "FacilityId", QString::number(court) },
+                                         { "DateStart", wireTime(day, from) }, { "DateFinish", wireTime(day, to) },
+                                         { "Description", QStringLiteral("Dobles") } }),
+                QStringLiteral("Warnning"), kBusy);
         }
         // Right after the run is free.
-        test::verifyEnvelope(post(QStringLiteral("SaveReservation"),
-                                  {{"idUser", userId()}, {"FacilityId", QString::number(court)},
-                                   {"DateStart", wireTime(day, QTime(11, 0))}, {"DateFinish", wireTime(day, QTime(12, 0))},
-                                   {"Description", QStringLiteral("Dobles")}}),
-                             QStringLiteral("Success"), QStringLiteral("Se ha registrado tu reservación"));
+        test::verifyEnvelope(
+            post(QStringLiteral("SaveReservation"),
+                { { "idUser", userId() }, { "FacilityId", QString::number(court) },
+                    { "DateStart", wireTime(day, QTime(11, 0)) }, { "DateFinish", wireTime(day, QTime(12, 0)) },
+                    { "Description", QStringLiteral("Dobles") } }),
+            QStringLiteral("Success"), QStringLiteral("Se ha registrado tu reservación"));
     }
 
     void aBookingMustFitTheFacilitysHours_data()
@@ -357,10 +372,14 @@ private slots:
         QTest::addColumn<QTime>("from");
         QTest::addColumn<QTime>("to");
         QTest::addColumn<QString>("message");
-        QTest::newRow("before opening") << QTime(6, 30) << QTime(7, 30) << "La instalación no está disponible en ese horario";
-        QTest::newRow("past closing") << QTime(20, 30) << QTime(21, 30) << "La instalación no está disponible en ese horario";
-        QTest::newRow("not on a half hour") << QTime(9, 15) << QTime(10, 0) << "El horario de la reservación no es válido";
-        QTest::newRow("ends before it starts") << QTime(10, 0) << QTime(9, 0) << "El horario de la reservación no es válido";
+        QTest::newRow("before opening") << QTime(6, 30) << QTime(7, 30)
+                                        << "La instalación no está disponible en ese horario";
+        QTest::newRow("past closing") << QTime(20, 30) << QTime(21, 30)
+                                      << "La instalación no está disponible en ese horario";
+        QTest::newRow("not on a half hour")
+            << QTime(9, 15) << QTime(10, 0) << "El horario de la reservación no es válido";
+        QTest::newRow("ends before it starts")
+            << QTime(10, 0) << QTime(9, 0) << "El horario de la reservación no es válido";
     }
     void aBookingMustFitTheFacilitysHours()
     {
@@ -370,11 +389,12 @@ private slots:
         logInAs(kResident);
         auto screen = openScreen<FacilitiesController>();
         const QDate day = QDate::currentDate().addDays(8);
-        test::verifyEnvelope(post(QStringLiteral("SaveReservation"),
-                                  {{"idUser", userId()}, {"FacilityId", QString::number(screen->listFacilities[2].Id)},
-                                   {"DateStart", wireTime(day, from)}, {"DateFinish", wireTime(day, to)},
-                                   {"Description", QStringLiteral("Clase")}}),
-                             QStringLiteral("Warnning"), message);
+        test::verifyEnvelope(
+            post(QStringLiteral("SaveReservation"),
+                { { "idUser", userId() }, { "FacilityId", QString::number(screen->listFacilities[2].Id) },
+                    { "DateStart", wireTime(day, from) }, { "DateFinish", wireTime(day, to) },
+                    { "Description", QStringLiteral("Clase") } }),
+            QStringLiteral("Warnning"), message);
     }
 
     void aResidentCancelsOnlyTheirOwnBookings()
@@ -387,9 +407,10 @@ private slots:
         admin.reset();
 
         logInAs(kResident);
-        test::verifyEnvelope(post(QStringLiteral("DeleteReservation"), {{"idUser", userId()}, {"ReservationId", theirId},
-                                                                       {"AssociationId", associationId()}}),
-                             QStringLiteral("Error"), QStringLiteral("La reservación no pertenece al usuario"));
+        test::verifyEnvelope(
+            post(QStringLiteral("DeleteReservation"),
+                { { "idUser", userId() }, { "ReservationId", theirId }, { "AssociationId", associationId() } }),
+            QStringLiteral("Error"), QStringLiteral("La reservación no pertenece al usuario"));
         auto screen = openScreen<FacilitiesController>();
         const int before = screen->reservations().count();
         QVERIFY(before >= 2);
