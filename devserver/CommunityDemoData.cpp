@@ -183,14 +183,23 @@ void seedFacilities(Database::Session& s, const QDate& today)
     }
 }
 
+bool isEmpty(Database::Session& s, const char* countSql)
+{
+    Statement st = s.prepare(countSql);
+    return st.step() && st.integer(0) == 0;
+}
+
 } // namespace
 
 void seedCommunityVotingAndFacilitiesDemoData(Database::Session& s, const SeedOptions&)
 {
     QDateTime now = QDateTime::currentDateTime();
     now = now.addMSecs(-now.time().msec());
-    seedPolls(s, now);
-    seedFacilities(s, now.date());
+    // A database brought up again from an older version keeps the polls and bookings it has.
+    if (isEmpty(s, "SELECT COUNT(*) FROM polls"))
+        seedPolls(s, now);
+    if (isEmpty(s, "SELECT COUNT(*) FROM facilities"))
+        seedFacilities(s, now.date());
 }
 
 } // namespace velmora::devserver

@@ -281,9 +281,9 @@ PRAGMA user_version = 5;
 )sql",
      &seedGuardDemoData},
     // 6: polls with their options and one vote per property; facilities with weekly hours and
-    // their bookings. Wall-clock times ("yyyy-MM-ddTHH:mm:ss", no zone) as the client sends them.
+    // their bookings (kept when a database is brought up from an older version again). Wall-clock times ("yyyy-MM-ddTHH:mm:ss", no zone) as the client sends them.
     {R"sql(
-CREATE TABLE polls (
+CREATE TABLE IF NOT EXISTS polls (
   id             INTEGER PRIMARY KEY,
   association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
   title          TEXT NOT NULL,
@@ -293,9 +293,9 @@ CREATE TABLE polls (
   registered_at  TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')),
   deleted_at     TEXT
 );
-CREATE INDEX polls_by_association ON polls(association_id);
+CREATE INDEX IF NOT EXISTS polls_by_association ON polls(association_id);
 
-CREATE TABLE poll_options (
+CREATE TABLE IF NOT EXISTS poll_options (
   id          INTEGER PRIMARY KEY,
   poll_id     INTEGER NOT NULL REFERENCES polls(id) ON DELETE CASCADE,
   position    INTEGER NOT NULL,
@@ -303,9 +303,9 @@ CREATE TABLE poll_options (
   description TEXT NOT NULL DEFAULT '',
   image       TEXT NOT NULL DEFAULT ''
 );
-CREATE INDEX poll_options_by_poll ON poll_options(poll_id);
+CREATE INDEX IF NOT EXISTS poll_options_by_poll ON poll_options(poll_id);
 
-CREATE TABLE poll_votes (
+CREATE TABLE IF NOT EXISTS poll_votes (
   poll_id     INTEGER NOT NULL REFERENCES polls(id) ON DELETE CASCADE,
   property_id INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
   option_id   INTEGER NOT NULL REFERENCES poll_options(id) ON DELETE CASCADE,
@@ -314,7 +314,7 @@ CREATE TABLE poll_votes (
   PRIMARY KEY (poll_id, property_id)
 );
 
-CREATE TABLE facilities (
+CREATE TABLE IF NOT EXISTS facilities (
   id             INTEGER PRIMARY KEY,
   association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
   name           TEXT NOT NULL,
@@ -325,10 +325,10 @@ CREATE TABLE facilities (
   price          REAL NOT NULL DEFAULT 0,
   registered_at  TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
 );
-CREATE INDEX facilities_by_association ON facilities(association_id);
+CREATE INDEX IF NOT EXISTS facilities_by_association ON facilities(association_id);
 
 -- Opening hours by weekday (0 Sunday .. 6 Saturday), "HH:mm" on half hours.
-CREATE TABLE facility_hours (
+CREATE TABLE IF NOT EXISTS facility_hours (
   facility_id INTEGER NOT NULL REFERENCES facilities(id) ON DELETE CASCADE,
   day_week    INTEGER NOT NULL CHECK (day_week BETWEEN 0 AND 6),
   start_time  TEXT NOT NULL,
@@ -336,7 +336,7 @@ CREATE TABLE facility_hours (
   PRIMARY KEY (facility_id, day_week)
 );
 
-CREATE TABLE reservations (
+CREATE TABLE IF NOT EXISTS reservations (
   id            INTEGER PRIMARY KEY,
   facility_id   INTEGER NOT NULL REFERENCES facilities(id) ON DELETE CASCADE,
   user_id       INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
@@ -348,7 +348,7 @@ CREATE TABLE reservations (
   registered_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')),
   deleted_at    TEXT
 );
-CREATE INDEX reservations_by_facility ON reservations(facility_id, date_start);
+CREATE INDEX IF NOT EXISTS reservations_by_facility ON reservations(facility_id, date_start);
 PRAGMA user_version = 6;
 )sql",
      &seedCommunityVotingAndFacilitiesDemoData},
