@@ -53,6 +53,7 @@ Rectangle {
                     }
                     contentItem: Text {
                         text: slot.text
+                        textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         color: slot.toggle.checked ? "white" : Theme.text

@@ -11,6 +11,7 @@ Button {
     implicitHeight: Math.max(44, implicitContentHeight + topPadding + bottomPadding)
     contentItem: Text {
         text: control.text
+        textFormat: Text.PlainText // captions may come from the server: never markup
         font: control.font
         color: !control.enabled ? Theme.muted : control.highlighted ? "white" : Theme.primary
         horizontalAlignment: Text.AlignHCenter
