@@ -124,12 +124,8 @@ class TestVotingFacilitiesDevServer : public QObject {
         return false;
     }
 
-    std::optional<ResponseAPI> post(const QString& endpoint, const test::Fields& fields)
-    {
-        return ServerConnectPost(endpoint, fields);
-    }
     // A request with the logged-in user's own token, as their client would send it.
-    static std::optional<ResponseAPI> ServerConnectPost(const QString& endpoint, const test::Fields& fields)
+    static std::optional<ResponseAPI> post(const QString& endpoint, const test::Fields& fields)
     {
         Form form;
         for (const auto& [name, value] : fields)
