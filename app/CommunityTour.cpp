@@ -71,6 +71,18 @@ void showVoteConfirmation(QObject* controller)
     }
 }
 
+void showNewPoll(QObject* controller)
+{
+    if (auto* screen = qobject_cast<VotingController*>(controller)) {
+        screen->ViewNewVoting();
+        screen->ui(QStringLiteral("txtTitle")).setText(QStringLiteral("¿Podamos los árboles del parque?"));
+        screen->ui(QStringLiteral("txtOption1")).setText(QStringLiteral("Sí, este mes"));
+        screen->ui(QStringLiteral("txtOption2")).setText(QStringLiteral("En primavera"));
+        screen->ui(QStringLiteral("txtHour")).setText(QStringLiteral("20"));
+        screen->ui(QStringLiteral("txtMinute")).setText(QStringLiteral("0"));
+    }
+}
+
 AssociationFacility facility(int id, const char* name, const char* description, double price)
 {
     AssociationFacility f;
@@ -146,6 +158,7 @@ QList<TourView> communityTourViews()
         { "Voting", "Voting-OpenPolls", showOpenPolls },
         { "Voting", "Voting-Results", showResults },
         { "Voting", "Voting-ConfirmVote", showVoteConfirmation },
+        { "Voting", "Voting-NewPoll", showNewPoll },
         { "Facilities", "Facilities-Bookings", showBookings },
         { "Facilities", "Facilities-SlotGrid", showSlotGrid },
     };

@@ -33,6 +33,11 @@ FadePanel {
             DatetimeInputView { input: root.controller.deadline; Layout.fillWidth: true }
             RowLayout {
                 Layout.fillWidth: true
+                Label { text: "Hora"; color: Theme.muted; font.pixelSize: 12; Layout.fillWidth: true; Layout.preferredWidth: 1 }
+                Label { text: "Minuto"; color: Theme.muted; font.pixelSize: 12; Layout.fillWidth: true; Layout.preferredWidth: 1 }
+            }
+            RowLayout {
+                Layout.fillWidth: true
                 BoundField { widget: root.ui.get("txtHour"); placeholderText: "Hora (1-23)"; inputMethodHints: Qt.ImhDigitsOnly }
                 BoundField { widget: root.ui.get("txtMinute"); placeholderText: "Minuto (0-59)"; inputMethodHints: Qt.ImhDigitsOnly }
             }
