@@ -11,6 +11,8 @@
 #include "community/CommentBoxController.h"
 #include "security/VigilantController.h"
 #include "security/sosController.h"
+#include "community/VotingController.h"
+#include "community/FacilitiesController.h"
 
 namespace velmora {
 
@@ -37,6 +39,10 @@ QList<ScreenEntry> builtScreens()
         screen<PaymentsController>("Payments", "money/Payments.qml"),
         screen<VigilantController>("Vigilant", "security/Vigilant.qml"),
         screen<sosController>("sos", "security/Sos.qml"),
+        screen<VotingController>("Voting", "community/Voting.qml"),
+        // The dashboard's booking button opens "Facilities"; "Reservations" is the area's name.
+        screen<FacilitiesController>("Facilities", "community/Facilities.qml"),
+        screen<FacilitiesController>("Reservations", "community/Facilities.qml"),
     };
 }
 

@@ -1,6 +1,7 @@
 #include "app/Tour.h"
 
 #include "app/CommunityTour.h"
+#include "app/PollsTour.h"
 #include "app/PaymentsTour.h"
 #include "money/PaymentsController.h"
 #include "app/AlertTour.h"
@@ -371,7 +372,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
             auditView(QString::fromLatin1(name));
         }
     };
-    for (const TourView& view : communityTourViews()) {
+    for (const TourView& view : communityTourViews() + pollsTourViews()) {
         const int before = g_qmlWarnings;
         navigator.OpenNow(view.screen);
         if (ScreenController* screen = navigator.controller())
@@ -461,7 +462,7 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
             if (!shoot(QString::fromLatin1(name)))
                 return 1;
         }
-        for (const TourView& view : communityTourViews()) {
+        for (const TourView& view : communityTourViews() + pollsTourViews()) {
             if (view.screen != entry.name)
                 continue;
             navigator.OpenNow(entry.name);

@@ -39,6 +39,8 @@ void addCommunityEndpoints(ApiRegistry& api);
 void addCommentBoxEndpoints(ApiRegistry& api);
 // GetPlaceVigilant, GetActiveAlert, GetAlertHistory, CreateVigilantAlert, SaveReportVigilantAlert
 void addAlertEndpoints(ApiRegistry& api);
+void addVotingEndpoints(ApiRegistry& api);      // GetUserVoting, RegisterVoting, SaveVoting, DeleteVoting
+void addReservationEndpoints(ApiRegistry& api); // GetReservations, GetDisponibility, SaveReservation, DeleteReservation
 
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
@@ -56,6 +58,8 @@ inline void addAllEndpoints(ApiRegistry& api)
     addCommunityEndpoints(api);
     addCommentBoxEndpoints(api);
     addAlertEndpoints(api);
+    addVotingEndpoints(api);
+    addReservationEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La

@@ -566,6 +566,79 @@ CREATE TABLE IF NOT EXISTS vigilant_alert_acknowledgements (
 PRAGMA user_version = 9;
 )sql",
      &seedAlertDemoData},
+
+    // 10: polls with their options and one vote per property; facilities with weekly hours and
+    // their bookings (kept when a database is brought up from an older version again). Wall-clock times ("yyyy-MM-ddTHH:mm:ss", no zone) as the client sends them.
+    {R"sql(
+CREATE TABLE IF NOT EXISTS polls (
+  id             INTEGER PRIMARY KEY,
+  association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
+  title          TEXT NOT NULL,
+  description    TEXT NOT NULL DEFAULT '',
+  limit_date     TEXT NOT NULL,
+  created_by     INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  registered_at  TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')),
+  deleted_at     TEXT
+);
+CREATE INDEX IF NOT EXISTS polls_by_association ON polls(association_id);
+
+CREATE TABLE IF NOT EXISTS poll_options (
+  id          INTEGER PRIMARY KEY,
+  poll_id     INTEGER NOT NULL REFERENCES polls(id) ON DELETE CASCADE,
+  position    INTEGER NOT NULL,
+  option_text TEXT NOT NULL,
+  description TEXT NOT NULL DEFAULT '',
+  image       TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS poll_options_by_poll ON poll_options(poll_id);
+
+CREATE TABLE IF NOT EXISTS poll_votes (
+  poll_id     INTEGER NOT NULL REFERENCES polls(id) ON DELETE CASCADE,
+  property_id INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
+  option_id   INTEGER NOT NULL REFERENCES poll_options(id) ON DELETE CASCADE,
+  user_id     INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  voted_at    TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')),
+  PRIMARY KEY (poll_id, property_id)
+);
+
+CREATE TABLE IF NOT EXISTS facilities (
+  id             INTEGER PRIMARY KEY,
+  association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
+  name           TEXT NOT NULL,
+  description    TEXT NOT NULL DEFAULT '',
+  image          TEXT NOT NULL DEFAULT '',
+  type           TEXT NOT NULL DEFAULT '',
+  status         TEXT NOT NULL DEFAULT 'Active',
+  price          REAL NOT NULL DEFAULT 0,
+  registered_at  TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
+);
+CREATE INDEX IF NOT EXISTS facilities_by_association ON facilities(association_id);
+
+-- Opening hours by weekday (0 Sunday .. 6 Saturday), "HH:mm" on half hours.
+CREATE TABLE IF NOT EXISTS facility_hours (
+  facility_id INTEGER NOT NULL REFERENCES facilities(id) ON DELETE CASCADE,
+  day_week    INTEGER NOT NULL CHECK (day_week BETWEEN 0 AND 6),
+  start_time  TEXT NOT NULL,
+  finish_time TEXT NOT NULL,
+  PRIMARY KEY (facility_id, day_week)
+);
+
+CREATE TABLE IF NOT EXISTS reservations (
+  id            INTEGER PRIMARY KEY,
+  facility_id   INTEGER NOT NULL REFERENCES facilities(id) ON DELETE CASCADE,
+  user_id       INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  property_id   INTEGER REFERENCES properties(id) ON DELETE SET NULL,
+  date_start    TEXT NOT NULL,
+  date_finish   TEXT NOT NULL,
+  description   TEXT NOT NULL DEFAULT '',
+  status        TEXT NOT NULL DEFAULT 'Standby',
+  registered_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')),
+  deleted_at    TEXT
+);
+CREATE INDEX IF NOT EXISTS reservations_by_facility ON reservations(facility_id, date_start);
+PRAGMA user_version = 10;
+)sql",
+     &seedCommunityVotingAndFacilitiesDemoData},
 };
 
 constexpr int kLatest = int(std::size(kMigrations));

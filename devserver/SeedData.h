@@ -41,5 +41,9 @@ void seedPaymentDemoData(Database::Session& session, const SeedOptions& options)
 // with a picture of its own at Los Arcos) and demo alerts at Las Palmas: an active
 // neighbour-watch alert of the tenant with a picture, an attended fire, an attended SOS.
 void seedAlertDemoData(Database::Session& session, const SeedOptions& options);
+// Polls of both associations (open ones, one Casa Olivo voted in, a closed one with its votes)
+// and the facilities of Residencial Las Palmas with their hours and a few bookings in the
+// coming days, dated from the moment of seeding.
+void seedCommunityVotingAndFacilitiesDemoData(Database::Session& session, const SeedOptions& options);
 
 } // namespace velmora::devserver

@@ -23,6 +23,7 @@ Button {
     Accessible.onPressAction: if (control.enabled) control.clicked()
     contentItem: Text {
         text: control.text
+        textFormat: Text.PlainText // captions may come from the server: never markup
         font: control.font
         color: !control.enabled ? Theme.muted : control.foreground
         horizontalAlignment: Text.AlignHCenter

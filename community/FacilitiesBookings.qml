@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// The resident's bookings, each with its facility's picture, day, hours, state and the
+// cancel button; the new-booking button below.
+FadePanel {
+    id: root
+    property var controller
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 8
+        spacing: 8
+        ListView {
+            id: list
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            spacing: 8
+            model: root.controller.reservations
+            delegate: Card {
+                id: card
+                required property var item
+                required property int index
+                readonly property bool empty: item.objectName === "EmptyItem"
+                width: list.width
+                Label {
+                    visible: card.empty
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: card.item.get("Title").text
+                    textFormat: Text.PlainText
+                    color: Theme.muted
+                }
+                RowLayout {
+                    visible: !card.empty
+                    Layout.fillWidth: true
+                    spacing: 10
+                    WidgetImage { widget: card.item.get("Image"); implicitWidth: 64; implicitHeight: 64; radius: 8 }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Label { text: card.item.get("Name").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true; elide: Text.ElideRight }
+                        Label { text: card.item.get("Description").text; textFormat: Text.PlainText; color: Theme.muted; Layout.fillWidth: true; elide: Text.ElideRight }
+                        Label {
+                            text: card.item.get("DayDate").text + "  " + card.item.get("TimeStart").text + " – " + card.item.get("TimeFinish").text
+                            textFormat: Text.PlainText
+                            color: Theme.text
+                        }
+                        Rectangle {
+                            implicitWidth: statusText.implicitWidth + 12
+                            implicitHeight: statusText.implicitHeight + 4
+                            radius: 6
+                            color: card.item.get("Status").color.a > 0 ? card.item.get("Status").color : Theme.divider
+                            Label { id: statusText; anchors.centerIn: parent; text: card.item.get("Status").text; textFormat: Text.PlainText; color: "white"; font.pixelSize: 11; font.bold: true }
+                        }
+                    }
+                }
+                ActionButton {
+                    visible: !card.empty
+                    Layout.alignment: Qt.AlignRight
+                    text: "Cancelar"
+                    Accessible.name: "Cancelar reservación de " + card.item.get("Name").text
+                    onClicked: root.controller.DeleteButton(card.index)
+                }
+            }
+        }
+        ActionButton {
+            Layout.fillWidth: true
+            text: "Nueva reservación"
+            highlighted: true
+            onClicked: root.controller.NewReservationHandled()
+        }
+    }
+}

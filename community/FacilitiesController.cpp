@@ -1,0 +1,179 @@
+// The facilities screen's sections, the booking list and cancelling a booking.
+
+#include "community/FacilitiesController.h"
+
+#include "net/Completion.h"
+#include "state/AppDataConfig.h"
+#include "time/Clock.h"
+#include "ui/UtilsCommon.h"
+
+namespace velmora {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Reservaciones");
+const QString kDeleteTitle = QStringLiteral("Eliminar reservación");
+
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
+int userId()
+{
+    return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0;
+}
+int associationId()
+{
+    const auto& property = config().CurrentProperty;
+    return property && property->Assocation ? property->Assocation->Id : 0;
+}
+
+QString day(const QDateTime& date)
+{
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+QString clock(const QDateTime& date)
+{
+    return date.toString(QStringLiteral("HH:mm"));
+}
+
+} // namespace
+
+FacilitiesController::FacilitiesController(QObject* parent)
+    : ScreenController(parent)
+    , m_reservations(this)
+    , m_facilities(this)
+    , m_hours(this)
+    , m_dateReservation(this)
+{
+    DefineSection(QStringLiteral("Reservations"), { QStringLiteral("pnlReservations") });
+    DefineSection(QStringLiteral("NewReservation"), { QStringLiteral("pnlNewReservation") });
+    DefineSection(QStringLiteral("DeleteReservation"),
+        { QStringLiteral("pnlReservations"), QStringLiteral("pnlDeleteReservation") });
+    connect(
+        &m_dateReservation, &DatetimeInput::onDateTimeSelected, this, &FacilitiesController::SelectedDateReservation);
+}
+
+void FacilitiesController::Start()
+{
+    SetPanel(QStringLiteral("Reservations"));
+    selectedDate = Clock::now();
+    m_dateReservation.Open(); // today
+    GetReservations();
+}
+
+void FacilitiesController::Return()
+{
+    const QString section = currentSection();
+    if (section == QLatin1String("NewReservation")) {
+        SetPanel(QStringLiteral("Reservations"));
+    } else if (section == QLatin1String("DeleteReservation")) {
+        currentReservation.reset();
+        SetPanel(QStringLiteral("Reservations"));
+    } else {
+        LoadScene(QStringLiteral("Dashboard"));
+    }
+}
+
+void FacilitiesController::SetPanel(const QString& name)
+{
+    ScreenController::SetPanel(name);
+    if (name == QLatin1String("Reservations"))
+        ui(QStringLiteral("lblTitle")).setText(QStringLiteral("RESERVA DE INSTALACIONES"));
+}
+
+void FacilitiesController::RefreshScene()
+{
+    if (currentSection() == QLatin1String("Reservations"))
+        GetReservations();
+}
+
+void FacilitiesController::GetReservations()
+{
+    ShowLoader(QString());
+    Form form;
+    form.AddField(QStringLiteral("idUser"), userId());
+    form.AddField(QStringLiteral("AssociationId"), associationId());
+    ServerConnect::Instance()->Post(QStringLiteral("GetReservations"), form, this,
+        [this](const RequestResult& result) { ShowReservations(result); });
+}
+
+void FacilitiesController::ShowReservations(const RequestResult& result)
+{
+    const auto envelope = AnswerCheck::Refusal(this, kTitle)(result);
+    if (!envelope)
+        return;
+    if (const auto facilities = envelope->Decode<JsonList<AssociationFacility>>(QStringLiteral("Facilities")))
+        listFacilities = *facilities;
+    const auto reservations = envelope->Decode<JsonList<ReservationUser>>(QStringLiteral("Reservations"));
+    FillReservations(reservations ? QList<ReservationUser>(*reservations) : QList<ReservationUser>());
+}
+
+void FacilitiesController::FillReservations(const QList<ReservationUser>& reservations)
+{
+    m_reservations.clear();
+    if (reservations.isEmpty())
+        m_reservations.appendEmptyItem(QStringLiteral("No hay reservaciones disponibles"));
+    for (const ReservationUser& r : reservations) {
+        ViewState& item = m_reservations.append<ReservationUser>(r, [](ViewState& it, const ReservationUser& b) {
+            it(QStringLiteral("Description")).setText(b.Description);
+            it(QStringLiteral("DayDate")).setText(day(b.DateStart));
+            it(QStringLiteral("TimeStart")).setText(clock(b.DateStart));
+            it(QStringLiteral("TimeFinish")).setText(clock(b.DateFinish));
+            it(QStringLiteral("Status")).setText(b.Status);
+            it(QStringLiteral("Name")).setText(b.Facility.Name);
+        });
+        item.setObjectName(QStringLiteral("ItemReservation"));
+        if (r.Status == ReservationStatus::Validated)
+            item(QStringLiteral("Status")).setColor(colorSelected);
+        else if (r.Status == ReservationStatus::Standby)
+            item(QStringLiteral("Status")).setColor(colorBusy);
+        if (!r.Facility.Image.isEmpty())
+            UtilsCommon::Instance()->GetTextureWWW(r.Facility.Image, &item(QStringLiteral("Image")));
+    }
+}
+
+void FacilitiesController::DeleteButton(int row)
+{
+    if (const ReservationUser* r = m_reservations.record<ReservationUser>(row))
+        DeleteReservationHandled(*r);
+}
+
+void FacilitiesController::DeleteReservationHandled(const ReservationUser& reservation)
+{
+    currentReservation = reservation;
+    panel(QStringLiteral("pnlDeleteReservation"))(QStringLiteral("Title"))
+        .setText(QStringLiteral("%1 el %2 de: %3 a %4")
+                     .arg(reservation.Facility.Name, day(reservation.DateStart), clock(reservation.DateStart),
+                         clock(reservation.DateFinish)));
+    SetPanel(QStringLiteral("DeleteReservation"));
+}
+
+void FacilitiesController::ConfirmDeleteHandled()
+{
+    if (!currentReservation)
+        return;
+    ShowLoader(QString());
+    Form form;
+    form.AddField(QStringLiteral("idUser"), userId());
+    form.AddField(QStringLiteral("ReservationId"), currentReservation->Id);
+    form.AddField(QStringLiteral("AssociationId"), associationId());
+    ServerConnect::Instance()->Post(
+        QStringLiteral("DeleteReservation"), form, this, [this](const RequestResult& result) {
+            const auto envelope = AnswerCheck::Refusal(this, kDeleteTitle)(result);
+            if (!envelope)
+                return;
+            ShowAlert(kDeleteTitle, QStringLiteral("La reservación se eliminó correctamente"), 0);
+            // An answer without the fresh list asks for it instead of leaving the cancelled booking shown.
+            const auto first = envelope->EntryAt(0);
+            const auto list = first ? decodePayload<JsonList<ReservationUser>>(*first, QStringLiteral("Reservations"))
+                                    : std::nullopt;
+            if (list)
+                FillReservations(*list);
+            else
+                GetReservations();
+            Return();
+        });
+}
+
+} // namespace velmora

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "community/ReservationRecords.h"
+#include "dates/DatetimeInput.h"
+#include "ui/ListModel.h"
+#include "ui/ScreenController.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace velmora {
+
+struct RequestResult;
+
+// The facilities screen: the resident's bookings (cancelled from here) and the booking form,
+// where a facility is picked from a carousel, a day from a date input and a run of half-hour
+// slots from the grid the server sends. The server decides which slots are free.
+class FacilitiesController : public ScreenController {
+    Q_OBJECT
+    Q_PROPERTY(QObject* reservations READ reservationsObject CONSTANT)
+    Q_PROPERTY(QObject* facilities READ facilitiesObject CONSTANT)
+    Q_PROPERTY(QObject* hours READ hoursObject CONSTANT)
+    Q_PROPERTY(QObject* dateReservation READ dateReservationObject CONSTANT)
+
+public:
+    explicit FacilitiesController(QObject* parent = nullptr);
+
+    QList<AssociationFacility> listFacilities;
+    int SelectedFacilityId = 0;
+    QDateTime selectedDate;
+    QList<MinDisponibility> listMinSelected;
+    std::optional<ReservationUser> currentReservation;
+
+    QColor colorSelected = QColor(0x1f, 0x5f, 0x8b);
+    QColor colorEnabled = QColor(0xe3, 0xf2, 0xe8);
+    QColor colorBusy = QColor(0xf2, 0xa5, 0x41);
+    QColor colorDisabled = QColor(0xcf, 0xd6, 0xdd);
+
+    void Start() override;
+    void Return() override;
+    // Shows a section; the bookings' section also puts back the screen's header.
+    Q_INVOKABLE void SetPanel(const QString& name);
+
+    Q_INVOKABLE void NewReservationHandled();
+    // The carousel centred the facility item of that row.
+    Q_INVOKABLE void SelectFacility(int row);
+    void SelectedDateReservation(const QDateTime& date);
+    // The toggle "0" (full hour) or "30" (half past) of a grid row changed; its checked state
+    // is what the person set.
+    Q_INVOKABLE void SelectMinToReserve(int row, const QString& toggle);
+    Q_INVOKABLE void SaveReservationHandled();
+    void DeleteReservationHandled(const ReservationUser& reservation);
+    // A booking row's delete button.
+    Q_INVOKABLE void DeleteButton(int row);
+    Q_INVOKABLE void ConfirmDeleteHandled();
+    Q_INVOKABLE void RefreshScene();
+
+    // A slot joins the chosen run when none is chosen yet, or when it starts from 30 minutes
+    // before the first chosen slot to 60 minutes after the last one, both ends included.
+    static bool AcceptsSlot(const QList<MinDisponibility>& chosen, const QDateTime& slot);
+    // "$ " and the price as "#.00": two decimals, no digit before the point for 0.
+    static QString PriceText(double price);
+
+    void FillReservations(const QList<ReservationUser>& reservations);
+    void FillFacilities();
+    void FillSlotGrid(const QList<HourDisponibility>& hours);
+
+    ListModel& reservations() { return m_reservations; }
+    ListModel& facilities() { return m_facilities; }
+    ListModel& hours() { return m_hours; }
+    DatetimeInput& dateReservation() { return m_dateReservation; }
+
+private:
+    void GetReservations();
+    void ShowReservations(const RequestResult& result);
+    void GetDisponibility(int facilityId, const QDateTime& day);
+    void ShowDisponibility(const RequestResult& result);
+    void SetUpToggle(Widget& toggle, const MinDisponibility& slot);
+    void SortChosen();
+
+    QObject* reservationsObject() { return &m_reservations; }
+    QObject* facilitiesObject() { return &m_facilities; }
+    QObject* hoursObject() { return &m_hours; }
+    QObject* dateReservationObject() { return &m_dateReservation; }
+
+    ListModel m_reservations;
+    ListModel m_facilities;
+    ListModel m_hours;
+    DatetimeInput m_dateReservation;
+};
+
+} // namespace velmora

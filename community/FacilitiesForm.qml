@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// The booking form: the facility carousel with its price, the day, the grid of half-hour
+// slots and the description.
+FadePanel {
+    id: root
+    property var controller
+    readonly property var ui: controller.ui
+
+    Rectangle { anchors.fill: parent; color: Theme.background }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 8
+        spacing: 6
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 4
+            BarButton { text: "‹"; Accessible.name: "Instalación anterior"; onClicked: carousel.decrementCurrentIndex() }
+            ListView {
+                id: carousel
+                Layout.fillWidth: true
+                implicitHeight: 76
+                orientation: ListView.Horizontal
+                clip: true
+                snapMode: ListView.SnapOneItem
+                highlightRangeMode: ListView.StrictlyEnforceRange
+                model: root.controller.facilities
+                onCurrentIndexChanged: if (currentIndex >= 0) root.controller.SelectFacility(currentIndex)
+                delegate: Card {
+                    required property var item
+                    width: carousel.width
+                    height: carousel.height
+                    padding: 8
+                    RowLayout {
+                        Layout.fillWidth: true
+                        WidgetImage { widget: item.get("Image"); implicitWidth: 60; implicitHeight: 60; radius: 8 }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Label { text: item.get("Name").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true; elide: Text.ElideRight }
+                            Label { text: item.get("Description").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 12; Layout.fillWidth: true; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
+                        }
+                    }
+                }
+            }
+            BarButton { text: "›"; Accessible.name: "Instalación siguiente"; onClicked: carousel.incrementCurrentIndex() }
+        }
+
+        Label {
+            visible: root.ui.get("Price").text !== ""
+            Layout.alignment: Qt.AlignRight
+            text: "Precio: " + root.ui.get("Price").text
+            font.bold: true
+            color: Theme.primary
+            textFormat: Text.PlainText
+        }
+        DatetimeInputView { input: root.controller.dateReservation; Layout.fillWidth: true }
+
+        FacilitiesSlotGrid {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            controller: root.controller
+        }
+
+        BoundField { widget: root.ui.get("txtDescription"); placeholderText: "Descripción de la reservación" }
+        ActionButton {
+            Layout.fillWidth: true
+            text: "Reservar"
+            highlighted: true
+            onClicked: root.controller.SaveReservationHandled()
+        }
+    }
+}

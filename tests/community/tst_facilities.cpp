@@ -1,0 +1,563 @@
+// The facilities screen: the booking list and its items, the debtor's refusal, the carousel
+// and the day (a day picked before any facility is kept), the slot grid, the run of chosen
+// slots (the half-hour gap, a taken slot between), saving with its checks in order and its
+// times on the wire, cancelling, sections and back actions, the price text.
+
+#include "LoopbackServer.h"
+#include "RecordingSceneHost.h"
+#include "TestEnvironment.h"
+
+#include "community/FacilitiesController.h"
+#include "state/AppDataConfig.h"
+#include "time/Clock.h"
+
+#include <QtTest>
+
+using namespace velmora;
+using test::envelope;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 23), QTime(9, 15), Qt::LocalTime);
+const QDate kDay(2026, 12, 28);
+
+void logIn(const QString& financialStatus = QStringLiteral("Pay"))
+{
+    ProfileUserNeighbor user;
+    user.Id = 42;
+    AppDataConfig::Instance()->CurrentProfileUser = user;
+    NeighborProperty p;
+    p.Id = 5;
+    p.IsOwner = true;
+    p.FinancialStatus = financialStatus;
+    AssociationNeighbor a;
+    a.Id = 7;
+    p.Assocation = a;
+    AppDataConfig::Instance()->CurrentProperty = p;
+}
+
+AssociationFacility facility(int id, const QString& name, double price)
+{
+    AssociationFacility f;
+    f.Id = id;
+    f.Name = name;
+    f.Description = QStringLiteral("Descripción de ") + name;
+    f.Price = price;
+    return f;
+}
+
+ReservationUser booking(int id, const QString& status, const AssociationFacility& f)
+{
+    ReservationUser r;
+    r.Id = id;
+    r.DateStart = QDateTime(kDay, QTime(18, 0));
+    r.DateFinish = QDateTime(kDay, QTime(20, 30));
+    r.Description = QStringLiteral("Cumpleaños");
+    r.Status = status;
+    r.Facility = f;
+    return r;
+}
+
+template <class T> QString jsonOf(const QList<T>& items)
+{
+    return QString::fromUtf8(json::toJson(JsonList<T>(items)));
+}
+
+QByteArray reservationsAnswer(const QList<AssociationFacility>& facilities, const QList<ReservationUser>& reservations)
+{
+    // The server may send the entries in either order.
+    return envelope(QStringLiteral("Success"), {},
+        { { QStringLiteral("Reservations"), jsonOf(reservations) },
+            { QStringLiteral("Facilities"), jsonOf(facilities) } });
+}
+
+MinDisponibility slot(const QTime& at, const QString& status)
+{
+    return { at.toString(QStringLiteral("HH:mm")), status, QDateTime(kDay, at) };
+}
+
+// Hours 9:00 to 12:30 free, except the slots named busy.
+QByteArray gridAnswer(const QList<QTime>& busy = {}, const QList<QTime>& closed = {})
+{
+    QList<HourDisponibility> hours;
+    for (int h = 9; h <= 12; ++h) {
+        HourDisponibility row;
+        row.HourLabel = QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0'));
+        const auto status = [&](const QTime& t) {
+            return busy.contains(t)  ? SlotStatus::Busy
+                : closed.contains(t) ? SlotStatus::Disabled
+                                     : SlotStatus::Enabled;
+        };
+        row.Oclock = slot(QTime(h, 0), status(QTime(h, 0)));
+        row.Half = slot(QTime(h, 30), status(QTime(h, 30)));
+        hours.append(row);
+    }
+    return envelope(QStringLiteral("Success"), {}, { { QStringLiteral("Disponibility"), jsonOf(hours) } });
+}
+
+QList<MinDisponibility> chosen(const QList<QTime>& times)
+{
+    QList<MinDisponibility> run;
+    for (const QTime& t : times)
+        run.append(slot(t, SlotStatus::Enabled));
+    return run;
+}
+
+} // namespace
+
+class TestFacilities : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::LoopbackServer> server;
+    std::unique_ptr<test::RecordingSceneHost> host;
+    const QList<AssociationFacility> facilities { facility(3, QStringLiteral("Casa club"), 500),
+        facility(8, QStringLiteral("Alberca"), 0) };
+
+    std::unique_ptr<FacilitiesController> open(const QList<ReservationUser>& reservations = {})
+    {
+        server->replyTo("GetReservations", 200, reservationsAnswer(facilities, reservations));
+        server->replyTo("GetDisponibility", 200, gridAnswer());
+        auto screen = std::make_unique<FacilitiesController>();
+        host->controller = screen.get();
+        screen->Start();
+        test::waitUntil([&] { return requestsTo("GetReservations") >= 1 && !screen->loader().shown(); });
+        return screen;
+    }
+
+    // The form open on the first facility, with its grid of 9:00 to 12:30 on kDay.
+    std::unique_ptr<FacilitiesController> openForm(const QByteArray& grid = gridAnswer())
+    {
+        auto screen = open();
+        server->replyTo("GetDisponibility", 200, grid);
+        screen->NewReservationHandled();
+        screen->SelectFacility(0);
+        test::waitUntil([&] { return screen->hours().count() > 0 && !screen->loader().shown(); });
+        return screen;
+    }
+
+    int requestsTo(const QByteArray& endpoint)
+    {
+        int n = 0;
+        for (const auto& r : server->requests())
+            n += r.endpoint() == endpoint ? 1 : 0;
+        return n;
+    }
+
+    const test::CapturedRequest* lastRequest(const QByteArray& endpoint)
+    {
+        const auto& all = server->requests();
+        for (qsizetype i = all.size() - 1; i >= 0; --i)
+            if (all.at(i).endpoint() == endpoint)
+                return &all.at(i);
+        return nullptr;
+    }
+
+    // Switches the toggle of a slot as a person would; true when it stayed on.
+    bool tap(FacilitiesController& s, const QTime& at)
+    {
+        const int row = at.hour() - 9;
+        const QString name = at.minute() == 0 ? QStringLiteral("0") : QStringLiteral("30");
+        Widget& toggle = s.hours().item(row)(name);
+        toggle.setChecked(!toggle.checked());
+        s.SelectMinToReserve(row, name);
+        return toggle.checked();
+    }
+
+    QList<QTime> chosenTimes(const FacilitiesController& s)
+    {
+        QList<QTime> times;
+        for (const MinDisponibility& m : s.listMinSelected)
+            times.append(m.TimeDisp.time());
+        return times;
+    }
+
+private slots:
+    void init()
+    {
+        test::freshRun();
+        Clock::useManualTime(kNow);
+        server = std::make_unique<test::LoopbackServer>();
+        host = std::make_unique<test::RecordingSceneHost>(QStringLiteral("Facilities"));
+        AppDataConfig::Instance()->UrlServer = server->baseUrl();
+    }
+    void cleanup()
+    {
+        host.reset();
+        server.reset();
+        Clock::useSystemTime();
+    }
+
+    void openingListsTheBookings()
+    {
+        logIn();
+        auto screen = open({ booking(1, QStringLiteral("Validated"), facilities[0]),
+            booking(2, QStringLiteral("Standby"), facilities[1]),
+            booking(3, QStringLiteral("Rejected"), facilities[1]) });
+        const auto* sent = lastRequest("GetReservations");
+        QCOMPARE(sent->field(QStringLiteral("idUser")), QStringLiteral("42"));
+        QCOMPARE(sent->field(QStringLiteral("AssociationId")), QStringLiteral("7"));
+        QCOMPARE(screen->currentSection(), QStringLiteral("Reservations"));
+        QCOMPARE(screen->ui(QStringLiteral("lblTitle")).text(), QStringLiteral("RESERVA DE INSTALACIONES"));
+        QCOMPARE(screen->selectedDate, kNow);
+        QCOMPARE(screen->listFacilities.size(), 2);
+        QCOMPARE(screen->reservations().count(), 3);
+        ViewState& first = screen->reservations().item(0);
+        QCOMPARE(first(QStringLiteral("Name")).text(), QStringLiteral("Casa club"));
+        QCOMPARE(first(QStringLiteral("Description")).text(), QStringLiteral("Cumpleaños"));
+        QCOMPARE(first(QStringLiteral("DayDate")).text(), QStringLiteral("28/12/2026"));
+        QCOMPARE(first(QStringLiteral("TimeStart")).text(), QStringLiteral("18:00"));
+        QCOMPARE(first(QStringLiteral("TimeFinish")).text(), QStringLiteral("20:30"));
+        QCOMPARE(first(QStringLiteral("Status")).text(), QStringLiteral("Validated"));
+        QCOMPARE(first(QStringLiteral("Status")).color(), screen->colorSelected);
+        QCOMPARE(screen->reservations().item(1)(QStringLiteral("Status")).color(), screen->colorBusy);
+        QVERIFY(!screen->reservations().item(2)(QStringLiteral("Status")).color().isValid());
+    }
+
+    void anEmptyOrMissingBookingListShowsOneEmptyItem_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("empty") << reservationsAnswer(facilities, {});
+        QTest::newRow("missing") << envelope(
+            QStringLiteral("Success"), {}, { { QStringLiteral("Facilities"), jsonOf(facilities) } });
+    }
+    void anEmptyOrMissingBookingListShowsOneEmptyItem()
+    {
+        QFETCH(QByteArray, answer);
+        logIn();
+        server->replyTo("GetReservations", 200, answer);
+        auto screen = std::make_unique<FacilitiesController>();
+        screen->Start();
+        WAIT_COMPARE(screen->reservations().count(), 1);
+        QCOMPARE(screen->reservations().item(0)(QStringLiteral("Title")).text(),
+            QStringLiteral("No hay reservaciones disponibles"));
+        QCOMPARE(screen->listFacilities.size(), 2);
+    }
+
+    void aDebtorSeesTheBookingsButCannotOpenTheForm()
+    {
+        logIn(QStringLiteral("Debtor"));
+        auto screen = open({ booking(1, QStringLiteral("Validated"), facilities[0]) });
+        screen->NewReservationHandled();
+        QCOMPARE(screen->alert().Title, QStringLiteral("Reservaciones"));
+        QCOMPARE(screen->alert().Content,
+            QStringLiteral("En este momento no puedes reservar debido al estatus en los pagos de la propiedad"));
+        QCOMPARE(screen->alert().Type, 1);
+        QCOMPARE(screen->currentSection(), QStringLiteral("Reservations"));
+        QCOMPARE(screen->facilities().count(), 0);
+        // Cancelling stays open to them.
+        screen->DeleteButton(0);
+        QCOMPARE(screen->currentSection(), QStringLiteral("DeleteReservation"));
+    }
+
+    void theFormFillsTheCarouselAndAFacilityBringsItsGrid()
+    {
+        logIn();
+        auto screen = open();
+        screen->NewReservationHandled();
+        QCOMPARE(screen->currentSection(), QStringLiteral("NewReservation"));
+        QCOMPARE(screen->facilities().count(), 2);
+        QCOMPARE(screen->facilities().item(1).objectName(), QStringLiteral("8"));
+        QCOMPARE(screen->facilities().item(1)(QStringLiteral("Name")).text(), QStringLiteral("Alberca"));
+        QCOMPARE(requestsTo("GetDisponibility"), 0);
+        screen->SelectFacility(0);
+        WAIT_COMPARE(screen->hours().count(), 4);
+        QCOMPARE(screen->SelectedFacilityId, 3);
+        QCOMPARE(screen->ui(QStringLiteral("Price")).text(), QStringLiteral("$ 500.00"));
+        const auto* sent = lastRequest("GetDisponibility");
+        QCOMPARE(sent->field(QStringLiteral("FacilityId")), QStringLiteral("3"));
+        QCOMPARE(sent->field(QStringLiteral("DateTimeReservation")), QStringLiteral("23/12/2026"));
+        // The same facility centred again asks for nothing and keeps the price.
+        screen->SelectFacility(0);
+        QTest::qWait(0);
+        QCOMPARE(requestsTo("GetDisponibility"), 1);
+        QCOMPARE(screen->ui(QStringLiteral("Price")).text(), QStringLiteral("$ 500.00"));
+        screen->SelectFacility(1);
+        WAIT_COMPARE(requestsTo("GetDisponibility"), 2);
+        QCOMPARE(screen->ui(QStringLiteral("Price")).text(), QStringLiteral("$ .00"));
+    }
+
+    void theGridShowsEachSlotByItsState()
+    {
+        logIn();
+        auto screen = openForm(gridAnswer({ QTime(10, 0) }, { QTime(12, 30) }));
+        ViewState& nine = screen->hours().item(0);
+        QCOMPARE(nine(QStringLiteral("Time")).text(), QStringLiteral("09:00"));
+        QCOMPARE(nine(QStringLiteral("Oclock")).text(), QStringLiteral("09:00"));
+        QCOMPARE(nine(QStringLiteral("Half")).text(), QStringLiteral("09:30"));
+        QCOMPARE(nine(QStringLiteral("0")).color(), screen->colorEnabled);
+        QVERIFY(nine(QStringLiteral("0")).enabled());
+        Widget& busy = screen->hours().item(1)(QStringLiteral("0"));
+        QCOMPARE(busy.color(), screen->colorBusy);
+        QVERIFY(!busy.enabled());
+        Widget& closed = screen->hours().item(3)(QStringLiteral("30"));
+        QCOMPARE(closed.color(), screen->colorDisabled);
+        QVERIFY(!closed.enabled());
+        // A taken slot is no choice, even if its toggle is forced.
+        QVERIFY(!tap(*screen, QTime(10, 0)) || screen->listMinSelected.isEmpty());
+        QVERIFY(screen->listMinSelected.isEmpty());
+    }
+
+    void theRunAcceptsSlotsNextToIt_data()
+    {
+        QTest::addColumn<QList<QTime>>("run");
+        QTest::addColumn<QTime>("slot");
+        QTest::addColumn<bool>("accepted");
+        const QList<QTime> ten { QTime(10, 0) };
+        QTest::newRow("first slot") << QList<QTime> {} << QTime(12, 0) << true;
+        QTest::newRow("half an hour after") << ten << QTime(10, 30) << true;
+        QTest::newRow("a half-hour gap after") << ten << QTime(11, 0) << true;
+        QTest::newRow("a full hour gap after") << ten << QTime(11, 30) << false;
+        QTest::newRow("half an hour before") << ten << QTime(9, 30) << true;
+        QTest::newRow("an hour before") << ten << QTime(9, 0) << false;
+        QTest::newRow("inside the run") << QList<QTime> { QTime(9, 0), QTime(10, 0) } << QTime(9, 30) << true;
+        QTest::newRow("after a run of two") << QList<QTime> { QTime(9, 0), QTime(9, 30) } << QTime(10, 30) << true;
+        QTest::newRow("far after a run of two") << QList<QTime> { QTime(9, 0), QTime(9, 30) } << QTime(11, 0) << false;
+    }
+    void theRunAcceptsSlotsNextToIt()
+    {
+        QFETCH(QList<QTime>, run);
+        QFETCH(QTime, slot);
+        QFETCH(bool, accepted);
+        QCOMPARE(FacilitiesController::AcceptsSlot(chosen(run), QDateTime(kDay, slot)), accepted);
+    }
+
+    void choosingSlotsOnTheGrid()
+    {
+        logIn();
+        auto screen = openForm();
+        QVERIFY(tap(*screen, QTime(10, 0)));
+        QCOMPARE(screen->hours().item(1)(QStringLiteral("0")).color(), screen->colorSelected);
+        QVERIFY(!tap(*screen, QTime(11, 30))); // refused: switched off again, free colour
+        QCOMPARE(screen->hours().item(2)(QStringLiteral("30")).color(), screen->colorEnabled);
+        QVERIFY(tap(*screen, QTime(11, 0))); // leaves the 10:30 gap
+        QVERIFY(tap(*screen, QTime(9, 30))); // before the run
+        QCOMPARE(chosenTimes(*screen), (QList<QTime> { QTime(9, 30), QTime(10, 0), QTime(11, 0) }));
+        QVERIFY(!tap(*screen, QTime(10, 0))); // removed from the middle
+        QCOMPARE(chosenTimes(*screen), (QList<QTime> { QTime(9, 30), QTime(11, 0) }));
+        QCOMPARE(screen->hours().item(1)(QStringLiteral("0")).color(), screen->colorEnabled);
+    }
+
+    void aTakenSlotBetweenIsCoveredByTheBookingAndLeftToTheServer()
+    {
+        // 10:30 is taken: 10:00 and 11:00 still make a run, and the booking spans 10:00 to
+        // 11:30; the server refuses it, and the form keeps everything.
+        logIn();
+        auto screen = openForm(gridAnswer({ QTime(10, 30) }));
+        QVERIFY(tap(*screen, QTime(10, 0)));
+        QVERIFY(tap(*screen, QTime(11, 0)));
+        screen->ui(QStringLiteral("txtDescription")).setText(QStringLiteral("Torneo"));
+        server->replyTo("SaveReservation", 200,
+            envelope(QStringLiteral("Warnning"), QStringLiteral("El horario seleccionado ya está ocupado")));
+        screen->SaveReservationHandled();
+        WAIT_VERIFY(screen->alert().shown());
+        const auto* sent = lastRequest("SaveReservation");
+        QCOMPARE(sent->field(QStringLiteral("DateStart")), QStringLiteral("28/12/2026 10:00:00"));
+        QCOMPARE(sent->field(QStringLiteral("DateFinish")), QStringLiteral("28/12/2026 11:30:00"));
+        QCOMPARE(screen->alert().Title, QStringLiteral("Reservaciones"));
+        QCOMPARE(screen->alert().Content, QStringLiteral("El horario seleccionado ya está ocupado"));
+        QCOMPARE(screen->currentSection(), QStringLiteral("NewReservation"));
+        QCOMPARE(screen->listMinSelected.size(), 2);
+        QCOMPARE(screen->ui(QStringLiteral("txtDescription")).text(), QStringLiteral("Torneo"));
+    }
+
+    void aNewGridEmptiesTheChosenSlots()
+    {
+        logIn();
+        auto screen = openForm();
+        QVERIFY(tap(*screen, QTime(10, 0)));
+        screen->SelectFacility(1);
+        WAIT_COMPARE(requestsTo("GetDisponibility"), 2);
+        WAIT_VERIFY(!screen->loader().shown());
+        QVERIFY(screen->listMinSelected.isEmpty());
+        QVERIFY(!screen->hours().item(1)(QStringLiteral("0")).checked());
+    }
+
+    void aDayPickedBeforeAnyFacilityIsKept()
+    {
+        logIn();
+        auto screen = open();
+        screen->NewReservationHandled();
+        screen->SelectedDateReservation(QDateTime(kDay, QTime(0, 0)));
+        QCOMPARE(screen->selectedDate.date(), kDay);
+        QCOMPARE(requestsTo("GetDisponibility"), 0);
+        screen->SelectFacility(0);
+        WAIT_COMPARE(requestsTo("GetDisponibility"), 1);
+        QCOMPARE(lastRequest("GetDisponibility")->field(QStringLiteral("DateTimeReservation")),
+            QStringLiteral("28/12/2026"));
+    }
+
+    void anotherDayBringsItsGridAndTheSameDayNothing()
+    {
+        logIn();
+        auto screen = openForm();
+        screen->SelectedDateReservation(QDateTime(kNow.date(), QTime(0, 0)));
+        QTest::qWait(0);
+        QCOMPARE(requestsTo("GetDisponibility"), 1);
+        screen->SelectedDateReservation(QDateTime(kDay.addDays(1), QTime(0, 0)));
+        WAIT_COMPARE(requestsTo("GetDisponibility"), 2);
+        QCOMPARE(lastRequest("GetDisponibility")->field(QStringLiteral("DateTimeReservation")),
+            QStringLiteral("29/12/2026"));
+        // The date input's own event reaches the screen.
+        screen->dateReservation().SetCustomDate(QDate(2027, 1, 4));
+        screen->dateReservation().SetDatetime();
+        WAIT_COMPARE(requestsTo("GetDisponibility"), 3);
+        QCOMPARE(lastRequest("GetDisponibility")->field(QStringLiteral("DateTimeReservation")),
+            QStringLiteral("04/01/2027"));
+    }
+
+    void reopeningTheFormAsksAgainForTheChosenFacility()
+    {
+        logIn();
+        auto screen = openForm();
+        QVERIFY(tap(*screen, QTime(9, 0)));
+        screen->Return();
+        QCOMPARE(screen->currentSection(), QStringLiteral("Reservations"));
+        screen->NewReservationHandled();
+        QVERIFY(screen->listMinSelected.isEmpty());
+        WAIT_COMPARE(requestsTo("GetDisponibility"), 2);
+    }
+
+    void aBookingIsCheckedInOrder_data()
+    {
+        QTest::addColumn<bool>("facility");
+        QTest::addColumn<bool>("slot");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no facility") << false << false << ""
+                                     << "Debes seleccionar una instalación para reservar";
+        QTest::newRow("no slot") << true << false << "Fiesta"
+                                 << "Debes seleccionar un horario para reservar";
+        QTest::newRow("no description") << true << true << ""
+                                        << "Debes escribir una descripción para reservar";
+    }
+    void aBookingIsCheckedInOrder()
+    {
+        QFETCH(bool, facility);
+        QFETCH(bool, slot);
+        QFETCH(QString, description);
+        QFETCH(QString, message);
+        logIn();
+        auto screen = facility ? openForm() : open();
+        if (!facility)
+            screen->NewReservationHandled();
+        if (slot)
+            QVERIFY(tap(*screen, QTime(9, 0)));
+        screen->ui(QStringLiteral("txtDescription")).setText(description);
+        screen->SaveReservationHandled();
+        QCOMPARE(screen->alert().Title, QStringLiteral("Nueva reservación"));
+        QCOMPARE(screen->alert().Content, message);
+        QCOMPARE(screen->alert().Type, 1);
+        QTest::qWait(0);
+        QCOMPARE(requestsTo("SaveReservation"), 0);
+    }
+
+    void aSavedBookingGoesBackToTheList()
+    {
+        logIn();
+        auto screen = openForm();
+        QVERIFY(tap(*screen, QTime(11, 0)));
+        QVERIFY(tap(*screen, QTime(10, 30)));
+        QVERIFY(tap(*screen, QTime(10, 0)));
+        screen->ui(QStringLiteral("txtDescription")).setText(QStringLiteral("Cumpleaños & piñata"));
+        server->replyTo("SaveReservation", 200, envelope(QStringLiteral("Success")));
+        server->replyTo("GetReservations", 200,
+            reservationsAnswer(facilities, { booking(9, QStringLiteral("Standby"), facilities[0]) }));
+        screen->SaveReservationHandled();
+        WAIT_COMPARE(requestsTo("GetReservations"), 2);
+        const auto* sent = lastRequest("SaveReservation");
+        QStringList names;
+        for (const auto& part : sent->parts)
+            names.append(part.name);
+        QCOMPARE(names, (QStringList { "idUser", "FacilityId", "DateStart", "DateFinish", "Description" }));
+        QCOMPARE(sent->field(QStringLiteral("FacilityId")), QStringLiteral("3"));
+        QCOMPARE(sent->field(QStringLiteral("DateStart")), QStringLiteral("28/12/2026 10:00:00"));
+        QCOMPARE(sent->field(QStringLiteral("DateFinish")), QStringLiteral("28/12/2026 11:30:00"));
+        QCOMPARE(sent->field(QStringLiteral("Description")), QStringLiteral("Cumpleaños & piñata"));
+        QCOMPARE(screen->currentSection(), QStringLiteral("Reservations"));
+        QVERIFY(screen->ui(QStringLiteral("txtDescription")).text().isEmpty());
+        QCOMPARE(screen->hours().count(), 0);
+        QVERIFY(screen->listMinSelected.isEmpty());
+        QVERIFY(!screen->alert().shown());
+        WAIT_COMPARE(screen->reservations().item(0)(QStringLiteral("Status")).text(), QStringLiteral("Standby"));
+    }
+
+    void cancellingABooking()
+    {
+        logIn();
+        auto screen = open({ booking(4, QStringLiteral("Validated"), facilities[0]),
+            booking(5, QStringLiteral("Standby"), facilities[1]) });
+        screen->ConfirmDeleteHandled();
+        QCOMPARE(requestsTo("DeleteReservation"), 0);
+        screen->DeleteButton(1);
+        QCOMPARE(screen->currentSection(), QStringLiteral("DeleteReservation"));
+        QCOMPARE(screen->panel(QStringLiteral("pnlDeleteReservation"))(QStringLiteral("Title")).text(),
+            QStringLiteral("Alberca el 28/12/2026 de: 18:00 a 20:30"));
+        server->replyTo("DeleteReservation", 200,
+            envelope(QStringLiteral("Success"), {},
+                { { QStringLiteral("Reservations"),
+                    jsonOf(QList<ReservationUser> { booking(4, QStringLiteral("Validated"), facilities[0]) }) } }));
+        screen->ConfirmDeleteHandled();
+        WAIT_VERIFY(screen->alert().shown());
+        const auto* sent = lastRequest("DeleteReservation");
+        QCOMPARE(sent->field(QStringLiteral("ReservationId")), QStringLiteral("5"));
+        QCOMPARE(sent->field(QStringLiteral("AssociationId")), QStringLiteral("7"));
+        QCOMPARE(screen->alert().Title, QStringLiteral("Eliminar reservación"));
+        QCOMPARE(screen->alert().Content, QStringLiteral("La reservación se eliminó correctamente"));
+        QCOMPARE(screen->alert().Type, 0);
+        QCOMPARE(screen->reservations().count(), 1);
+        QCOMPARE(screen->reservations().item(0)(QStringLiteral("Name")).text(), QStringLiteral("Casa club"));
+        QCOMPARE(screen->currentSection(), QStringLiteral("Reservations"));
+        QVERIFY(!screen->currentReservation);
+    }
+
+    void aCancellationAnswerWithoutTheListAsksForIt()
+    {
+        logIn();
+        auto screen = open({ booking(5, QStringLiteral("Standby"), facilities[1]) });
+        screen->DeleteButton(0);
+        server->replyTo("DeleteReservation", 200, envelope(QStringLiteral("Success")));
+        server->replyTo("GetReservations", 200, reservationsAnswer(facilities, {}));
+        screen->ConfirmDeleteHandled();
+        WAIT_COMPARE(requestsTo("GetReservations"), 2);
+        WAIT_COMPARE(screen->reservations().item(0)(QStringLiteral("Title")).text(),
+            QStringLiteral("No hay reservaciones disponibles"));
+    }
+
+    void backActionsAndRefresh()
+    {
+        logIn();
+        auto screen = open({ booking(5, QStringLiteral("Standby"), facilities[1]) });
+        screen->DeleteButton(0);
+        screen->RefreshScene(); // only in the list's section
+        QTest::qWait(0);
+        QCOMPARE(requestsTo("GetReservations"), 1);
+        screen->Return();
+        QVERIFY(!screen->currentReservation);
+        QCOMPARE(screen->currentSection(), QStringLiteral("Reservations"));
+        screen->RefreshScene();
+        WAIT_COMPARE(requestsTo("GetReservations"), 2);
+        QVERIFY(host->opened.isEmpty());
+        screen->Return();
+        QCOMPARE(host->opened, QStringList { QStringLiteral("Dashboard") });
+    }
+
+    void thePriceIsWrittenWithTwoDecimals_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << QStringLiteral("$ .00");
+        QTest::newRow("under one") << 0.5 << QStringLiteral("$ .50");
+        QTest::newRow("no thousands separator") << 1234.5 << QStringLiteral("$ 1234.50");
+        QTest::newRow("rounded") << 150.456 << QStringLiteral("$ 150.46");
+    }
+    void thePriceIsWrittenWithTwoDecimals()
+    {
+        QFETCH(double, price);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(FacilitiesController::PriceText(price), text);
+    }
+};
+
+QTEST_MAIN(TestFacilities)
+#include "tst_facilities.moc"
