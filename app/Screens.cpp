@@ -5,6 +5,7 @@
 #include "diagnostics/TestController.h"
 #include "home/DashboardController.h"
 #include "security/AccessControlController.h"
+#include "settings/ConfigurationController.h"
 
 namespace velmora {
 
@@ -25,6 +26,7 @@ QList<ScreenEntry> builtScreens()
         screen<DashboardController>("Dashboard", "home/Dashboard.qml"),
         screen<AccessControlController>("AccessControl", "security/AccessControl.qml"),
         screen<TestController>("Test", "core/diagnostics/Test.qml"),
+        screen<ConfigurationController>("Configuration", "settings/Configuration.qml"),
     };
 }
 

@@ -25,6 +25,8 @@ void addAccessEndpoints(ApiRegistry& api);
 // ValidateAccessCode, SaveReportAccessControl, GetHistoryVigilantCodes, GetVigilantCode, GetOutCodeUser,
 // GetUsersVigilant, SaveNewVisit, GetAdvicesAccess, SaveReportAdviceAccess
 void addGuardEndpoints(ApiRegistry& api);
+// SaveStaffPerson, DeleteStaff, SaveVehicle, DeleteVehicle, SavePet, DeletePet
+void addHouseholdEndpoints(ApiRegistry& api);
 
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
@@ -37,6 +39,7 @@ inline void addAllEndpoints(ApiRegistry& api)
     addProfileEndpoints(api);
     addAccessEndpoints(api);
     addGuardEndpoints(api);
+    addHouseholdEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La

@@ -32,4 +32,8 @@ void seedAccessDemoData(Database::Session& session, const SeedOptions& options);
 // and left, an unused code of Casa Nogal; Casa Laurel is not receiving visits.
 void seedGuardDemoData(Database::Session& session, const SeedOptions& options);
 
+// The household of Casa Olivo (residente@velmora.test): a nurse and a cleaner with their
+// permanent access codes, the family car and the dog.
+void seedHouseholdDemoData(Database::Session& session, const SeedOptions& options);
+
 } // namespace velmora::devserver

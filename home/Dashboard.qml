@@ -46,6 +46,7 @@ ScreenPage {
                         MenuItem { text: "Mi propiedad"; onTriggered: page.controller.ShowPropertyInfo() }
                         MenuItem { text: "Mi perfil"; onTriggered: page.controller.ShowUserInfo() }
                         MenuItem { text: "Mi código de acceso"; onTriggered: page.controller.ViewAccessCodeProfileHandler() }
+                        MenuItem { text: "Configuración"; onTriggered: page.controller.LoadScene("Configuration") }
                         MenuItem { text: "Foto de la galería"; onTriggered: page.controller.GetImageFromGallery() }
                         MenuItem { text: "Tomar foto"; enabled: page.controller.hasCamera; onTriggered: page.controller.GetImageFromCamera() }
                         MenuItem { text: "Unirme con un subtoken"; onTriggered: page.controller.RegisterSubtoken() }
