@@ -1,5 +1,8 @@
 #include "app/Tour.h"
 
+#include "app/SettingsTour.h"
+#include "settings/ConfigurationController.h"
+
 #include "security/AccessControlController.h"
 #include "state/AppDataConfig.h"
 
@@ -341,6 +344,14 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         }
     };
     openVariants(accessVariants);
+    for (const auto& [name, show] : settingsVariants()) {
+        const int before = g_qmlWarnings;
+        navigator.OpenNow(QStringLiteral("Configuration"));
+        if (auto* screen = qobject_cast<ConfigurationController*>(navigator.controller()))
+            show(*screen);
+        settle(50);
+        report(g_qmlWarnings == before, QString::fromLatin1(name), warningsSince(before));
+    }
     asGuard([&] {
         openVariants(guardVariants);
         const QString read = scanThroughTheWindow(engine, navigator, QStringLiteral("Vigilant"));
@@ -389,6 +400,15 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
             QMetaObject::invokeMethod(navigator.controller(), operation);
             if (!shoot(QString::fromLatin1(name)))
                 return 1;
+        }
+        if (entry.name == QLatin1String("Configuration")) {
+            for (const auto& [name, show] : settingsVariants()) {
+                navigator.OpenNow(entry.name);
+                if (auto* screen = qobject_cast<ConfigurationController*>(navigator.controller()))
+                    show(*screen);
+                if (!shoot(QString::fromLatin1(name)))
+                    return 1;
+            }
         }
         if (entry.name != QLatin1String("AccessControl"))
             continue;
