@@ -29,9 +29,9 @@ void fillHousehold(ConfigurationController& screen)
     auto& property = AppDataConfig::Instance()->CurrentProperty;
     if (!property)
         return;
-    property->Staff = {demoStaff(1, "Rosa Martínez", "ENFERMERA", "R05AMT"),
-                       demoStaff(2, "Carmen López", "ASEO DOMESTICO", "C4RM3N"),
-                       demoStaff(3, "Pedro Ruiz", "ASEO DOMESTICO", "P3DR0Z")};
+    property->Staff = { demoStaff(1, "Rosa Martínez", "ENFERMERA", "R05AMT"),
+        demoStaff(2, "Carmen López", "ASEO DOMESTICO", "C4RM3N"),
+        demoStaff(3, "Pedro Ruiz", "ASEO DOMESTICO", "P3DR0Z") };
     Vehicle car;
     car.Id = 1;
     car.Name = QStringLiteral("Auto familiar");
@@ -40,20 +40,29 @@ void fillHousehold(ConfigurationController& screen)
     car.Model = QStringLiteral("3 Sedán");
     car.Year = 2021;
     car.Plates = QStringLiteral("JAL-482-K");
-    property->Vehicules = {car};
+    property->Vehicules = { car };
     Pet dog;
     dog.Id = 1;
     dog.Name = QStringLiteral("Canela");
     dog.Specie = QStringLiteral("Perro");
     dog.Breed = QStringLiteral("Labrador");
     dog.Gender = QStringLiteral("Hembra");
-    property->Pets = {dog};
+    property->Pets = { dog };
     screen.BuildHouseholdSummary();
 }
 
-void demoSummary(ConfigurationController& screen) { fillHousehold(screen); }
-void demoProfileCode(ConfigurationController& screen) { screen.ViewProfileCode(); }
-void demoAddSelect(ConfigurationController& screen) { screen.ViewAddMoreInfo(); }
+void demoSummary(ConfigurationController& screen)
+{
+    fillHousehold(screen);
+}
+void demoProfileCode(ConfigurationController& screen)
+{
+    screen.ViewProfileCode();
+}
+void demoAddSelect(ConfigurationController& screen)
+{
+    screen.ViewAddMoreInfo();
+}
 void demoStaffList(ConfigurationController& screen)
 {
     fillHousehold(screen);
@@ -98,19 +107,27 @@ void demoSharePanel(ConfigurationController& screen)
     screen.isIos = true;
     screen.InfoButton(0, QStringLiteral("btnShare"));
 }
-void demoPrivacy(ConfigurationController& screen) { screen.ViewPrivacy(); }
+void demoPrivacy(ConfigurationController& screen)
+{
+    screen.ViewPrivacy();
+}
 
 } // namespace
 
 const QList<SettingsVariant>& settingsVariants()
 {
-    static const QList<SettingsVariant> variants{
-        {"Configuration-Household", demoSummary},     {"Configuration-ProfileCode", demoProfileCode},
-        {"Configuration-AddSelect", demoAddSelect},   {"Configuration-StaffList", demoStaffList},
-        {"Configuration-StaffForm", demoStaffForm},   {"Configuration-VehicleForm", demoVehicleForm},
-        {"Configuration-Vehicles", demoVehicleList},  {"Configuration-PetForm", demoPetForm},
-        {"Configuration-Pets", demoPetList},          {"Configuration-ShareStaffCode", demoSharePanel},
-        {"Configuration-Privacy", demoPrivacy},
+    static const QList<SettingsVariant> variants {
+        { "Configuration-Household", demoSummary },
+        { "Configuration-ProfileCode", demoProfileCode },
+        { "Configuration-AddSelect", demoAddSelect },
+        { "Configuration-StaffList", demoStaffList },
+        { "Configuration-StaffForm", demoStaffForm },
+        { "Configuration-VehicleForm", demoVehicleForm },
+        { "Configuration-Vehicles", demoVehicleList },
+        { "Configuration-PetForm", demoPetForm },
+        { "Configuration-Pets", demoPetList },
+        { "Configuration-ShareStaffCode", demoSharePanel },
+        { "Configuration-Privacy", demoPrivacy },
     };
     return variants;
 }

@@ -16,8 +16,8 @@ QDateTime stamp(const QString& text)
     return json::parseDateTime(text).value_or(QDateTime());
 }
 
-std::optional<QStringList> removeRow(Database::Session& s, const char* select, const char* remove, qint64 propertyId,
-                                     qint64 id, int pictureColumns)
+std::optional<QStringList> removeRow(
+    Database::Session& s, const char* select, const char* remove, qint64 propertyId, qint64 id, int pictureColumns)
 {
     Statement st = s.prepare(select);
     st.bindAll(id, propertyId);
@@ -58,9 +58,9 @@ std::optional<VisitCodeVigilant> staffCode(Database::Session& s, qint64 codeId)
 
 QStringList staffKinds()
 {
-    return {QStringLiteral("ENFERMERA"), QStringLiteral("NIÑERA"),         QStringLiteral("LAVANDERA"),
-            QStringLiteral("COCINERA"),  QStringLiteral("ASEO DOMESTICO"), QStringLiteral("DRIVER"),
-            QStringLiteral("OBRA"),      QStringLiteral("OTRO")};
+    return { QStringLiteral("ENFERMERA"), QStringLiteral("NIÑERA"), QStringLiteral("LAVANDERA"),
+        QStringLiteral("COCINERA"), QStringLiteral("ASEO DOMESTICO"), QStringLiteral("DRIVER"), QStringLiteral("OBRA"),
+        QStringLiteral("OTRO") };
 }
 
 QList<StaffPerson> staff(Database::Session& s, qint64 propertyId, const MediaStore& media)
@@ -157,7 +157,7 @@ QList<Pet> pets(Database::Session& s, qint64 propertyId, const MediaStore& media
 }
 
 qint64 addStaff(Database::Session& s, qint64 propertyId, qint64 userId, const StaffPerson& m, const QString& photo,
-                const QString& license, const QString& recommend, int profileSeconds)
+    const QString& license, const QString& recommend, int profileSeconds)
 {
     const QString fullName = (m.Name.trimmed() + QLatin1Char(' ') + m.LastName.trimmed()).trimmed();
     const QString code = AccessCodes::freeCode(s, profileSeconds);
@@ -167,7 +167,7 @@ qint64 addStaff(Database::Session& s, qint64 propertyId, qint64 userId, const St
               " subtype, authorized_person, status_code, registered_at)"
               " VALUES (?1, ?2, ?3, NULL, 'Permanente', ?4, ?5, ?6, ?7, 'Active', ?8)")
         .bindAll(code, userId, propertyId, QStringLiteral("para %1 (%2)").arg(fullName, m.TypeStaff),
-                 AccessCodes::wallClockNow(), m.TypeStaff, fullName, utcNow())
+            AccessCodes::wallClockNow(), m.TypeStaff, fullName, utcNow())
         .run();
     const qint64 codeId = s.lastInsertId();
     s.prepare("INSERT INTO household_staff (property_id, created_by, name, last_name, age, blood_type, disease,"
@@ -176,8 +176,8 @@ qint64 addStaff(Database::Session& s, qint64 propertyId, qint64 userId, const St
               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20,"
               " ?21, ?22, ?23)")
         .bindAll(propertyId, userId, m.Name.trimmed(), m.LastName, m.Age, m.BloodType, m.Disease, m.SocialReg,
-                 m.Address, m.CellPhone, m.Phone, m.HasCar, m.CarPlates, m.CarColor, m.CarYear, m.CarModel,
-                 m.CarBrand, m.TypeStaff, photo, license, recommend, codeId, utcNow())
+            m.Address, m.CellPhone, m.Phone, m.HasCar, m.CarPlates, m.CarColor, m.CarYear, m.CarModel, m.CarBrand,
+            m.TypeStaff, photo, license, recommend, codeId, utcNow())
         .run();
     return s.lastInsertId();
 }
@@ -187,7 +187,7 @@ qint64 addVehicle(Database::Session& s, qint64 propertyId, const Vehicle& v, con
     s.prepare("INSERT INTO household_vehicles (property_id, name, type, year, model, brand, color, plates,"
               " image_profile, registered_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")
         .bindAll(propertyId, v.Name.trimmed(), v.Type, v.Year, v.Model, v.Brand, v.Color, v.Plates.trimmed().toUpper(),
-                 photo, utcNow())
+            photo, utcNow())
         .run();
     return s.lastInsertId();
 }
@@ -198,7 +198,7 @@ qint64 addPet(Database::Session& s, qint64 propertyId, const Pet& p, const QStri
               " chip, pedigree, vaccine, image_profile, registered_at)"
               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)")
         .bindAll(propertyId, p.Name.trimmed(), p.Specie, p.Breed, p.Gender, p.Specs, json::formatDateTime(p.Birthday),
-                 p.NumRegister, p.Chip, p.Pedigree, p.Vaccine, photo, utcNow())
+            p.NumRegister, p.Chip, p.Pedigree, p.Vaccine, photo, utcNow())
         .run();
     return s.lastInsertId();
 }
@@ -214,21 +214,21 @@ std::optional<QStringList> removeStaff(Database::Session& s, qint64 propertyId, 
         .bindAll(utcNow(), codeId)
         .run();
     return removeRow(s,
-                     "SELECT image_profile, image_license, image_recommend FROM household_staff"
-                     " WHERE id = ?1 AND property_id = ?2",
-                     "DELETE FROM household_staff WHERE id = ?1 AND property_id = ?2", propertyId, staffId, 3);
+        "SELECT image_profile, image_license, image_recommend FROM household_staff"
+        " WHERE id = ?1 AND property_id = ?2",
+        "DELETE FROM household_staff WHERE id = ?1 AND property_id = ?2", propertyId, staffId, 3);
 }
 
 std::optional<QStringList> removeVehicle(Database::Session& s, qint64 propertyId, qint64 vehicleId)
 {
     return removeRow(s, "SELECT image_profile FROM household_vehicles WHERE id = ?1 AND property_id = ?2",
-                     "DELETE FROM household_vehicles WHERE id = ?1 AND property_id = ?2", propertyId, vehicleId, 1);
+        "DELETE FROM household_vehicles WHERE id = ?1 AND property_id = ?2", propertyId, vehicleId, 1);
 }
 
 std::optional<QStringList> removePet(Database::Session& s, qint64 propertyId, qint64 petId)
 {
     return removeRow(s, "SELECT image_profile FROM household_pets WHERE id = ?1 AND property_id = ?2",
-                     "DELETE FROM household_pets WHERE id = ?1 AND property_id = ?2", propertyId, petId, 1);
+        "DELETE FROM household_pets WHERE id = ?1 AND property_id = ?2", propertyId, petId, 1);
 }
 
 } // namespace velmora::devserver::Household

@@ -29,8 +29,8 @@ QList<Pet> pets(Database::Session& s, qint64 propertyId, const MediaStore& media
 // Registers a staff member of the property with a fresh permanent access code of the resident
 // `userId`; the photos are names already stored in the media folder (may be empty). Runs in
 // the caller's transaction. Returns the member's id.
-qint64 addStaff(Database::Session& s, qint64 propertyId, qint64 userId, const StaffPerson& member,
-                const QString& photo, const QString& license, const QString& recommend, int profileSeconds);
+qint64 addStaff(Database::Session& s, qint64 propertyId, qint64 userId, const StaffPerson& member, const QString& photo,
+    const QString& license, const QString& recommend, int profileSeconds);
 qint64 addVehicle(Database::Session& s, qint64 propertyId, const Vehicle& vehicle, const QString& photo);
 qint64 addPet(Database::Session& s, qint64 propertyId, const Pet& pet, const QString& photo);
 

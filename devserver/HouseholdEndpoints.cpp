@@ -40,11 +40,10 @@ Home householdOf(const ApiRequest& req, Database::Session& s)
     const qint64 userId = req.integer(QStringLiteral("idUser"));
     const qint64 propertyId = requireLinkedProperty(req, s, userId, QStringLiteral("PropertyId"));
     refuseGuardStation(s, userId, propertyId);
-    return {userId, propertyId};
+    return { userId, propertyId };
 }
 
-template <class Record>
-Record recordOf(const ApiRequest& req, const QString& field, const QString& invalid)
+template <class Record> Record recordOf(const ApiRequest& req, const QString& field, const QString& invalid)
 {
     const auto record = json::fromJson<Record>(req.text(field));
     if (!record)
@@ -56,7 +55,8 @@ Record recordOf(const ApiRequest& req, const QString& field, const QString& inva
 class Photos {
 public:
     Photos(const ApiRequest& req, const QStringList& fields, qint64 propertyId)
-        : m_media(req.context().media), m_prefix(QString::number(propertyId))
+        : m_media(req.context().media)
+        , m_prefix(QString::number(propertyId))
     {
         for (const QString& field : fields) {
             const UploadedFile* file = req.file(field);
@@ -73,7 +73,8 @@ public:
     QStringList store()
     {
         for (const UploadedFile* file : m_files)
-            m_stored.append(file ? m_media.storePicture(Household::kPictureFolder, m_prefix, file->content) : QString());
+            m_stored.append(
+                file ? m_media.storePicture(Household::kPictureFolder, m_prefix, file->content) : QString());
         return m_stored;
     }
     void keep() { m_kept = true; }
@@ -91,8 +92,7 @@ private:
     bool m_kept = false;
 };
 
-template <class Record>
-ResponseAPI listAnswer(const QString& message, const QString& entry, const QList<Record>& list)
+template <class Record> ResponseAPI listAnswer(const QString& message, const QString& entry, const QList<Record>& list)
 {
     JsonList<Record> items(list);
     items.setPresent(true);
@@ -114,23 +114,23 @@ void addStaffEndpoints(ApiRegistry& api)
     api.add(QStringLiteral("SaveStaffPerson"), Access::User, [](ApiRequest& req) {
         auto s = req.db().session();
         const Home home = householdOf(req, s);
-        StaffPerson member = recordOf<StaffPerson>(req, QStringLiteral("StaffPerson"),
-                                                   QStringLiteral("La información del personal no es válida"));
+        StaffPerson member = recordOf<StaffPerson>(
+            req, QStringLiteral("StaffPerson"), QStringLiteral("La información del personal no es válida"));
         requireNew(member.Id, QStringLiteral("El personal no existe"));
         if (member.Name.trimmed().isEmpty())
             throw Refusal::warning(QStringLiteral("Debes escribir al menos el nombre"));
         if (!Household::staffKinds().contains(member.TypeStaff))
             throw Refusal::warning(QStringLiteral("El tipo de personal no es válido"));
-        Photos photos(req, {QStringLiteral("Profile"), QStringLiteral("License"), QStringLiteral("Recommend")},
-                      home.propertyId);
+        Photos photos(req, { QStringLiteral("Profile"), QStringLiteral("License"), QStringLiteral("Recommend") },
+            home.propertyId);
         const QStringList stored = photos.store();
         Transaction tx(s);
         Household::addStaff(s, home.propertyId, home.userId, member, stored.at(0), stored.at(1), stored.at(2),
-                            req.context().profileCodeSeconds);
+            req.context().profileCodeSeconds);
         tx.commit();
         photos.keep();
         return listAnswer(QStringLiteral("Se ha guardado el personal"), QStringLiteral("Staff"),
-                          Household::staff(s, home.propertyId, req.context().media));
+            Household::staff(s, home.propertyId, req.context().media));
     });
 
     // idUser, PropertyId, StaffId -> "Staff"; the member's access code stops working.
@@ -145,7 +145,7 @@ void addStaffEndpoints(ApiRegistry& api)
         tx.commit();
         Photos(req, {}, home.propertyId).discard(*pictures);
         return listAnswer(QStringLiteral("Se ha eliminado el personal"), QStringLiteral("Staff"),
-                          Household::staff(s, home.propertyId, req.context().media));
+            Household::staff(s, home.propertyId, req.context().media));
     });
 }
 
@@ -155,19 +155,19 @@ void addVehicleEndpoints(ApiRegistry& api)
     api.add(QStringLiteral("SaveVehicle"), Access::User, [](ApiRequest& req) {
         auto s = req.db().session();
         const Home home = householdOf(req, s);
-        const Vehicle vehicle = recordOf<Vehicle>(req, QStringLiteral("Vehicle"),
-                                                  QStringLiteral("La información del vehículo no es válida"));
+        const Vehicle vehicle = recordOf<Vehicle>(
+            req, QStringLiteral("Vehicle"), QStringLiteral("La información del vehículo no es válida"));
         requireNew(vehicle.Id, QStringLiteral("El vehículo no existe"));
         if (vehicle.Name.trimmed().isEmpty() || vehicle.Brand.trimmed().isEmpty() || vehicle.Model.trimmed().isEmpty())
             throw Refusal::warning(QStringLiteral("Debes escribir los datos del vehículo"));
-        Photos photos(req, {QStringLiteral("Profile")}, home.propertyId);
+        Photos photos(req, { QStringLiteral("Profile") }, home.propertyId);
         const QStringList stored = photos.store();
         Transaction tx(s);
         Household::addVehicle(s, home.propertyId, vehicle, stored.at(0));
         tx.commit();
         photos.keep();
         return listAnswer(QStringLiteral("Se ha guardado el vehículo"), QStringLiteral("Vehicules"),
-                          Household::vehicles(s, home.propertyId, req.context().media));
+            Household::vehicles(s, home.propertyId, req.context().media));
     });
 
     // idUser, PropertyId, VehicleId -> "Vehicules".
@@ -182,7 +182,7 @@ void addVehicleEndpoints(ApiRegistry& api)
         tx.commit();
         Photos(req, {}, home.propertyId).discard(*pictures);
         return listAnswer(QStringLiteral("Se ha eliminado el vehículo"), QStringLiteral("Vehicules"),
-                          Household::vehicles(s, home.propertyId, req.context().media));
+            Household::vehicles(s, home.propertyId, req.context().media));
     });
 }
 
@@ -192,18 +192,19 @@ void addPetEndpoints(ApiRegistry& api)
     api.add(QStringLiteral("SavePet"), Access::User, [](ApiRequest& req) {
         auto s = req.db().session();
         const Home home = householdOf(req, s);
-        const Pet pet = recordOf<Pet>(req, QStringLiteral("Pet"), QStringLiteral("La información de la mascota no es válida"));
+        const Pet pet
+            = recordOf<Pet>(req, QStringLiteral("Pet"), QStringLiteral("La información de la mascota no es válida"));
         requireNew(pet.Id, QStringLiteral("La mascota no existe"));
         if (pet.Name.trimmed().isEmpty() || !pet.Birthday.isValid())
             throw Refusal::warning(QStringLiteral("Debes escribir los datos de la mascota"));
-        Photos photos(req, {QStringLiteral("Profile")}, home.propertyId);
+        Photos photos(req, { QStringLiteral("Profile") }, home.propertyId);
         const QStringList stored = photos.store();
         Transaction tx(s);
         Household::addPet(s, home.propertyId, pet, stored.at(0));
         tx.commit();
         photos.keep();
         return listAnswer(QStringLiteral("Se ha guardado la mascota"), QStringLiteral("Pets"),
-                          Household::pets(s, home.propertyId, req.context().media));
+            Household::pets(s, home.propertyId, req.context().media));
     });
 
     // idUser, PropertyId, PetId -> "Pets".
@@ -218,7 +219,7 @@ void addPetEndpoints(ApiRegistry& api)
         tx.commit();
         Photos(req, {}, home.propertyId).discard(*pictures);
         return listAnswer(QStringLiteral("Se ha eliminado la mascota correctamente"), QStringLiteral("Pets"),
-                          Household::pets(s, home.propertyId, req.context().media));
+            Household::pets(s, home.propertyId, req.context().media));
     });
 }
 

@@ -14,15 +14,23 @@ namespace velmora {
 
 namespace {
 
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
 
-const char* const kOverlays[] = {"pnlPrivacy",     "pnlAddSelect", "pnlFormStaff", "pnlFormVehicle",
-                                 "pnlFormPet",     "pnlMoreInfo",  "pnlShareQR",   "pnlProfileQR"};
+const char* const kOverlays[] = { "pnlPrivacy", "pnlAddSelect", "pnlFormStaff", "pnlFormVehicle", "pnlFormPet",
+    "pnlMoreInfo", "pnlShareQR", "pnlProfileQR" };
 
 const char* const kSections[][2] = {
-    {"Privacy", "pnlPrivacy"},       {"AddSelect", "pnlAddSelect"}, {"FormStaff", "pnlFormStaff"},
-    {"FormVehicle", "pnlFormVehicle"}, {"FormPet", "pnlFormPet"},   {"MoreInfo", "pnlMoreInfo"},
-    {"ShareQR", "pnlShareQR"},       {"ProfileQR", "pnlProfileQR"},
+    { "Privacy", "pnlPrivacy" },
+    { "AddSelect", "pnlAddSelect" },
+    { "FormStaff", "pnlFormStaff" },
+    { "FormVehicle", "pnlFormVehicle" },
+    { "FormPet", "pnlFormPet" },
+    { "MoreInfo", "pnlMoreInfo" },
+    { "ShareQR", "pnlShareQR" },
+    { "ProfileQR", "pnlProfileQR" },
 };
 
 // Where the back action of each section goes; the top section leaves the screen.
@@ -39,13 +47,18 @@ QString parentSection(const QString& section)
 } // namespace
 
 ConfigurationController::ConfigurationController(QObject* parent)
-    : ScreenController(parent), urlSupport(Settings::current().webUrl + QStringLiteral("Support")),
-      androidVersion(QStringLiteral(VELMORA_VERSION_TEXT)), iosVersion(QStringLiteral(VELMORA_VERSION_TEXT)),
-      m_summary(this), m_moreInfo(this), m_qr(this), m_cutter(this)
+    : ScreenController(parent)
+    , urlSupport(Settings::current().webUrl + QStringLiteral("Support"))
+    , androidVersion(QStringLiteral(VELMORA_VERSION_TEXT))
+    , iosVersion(QStringLiteral(VELMORA_VERSION_TEXT))
+    , m_summary(this)
+    , m_moreInfo(this)
+    , m_qr(this)
+    , m_cutter(this)
 {
     DefineSection(QStringLiteral("Configuration"), {});
     for (const auto& [section, panel] : kSections)
-        DefineSection(QString::fromLatin1(section), {QString::fromLatin1(panel)});
+        DefineSection(QString::fromLatin1(section), { QString::fromLatin1(panel) });
     for (const char* overlay : kOverlays)
         ui(QString::fromLatin1(overlay)).hide();
     ui(QStringLiteral("pnlUserCutter")).hide();
@@ -77,7 +90,7 @@ void ConfigurationController::SetPanel(const QString& name)
 
 void ConfigurationController::ClearFormPictures()
 {
-    for (const char* slot : {"imgStaffLicense", "imgStaffProfile", "imgStaffRecommend", "imgVehicle", "imgPet"})
+    for (const char* slot : { "imgStaffLicense", "imgStaffProfile", "imgStaffRecommend", "imgVehicle", "imgPet" })
         ui(QString::fromLatin1(slot)).setPicture(QImage());
 }
 
@@ -93,15 +106,15 @@ void ConfigurationController::Return()
 void ConfigurationController::FillProfileSummary()
 {
     const AppDataConfig& state = config();
-    const ProfileUserNeighbor user = state.CurrentProfileUser.value_or(ProfileUserNeighbor{});
+    const ProfileUserNeighbor user = state.CurrentProfileUser.value_or(ProfileUserNeighbor {});
     const std::optional<NeighborProperty>& property = state.CurrentProperty;
     ShowProfilePicture();
     ui(QStringLiteral("lblNameNeighbor")).setText(user.FullName());
     const QString propertyName = property ? property->Name : QString();
     ui(QStringLiteral("lblNameProperty")).setText(propertyName);
     ui(QStringLiteral("lblPropertyActive")).setText(propertyName);
-    ui(QStringLiteral("lblBirthday")).setText(user.BirthDay.isValid() ? user.BirthDay.toString(QStringLiteral("dd/MM/yyyy"))
-                                                                      : QString());
+    ui(QStringLiteral("lblBirthday"))
+        .setText(user.BirthDay.isValid() ? user.BirthDay.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     ui(QStringLiteral("lblEmail")).setText(user.Email);
     ui(QStringLiteral("lblPhone")).setText(user.Phone);
     BuildHouseholdSummary();
@@ -118,17 +131,20 @@ void ConfigurationController::ShowProfilePicture()
     if (!state.CurrentProfileUser || state.CurrentProfileUser->ImageProfile.isEmpty())
         return;
     // Into a private widget first: the summary shows it only where the association allows.
-    UtilsCommon::Instance()->GetTextureWWW(state.CurrentProfileUser->ImageProfile, &ui(QStringLiteral("imgProfileDownload")),
-                                           [this](const QImage& picture) {
-        config().PictureProfile = picture;
-        const auto& property = config().CurrentProperty;
-        const QString dashboardImage = property ? property->Association().EnabledImageDashboard : QString();
-        if (!property || dashboardImage.isEmpty() || dashboardImage == QLatin1String("User"))
-            ui(QStringLiteral("imgProfile")).setPicture(picture);
-    });
+    UtilsCommon::Instance()->GetTextureWWW(state.CurrentProfileUser->ImageProfile,
+        &ui(QStringLiteral("imgProfileDownload")), [this](const QImage& picture) {
+            config().PictureProfile = picture;
+            const auto& property = config().CurrentProperty;
+            const QString dashboardImage = property ? property->Association().EnabledImageDashboard : QString();
+            if (!property || dashboardImage.isEmpty() || dashboardImage == QLatin1String("User"))
+                ui(QStringLiteral("imgProfile")).setPicture(picture);
+        });
 }
 
-void ConfigurationController::EditUserProfile() { LoadScene(QStringLiteral("UserProfile")); }
+void ConfigurationController::EditUserProfile()
+{
+    LoadScene(QStringLiteral("UserProfile"));
+}
 
 void ConfigurationController::EditPropertyProfile()
 {
@@ -137,9 +153,15 @@ void ConfigurationController::EditPropertyProfile()
         LoadScene(QStringLiteral("PropertyProfile"));
 }
 
-void ConfigurationController::Support() { ExternalAddress::Open(QUrl(urlSupport)); }
+void ConfigurationController::Support()
+{
+    ExternalAddress::Open(QUrl(urlSupport));
+}
 
-void ConfigurationController::ViewPrivacy() { SetPanel(QStringLiteral("Privacy")); }
+void ConfigurationController::ViewPrivacy()
+{
+    SetPanel(QStringLiteral("Privacy"));
+}
 
 bool ConfigurationController::hasCamera() const
 {
@@ -189,20 +211,21 @@ void ConfigurationController::RequestProfileCode()
     Form form;
     form.AddField(QStringLiteral("idUser"), state.CurrentProfileUser ? state.CurrentProfileUser->Id : 0);
     form.AddField(QStringLiteral("PropertyId"), QString::number(state.CurrentProperty ? state.CurrentProperty->Id : 0));
-    ServerConnect::Instance()->Post(QStringLiteral("GetAccessCodeProfile"), form, this, [this](const RequestResult& result) {
-        const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Código de acceso"))(result);
-        if (!envelope)
-            return;
-        const auto code = envelope->EntryAt(0);
-        if (!code)
-            return;
-        if (config().CurrentProfileUser)
-            config().CurrentProfileUser->AccessCode = *code;
-        const QString profileJson = envelope->EntryAt(1).value_or(QString());
-        if (!profileJson.isEmpty())
-            EncryptedPreferences::Write(QStringLiteral("UserProfile"), profileJson);
-        ShowProfileCode(*code);
-    });
+    ServerConnect::Instance()->Post(
+        QStringLiteral("GetAccessCodeProfile"), form, this, [this](const RequestResult& result) {
+            const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Código de acceso"))(result);
+            if (!envelope)
+                return;
+            const auto code = envelope->EntryAt(0);
+            if (!code)
+                return;
+            if (config().CurrentProfileUser)
+                config().CurrentProfileUser->AccessCode = *code;
+            const QString profileJson = envelope->EntryAt(1).value_or(QString());
+            if (!profileJson.isEmpty())
+                EncryptedPreferences::Write(QStringLiteral("UserProfile"), profileJson);
+            ShowProfileCode(*code);
+        });
 }
 
 void ConfigurationController::ShowProfileCode(const QString& code)

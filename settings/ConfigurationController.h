@@ -50,7 +50,7 @@ public:
     // What the next finished QR picture is for: 0 the profile code; 1 or 2 a staff code to share.
     int typeEncodeQR = -1;
     // 0..7 the staff kinds, 8 the vehicles, 9 the pets.
-    std::array<int, 10> counters{};
+    std::array<int, 10> counters {};
     QString typeStaffSelected;
     QString codeShare;
     QString descriptionShare;
@@ -101,10 +101,22 @@ public:
     // Recounts the registry and rebuilds the summary list.
     void BuildHouseholdSummary();
 
-    ListModel& summary() { return m_summary; }
-    ListModel& moreInfo() { return m_moreInfo; }
-    QRProController& qrProController() { return m_qr; }
-    ImageCutter& imageCutter() { return m_cutter; }
+    ListModel& summary()
+    {
+        return m_summary;
+    }
+    ListModel& moreInfo()
+    {
+        return m_moreInfo;
+    }
+    QRProController& qrProController()
+    {
+        return m_qr;
+    }
+    ImageCutter& imageCutter()
+    {
+        return m_cutter;
+    }
 
 private:
     void FillProfileSummary();
@@ -116,14 +128,23 @@ private:
     QString input(const QString& name);
     // Posts one save or delete of the registry; on success `apply` takes the first entry's text.
     void SendHousehold(const QString& endpoint, Form form, const QString& title, const QString& done,
-                       std::function<bool(const QString&)> apply);
+        std::function<bool(const QString&)> apply);
     Form HouseholdForm() const;
     void SendStaffShare(const QString& message, const QImage& picture);
     void HandToWhatsapp(const QString& message, const QImage& picture);
 
-    QObject* cutterObject() { return &m_cutter; }
-    QObject* summaryObject() { return &m_summary; }
-    QObject* moreInfoObject() { return &m_moreInfo; }
+    QObject* cutterObject()
+    {
+        return &m_cutter;
+    }
+    QObject* summaryObject()
+    {
+        return &m_summary;
+    }
+    QObject* moreInfoObject()
+    {
+        return &m_moreInfo;
+    }
     bool hasCamera() const;
 
     ListModel m_summary;

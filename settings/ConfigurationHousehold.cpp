@@ -16,7 +16,10 @@ namespace velmora {
 
 namespace {
 
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
 
 const QString kGeneralTitle = QStringLiteral("Guardar información general");
 const QString kStaffTitle = QStringLiteral("Personal");
@@ -26,7 +29,10 @@ const QString kVehiclesKind = QStringLiteral("VEHÍCULOS");
 const QString kPetsKind = QStringLiteral("MASCOTAS");
 
 // A typed text as the record takes it: never null, so an empty field goes out as "".
-QString present(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+QString present(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
 
 QString staffCode(const StaffPerson& member, QString* description = nullptr)
 {
@@ -41,8 +47,7 @@ QString staffCode(const StaffPerson& member, QString* description = nullptr)
     return code.Code;
 }
 
-template <class Record>
-std::optional<JsonList<Record>> decodeList(const QString& text, const QString& what)
+template <class Record> std::optional<JsonList<Record>> decodeList(const QString& text, const QString& what)
 {
     auto list = decodePayload<JsonList<Record>>(text, what);
     if (list)
@@ -54,18 +59,21 @@ std::optional<JsonList<Record>> decodeList(const QString& text, const QString& w
 
 QStringList ConfigurationController::StaffKinds()
 {
-    return {QStringLiteral("ENFERMERA"), QStringLiteral("NIÑERA"),         QStringLiteral("LAVANDERA"),
-            QStringLiteral("COCINERA"),  QStringLiteral("ASEO DOMESTICO"), QStringLiteral("DRIVER"),
-            QStringLiteral("OBRA"),      QStringLiteral("OTRO")};
+    return { QStringLiteral("ENFERMERA"), QStringLiteral("NIÑERA"), QStringLiteral("LAVANDERA"),
+        QStringLiteral("COCINERA"), QStringLiteral("ASEO DOMESTICO"), QStringLiteral("DRIVER"), QStringLiteral("OBRA"),
+        QStringLiteral("OTRO") };
 }
 
 QStringList ConfigurationController::VehicleTypes()
 {
-    return {QStringLiteral("Automóvil"), QStringLiteral("Camioneta"), QStringLiteral("Motocicleta"),
-            QStringLiteral("Bicicleta"), QStringLiteral("Otro")};
+    return { QStringLiteral("Automóvil"), QStringLiteral("Camioneta"), QStringLiteral("Motocicleta"),
+        QStringLiteral("Bicicleta"), QStringLiteral("Otro") };
 }
 
-QStringList ConfigurationController::PetGenders() { return {QStringLiteral("Macho"), QStringLiteral("Hembra")}; }
+QStringList ConfigurationController::PetGenders()
+{
+    return { QStringLiteral("Macho"), QStringLiteral("Hembra") };
+}
 
 int ConfigurationController::WholeNumber(const QString& text)
 {
@@ -83,13 +91,16 @@ QDateTime ConfigurationController::BirthdayOf(const QString& day, const QString&
     return QDateTime(date, QTime(0, 0), Qt::LocalTime);
 }
 
-QString ConfigurationController::input(const QString& name) { return present(ui(name).text()); }
+QString ConfigurationController::input(const QString& name)
+{
+    return present(ui(name).text());
+}
 
 void ConfigurationController::BuildHouseholdSummary()
 {
     counters.fill(0);
     const QStringList kinds = StaffKinds();
-    const NeighborProperty property = config().CurrentProperty.value_or(NeighborProperty{});
+    const NeighborProperty property = config().CurrentProperty.value_or(NeighborProperty {});
     for (const StaffPerson& member : property.Staff) {
         const qsizetype kind = kinds.indexOf(member.TypeStaff);
         if (kind >= 0)
@@ -131,7 +142,10 @@ void ConfigurationController::OpenSummaryItem(int row)
         ViewStaffInfo(*kind);
 }
 
-void ConfigurationController::ViewAddMoreInfo() { SetPanel(QStringLiteral("AddSelect")); }
+void ConfigurationController::ViewAddMoreInfo()
+{
+    SetPanel(QStringLiteral("AddSelect"));
+}
 
 void ConfigurationController::SelectStaff(const QString& kind)
 {
@@ -164,9 +178,8 @@ void ConfigurationController::SelectPet()
 
 void ConfigurationController::TakePhoto(const QString& slot, bool fromCamera)
 {
-    static const QStringList photoSlots{QStringLiteral("imgStaffProfile"), QStringLiteral("imgStaffLicense"),
-                                   QStringLiteral("imgStaffRecommend"), QStringLiteral("imgVehicle"),
-                                   QStringLiteral("imgPet")};
+    static const QStringList photoSlots { QStringLiteral("imgStaffProfile"), QStringLiteral("imgStaffLicense"),
+        QStringLiteral("imgStaffRecommend"), QStringLiteral("imgVehicle"), QStringLiteral("imgPet") };
     if (!photoSlots.contains(slot))
         return;
     const auto into = [this, slot](const QImage& picture) { ui(slot).setPicture(picture); };
@@ -186,7 +199,7 @@ Form ConfigurationController::HouseholdForm() const
 }
 
 void ConfigurationController::SendHousehold(const QString& endpoint, Form form, const QString& title,
-                                            const QString& done, std::function<bool(const QString&)> apply)
+    const QString& done, std::function<bool(const QString&)> apply)
 {
     ShowLoader(QString());
     ServerConnect::Instance()->Post(endpoint, form, this, [this, title, done, apply](const RequestResult& result) {
@@ -229,16 +242,19 @@ void ConfigurationController::SaveStaffHandled()
 
     Form form = HouseholdForm();
     form.AddField(QStringLiteral("StaffPerson"), QString::fromUtf8(json::toJson(member)));
-    form.AddPicture(QStringLiteral("License"), ui(QStringLiteral("imgStaffLicense")).picture(), QStringLiteral("lic.png"));
-    form.AddPicture(QStringLiteral("Profile"), ui(QStringLiteral("imgStaffProfile")).picture(), QStringLiteral("staff.png"));
-    form.AddPicture(QStringLiteral("Recommend"), ui(QStringLiteral("imgStaffRecommend")).picture(), QStringLiteral("rcm.png"));
+    form.AddPicture(
+        QStringLiteral("License"), ui(QStringLiteral("imgStaffLicense")).picture(), QStringLiteral("lic.png"));
+    form.AddPicture(
+        QStringLiteral("Profile"), ui(QStringLiteral("imgStaffProfile")).picture(), QStringLiteral("staff.png"));
+    form.AddPicture(
+        QStringLiteral("Recommend"), ui(QStringLiteral("imgStaffRecommend")).picture(), QStringLiteral("rcm.png"));
     SendHousehold(QStringLiteral("SaveStaffPerson"), form, kStaffTitle, QStringLiteral("Se ha guardado el personal"),
-                  [](const QString& text) {
-        auto list = decodeList<StaffPerson>(text, QStringLiteral("Staff"));
-        if (list)
-            config().CurrentProperty->Staff = std::move(*list);
-        return list.has_value();
-    });
+        [](const QString& text) {
+            auto list = decodeList<StaffPerson>(text, QStringLiteral("Staff"));
+            if (list)
+                config().CurrentProperty->Staff = std::move(*list);
+            return list.has_value();
+        });
 }
 
 void ConfigurationController::SaveVehicleHandled()
@@ -261,12 +277,12 @@ void ConfigurationController::SaveVehicleHandled()
     form.AddField(QStringLiteral("Vehicle"), QString::fromUtf8(json::toJson(vehicle)));
     form.AddPicture(QStringLiteral("Profile"), ui(QStringLiteral("imgVehicle")).picture(), QStringLiteral("vehi.png"));
     SendHousehold(QStringLiteral("SaveVehicle"), form, kVehicleTitle, QStringLiteral("Se ha guardado el vehículo"),
-                  [](const QString& text) {
-        auto list = decodeList<Vehicle>(text, QStringLiteral("Vehicules"));
-        if (list)
-            config().CurrentProperty->Vehicules = std::move(*list);
-        return list.has_value();
-    });
+        [](const QString& text) {
+            auto list = decodeList<Vehicle>(text, QStringLiteral("Vehicules"));
+            if (list)
+                config().CurrentProperty->Vehicules = std::move(*list);
+            return list.has_value();
+        });
 }
 
 void ConfigurationController::SavePetHandled()
@@ -299,19 +315,19 @@ void ConfigurationController::SavePetHandled()
     form.AddField(QStringLiteral("Pet"), QString::fromUtf8(json::toJson(pet)));
     form.AddPicture(QStringLiteral("Profile"), ui(QStringLiteral("imgPet")).picture(), QStringLiteral("pet.png"));
     SendHousehold(QStringLiteral("SavePet"), form, kPetTitle, QStringLiteral("Se ha guardado la mascota"),
-                  [](const QString& text) {
-        auto list = decodeList<Pet>(text, QStringLiteral("Pets"));
-        if (list)
-            config().CurrentProperty->Pets = std::move(*list);
-        return list.has_value();
-    });
+        [](const QString& text) {
+            auto list = decodeList<Pet>(text, QStringLiteral("Pets"));
+            if (list)
+                config().CurrentProperty->Pets = std::move(*list);
+            return list.has_value();
+        });
 }
 
 void ConfigurationController::ViewStaffInfo(const QString& kind)
 {
     ui(QStringLiteral("lblMoreInfoTitle")).setText(kind);
     m_moreInfo.clear();
-    const NeighborProperty property = config().CurrentProperty.value_or(NeighborProperty{});
+    const NeighborProperty property = config().CurrentProperty.value_or(NeighborProperty {});
     for (const StaffPerson& member : property.Staff) {
         if (member.TypeStaff != kind)
             continue;
@@ -330,7 +346,7 @@ void ConfigurationController::ViewVehicleInfo()
 {
     ui(QStringLiteral("lblMoreInfoTitle")).setText(kVehiclesKind);
     m_moreInfo.clear();
-    const NeighborProperty property = config().CurrentProperty.value_or(NeighborProperty{});
+    const NeighborProperty property = config().CurrentProperty.value_or(NeighborProperty {});
     for (const Vehicle& vehicle : property.Vehicules) {
         ViewState& item = m_moreInfo.append(vehicle);
         item(QStringLiteral("Name")).setText(vehicle.Name);
@@ -349,7 +365,7 @@ void ConfigurationController::ViewPetInfo()
 {
     ui(QStringLiteral("lblMoreInfoTitle")).setText(kPetsKind);
     m_moreInfo.clear();
-    const NeighborProperty property = config().CurrentProperty.value_or(NeighborProperty{});
+    const NeighborProperty property = config().CurrentProperty.value_or(NeighborProperty {});
     for (const Pet& pet : property.Pets) {
         ViewState& item = m_moreInfo.append(pet);
         item(QStringLiteral("Name")).setText(pet.Name);
@@ -384,12 +400,12 @@ void ConfigurationController::DeleteStaff(const StaffPerson& member)
     Form form = HouseholdForm();
     form.AddField(QStringLiteral("StaffId"), member.Id);
     SendHousehold(QStringLiteral("DeleteStaff"), form, kStaffTitle, QStringLiteral("Se ha eliminado el personal"),
-                  [](const QString& text) {
-        auto list = decodeList<StaffPerson>(text, QStringLiteral("Staff"));
-        if (list)
-            config().CurrentProperty->Staff = std::move(*list);
-        return list.has_value();
-    });
+        [](const QString& text) {
+            auto list = decodeList<StaffPerson>(text, QStringLiteral("Staff"));
+            if (list)
+                config().CurrentProperty->Staff = std::move(*list);
+            return list.has_value();
+        });
 }
 
 void ConfigurationController::DeleteVehicle(const Vehicle& vehicle)
@@ -397,25 +413,25 @@ void ConfigurationController::DeleteVehicle(const Vehicle& vehicle)
     Form form = HouseholdForm();
     form.AddField(QStringLiteral("VehicleId"), vehicle.Id);
     SendHousehold(QStringLiteral("DeleteVehicle"), form, kVehicleTitle, QStringLiteral("Se ha eliminado el vehículo"),
-                  [](const QString& text) {
-        auto list = decodeList<Vehicle>(text, QStringLiteral("Vehicules"));
-        if (list)
-            config().CurrentProperty->Vehicules = std::move(*list);
-        return list.has_value();
-    });
+        [](const QString& text) {
+            auto list = decodeList<Vehicle>(text, QStringLiteral("Vehicules"));
+            if (list)
+                config().CurrentProperty->Vehicules = std::move(*list);
+            return list.has_value();
+        });
 }
 
 void ConfigurationController::DeletePet(const Pet& pet)
 {
     Form form = HouseholdForm();
     form.AddField(QStringLiteral("PetId"), pet.Id);
-    SendHousehold(QStringLiteral("DeletePet"), form, kPetTitle, QStringLiteral("Se ha eliminado la mascota correctamente"),
-                  [](const QString& text) {
-        auto list = decodeList<Pet>(text, QStringLiteral("Pets"));
-        if (list)
-            config().CurrentProperty->Pets = std::move(*list);
-        return list.has_value();
-    });
+    SendHousehold(QStringLiteral("DeletePet"), form, kPetTitle,
+        QStringLiteral("Se ha eliminado la mascota correctamente"), [](const QString& text) {
+            auto list = decodeList<Pet>(text, QStringLiteral("Pets"));
+            if (list)
+                config().CurrentProperty->Pets = std::move(*list);
+            return list.has_value();
+        });
 }
 
 void ConfigurationController::ShareStaff(const StaffPerson& member)
@@ -437,8 +453,9 @@ QString ConfigurationController::StaffShareText(const QString& code, const QStri
     const AppDataConfig& state = config();
     const QString name = state.CurrentProfileUser ? state.CurrentProfileUser->Name : QString();
     QString message = FillPlaceholders(
-        QStringLiteral("{0} te da el código de acceso permanente {1} {2}, recuerda que debes proporcionarlo en la entrada."),
-        {name, code, description});
+        QStringLiteral(
+            "{0} te da el código de acceso permanente {1} {2}, recuerda que debes proporcionarlo en la entrada."),
+        { name, code, description });
     const QString addon = state.CurrentProperty ? state.CurrentProperty->Association().AddonShare : QString();
     if (!addon.isEmpty())
         message += QLatin1Char(' ') + addon;

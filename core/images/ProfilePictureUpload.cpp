@@ -15,15 +15,15 @@ void UploadProfilePicture(ScreenController* screen, const QImage& picture, std::
     form.AddField(QStringLiteral("UserId"), QString::number(user ? user->Id : 0));
     form.AddPicture(QStringLiteral("profile"), picture, QStringLiteral("profile.png"));
     ServerConnect::Instance()->Post(QStringLiteral("UploadImageUser"), form, screen,
-                                    [screen, picture, done = std::move(done)](const RequestResult& result) {
-        const auto envelope = AnswerCheck::Upload(screen, QStringLiteral("No se ha subido la imágen de perfil"),
-                                                  QStringLiteral("Error al actualizar el usuario"))(result);
-        if (!result.ok())
-            return; // the cropper stays open for another try
-        if (envelope)
-            AppDataConfig::Instance()->PictureProfile = picture;
-        done(envelope.has_value());
-    });
+        [screen, picture, done = std::move(done)](const RequestResult& result) {
+            const auto envelope = AnswerCheck::Upload(screen, QStringLiteral("No se ha subido la imágen de perfil"),
+                QStringLiteral("Error al actualizar el usuario"))(result);
+            if (!result.ok())
+                return; // the cropper stays open for another try
+            if (envelope)
+                AppDataConfig::Instance()->PictureProfile = picture;
+            done(envelope.has_value());
+        });
 }
 
 } // namespace velmora

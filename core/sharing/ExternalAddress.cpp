@@ -18,7 +18,7 @@ bool IsAllowed(const QUrl& address)
 {
     const QString scheme = address.scheme().toLower();
     return address.isValid() && !address.host().isEmpty()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 bool Open(const QUrl& address)
@@ -33,6 +33,9 @@ bool Open(const QUrl& address)
     return QDesktopServices::openUrl(address);
 }
 
-void SetOpener(Opener replacement) { opener() = std::move(replacement); }
+void SetOpener(Opener replacement)
+{
+    opener() = std::move(replacement);
+}
 
 } // namespace velmora::ExternalAddress

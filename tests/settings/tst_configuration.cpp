@@ -73,7 +73,7 @@ class TestConfiguration : public QObject {
     int requestsTo(const QByteArray& endpoint) const
     {
         return int(std::count_if(server->requests().cbegin(), server->requests().cend(),
-                                 [&](const auto& r) { return r.endpoint() == endpoint; }));
+            [&](const auto& r) { return r.endpoint() == endpoint; }));
     }
 
 private slots:
@@ -103,8 +103,8 @@ private slots:
         QCOMPARE(screen->ui(QStringLiteral("lblEmail")).text(), QStringLiteral("lucia@example.org"));
         QCOMPARE(screen->ui(QStringLiteral("lblPhone")).text(), QStringLiteral("3312345601"));
         QVERIFY(screen->ui(QStringLiteral("lblVersion")).text().startsWith(QStringLiteral("Versión ")));
-        for (const char* overlay : {"pnlPrivacy", "pnlAddSelect", "pnlFormStaff", "pnlFormVehicle", "pnlFormPet",
-                                    "pnlMoreInfo", "pnlShareQR", "pnlProfileQR"})
+        for (const char* overlay : { "pnlPrivacy", "pnlAddSelect", "pnlFormStaff", "pnlFormVehicle", "pnlFormPet",
+                 "pnlMoreInfo", "pnlShareQR", "pnlProfileQR" })
             QVERIFY2(!screen->ui(QString::fromLatin1(overlay)).shown(), overlay);
     }
 
@@ -175,7 +175,8 @@ private slots:
         QTest::addColumn<int>("alertType");
         QTest::addColumn<QString>("alertTitle");
         QTest::newRow("success") << 200 << envelope(QStringLiteral("Success")) << true << false << -1 << QString();
-        QTest::newRow("warning") << 200 << envelope(QStringLiteral("Warnning"), QStringLiteral("La imagen no es válida"))
+        QTest::newRow("warning") << 200
+                                 << envelope(QStringLiteral("Warnning"), QStringLiteral("La imagen no es válida"))
                                  << false << false << 1 << QStringLiteral("No se ha subido la imágen de perfil");
         QTest::newRow("error") << 200 << envelope(QStringLiteral("Error"), QStringLiteral("Sin espacio")) << false
                                << false << 2 << QStringLiteral("Error al actualizar el usuario");
@@ -247,9 +248,9 @@ private slots:
         QFETCH(bool, stored);
         logIn(aProperty(true));
         server->replyTo("GetAccessCodeProfile", 200,
-                        envelope(QStringLiteral("Success"), {},
-                                 {{QStringLiteral("AccessCode"), QStringLiteral("P4W9RT")},
-                                  {QStringLiteral("Profile"), profileEntry}}));
+            envelope(QStringLiteral("Success"), {},
+                { { QStringLiteral("AccessCode"), QStringLiteral("P4W9RT") },
+                    { QStringLiteral("Profile"), profileEntry } }));
         auto screen = open();
         screen->ViewProfileCode();
         QCOMPARE(screen->currentSection(), QStringLiteral("ProfileQR")); // at once, while the code is asked for
@@ -266,7 +267,8 @@ private slots:
     void aRefusedCodeSaysSo()
     {
         logIn(aProperty(true));
-        server->replyTo("GetAccessCodeProfile", 200, envelope(QStringLiteral("Error"), QStringLiteral("La propiedad no pertenece al usuario")));
+        server->replyTo("GetAccessCodeProfile", 200,
+            envelope(QStringLiteral("Error"), QStringLiteral("La propiedad no pertenece al usuario")));
         auto screen = open();
         screen->ViewProfileCode();
         WAIT_VERIFY(screen->alert().shown());
@@ -280,14 +282,22 @@ private slots:
     {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("parent");
-        QTest::newRow("privacy") << "Privacy" << "Configuration";
-        QTest::newRow("add") << "AddSelect" << "Configuration";
-        QTest::newRow("staff form") << "FormStaff" << "AddSelect";
-        QTest::newRow("vehicle form") << "FormVehicle" << "AddSelect";
-        QTest::newRow("pet form") << "FormPet" << "AddSelect";
-        QTest::newRow("list") << "MoreInfo" << "Configuration";
-        QTest::newRow("share") << "ShareQR" << "MoreInfo";
-        QTest::newRow("code") << "ProfileQR" << "Configuration";
+        QTest::newRow("privacy") << "Privacy"
+                                 << "Configuration";
+        QTest::newRow("add") << "AddSelect"
+                             << "Configuration";
+        QTest::newRow("staff form") << "FormStaff"
+                                    << "AddSelect";
+        QTest::newRow("vehicle form") << "FormVehicle"
+                                      << "AddSelect";
+        QTest::newRow("pet form") << "FormPet"
+                                  << "AddSelect";
+        QTest::newRow("list") << "MoreInfo"
+                              << "Configuration";
+        QTest::newRow("share") << "ShareQR"
+                               << "MoreInfo";
+        QTest::newRow("code") << "ProfileQR"
+                              << "Configuration";
     }
     void theBackActionWalksUpTheSections()
     {
@@ -307,10 +317,10 @@ private slots:
         auto screen = open();
         QImage photo(4, 4, QImage::Format_RGB32);
         photo.fill(Qt::green);
-        for (const char* slot : {"imgStaffLicense", "imgStaffProfile", "imgStaffRecommend", "imgVehicle", "imgPet"})
+        for (const char* slot : { "imgStaffLicense", "imgStaffProfile", "imgStaffRecommend", "imgVehicle", "imgPet" })
             screen->ui(QString::fromLatin1(slot)).setPicture(photo);
         screen->SetPanel(QStringLiteral("Configuration"));
-        for (const char* slot : {"imgStaffLicense", "imgStaffProfile", "imgStaffRecommend", "imgVehicle", "imgPet"})
+        for (const char* slot : { "imgStaffLicense", "imgStaffProfile", "imgStaffRecommend", "imgVehicle", "imgPet" })
             QVERIFY2(!screen->ui(QString::fromLatin1(slot)).hasPicture(), slot);
         screen->Return();
         QCOMPARE(host->opened.last(), QStringLiteral("Dashboard"));

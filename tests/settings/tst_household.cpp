@@ -74,7 +74,7 @@ void logIn(const NeighborProperty& property)
 }
 
 NeighborProperty home(QList<StaffPerson> staff = {}, std::optional<QList<Vehicle>> vehicles = std::nullopt,
-                      std::optional<QList<Pet>> pets = std::nullopt, const QString& addon = QString())
+    std::optional<QList<Pet>> pets = std::nullopt, const QString& addon = QString())
 {
     NeighborProperty p;
     p.Id = 5;
@@ -90,8 +90,7 @@ NeighborProperty home(QList<StaffPerson> staff = {}, std::optional<QList<Vehicle
     return p;
 }
 
-template <class Record>
-QString listJson(const QList<Record>& list)
+template <class Record> QString listJson(const QList<Record>& list)
 {
     return QString::fromUtf8(json::toJson(JsonList<Record>(list)));
 }
@@ -104,7 +103,12 @@ QJsonObject recordSent(const test::CapturedRequest& request, const QString& fiel
 // Switches the process's local time zone (POSIX TZ) for the time of a test.
 class ZoneSwitch {
 public:
-    explicit ZoneSwitch(const QByteArray& zone) : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) { set(zone); }
+    explicit ZoneSwitch(const QByteArray& zone)
+        : m_old(qgetenv("TZ"))
+        , m_had(qEnvironmentVariableIsSet("TZ"))
+    {
+        set(zone);
+    }
     ~ZoneSwitch()
     {
         if (m_had)
@@ -188,22 +192,23 @@ private slots:
         QTest::addColumn<int>("pets");
         QTest::addColumn<QList<int>>("counters");
         QTest::addColumn<QStringList>("summary");
-        const QList<StaffPerson> mixed{member(1, QStringLiteral("OTRO")), member(2, QStringLiteral("ENFERMERA")),
-                                       member(3, QStringLiteral("OTRO")), member(4, QStringLiteral("JARDINERO"))};
-        QTest::newRow("empty home") << QList<StaffPerson>{} << -1 << -1 << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
-                                    << QStringList{};
+        const QList<StaffPerson> mixed { member(1, QStringLiteral("OTRO")), member(2, QStringLiteral("ENFERMERA")),
+            member(3, QStringLiteral("OTRO")), member(4, QStringLiteral("JARDINERO")) };
+        QTest::newRow("empty home") << QList<StaffPerson> {} << -1 << -1 << QList<int> { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }
+                                    << QStringList {};
         QTest::newRow("kinds in table order, unknown kind nowhere")
-            << mixed << 2 << 0 << QList<int>{1, 0, 0, 0, 0, 0, 0, 2, 2, 0}
-            << QStringList{"ENFERMERA", "OTRO", "VEHÍCULOS"};
-        QTest::newRow("pets without a vehicle list") << QList<StaffPerson>{} << -1 << 1
-                                                     << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1}
-                                                     << QStringList{"MASCOTAS"};
-        QTest::newRow("every kind") << QList<StaffPerson>{member(1, QStringLiteral("OBRA")), member(2, QStringLiteral("DRIVER")),
-                                                          member(3, QStringLiteral("ASEO DOMESTICO")), member(4, QStringLiteral("COCINERA")),
-                                                          member(5, QStringLiteral("LAVANDERA")), member(6, QStringLiteral("NIÑERA"))}
-                                    << 1 << 1 << QList<int>{0, 1, 1, 1, 1, 1, 1, 0, 1, 1}
-                                    << QStringList{"NIÑERA", "LAVANDERA", "COCINERA", "ASEO DOMESTICO", "DRIVER", "OBRA",
-                                                   "VEHÍCULOS", "MASCOTAS"};
+            << mixed << 2 << 0 << QList<int> { 1, 0, 0, 0, 0, 0, 0, 2, 2, 0 }
+            << QStringList { "ENFERMERA", "OTRO", "VEHÍCULOS" };
+        QTest::newRow("pets without a vehicle list")
+            << QList<StaffPerson> {} << -1 << 1 << QList<int> { 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 }
+            << QStringList { "MASCOTAS" };
+        QTest::newRow("every kind") << QList<StaffPerson> { member(1, QStringLiteral("OBRA")),
+            member(2, QStringLiteral("DRIVER")), member(3, QStringLiteral("ASEO DOMESTICO")),
+            member(4, QStringLiteral("COCINERA")), member(5, QStringLiteral("LAVANDERA")),
+            member(6, QStringLiteral("NIÑERA")) }
+                                    << 1 << 1 << QList<int> { 0, 1, 1, 1, 1, 1, 1, 0, 1, 1 }
+                                    << QStringList { "NIÑERA", "LAVANDERA", "COCINERA", "ASEO DOMESTICO", "DRIVER",
+                                           "OBRA", "VEHÍCULOS", "MASCOTAS" };
     }
     void theRecountBuildsTheSummary()
     {
@@ -218,7 +223,8 @@ private slots:
         QList<Pet> ps;
         for (int i = 0; i < pets; ++i)
             ps << pet(i + 1);
-        logIn(home(staff, vehicles < 0 ? std::nullopt : std::optional(vs), pets < 0 ? std::nullopt : std::optional(ps)));
+        logIn(
+            home(staff, vehicles < 0 ? std::nullopt : std::optional(vs), pets < 0 ? std::nullopt : std::optional(ps)));
         auto screen = open();
         QCOMPARE(QList<int>(screen->counters.begin(), screen->counters.end()), counters);
         QCOMPARE(summaryTitles(*screen), summary);
@@ -227,9 +233,10 @@ private slots:
 
     void aSummaryItemListsItsKind()
     {
-        logIn(home({member(1, QStringLiteral("OTRO")), member(2, QStringLiteral("ENFERMERA"), QStringLiteral("R05AMT")),
-                    member(3, QStringLiteral("ENFERMERA"))},
-                   QList<Vehicle>{vehicle(1)}, QList<Pet>{pet(1)}));
+        logIn(
+            home({ member(1, QStringLiteral("OTRO")), member(2, QStringLiteral("ENFERMERA"), QStringLiteral("R05AMT")),
+                     member(3, QStringLiteral("ENFERMERA")) },
+                QList<Vehicle> { vehicle(1) }, QList<Pet> { pet(1) }));
         auto screen = open();
         screen->OpenSummaryItem(0); // ENFERMERA
         QCOMPARE(screen->currentSection(), QStringLiteral("MoreInfo"));
@@ -267,7 +274,10 @@ private slots:
     {
         logIn(home());
         server->replyTo("SaveStaffPerson", 200,
-                        envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Staff"), listJson(QList<StaffPerson>{member(9, QStringLiteral("NIÑERA"), QStringLiteral("N1N3RA"))})}}));
+            envelope(QStringLiteral("Success"), {},
+                { { QStringLiteral("Staff"),
+                    listJson(
+                        QList<StaffPerson> { member(9, QStringLiteral("NIÑERA"), QStringLiteral("N1N3RA")) }) } }));
         auto screen = open();
         screen->SelectStaff(QStringLiteral("NIÑERA"));
         screen->ui(QStringLiteral("txtStaffName")).setText(QStringLiteral("Laura"));
@@ -283,12 +293,12 @@ private slots:
         const QJsonObject record = recordSent(*sent, QStringLiteral("StaffPerson"));
         QCOMPARE(record.value(QStringLiteral("Name")).toString(), QStringLiteral("Laura"));
         QCOMPARE(record.value(QStringLiteral("TypeStaff")).toString(), QStringLiteral("NIÑERA"));
-        for (const char* text : {"LastName", "BloodType", "Disease", "SocialReg", "Address", "CellPhone", "Phone",
-                                 "CarPlates", "CarColor", "CarModel", "CarBrand"})
+        for (const char* text : { "LastName", "BloodType", "Disease", "SocialReg", "Address", "CellPhone", "Phone",
+                 "CarPlates", "CarColor", "CarModel", "CarBrand" })
             QVERIFY2(record.value(QLatin1String(text)) == QJsonValue(QString()), text); // "" and not null
-        for (const char* notSet : {"Recomended", "Identification", "Education", "License", "ImageProfile", "Code"})
+        for (const char* notSet : { "Recomended", "Identification", "Education", "License", "ImageProfile", "Code" })
             QVERIFY2(record.value(QLatin1String(notSet)).isNull(), notSet);
-        for (const char* number : {"Id", "Age", "CarYear"})
+        for (const char* number : { "Id", "Age", "CarYear" })
             QVERIFY2(record.value(QLatin1String(number)) == QJsonValue(0), number);
         QCOMPARE(record.value(QStringLiteral("HasCar")), QJsonValue(false));
         QCOMPARE(record.value(QStringLiteral("RegisterDate")).toString(), QStringLiteral("0001-01-01T00:00:00"));
@@ -296,7 +306,7 @@ private slots:
         QVERIFY(!sent->part(QStringLiteral("Profile"))); // no photo taken, none sent
         // The answer's list is the property's, the summary is rebuilt, the form keeps its texts.
         QCOMPARE(AppDataConfig::Instance()->CurrentProperty->Staff.size(), 1);
-        QCOMPARE(summaryTitles(*screen), QStringList{"NIÑERA"});
+        QCOMPARE(summaryTitles(*screen), QStringList { "NIÑERA" });
         QCOMPARE(screen->currentSection(), QStringLiteral("Configuration"));
         QCOMPARE(screen->alert().titleText(), QStringLiteral("Personal"));
         QCOMPARE(screen->alert().contentText(), QStringLiteral("Se ha guardado el personal"));
@@ -308,7 +318,7 @@ private slots:
     {
         logIn(home());
         server->replyTo("SaveStaffPerson", 200,
-                        envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Staff"), listJson(QList<StaffPerson>{})}}));
+            envelope(QStringLiteral("Success"), {}, { { QStringLiteral("Staff"), listJson(QList<StaffPerson> {}) } }));
         test::CameraDouble camera;
         camera.next = test::aPhoto(Qt::darkGreen);
         auto screen = open();
@@ -316,14 +326,15 @@ private slots:
         screen->ui(QStringLiteral("txtStaffName")).setText(QStringLiteral("Pedro"));
         screen->ui(QStringLiteral("txtStaffCarYear")).setText(QStringLiteral(" 2019 "));
         screen->ui(QStringLiteral("tglStaffHasCar")).setChecked(true);
-        for (const char* slot : {"imgStaffProfile", "imgStaffLicense", "imgStaffRecommend"})
+        for (const char* slot : { "imgStaffProfile", "imgStaffLicense", "imgStaffRecommend" })
             screen->TakePhoto(QString::fromLatin1(slot), true);
         WAIT_VERIFY(screen->ui(QStringLiteral("imgStaffRecommend")).hasPicture());
         screen->SaveStaffHandled();
         WAIT_VERIFY(!screen->loader().shown());
         const test::CapturedRequest* sent = lastTo("SaveStaffPerson");
         QVERIFY(sent);
-        const std::pair<const char*, const char*> files[] = {{"License", "lic.png"}, {"Profile", "staff.png"}, {"Recommend", "rcm.png"}};
+        const std::pair<const char*, const char*> files[]
+            = { { "License", "lic.png" }, { "Profile", "staff.png" }, { "Recommend", "rcm.png" } };
         for (const auto& [field, name] : files) {
             const auto part = sent->part(QString::fromLatin1(field));
             QVERIFY2(part && part->isFile(), field);
@@ -334,7 +345,7 @@ private slots:
         const QJsonObject record = recordSent(*sent, QStringLiteral("StaffPerson"));
         QCOMPARE(record.value(QStringLiteral("CarYear")), QJsonValue(2019));
         QCOMPARE(record.value(QStringLiteral("HasCar")), QJsonValue(true));
-        for (const char* slot : {"imgStaffProfile", "imgStaffLicense", "imgStaffRecommend"})
+        for (const char* slot : { "imgStaffProfile", "imgStaffLicense", "imgStaffRecommend" })
             QVERIFY2(!screen->ui(QString::fromLatin1(slot)).hasPicture(), slot);
     }
 
@@ -345,15 +356,20 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
         const QString general = QStringLiteral("Guardar información general");
-        QTest::newRow("staff without name") << "staff" << QStringList{} << general << QStringLiteral("Debes escribir al menos el nombre");
-        QTest::newRow("vehicle without model") << "vehicle" << QStringList{"txtVehicleName=Auto", "txtVehicleBrand=Kia"}
-                                               << general << QStringLiteral("Debes escribir los datos del vehículo");
-        QTest::newRow("pet without year") << "pet" << QStringList{"txtPetName=Canela", "txtPetDay=1", "txtPetMonth=2"}
-                                          << general << QStringLiteral("Debes escribir los datos de la mascota");
-        QTest::newRow("pet on 31 February") << "pet" << QStringList{"txtPetName=Canela", "txtPetDay=31", "txtPetMonth=2", "txtPetYear=2021"}
-                                            << QStringLiteral("Información de mascota") << QStringLiteral("La fecha de nacimiento es incorrecta");
-        QTest::newRow("pet with a word for a day") << "pet" << QStringList{"txtPetName=Canela", "txtPetDay=uno", "txtPetMonth=2", "txtPetYear=2021"}
-                                                   << QStringLiteral("Información de mascota") << QStringLiteral("La fecha de nacimiento es incorrecta");
+        QTest::newRow("staff without name")
+            << "staff" << QStringList {} << general << QStringLiteral("Debes escribir al menos el nombre");
+        QTest::newRow("vehicle without model")
+            << "vehicle" << QStringList { "txtVehicleName=Auto", "txtVehicleBrand=Kia" } << general
+            << QStringLiteral("Debes escribir los datos del vehículo");
+        QTest::newRow("pet without year")
+            << "pet" << QStringList { "txtPetName=Canela", "txtPetDay=1", "txtPetMonth=2" } << general
+            << QStringLiteral("Debes escribir los datos de la mascota");
+        QTest::newRow("pet on 31 February")
+            << "pet" << QStringList { "txtPetName=Canela", "txtPetDay=31", "txtPetMonth=2", "txtPetYear=2021" }
+            << QStringLiteral("Información de mascota") << QStringLiteral("La fecha de nacimiento es incorrecta");
+        QTest::newRow("pet with a word for a day")
+            << "pet" << QStringList { "txtPetName=Canela", "txtPetDay=uno", "txtPetMonth=2", "txtPetYear=2021" }
+            << QStringLiteral("Información de mascota") << QStringLiteral("La fecha de nacimiento es incorrecta");
     }
     void theFormsRefuseWhatIsMissing()
     {
@@ -386,7 +402,8 @@ private slots:
     {
         logIn(home());
         server->replyTo("SaveVehicle", 200,
-                        envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Vehicules"), listJson(QList<Vehicle>{vehicle(3)})}}));
+            envelope(QStringLiteral("Success"), {},
+                { { QStringLiteral("Vehicules"), listJson(QList<Vehicle> { vehicle(3) }) } }));
         auto screen = open();
         screen->SelectVehicle();
         screen->ui(QStringLiteral("txtVehicleName")).setText(QStringLiteral("Camioneta"));
@@ -404,7 +421,7 @@ private slots:
         QCOMPARE(record.value(QStringLiteral("Year")), QJsonValue(0));
         QCOMPARE(record.value(QStringLiteral("Color")), QJsonValue(QString()));
         QCOMPARE(record.value(QStringLiteral("Plates")).toString(), QStringLiteral("JAL-1"));
-        QCOMPARE(summaryTitles(*screen), QStringList{"VEHÍCULOS"});
+        QCOMPARE(summaryTitles(*screen), QStringList { "VEHÍCULOS" });
         QCOMPARE(screen->alert().titleText(), QStringLiteral("Vehículo"));
         QCOMPARE(screen->alert().contentText(), QStringLiteral("Se ha guardado el vehículo"));
     }
@@ -424,7 +441,8 @@ private slots:
         QFETCH(QByteArray, savedIn);
         ZoneSwitch zone(typedIn);
         logIn(home());
-        server->replyTo("SavePet", 200, envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Pets"), listJson(QList<Pet>{pet(1)})}}));
+        server->replyTo("SavePet", 200,
+            envelope(QStringLiteral("Success"), {}, { { QStringLiteral("Pets"), listJson(QList<Pet> { pet(1) }) } }));
         auto screen = open();
         fillPet(*screen, QStringLiteral("28"), QStringLiteral("2"), QStringLiteral("2021"));
         ZoneSwitch::set(savedIn);
@@ -440,11 +458,13 @@ private slots:
 
     void deletingTheOnlyNurseRemovesItsItem()
     {
-        logIn(home({member(7, QStringLiteral("ENFERMERA"), QStringLiteral("R05AMT")), member(8, QStringLiteral("OTRO"))}));
+        logIn(home(
+            { member(7, QStringLiteral("ENFERMERA"), QStringLiteral("R05AMT")), member(8, QStringLiteral("OTRO")) }));
         server->replyTo("DeleteStaff", 200,
-                        envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Staff"), listJson(QList<StaffPerson>{member(8, QStringLiteral("OTRO"))})}}));
+            envelope(QStringLiteral("Success"), {},
+                { { QStringLiteral("Staff"), listJson(QList<StaffPerson> { member(8, QStringLiteral("OTRO")) }) } }));
         auto screen = open();
-        QCOMPARE(summaryTitles(*screen), (QStringList{"ENFERMERA", "OTRO"}));
+        QCOMPARE(summaryTitles(*screen), (QStringList { "ENFERMERA", "OTRO" }));
         screen->ViewStaffInfo(QStringLiteral("ENFERMERA"));
         screen->InfoButton(0, QStringLiteral("btnDelete"));
         WAIT_VERIFY(!screen->loader().shown());
@@ -453,7 +473,7 @@ private slots:
         QCOMPARE(sent->field(QStringLiteral("StaffId")), QStringLiteral("7"));
         QCOMPARE(sent->field(QStringLiteral("idUser")), QStringLiteral("42"));
         QCOMPARE(sent->field(QStringLiteral("PropertyId")), QStringLiteral("5"));
-        QCOMPARE(summaryTitles(*screen), QStringList{"OTRO"});
+        QCOMPARE(summaryTitles(*screen), QStringList { "OTRO" });
         QCOMPARE(screen->counters[0], 0);
         QCOMPARE(screen->currentSection(), QStringLiteral("Configuration"));
         QCOMPARE(screen->alert().contentText(), QStringLiteral("Se ha eliminado el personal"));
@@ -467,9 +487,11 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("done");
-        QTest::newRow("vehicle") << "vehicle" << QByteArray("DeleteVehicle") << "VehicleId" << "Vehicules"
-                                 << QStringLiteral("Vehículo") << QStringLiteral("Se ha eliminado el vehículo");
-        QTest::newRow("pet") << "pet" << QByteArray("DeletePet") << "PetId" << "Pets" << QStringLiteral("Mascota")
+        QTest::newRow("vehicle") << "vehicle" << QByteArray("DeleteVehicle") << "VehicleId"
+                                 << "Vehicules" << QStringLiteral("Vehículo")
+                                 << QStringLiteral("Se ha eliminado el vehículo");
+        QTest::newRow("pet") << "pet" << QByteArray("DeletePet") << "PetId"
+                             << "Pets" << QStringLiteral("Mascota")
                              << QStringLiteral("Se ha eliminado la mascota correctamente");
     }
     void deletesSendTheirIdentifiers()
@@ -480,8 +502,8 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QString, title);
         QFETCH(QString, done);
-        logIn(home({}, QList<Vehicle>{vehicle(31)}, QList<Pet>{pet(31)}));
-        server->replyTo(endpoint, 200, envelope(QStringLiteral("Success"), {}, {{entry, QStringLiteral("[]")}}));
+        logIn(home({}, QList<Vehicle> { vehicle(31) }, QList<Pet> { pet(31) }));
+        server->replyTo(endpoint, 200, envelope(QStringLiteral("Success"), {}, { { entry, QStringLiteral("[]") } }));
         auto screen = open();
         if (kind == QLatin1String("vehicle"))
             screen->ViewVehicleInfo();
@@ -492,7 +514,7 @@ private slots:
         const test::CapturedRequest* sent = lastTo(endpoint);
         QVERIFY(sent);
         QCOMPARE(sent->field(field), QStringLiteral("31"));
-        QCOMPARE(summaryTitles(*screen), QStringList{kind == QLatin1String("vehicle") ? "MASCOTAS" : "VEHÍCULOS"});
+        QCOMPARE(summaryTitles(*screen), QStringList { kind == QLatin1String("vehicle") ? "MASCOTAS" : "VEHÍCULOS" });
         QCOMPARE(screen->alert().titleText(), title);
         QCOMPARE(screen->alert().contentText(), done);
     }
@@ -502,7 +524,9 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<bool>("alert");
-        QTest::newRow("refused") << 200 << envelope(QStringLiteral("Warnning"), QStringLiteral("La imagen no es válida")) << true;
+        QTest::newRow("refused") << 200
+                                 << envelope(QStringLiteral("Warnning"), QStringLiteral("La imagen no es válida"))
+                                 << true;
         QTest::newRow("network failure") << 500 << QByteArray("down") << false;
     }
     void aRefusalKeepsTheFormAndTheList()
@@ -510,7 +534,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, answer);
         QFETCH(bool, alert);
-        logIn(home({member(1, QStringLiteral("OTRO"))}));
+        logIn(home({ member(1, QStringLiteral("OTRO")) }));
         server->replyTo("SavePet", status, answer);
         test::CameraDouble camera;
         camera.next = test::aPhoto(Qt::blue);
@@ -539,7 +563,7 @@ private slots:
 
     void anAnswerWithoutTheListChangesNothing()
     {
-        logIn(home({member(1, QStringLiteral("OTRO"))}));
+        logIn(home({ member(1, QStringLiteral("OTRO")) }));
         server->replyTo("DeleteStaff", 200, envelope(QStringLiteral("Success")));
         auto screen = open();
         screen->ViewStaffInfo(QStringLiteral("OTRO"));
@@ -563,7 +587,8 @@ private slots:
         QFETCH(QString, addon);
         test::RecordingShareService share;
         test::LogCapture log;
-        logIn(home({member(4, QStringLiteral("ENFERMERA"), QStringLiteral("R05AMT"))}, std::nullopt, std::nullopt, addon));
+        logIn(home(
+            { member(4, QStringLiteral("ENFERMERA"), QStringLiteral("R05AMT")) }, std::nullopt, std::nullopt, addon));
         auto screen = open();
         screen->isIos = ios;
         screen->ViewStaffInfo(QStringLiteral("ENFERMERA"));
@@ -572,8 +597,9 @@ private slots:
         QCOMPARE(screen->descriptionShare, QStringLiteral("para Persona 4"));
         QCOMPARE(screen->typeEncodeQR, ios ? 2 : 1);
         WAIT_VERIFY(screen->ui(QStringLiteral("imgShareQR")).hasPicture());
-        QString expected = QStringLiteral("Lucía te da el código de acceso permanente R05AMT para Persona 4, recuerda que "
-                                          "debes proporcionarlo en la entrada.");
+        QString expected
+            = QStringLiteral("Lucía te da el código de acceso permanente R05AMT para Persona 4, recuerda que "
+                             "debes proporcionarlo en la entrada.");
         if (!addon.isEmpty())
             expected += QLatin1Char(' ') + addon;
         QVERIFY(!screen->ui(QStringLiteral("imgProfileQR")).hasPicture());
@@ -597,7 +623,7 @@ private slots:
         test::RecordingShareService share;
         share.ok = false;
         share.error = QStringLiteral("WhatsApp is not installed");
-        logIn(home({member(4, QStringLiteral("OTRO"), QStringLiteral("0TR0CD"))}));
+        logIn(home({ member(4, QStringLiteral("OTRO"), QStringLiteral("0TR0CD")) }));
         auto screen = open();
         screen->ViewStaffInfo(QStringLiteral("OTRO"));
         QTest::ignoreMessage(QtWarningMsg, "Failed to share: WhatsApp is not installed");
@@ -608,7 +634,7 @@ private slots:
     void aMemberWithoutCodeHasNothingToShare()
     {
         test::RecordingShareService share;
-        logIn(home({member(4, QStringLiteral("OTRO"))}));
+        logIn(home({ member(4, QStringLiteral("OTRO")) }));
         auto screen = open();
         screen->ViewStaffInfo(QStringLiteral("OTRO"));
         screen->InfoButton(0, QStringLiteral("btnShare"));

@@ -71,12 +71,12 @@ class TestHouseholdDevServer : public QObject {
 
     Fields home(const QString& user, const QString& owner)
     {
-        return {{QStringLiteral("idUser"), QString::number(ids.value(user))},
-                {QStringLiteral("PropertyId"), QString::number(homes.value(owner).Id)}};
+        return { { QStringLiteral("idUser"), QString::number(ids.value(user)) },
+            { QStringLiteral("PropertyId"), QString::number(homes.value(owner).Id) } };
     }
 
-    std::optional<ResponseAPI> saveStaff(const QString& user, const QString& owner, const QString& record,
-                                         const QByteArray& photo = {})
+    std::optional<ResponseAPI> saveStaff(
+        const QString& user, const QString& owner, const QString& record, const QByteArray& photo = {})
     {
         Form form;
         for (const auto& [name, value] : home(user, owner))
@@ -106,7 +106,7 @@ private slots:
         freshRun();
         AppDataConfig::Instance()->UrlServer = server->apiUrl();
         host = std::make_unique<RecordingSceneHost>(QStringLiteral("Login"));
-        for (const QString& user : {kResident, kTenant, kNeighbour, kGuard})
+        for (const QString& user : { kResident, kTenant, kNeighbour, kGuard })
             logInAs(user);
         host.reset();
     }
@@ -128,7 +128,7 @@ private slots:
             staff << m.TypeStaff;
             QCOMPARE(codeOf(m).size(), 6);
         }
-        QCOMPARE(staff, (QStringList{"ENFERMERA", "ASEO DOMESTICO"}));
+        QCOMPARE(staff, (QStringList { "ENFERMERA", "ASEO DOMESTICO" }));
         QCOMPARE(olivo.Vehicules.size(), 1);
         QCOMPARE(olivo.Vehicules.at(0).Plates, QStringLiteral("JAL-482-K"));
         QCOMPARE(olivo.Pets.size(), 1);
@@ -139,7 +139,8 @@ private slots:
     {
         QTest::addColumn<QString>("caller");
         QTest::addColumn<QString>("message");
-        QTest::newRow("a resident of another home") << kNeighbour << QStringLiteral("La propiedad no pertenece al usuario");
+        QTest::newRow("a resident of another home")
+            << kNeighbour << QStringLiteral("La propiedad no pertenece al usuario");
         QTest::newRow("the guard station") << kGuard << QStringLiteral("La propiedad no pertenece al usuario");
     }
     void onlyTheHomesResidentsChangeItsRegistry()
@@ -147,16 +148,17 @@ private slots:
         QFETCH(QString, caller);
         QFETCH(QString, message);
         verifyEnvelope(saveStaff(caller, kResident, staffJson(QStringLiteral("Intruso"), QStringLiteral("OTRO"))),
-                       QStringLiteral("Error"), message);
+            QStringLiteral("Error"), message);
         Fields fields = home(caller, kResident);
-        fields.append({QStringLiteral("VehicleId"), QString::number(homes.value(kResident).Vehicules.at(0).Id)});
-        verifyEnvelope(postAs(*server, caller, QStringLiteral("DeleteVehicle"), fields), QStringLiteral("Error"), message);
+        fields.append({ QStringLiteral("VehicleId"), QString::number(homes.value(kResident).Vehicules.at(0).Id) });
+        verifyEnvelope(
+            postAs(*server, caller, QStringLiteral("DeleteVehicle"), fields), QStringLiteral("Error"), message);
     }
 
     void theGuardStationDoesNotKeepItsOwnPostsRegistry()
     {
         verifyEnvelope(saveStaff(kGuard, kGuard, staffJson(QStringLiteral("Turno"), QStringLiteral("OTRO"))),
-                       QStringLiteral("Error"), QStringLiteral("La caseta de vigilancia no administra el registro del hogar"));
+            QStringLiteral("Error"), QStringLiteral("La caseta de vigilancia no administra el registro del hogar"));
     }
 
     void aTokenActsOnlyForItsOwnUser()
@@ -177,14 +179,15 @@ private slots:
         QTest::addColumn<QByteArray>("photo");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no name") << staffJson(QStringLiteral("  "), QStringLiteral("OTRO")) << QByteArray() << "Warnning"
-                                 << QStringLiteral("Debes escribir al menos el nombre");
+        QTest::newRow("no name") << staffJson(QStringLiteral("  "), QStringLiteral("OTRO")) << QByteArray()
+                                 << "Warnning" << QStringLiteral("Debes escribir al menos el nombre");
         QTest::newRow("unknown kind") << staffJson(QStringLiteral("Tomás"), QStringLiteral("JARDINERO")) << QByteArray()
                                       << "Warnning" << QStringLiteral("El tipo de personal no es válido");
         QTest::newRow("not JSON") << QStringLiteral("{nombre") << QByteArray() << "Error"
                                   << QStringLiteral("La información del personal no es válida");
-        QTest::newRow("a photo that is no picture") << staffJson(QStringLiteral("Tomás"), QStringLiteral("OTRO"))
-                                                    << QByteArray("not a png") << "Warnning" << QStringLiteral("La imagen no es válida");
+        QTest::newRow("a photo that is no picture")
+            << staffJson(QStringLiteral("Tomás"), QStringLiteral("OTRO")) << QByteArray("not a png") << "Warnning"
+            << QStringLiteral("La imagen no es válida");
     }
     void theServerRefusesWhatTheFormWouldNot()
     {
@@ -210,7 +213,8 @@ private slots:
         form.AddBinaryData(QStringLiteral("Profile"), photo, QStringLiteral("vehi.png"), "image/png");
         const auto answer = postAs(*server, kTenant, QStringLiteral("SaveVehicle"), form);
         verifyEnvelope(answer, QStringLiteral("Success"), QStringLiteral("Se ha guardado el vehículo"));
-        const auto list = decodePayload<JsonList<Vehicle>>(answer->EntryAt(0).value_or(QString()), QStringLiteral("Vehicules"));
+        const auto list
+            = decodePayload<JsonList<Vehicle>>(answer->EntryAt(0).value_or(QString()), QStringLiteral("Vehicules"));
         QVERIFY(list && !list->isEmpty());
         const Vehicle& saved = list->last();
         QCOMPARE(saved.Plates, QStringLiteral("ABC-12"));
@@ -220,22 +224,23 @@ private slots:
         QCOMPARE(served.body, photo);
 
         Fields fields = home(kTenant, kTenant);
-        fields.append({QStringLiteral("VehicleId"), QString::number(saved.Id)});
+        fields.append({ QStringLiteral("VehicleId"), QString::number(saved.Id) });
         verifyEnvelope(postAs(*server, kTenant, QStringLiteral("DeleteVehicle"), fields), QStringLiteral("Success"),
-                       QStringLiteral("Se ha eliminado el vehículo"));
+            QStringLiteral("Se ha eliminado el vehículo"));
         QCOMPARE(httpGet(QUrl(saved.ImageProfile)).status, 404);
         verifyEnvelope(postAs(*server, kTenant, QStringLiteral("DeleteVehicle"), fields), QStringLiteral("Error"),
-                       QStringLiteral("El vehículo no existe"));
+            QStringLiteral("El vehículo no existe"));
     }
 
     void aPetsBirthdayComesBackAsSent()
     {
         Fields fields = home(kTenant, kTenant);
-        fields.append({QStringLiteral("Pet"),
-                       QStringLiteral("{\"Id\":0,\"Name\":\"Milo\",\"Birthday\":\"2021-02-28T00:00:00\"}")});
+        fields.append({ QStringLiteral("Pet"),
+            QStringLiteral("{\"Id\":0,\"Name\":\"Milo\",\"Birthday\":\"2021-02-28T00:00:00\"}") });
         const auto answer = postAs(*server, kTenant, QStringLiteral("SavePet"), fields);
         verifyEnvelope(answer, QStringLiteral("Success"), QStringLiteral("Se ha guardado la mascota"));
-        QVERIFY(answer->EntryAt(0).value_or(QString()).contains(QStringLiteral("\"Birthday\":\"2021-02-28T00:00:00\"")));
+        QVERIFY(
+            answer->EntryAt(0).value_or(QString()).contains(QStringLiteral("\"Birthday\":\"2021-02-28T00:00:00\"")));
     }
 
     void aGardenerRegisteredOnTheSettingsScreenIsAdmittedAtTheGate()
@@ -301,19 +306,20 @@ private slots:
     {
         const auto answer = saveStaff(kTenant, kTenant, staffJson(QStringLiteral("Rosa"), QStringLiteral("COCINERA")));
         verifyEnvelope(answer, QStringLiteral("Success"), QStringLiteral("Se ha guardado el personal"));
-        const auto list = decodePayload<JsonList<StaffPerson>>(answer->EntryAt(0).value_or(QString()), QStringLiteral("Staff"));
+        const auto list
+            = decodePayload<JsonList<StaffPerson>>(answer->EntryAt(0).value_or(QString()), QStringLiteral("Staff"));
         QVERIFY(list && !list->isEmpty());
         const QString id = QString::number(list->last().Id);
         Fields other = home(kNeighbour, kNeighbour);
-        other.append({QStringLiteral("StaffId"), id});
+        other.append({ QStringLiteral("StaffId"), id });
         verifyEnvelope(postAs(*server, kNeighbour, QStringLiteral("DeleteStaff"), other), QStringLiteral("Error"),
-                       QStringLiteral("El personal no existe"));
+            QStringLiteral("El personal no existe"));
         Fields own = home(kTenant, kTenant);
-        own.append({QStringLiteral("StaffId"), id});
+        own.append({ QStringLiteral("StaffId"), id });
         verifyEnvelope(postAs(*server, kTenant, QStringLiteral("DeleteStaff"), own), QStringLiteral("Success"),
-                       QStringLiteral("Se ha eliminado el personal"));
+            QStringLiteral("Se ha eliminado el personal"));
         verifyEnvelope(postAs(*server, kTenant, QStringLiteral("DeleteStaff"), own), QStringLiteral("Error"),
-                       QStringLiteral("El personal no existe"));
+            QStringLiteral("El personal no existe"));
     }
 };
 
