@@ -6,6 +6,7 @@
 #include "DemoPictures.h"
 #include "Endpoints.h"
 #include "HttpServer.h"
+#include "Household.h"
 #include "Log.h"
 #include "Options.h"
 #include "PushCommand.h"
@@ -64,6 +65,7 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
             context.media.removeAllPictures(kUserPictureFolder);
             context.media.removeAllPictures(kAccessPictureFolder);
             context.media.removeAllPictures(kGatePictureFolder);
+            context.media.removeAllPictures(Household::kPictureFolder);
         }
         DemoPictures::ensure(context.media);
     } catch (const std::runtime_error& e) {
