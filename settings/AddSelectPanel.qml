@@ -25,11 +25,12 @@ FadePanel {
                     required property string modelData
                     text: modelData
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 1
                     onClicked: root.controller.SelectStaff(modelData)
                 }
             }
-            ActionButton { text: "VEHÍCULO"; highlighted: true; Layout.fillWidth: true; onClicked: root.controller.SelectVehicle() }
-            ActionButton { text: "MASCOTA"; highlighted: true; Layout.fillWidth: true; onClicked: root.controller.SelectPet() }
+            ActionButton { text: "VEHÍCULO"; highlighted: true; Layout.fillWidth: true; Layout.preferredWidth: 1; onClicked: root.controller.SelectVehicle() }
+            ActionButton { text: "MASCOTA"; highlighted: true; Layout.fillWidth: true; Layout.preferredWidth: 1; onClicked: root.controller.SelectPet() }
         }
         Item { Layout.fillHeight: true }
         ActionButton { text: "Regresar"; Layout.fillWidth: true; onClicked: root.controller.Return() }
