@@ -24,6 +24,11 @@ inline const QString kCaseta = QStringLiteral("demo/caseta-principal.png");
 inline const QString kCasaAlmendro = QStringLiteral("demo/casa-almendro.png");
 inline const QString kTorreMagnolia = QStringLiteral("demo/torre-magnolia.png");
 inline const QString kLucia = QStringLiteral("demo/lucia-hernandez.png");
+// Casa Olivo's household: the nurse, the cleaner, the family car, the dog.
+inline const QString kStaffRosa = QStringLiteral("demo/staff-rosa.png");
+inline const QString kStaffCarmen = QStringLiteral("demo/staff-carmen.png");
+inline const QString kFamilyCar = QStringLiteral("demo/auto-familiar.png");
+inline const QString kCanela = QStringLiteral("demo/canela.png");
 
 // Writes every demo picture that is not in the folder yet. Returns how many were written;
 // throws std::runtime_error when one cannot be written.

@@ -446,7 +446,7 @@ void seedHouseholdDemoData(Database::Session& s, const SeedOptions&)
     nurse.CellPhone = QStringLiteral("3315550101");
     nurse.Address = QStringLiteral("Av. Patria 1200, Zapopan");
     nurse.TypeStaff = QStringLiteral("ENFERMERA");
-    Household::addStaff(s, *olivo, *resident, nurse, {}, {}, {}, 0);
+    Household::addStaff(s, *olivo, *resident, nurse, DemoPictures::kStaffRosa, {}, {}, 0);
     StaffPerson cleaner;
     cleaner.Name = QStringLiteral("Carmen");
     cleaner.LastName = QStringLiteral("López Díaz");
@@ -459,7 +459,7 @@ void seedHouseholdDemoData(Database::Session& s, const SeedOptions&)
     cleaner.CarColor = QStringLiteral("Gris");
     cleaner.CarPlates = QStringLiteral("JKL-204-B");
     cleaner.TypeStaff = QStringLiteral("ASEO DOMESTICO");
-    Household::addStaff(s, *olivo, *resident, cleaner, {}, {}, {}, 0);
+    Household::addStaff(s, *olivo, *resident, cleaner, DemoPictures::kStaffCarmen, {}, {}, 0);
 
     Vehicle car;
     car.Name = QStringLiteral("Auto familiar");
@@ -469,7 +469,7 @@ void seedHouseholdDemoData(Database::Session& s, const SeedOptions&)
     car.Model = QStringLiteral("3 Sedán");
     car.Color = QStringLiteral("Blanco");
     car.Plates = QStringLiteral("JAL-482-K");
-    Household::addVehicle(s, *olivo, car, {});
+    Household::addVehicle(s, *olivo, car, DemoPictures::kFamilyCar);
 
     Pet dog;
     dog.Name = QStringLiteral("Canela");
@@ -478,7 +478,7 @@ void seedHouseholdDemoData(Database::Session& s, const SeedOptions&)
     dog.Gender = QStringLiteral("Hembra");
     dog.Birthday = QDateTime(QDate(2020, 5, 12), QTime(0, 0), Qt::LocalTime);
     dog.Vaccine = QStringLiteral("Rabia, séxtuple");
-    Household::addPet(s, *olivo, dog, {});
+    Household::addPet(s, *olivo, dog, DemoPictures::kCanela);
 }
 
 } // namespace velmora::devserver
