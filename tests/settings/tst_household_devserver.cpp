@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(olivo.Pets.size(), 1);
         QCOMPARE(olivo.Pets.at(0).Birthday, QDateTime(QDate(2020, 5, 12), QTime(0, 0)));
         // Each entry's photo is served as a picture.
-        QStringList photos{olivo.Vehicules.at(0).ImageProfile, olivo.Pets.at(0).ImageProfile};
+        QStringList photos { olivo.Vehicules.at(0).ImageProfile, olivo.Pets.at(0).ImageProfile };
         for (const StaffPerson& m : olivo.Staff)
             photos << m.ImageProfile;
         for (const QString& address : photos) {
