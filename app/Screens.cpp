@@ -13,6 +13,7 @@
 #include "security/sosController.h"
 #include "community/VotingController.h"
 #include "community/FacilitiesController.h"
+#include "settings/ConfigurationController.h"
 
 namespace velmora {
 
@@ -43,6 +44,7 @@ QList<ScreenEntry> builtScreens()
         // The dashboard's booking button opens "Facilities"; "Reservations" is the area's name.
         screen<FacilitiesController>("Facilities", "community/Facilities.qml"),
         screen<FacilitiesController>("Reservations", "community/Facilities.qml"),
+        screen<ConfigurationController>("Configuration", "settings/Configuration.qml"),
     };
 }
 

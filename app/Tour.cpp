@@ -2,6 +2,7 @@
 
 #include "app/CommunityTour.h"
 #include "app/PollsTour.h"
+#include "app/SettingsTour.h"
 #include "app/PaymentsTour.h"
 #include "money/PaymentsController.h"
 #include "app/AlertTour.h"
@@ -372,7 +373,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
             auditView(QString::fromLatin1(name));
         }
     };
-    for (const TourView& view : communityTourViews() + pollsTourViews()) {
+    for (const TourView& view : communityTourViews() + pollsTourViews() + settingsTourViews()) {
         const int before = g_qmlWarnings;
         navigator.OpenNow(view.screen);
         if (ScreenController* screen = navigator.controller())
@@ -462,7 +463,7 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
             if (!shoot(QString::fromLatin1(name)))
                 return 1;
         }
-        for (const TourView& view : communityTourViews() + pollsTourViews()) {
+        for (const TourView& view : communityTourViews() + pollsTourViews() + settingsTourViews()) {
             if (view.screen != entry.name)
                 continue;
             navigator.OpenNow(entry.name);

@@ -1,5 +1,6 @@
 #include "Accounts.h"
 
+#include "Household.h"
 #include "Schema.h"
 
 #include <QJsonArray>
@@ -127,7 +128,9 @@ QList<NeighborProperty> properties(Database::Session& s, qint64 userId, const Me
         p.Areas = textList(st.text(15));
         p.FinancialStatus = st.text(16);
         p.Assocation = readAssociation(st, 17, media);
-        // The household lists are filled by the household registry; present and empty until then.
+        p.Staff = Household::staff(s, p.Id, media);
+        p.Vehicules = Household::vehicles(s, p.Id, media);
+        p.Pets = Household::pets(s, p.Id, media);
         p.Staff.setPresent(true);
         p.Vehicules.setPresent(true);
         p.Pets.setPresent(true);

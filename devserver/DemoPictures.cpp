@@ -336,6 +336,53 @@ QImage meter()
     });
 }
 
+// The household's car seen from the side, on the street.
+void car(QPainter& p, QColor body)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xcf, 0xe8, 0xf7));
+    p.drawRect(QRectF(0, 0, kWidth, kHeight));
+    p.setBrush(QColor(0x9e, 0xa7, 0xad));
+    p.drawRect(QRectF(0, kHeight * 0.72, kWidth, kHeight * 0.28));
+    const qreal w = kWidth * 0.7, x = (kWidth - w) / 2, y = kHeight * 0.42;
+    p.setBrush(body);
+    p.drawRoundedRect(QRectF(x, y, w, kHeight * 0.24), 18, 18);
+    QPainterPath cabin;
+    cabin.moveTo(x + w * 0.22, y + 2);
+    cabin.lineTo(x + w * 0.34, y - kHeight * 0.16);
+    cabin.lineTo(x + w * 0.70, y - kHeight * 0.16);
+    cabin.lineTo(x + w * 0.84, y + 2);
+    cabin.closeSubpath();
+    p.drawPath(cabin);
+    p.setBrush(QColor(0xd6, 0xee, 0xfa));
+    p.drawRect(QRectF(x + w * 0.36, y - kHeight * 0.13, w * 0.15, kHeight * 0.12));
+    p.drawRect(QRectF(x + w * 0.54, y - kHeight * 0.13, w * 0.15, kHeight * 0.12));
+    p.setBrush(QColor(0x26, 0x32, 0x38));
+    for (const qreal cx : {x + w * 0.2, x + w * 0.8})
+        p.drawEllipse(QPointF(cx, y + kHeight * 0.24), kHeight * 0.09, kHeight * 0.09);
+}
+
+// The household's dog, a round face with floppy ears.
+void dog(QPainter& p, QColor fur)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xe9, 0xf5, 0xe1));
+    p.drawRect(QRectF(0, 0, kWidth, kHeight));
+    const QPointF c(kWidth / 2.0, kHeight / 2.0 + 10);
+    const qreal r = kHeight * 0.3;
+    p.setBrush(fur.darker(130));
+    p.drawEllipse(QRectF(c.x() - r * 1.35, c.y() - r * 0.9, r * 0.7, r * 1.5));
+    p.drawEllipse(QRectF(c.x() + r * 0.65, c.y() - r * 0.9, r * 0.7, r * 1.5));
+    p.setBrush(fur);
+    p.drawEllipse(c, r, r);
+    p.setBrush(fur.lighter(125));
+    p.drawEllipse(QPointF(c.x(), c.y() + r * 0.4), r * 0.5, r * 0.38);
+    p.setBrush(QColor(0x2b, 0x21, 0x1c));
+    p.drawEllipse(QPointF(c.x() - r * 0.38, c.y() - r * 0.15), r * 0.1, r * 0.1);
+    p.drawEllipse(QPointF(c.x() + r * 0.38, c.y() - r * 0.15), r * 0.1, r * 0.1);
+    p.drawEllipse(QPointF(c.x(), c.y() + r * 0.28), r * 0.14, r * 0.1);
+}
+
 struct Picture {
     const QString& name;
     std::function<QImage()> make;
@@ -390,6 +437,10 @@ const QList<Picture>& pictures()
         {kReceiptTransfer, [] { return receipt(rgb(0x1e88e5), rgb(0x43a047)); }},
         {kReceiptDeposit, [] { return receipt(rgb(0xe53935), rgb(0x3949ab)); }},
         {kWaterMeter, [] { return meter(); }},
+        {kStaffRosa, [] { return avatar(rgb(0x9fc5e8), rgb(0xffffff), rgb(0xd9a67e), rgb(0x2e2420)); }},
+        {kStaffCarmen, [] { return avatar(rgb(0xf6c28b), rgb(0x6a8caf), rgb(0xc68b62), rgb(0x3b2a22)); }},
+        {kFamilyCar, [] { return scene([](QPainter& p) { car(p, rgb(0xf4f4f4).darker(105)); }); }},
+        {kCanela, [] { return scene([](QPainter& p) { dog(p, rgb(0xd9a05b)); }); }},
     };
     return all;
 }

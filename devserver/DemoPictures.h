@@ -29,6 +29,11 @@ inline const QString kCasaEncino = QStringLiteral("demo/casa-encino.png");
 inline const QString kReceiptTransfer = QStringLiteral("demo/recibo-transferencia.png");
 inline const QString kReceiptDeposit = QStringLiteral("demo/recibo-deposito.png");
 inline const QString kWaterMeter = QStringLiteral("demo/medidor-agua.png");
+// Casa Olivo's household: the nurse, the cleaner, the family car, the dog.
+inline const QString kStaffRosa = QStringLiteral("demo/staff-rosa.png");
+inline const QString kStaffCarmen = QStringLiteral("demo/staff-carmen.png");
+inline const QString kFamilyCar = QStringLiteral("demo/auto-familiar.png");
+inline const QString kCanela = QStringLiteral("demo/canela.png");
 
 // Writes every demo picture that is not in the folder yet. Returns how many were written;
 // throws std::runtime_error when one cannot be written.

@@ -41,6 +41,8 @@ void addCommentBoxEndpoints(ApiRegistry& api);
 void addAlertEndpoints(ApiRegistry& api);
 void addVotingEndpoints(ApiRegistry& api);      // GetUserVoting, RegisterVoting, SaveVoting, DeleteVoting
 void addReservationEndpoints(ApiRegistry& api); // GetReservations, GetDisponibility, SaveReservation, DeleteReservation
+// SaveStaffPerson, DeleteStaff, SaveVehicle, DeleteVehicle, SavePet, DeletePet
+void addHouseholdEndpoints(ApiRegistry& api);
 
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
@@ -60,6 +62,7 @@ inline void addAllEndpoints(ApiRegistry& api)
     addAlertEndpoints(api);
     addVotingEndpoints(api);
     addReservationEndpoints(api);
+    addHouseholdEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La

@@ -639,6 +639,76 @@ CREATE INDEX IF NOT EXISTS reservations_by_facility ON reservations(facility_id,
 PRAGMA user_version = 10;
 )sql",
      &seedCommunityVotingAndFacilitiesDemoData},
+
+    // 11: the household registry of each property: staff (each with a permanent access code),
+    // vehicles and pets, with their photos. Written to run again over its own tables, as a
+    // database whose version was set back still holds them.
+    {R"sql(
+CREATE TABLE IF NOT EXISTS household_staff (
+  id              INTEGER PRIMARY KEY,
+  property_id     INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
+  created_by      INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  name            TEXT NOT NULL,
+  last_name       TEXT NOT NULL DEFAULT '',
+  age             INTEGER NOT NULL DEFAULT 0,
+  blood_type      TEXT NOT NULL DEFAULT '',
+  disease         TEXT NOT NULL DEFAULT '',
+  social_reg      TEXT NOT NULL DEFAULT '',
+  address         TEXT NOT NULL DEFAULT '',
+  cell_phone      TEXT NOT NULL DEFAULT '',
+  phone           TEXT NOT NULL DEFAULT '',
+  has_car         INTEGER NOT NULL DEFAULT 0,
+  car_plates      TEXT NOT NULL DEFAULT '',
+  car_color       TEXT NOT NULL DEFAULT '',
+  car_year        INTEGER NOT NULL DEFAULT 0,
+  car_model       TEXT NOT NULL DEFAULT '',
+  car_brand       TEXT NOT NULL DEFAULT '',
+  type_staff      TEXT NOT NULL,
+  image_profile   TEXT NOT NULL DEFAULT '',
+  image_license   TEXT NOT NULL DEFAULT '',
+  image_recommend TEXT NOT NULL DEFAULT '',
+  access_code_id  INTEGER REFERENCES access_codes(id) ON DELETE SET NULL,
+  registered_at   TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS household_staff_by_property ON household_staff(property_id);
+
+CREATE TABLE IF NOT EXISTS household_vehicles (
+  id            INTEGER PRIMARY KEY,
+  property_id   INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
+  name          TEXT NOT NULL,
+  type          TEXT NOT NULL DEFAULT '',
+  year          INTEGER NOT NULL DEFAULT 0,
+  model         TEXT NOT NULL DEFAULT '',
+  brand         TEXT NOT NULL DEFAULT '',
+  color         TEXT NOT NULL DEFAULT '',
+  plates        TEXT NOT NULL DEFAULT '',
+  image_profile TEXT NOT NULL DEFAULT '',
+  registered_at TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS household_vehicles_by_property ON household_vehicles(property_id);
+
+-- birthday: the day at midnight as the client wrote it, without zone.
+CREATE TABLE IF NOT EXISTS household_pets (
+  id            INTEGER PRIMARY KEY,
+  property_id   INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
+  name          TEXT NOT NULL,
+  specie        TEXT NOT NULL DEFAULT '',
+  breed         TEXT NOT NULL DEFAULT '',
+  gender        TEXT NOT NULL DEFAULT '',
+  specs         TEXT NOT NULL DEFAULT '',
+  birthday      TEXT NOT NULL,
+  num_register  TEXT NOT NULL DEFAULT '',
+  chip          TEXT NOT NULL DEFAULT '',
+  pedigree      TEXT NOT NULL DEFAULT '',
+  vaccine       TEXT NOT NULL DEFAULT '',
+  image_profile TEXT NOT NULL DEFAULT '',
+  registered_at TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS household_pets_by_property ON household_pets(property_id);
+
+PRAGMA user_version = 11;
+)sql",
+     &seedHouseholdDemoData},
 };
 
 constexpr int kLatest = int(std::size(kMigrations));

@@ -2,6 +2,7 @@
 
 #include "AccessCodes.h"
 #include "DemoPictures.h"
+#include "Household.h"
 #include "PasswordHash.h"
 
 #include "records/Neighbor.h"
@@ -508,6 +509,56 @@ void seedAlertDemoData(Database::Session& s, const SeedOptions&)
                 .bindAll(s.lastInsertId(), a.picture)
                 .run();
     }
+}
+
+void seedHouseholdDemoData(Database::Session& s, const SeedOptions&)
+{
+    const auto resident = idOf(s, "SELECT id FROM users WHERE email = ?1", QStringLiteral("residente@velmora.test"));
+    const auto olivo = idOf(s, "SELECT id FROM properties WHERE name = ?1", QStringLiteral("Casa Olivo"));
+    if (!resident || !olivo || idOf(s, "SELECT id FROM household_staff WHERE property_id = ?1",
+                                    QString::number(*olivo)))
+        return;
+    StaffPerson nurse;
+    nurse.Name = QStringLiteral("Rosa");
+    nurse.LastName = QStringLiteral("Martínez Gil");
+    nurse.Age = 48;
+    nurse.BloodType = QStringLiteral("O+");
+    nurse.CellPhone = QStringLiteral("3315550101");
+    nurse.Address = QStringLiteral("Av. Patria 1200, Zapopan");
+    nurse.TypeStaff = QStringLiteral("ENFERMERA");
+    Household::addStaff(s, *olivo, *resident, nurse, DemoPictures::kStaffRosa, {}, {}, 0);
+    StaffPerson cleaner;
+    cleaner.Name = QStringLiteral("Carmen");
+    cleaner.LastName = QStringLiteral("López Díaz");
+    cleaner.Age = 39;
+    cleaner.CellPhone = QStringLiteral("3315550102");
+    cleaner.HasCar = true;
+    cleaner.CarBrand = QStringLiteral("Nissan");
+    cleaner.CarModel = QStringLiteral("Versa");
+    cleaner.CarYear = 2018;
+    cleaner.CarColor = QStringLiteral("Gris");
+    cleaner.CarPlates = QStringLiteral("JKL-204-B");
+    cleaner.TypeStaff = QStringLiteral("ASEO DOMESTICO");
+    Household::addStaff(s, *olivo, *resident, cleaner, DemoPictures::kStaffCarmen, {}, {}, 0);
+
+    Vehicle car;
+    car.Name = QStringLiteral("Auto familiar");
+    car.Type = QStringLiteral("Automóvil");
+    car.Year = 2021;
+    car.Brand = QStringLiteral("Mazda");
+    car.Model = QStringLiteral("3 Sedán");
+    car.Color = QStringLiteral("Blanco");
+    car.Plates = QStringLiteral("JAL-482-K");
+    Household::addVehicle(s, *olivo, car, DemoPictures::kFamilyCar);
+
+    Pet dog;
+    dog.Name = QStringLiteral("Canela");
+    dog.Specie = QStringLiteral("Perro");
+    dog.Breed = QStringLiteral("Labrador");
+    dog.Gender = QStringLiteral("Hembra");
+    dog.Birthday = QDateTime(QDate(2020, 5, 12), QTime(0, 0), Qt::LocalTime);
+    dog.Vaccine = QStringLiteral("Rabia, séxtuple");
+    Household::addPet(s, *olivo, dog, DemoPictures::kCanela);
 }
 
 } // namespace velmora::devserver

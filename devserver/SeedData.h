@@ -45,5 +45,8 @@ void seedAlertDemoData(Database::Session& session, const SeedOptions& options);
 // and the facilities of Residencial Las Palmas with their hours and a few bookings in the
 // coming days, dated from the moment of seeding.
 void seedCommunityVotingAndFacilitiesDemoData(Database::Session& session, const SeedOptions& options);
+// The household of Casa Olivo (residente@velmora.test): a nurse and a cleaner with their
+// permanent access codes, the family car and the dog.
+void seedHouseholdDemoData(Database::Session& session, const SeedOptions& options);
 
 } // namespace velmora::devserver

@@ -8,6 +8,7 @@
 #include "DemoPictures.h"
 #include "Endpoints.h"
 #include "HttpServer.h"
+#include "Household.h"
 #include "Log.h"
 #include "Options.h"
 #include "Payments.h"
@@ -74,6 +75,7 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
             context.media.removeAllPictures(CommunityData::kNewsPictureFolder);
             context.media.removeAllPictures(CommunityData::kAdvertPictureFolder);
             context.media.removeAllPictures(CommentBox::kReportPictureFolder);
+            context.media.removeAllPictures(Household::kPictureFolder);
         }
         DemoPictures::ensure(context.media);
     } catch (const std::runtime_error& e) {

@@ -77,6 +77,7 @@ ScreenPage {
                         MenuEntry { text: "Mi propiedad"; onTriggered: page.controller.ShowPropertyInfo() }
                         MenuEntry { text: "Mi perfil"; onTriggered: page.controller.ShowUserInfo() }
                         MenuEntry { text: "Mi código de acceso"; onTriggered: page.controller.ViewAccessCodeProfileHandler() }
+                        MenuEntry { text: "Configuración"; onTriggered: page.controller.LoadScene("Configuration") }
                         MenuEntry { text: "Foto de la galería"; onTriggered: page.controller.GetImageFromGallery() }
                         MenuEntry { text: "Tomar foto"; enabled: page.controller.hasCamera; onTriggered: page.controller.GetImageFromCamera() }
                         // The token screen has no subtoken form yet: the entry says so.

@@ -3,6 +3,7 @@
 #include "account/LogoutController.h"
 #include "home/DashboardNotification.h"
 #include "images/Pictures.h"
+#include "images/ProfilePictureUpload.h"
 #include "net/Completion.h"
 #include "platform/PhotoPicker.h"
 #include "state/AppDataConfig.h"
@@ -294,27 +295,13 @@ void DashboardController::GetImageFromCamera()
 
 void DashboardController::UploadImageUser(const QImage& picture)
 {
-    ShowLoader(QStringLiteral("Subiendo imagen de perfil"));
-    const AppDataConfig& state = config();
-    Form form;
-    form.AddField(QStringLiteral("UserId"), QString::number(state.CurrentProfileUser ? state.CurrentProfileUser->Id : 0));
-    form.AddPicture(QStringLiteral("profile"), picture, QStringLiteral("profile.png"));
-    ServerConnect::Instance()->Post(QStringLiteral("UploadImageUser"), form, this,
-                                    [this, picture](const RequestResult& result) { ShowUploadAnswer(picture, result); });
-}
-
-void DashboardController::ShowUploadAnswer(const QImage& picture, const RequestResult& result)
-{
-    const auto envelope = AnswerCheck::Upload(this, QStringLiteral("No se ha subido la imágen de perfil"),
-                                              QStringLiteral("Error al actualizar el usuario"))(result);
-    if (!result.ok())
-        return; // the cropper stays open for another try
-    if (envelope) {
-        config().PictureProfile = picture;
-        ui(QStringLiteral("imgProfile")).setPicture(picture);
-        ui(QStringLiteral("imgProfileMenu")).setPicture(picture);
-    }
-    ui(QStringLiteral("pnlUserCUtter")).hide();
+    UploadProfilePicture(this, picture, [this, picture](bool stored) {
+        if (stored) {
+            ui(QStringLiteral("imgProfile")).setPicture(picture);
+            ui(QStringLiteral("imgProfileMenu")).setPicture(picture);
+        }
+        ui(QStringLiteral("pnlUserCUtter")).hide();
+    });
 }
 
 void DashboardController::ViewAccessCodeProfileHandler()

@@ -61,7 +61,6 @@ private:
     void CountDown(quint64 run);
     void StopCountDown() { ++m_countdownRun; }
     void ShowProperties(const RequestResult& result);
-    void ShowUploadAnswer(const QImage& picture, const RequestResult& result);
 
     QObject* propertiesObject() { return &m_properties; }
     QObject* menuObject() { return &m_menu; }

@@ -9,6 +9,7 @@
 #include "platform/ShareService.h"
 #include "security/ScannerController.h"
 #include "security/records/AccessValues.h"
+#include "sharing/MessageText.h"
 #include "state/AppDataConfig.h"
 #include "state/Logging.h"
 #include "time/Clock.h"
@@ -449,19 +450,7 @@ QString AccessControlController::ShareText(const QString& type, const QString& c
         pattern = QStringLiteral("{0} te da el código de acceso permanente {1} {2}, recuerda que debes proporcionarlo en la entrada.");
     const AppDataConfig& state = config();
     const QString name = state.CurrentProfileUser ? state.CurrentProfileUser->Name : QString();
-    // One pass over the pattern, so that a placeholder inside a value stays as typed.
-    QString message;
-    for (int i = 0; i < pattern.size(); ++i) {
-        if (pattern.at(i) == QLatin1Char('{') && i + 2 < pattern.size() && pattern.at(i + 2) == QLatin1Char('}')) {
-            const QChar n = pattern.at(i + 1);
-            if (n == QLatin1Char('0') || n == QLatin1Char('1') || n == QLatin1Char('2')) {
-                message += n == QLatin1Char('0') ? name : n == QLatin1Char('1') ? code : description;
-                i += 2;
-                continue;
-            }
-        }
-        message += pattern.at(i);
-    }
+    QString message = FillPlaceholders(pattern, {name, code, description});
     const QString addon = state.CurrentProperty ? state.CurrentProperty->Association().AddonShare : QString();
     if (!addon.isEmpty())
         message += QLatin1Char(' ') + addon;

@@ -1,0 +1,250 @@
+#include "settings/ConfigurationController.h"
+
+#include "images/Pictures.h"
+#include "images/ProfilePictureUpload.h"
+#include "net/Completion.h"
+#include "platform/PhotoPicker.h"
+#include "sharing/ExternalAddress.h"
+#include "state/AppDataConfig.h"
+#include "state/EncryptedPreferences.h"
+#include "state/Settings.h"
+#include "ui/UtilsCommon.h"
+
+namespace velmora {
+
+namespace {
+
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
+
+const char* const kOverlays[] = { "pnlPrivacy", "pnlAddSelect", "pnlFormStaff", "pnlFormVehicle", "pnlFormPet",
+    "pnlMoreInfo", "pnlShareQR", "pnlProfileQR" };
+
+const char* const kSections[][2] = {
+    { "Privacy", "pnlPrivacy" },
+    { "AddSelect", "pnlAddSelect" },
+    { "FormStaff", "pnlFormStaff" },
+    { "FormVehicle", "pnlFormVehicle" },
+    { "FormPet", "pnlFormPet" },
+    { "MoreInfo", "pnlMoreInfo" },
+    { "ShareQR", "pnlShareQR" },
+    { "ProfileQR", "pnlProfileQR" },
+};
+
+// Where the back action of each section goes; the top section leaves the screen.
+QString parentSection(const QString& section)
+{
+    if (section == QLatin1String("FormStaff") || section == QLatin1String("FormVehicle")
+        || section == QLatin1String("FormPet"))
+        return QStringLiteral("AddSelect");
+    if (section == QLatin1String("ShareQR"))
+        return QStringLiteral("MoreInfo");
+    return QStringLiteral("Configuration");
+}
+
+} // namespace
+
+ConfigurationController::ConfigurationController(QObject* parent)
+    : ScreenController(parent)
+    , urlSupport(Settings::current().webUrl + QStringLiteral("Support"))
+    , androidVersion(QStringLiteral(VELMORA_VERSION_TEXT))
+    , iosVersion(QStringLiteral(VELMORA_VERSION_TEXT))
+    , m_summary(this)
+    , m_moreInfo(this)
+    , m_qr(this)
+    , m_cutter(this)
+{
+    DefineSection(QStringLiteral("Configuration"), {});
+    for (const auto& [section, panel] : kSections)
+        DefineSection(QString::fromLatin1(section), { QString::fromLatin1(panel) });
+    for (const char* overlay : kOverlays)
+        ui(QString::fromLatin1(overlay)).hide();
+    ui(QStringLiteral("pnlUserCutter")).hide();
+    ui(QStringLiteral("ddVehicleType")).setOptions(VehicleTypes());
+    ui(QStringLiteral("ddPetGender")).setOptions(PetGenders());
+    m_qr.enableDecoding = false;
+}
+
+void ConfigurationController::Start()
+{
+    connect(&m_qr, &QRProController::onQREncodeFinished, this, &ConfigurationController::OnQrFinished);
+    counters.fill(0);
+    ui(QStringLiteral("lblVersion")).setText(QStringLiteral("Versión ") + (isIos ? iosVersion : androidVersion));
+    connect(&m_cutter, &ImageCutter::onImageCutHandled, this, [this](Widget* target) {
+        if (target)
+            UploadImageUser(target->picture());
+    });
+    SetPanel(QStringLiteral("Configuration"));
+    FillProfileSummary();
+    m_qr.Open();
+}
+
+void ConfigurationController::SetPanel(const QString& name)
+{
+    ScreenController::SetPanel(name);
+    if (name == QLatin1String("Configuration"))
+        ClearFormPictures();
+}
+
+void ConfigurationController::ClearFormPictures()
+{
+    for (const char* slot : { "imgStaffLicense", "imgStaffProfile", "imgStaffRecommend", "imgVehicle", "imgPet" })
+        ui(QString::fromLatin1(slot)).setPicture(QImage());
+}
+
+void ConfigurationController::Return()
+{
+    if (currentSection() == QLatin1String("Configuration") || currentSection().isEmpty()) {
+        LoadScene(QStringLiteral("Dashboard"));
+        return;
+    }
+    SetPanel(parentSection(currentSection()));
+}
+
+void ConfigurationController::FillProfileSummary()
+{
+    const AppDataConfig& state = config();
+    const ProfileUserNeighbor user = state.CurrentProfileUser.value_or(ProfileUserNeighbor {});
+    const std::optional<NeighborProperty>& property = state.CurrentProperty;
+    ShowProfilePicture();
+    ui(QStringLiteral("lblNameNeighbor")).setText(user.FullName());
+    const QString propertyName = property ? property->Name : QString();
+    ui(QStringLiteral("lblNameProperty")).setText(propertyName);
+    ui(QStringLiteral("lblPropertyActive")).setText(propertyName);
+    ui(QStringLiteral("lblBirthday"))
+        .setText(user.BirthDay.isValid() ? user.BirthDay.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    ui(QStringLiteral("lblEmail")).setText(user.Email);
+    ui(QStringLiteral("lblPhone")).setText(user.Phone);
+    BuildHouseholdSummary();
+    ui(QStringLiteral("btnEditProperty")).setShown(property && property->IsOwner);
+}
+
+void ConfigurationController::ShowProfilePicture()
+{
+    AppDataConfig& state = config();
+    if (!state.PictureProfile.isNull()) {
+        ui(QStringLiteral("imgProfile")).setPicture(state.PictureProfile);
+        return;
+    }
+    if (!state.CurrentProfileUser || state.CurrentProfileUser->ImageProfile.isEmpty())
+        return;
+    // Into a private widget first: the summary shows it only where the association allows.
+    UtilsCommon::Instance()->GetTextureWWW(state.CurrentProfileUser->ImageProfile,
+        &ui(QStringLiteral("imgProfileDownload")), [this](const QImage& picture) {
+            config().PictureProfile = picture;
+            const auto& property = config().CurrentProperty;
+            const QString dashboardImage = property ? property->Association().EnabledImageDashboard : QString();
+            if (!property || dashboardImage.isEmpty() || dashboardImage == QLatin1String("User"))
+                ui(QStringLiteral("imgProfile")).setPicture(picture);
+        });
+}
+
+void ConfigurationController::EditUserProfile()
+{
+    LoadScene(QStringLiteral("UserProfile"));
+}
+
+void ConfigurationController::EditPropertyProfile()
+{
+    const auto& property = config().CurrentProperty;
+    if (property && property->IsOwner)
+        LoadScene(QStringLiteral("PropertyProfile"));
+}
+
+void ConfigurationController::Support()
+{
+    ExternalAddress::OpenWebPage(QUrl(urlSupport));
+}
+
+void ConfigurationController::ViewPrivacy()
+{
+    SetPanel(QStringLiteral("Privacy"));
+}
+
+bool ConfigurationController::hasCamera() const
+{
+    const PhotoPicker* picker = PhotoPicker::current();
+    return picker && picker->HasCamera();
+}
+
+void ConfigurationController::GetImageFromGallery()
+{
+    Pictures::FromGallery(this, [this](const QImage& picture) {
+        m_cutter.SetPicture(picture);
+        ui(QStringLiteral("pnlUserCutter")).show();
+    });
+}
+
+void ConfigurationController::GetImageFromCamera()
+{
+    Pictures::FromCamera(this, [this](const QImage& picture) {
+        m_cutter.SetPicture(picture);
+        ui(QStringLiteral("pnlUserCutter")).show();
+    });
+}
+
+void ConfigurationController::UploadImageUser(const QImage& picture)
+{
+    UploadProfilePicture(this, picture, [this, picture](bool stored) {
+        if (stored)
+            ui(QStringLiteral("imgProfile")).setPicture(picture);
+        ui(QStringLiteral("pnlUserCutter")).hide();
+    });
+}
+
+void ConfigurationController::ViewProfileCode()
+{
+    const auto& user = config().CurrentProfileUser;
+    if (user && !user->AccessCode.isEmpty())
+        ShowProfileCode(user->AccessCode);
+    else
+        RequestProfileCode();
+    SetPanel(QStringLiteral("ProfileQR"));
+}
+
+void ConfigurationController::RequestProfileCode()
+{
+    ShowLoader(QStringLiteral("Generando código de acceso"));
+    const AppDataConfig& state = config();
+    Form form;
+    form.AddField(QStringLiteral("idUser"), state.CurrentProfileUser ? state.CurrentProfileUser->Id : 0);
+    form.AddField(QStringLiteral("PropertyId"), QString::number(state.CurrentProperty ? state.CurrentProperty->Id : 0));
+    ServerConnect::Instance()->Post(
+        QStringLiteral("GetAccessCodeProfile"), form, this, [this](const RequestResult& result) {
+            const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Código de acceso"))(result);
+            if (!envelope)
+                return;
+            const auto code = envelope->EntryAt(0);
+            if (!code)
+                return;
+            if (config().CurrentProfileUser)
+                config().CurrentProfileUser->AccessCode = *code;
+            const QString profileJson = envelope->EntryAt(1).value_or(QString());
+            if (!profileJson.isEmpty())
+                EncryptedPreferences::Write(QStringLiteral("UserProfile"), profileJson);
+            ShowProfileCode(*code);
+        });
+}
+
+void ConfigurationController::ShowProfileCode(const QString& code)
+{
+    typeEncodeQR = 0;
+    m_qr.Encode(code);
+    ui(QStringLiteral("lblProfileCode")).setText(code);
+}
+
+void ConfigurationController::OnQrFinished(const QImage& picture)
+{
+    if (typeEncodeQR == 0) {
+        ui(QStringLiteral("imgProfileQR")).setPicture(picture);
+        return;
+    }
+    if (typeEncodeQR == 1 || typeEncodeQR == 2) {
+        ui(QStringLiteral("imgShareQR")).setPicture(picture);
+        SendStaffShare(StaffShareText(codeShare, descriptionShare), picture);
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// The household entries of one kind: staff (with their access code, to share or delete),
+// vehicles or pets (to delete).
+FadePanel {
+    id: root
+    property var controller
+    readonly property var ui: controller.ui
+
+    Rectangle { anchors.fill: parent; color: Theme.background }
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 8
+        spacing: 8
+        Label { text: root.ui.get("lblMoreInfoTitle").text; font.bold: true; font.pixelSize: 18; color: Theme.text; Layout.margins: 4 }
+        ListView {
+            id: list
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            spacing: 8
+            model: root.controller.moreInfo
+            delegate: Card {
+                id: card
+                required property int index
+                required property var item
+                width: list.width
+                RowLayout {
+                    spacing: 10
+                    WidgetImage { widget: card.item.get("imgProfile"); Layout.preferredWidth: 56; Layout.preferredHeight: 56; radius: 8 }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Label { text: card.item.get("Name").text; font.bold: true; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
+                        Repeater {
+                            model: ["Email", "CellPhone", "Brand", "Model", "Year", "Type", "Plates", "Species", "Breed", "Gender"]
+                            Label {
+                                required property string modelData
+                                visible: card.item.get(modelData).text !== ""
+                                text: card.item.get(modelData).text
+                                color: Theme.muted
+                                elide: Text.ElideRight
+                                Layout.fillWidth: true
+                            }
+                        }
+                        Label {
+                            visible: card.item.get("Code").text !== ""
+                            text: "Código: " + card.item.get("Code").text
+                            color: Theme.primary
+                            font.bold: true
+                        }
+                    }
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    Button { visible: card.item.get("Code").text !== ""; text: "Compartir"; flat: true; onClicked: root.controller.InfoButton(card.index, "btnShare") }
+                    Item { Layout.fillWidth: true }
+                    Button { text: "Eliminar"; flat: true; onClicked: root.controller.InfoButton(card.index, "btnDelete") }
+                }
+            }
+        }
+        ActionButton { text: "Regresar"; Layout.fillWidth: true; onClicked: root.controller.Return() }
+    }
+}
