@@ -55,6 +55,12 @@ ScreenPage {
             Layout.alignment: Qt.AlignHCenter
             onClicked: page.controller.RegisterUser()
         }
+        Button {
+            text: "¿Olvidaste tu contraseña?"
+            flat: true
+            Layout.alignment: Qt.AlignHCenter
+            onClicked: page.controller.ShowForgotPassword()
+        }
 
         FadePanel {
             widget: page.ui.get("loginSocialAndroid")
@@ -87,6 +93,7 @@ ScreenPage {
         id: changePanel
         widget: page.ui.get("pnlChangePassword")
         anchors.fill: parent
+        z: 10
         Loader {
             anchors.fill: parent
             active: changePanel.visible
@@ -119,8 +126,14 @@ ScreenPage {
             FadePanel {
                 widget: page.ui.get("successChangedPassword")
                 Layout.fillWidth: true
-                implicitHeight: 40
-                Label { anchors.centerIn: parent; text: "Tu contraseña ha cambiado"; color: Theme.primary }
+                implicitHeight: changedColumn.implicitHeight
+                ColumnLayout {
+                    id: changedColumn
+                    anchors.fill: parent
+                    spacing: Theme.spacing
+                    Label { text: "Tu contraseña ha cambiado"; color: Theme.primary; Layout.alignment: Qt.AlignHCenter }
+                    ActionButton { text: "Iniciar sesión"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.CloseChangePassword() }
+                }
             }
             Item { Layout.fillHeight: true }
         }
@@ -134,13 +147,23 @@ ScreenPage {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: 160
+        height: 230
+        Rectangle { anchors.fill: parent; color: Theme.background }
         Loader {
             anchors.fill: parent
             active: forgotPanel.visible
             sourceComponent: ColumnLayout {
-                BoundField { widget: page.ui.get("txtEmailForgot"); placeholderText: "Correo electrónico"; Layout.margins: 24 }
-                Button { text: "Recuperar contraseña"; Layout.fillWidth: true; Layout.margins: 24; onClicked: page.controller.ForgotPasswordHandled() }
+                spacing: Theme.spacing
+                Label { text: "Recuperar contraseña"; font.pixelSize: 18; font.bold: true; color: Theme.text; Layout.leftMargin: 24; Layout.topMargin: 12 }
+                Label { text: "Te enviaremos una contraseña temporal a tu correo."; color: Theme.muted; wrapMode: Text.Wrap; Layout.fillWidth: true; Layout.leftMargin: 24; Layout.rightMargin: 24 }
+                BoundField { widget: page.ui.get("txtEmailForgot"); placeholderText: "Correo electrónico"; inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase; Layout.leftMargin: 24; Layout.rightMargin: 24 }
+                RowLayout {
+                    Layout.leftMargin: 24
+                    Layout.rightMargin: 24
+                    Layout.bottomMargin: 12
+                    ActionButton { text: "Cancelar"; Layout.fillWidth: true; onClicked: page.controller.CloseForgotPassword() }
+                    ActionButton { text: "Recuperar contraseña"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.ForgotPasswordHandled() }
+                }
             }
         }
     }

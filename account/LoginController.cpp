@@ -1,5 +1,6 @@
 #include "account/LoginController.h"
 
+#include "account/LogoutController.h"
 #include "account/PushNotificationsHandler.h"
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
@@ -149,15 +150,63 @@ void LoginController::LoginTwitterHandled() { qCInfo(lcApp) << "Twitter sign-in 
 
 void LoginController::ForgotPasswordHandled()
 {
-    if (ui(QStringLiteral("txtEmailForgot")).text().isEmpty())
+    const QString email = ui(QStringLiteral("txtEmailForgot")).text();
+    if (email.isEmpty()) {
         ShowAlert(QStringLiteral("Recuperar contraseña"), QStringLiteral("Escribe el correo electrónico"), 1);
+        return;
+    }
+    ShowLoader(QStringLiteral("Recuperando contraseña"));
+    Form form;
+    form.AddField(QStringLiteral("email"), email);
+    ServerConnect::Instance()->Post(QStringLiteral("ForgotPassword"), form, this, [this](const RequestResult& result) {
+        if (!AnswerCheck::Refusal(this, QStringLiteral("Recuperar contraseña"))(result))
+            return;
+        ui(QStringLiteral("passwordForgot")).hide();
+        ui(QStringLiteral("successForgot")).show();
+    });
 }
 
 void LoginController::ChangePasswordHandled()
 {
-    if (ui(QStringLiteral("txtNewPassword")).text().size() < 6 || ui(QStringLiteral("txtNewPassword2")).text().size() < 6)
-        ShowAlert(QStringLiteral("Nueva contraseña"), QStringLiteral("Escribe la nueva contraseña"), 1);
+    const QString password = ui(QStringLiteral("txtNewPassword")).text();
+    const QString repeated = ui(QStringLiteral("txtNewPassword2")).text();
+    const QString title = QStringLiteral("Nueva contraseña");
+    if (password.size() < 6 || repeated.size() < 6) {
+        ShowAlert(title, QStringLiteral("Escribe la nueva contraseña"), 1);
+        return;
+    }
+    if (password != repeated) {
+        ShowAlert(title, QStringLiteral("Las contraseñas no coinciden"), 1);
+        return;
+    }
+    const auto& user = AppDataConfig::Instance()->CurrentProfileUser;
+    if (!user) {
+        ShowAlert(title, QStringLiteral("Error al obtener información de usuario"), 2);
+        return;
+    }
+    ShowLoader(QStringLiteral("Cambiando password"));
+    Form form;
+    form.AddField(QStringLiteral("password"), password);
+    form.AddField(QStringLiteral("idUser"), user->Id);
+    ServerConnect::Instance()->Post(QStringLiteral("ChangePassword"), form, this, [this](const RequestResult& result) {
+        if (!AnswerCheck::Refusal(this, QStringLiteral("Recuperar contraseña"))(result))
+            return;
+        ui(QStringLiteral("passwordChanged")).hide();
+        ui(QStringLiteral("successChangedPassword")).show();
+        ui(QStringLiteral("txtPassword")).setText(QString());
+        LogoutController::Instance()->DeleteDataLogin();
+    });
 }
+
+void LoginController::ShowForgotPassword()
+{
+    ui(QStringLiteral("successForgot")).hide();
+    ui(QStringLiteral("passwordForgot")).show();
+}
+
+void LoginController::CloseForgotPassword() { ui(QStringLiteral("passwordForgot")).hide(); }
+
+void LoginController::CloseChangePassword() { ui(QStringLiteral("pnlChangePassword")).hide(); }
 
 void LoginController::LoadTest() { LoadScene(QStringLiteral("Test")); }
 

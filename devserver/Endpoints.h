@@ -30,6 +30,8 @@ void addGuardEndpoints(ApiRegistry& api);
 // GetAllDetailPayments, GetReminderPayment, SaveReminderPayment, UploadImagePayment, GetPartialPayments,
 // UpdateStatusPayment, GetPaymentHistory
 void addPaymentEndpoints(ApiRegistry& api);
+void addRegistrationEndpoints(ApiRegistry& api); // RegisterUser, ForgotPassword, ChangePassword, UpdateProfileUser
+void addTokenEndpoints(ApiRegistry& api);        // GetPropertyPreregister, RegisterProperty, RegisterSubToken
 
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
@@ -43,6 +45,8 @@ inline void addAllEndpoints(ApiRegistry& api)
     addAccessEndpoints(api);
     addGuardEndpoints(api);
     addPaymentEndpoints(api);
+    addRegistrationEndpoints(api);
+    addTokenEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La

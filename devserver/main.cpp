@@ -69,6 +69,7 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
             context.media.removeAllPictures(kAccessPictureFolder);
             context.media.removeAllPictures(kGatePictureFolder);
             context.media.removeAllPictures(Payments::kReceiptFolder);
+            context.media.removeAllPictures(QStringLiteral("properties"));
         }
         DemoPictures::ensure(context.media);
     } catch (const std::runtime_error& e) {
