@@ -120,7 +120,7 @@ ScreenPage {
                     spacing: Theme.spacing
                     BoundField { widget: page.ui.get("txtNewPassword"); placeholderText: "Nueva contraseña"; echoMode: TextInput.Password }
                     BoundField { widget: page.ui.get("txtNewPassword2"); placeholderText: "Repite la contraseña"; echoMode: TextInput.Password }
-                    Button { text: "Cambiar contraseña"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.ChangePasswordHandled() }
+                    ActionButton { text: "Cambiar contraseña"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.ChangePasswordHandled() }
                 }
             }
             FadePanel {
@@ -161,7 +161,7 @@ ScreenPage {
                     Layout.leftMargin: 24
                     Layout.rightMargin: 24
                     Layout.bottomMargin: 12
-                    ActionButton { text: "Cancelar"; Layout.fillWidth: true; onClicked: page.controller.CloseForgotPassword() }
+                    ActionButton { text: "Cancelar"; Layout.preferredWidth: 112; onClicked: page.controller.CloseForgotPassword() }
                     ActionButton { text: "Recuperar contraseña"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.ForgotPasswordHandled() }
                 }
             }

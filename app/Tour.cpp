@@ -55,6 +55,8 @@ void useDemoSession()
     user.Email = QStringLiteral("residente@velmora.test");
     user.AccessCode = QStringLiteral("K7M2QX");
     user.AccessCodeDate = QDateTime::currentDateTimeUtc().addSecs(-100);
+    user.BirthDay = QDateTime(QDate(1988, 5, 21), QTime(0, 0));
+    user.Phone = QStringLiteral("3312345601");
     config->CurrentProfileUser = user;
     AssociationNeighbor association;
     association.Id = 1;
@@ -260,6 +262,40 @@ const QList<Variant> guardVariants{
     {"AccessControl-Advices", demoAdvices},
 };
 
+// Views of the account screens beyond their first look: the screen, a name for the picture, the steps.
+struct AccountVariant {
+    const char* screen;
+    const char* name;
+    void (*show)(ScreenController&);
+};
+const QList<AccountVariant> accountVariants{
+    {"Login", "Login-ForgotPassword", [](ScreenController& s) { QMetaObject::invokeMethod(&s, "ShowForgotPassword"); }},
+    {"Login", "Login-ChangePassword",
+     [](ScreenController& s) {
+         s.ui(QStringLiteral("passwordChanged")).show();
+         s.ui(QStringLiteral("pnlChangePassword")).show();
+     }},
+    {"Register", "Register-Welcome",
+     [](ScreenController& s) {
+         s.ui(QStringLiteral("RegisterForm")).hide();
+         s.ui(QStringLiteral("welcome")).show();
+     }},
+    {"TokenRegister", "TokenRegister-Form",
+     [](ScreenController& s) {
+         s.ui(QStringLiteral("txtToken")).setText(QStringLiteral("LPALMAS01"));
+         s.ui(QStringLiteral("txtAlias")).setText(QStringLiteral("Casa Ficus"));
+         s.ui(QStringLiteral("txtStreet")).setText(QStringLiteral("Calle Ficus"));
+         s.ui(QStringLiteral("txtNumExt")).setText(QStringLiteral("34"));
+         s.ui(QStringLiteral("txtZipCode")).setText(QStringLiteral("45110"));
+         for (const char* input : {"txtStreet", "txtNumExt", "txtNumInt", "txtZipCode"})
+             s.ui(QString::fromLatin1(input)).setEnabled(false);
+     }},
+    {"TokenRegister", "TokenRegister-Map", [](ScreenController& s) { QMetaObject::invokeMethod(&s, "ViewMap"); }},
+    {"TokenRegister", "TokenRegister-Subtoken",
+     [](ScreenController& s) { QMetaObject::invokeMethod(&s, "ViewRegisterSubtoken"); }},
+    {"UserProfile", "UserProfile-EmailChanged", [](ScreenController& s) { s.ui(QStringLiteral("emailChanged")).show(); }},
+};
+
 QQuickWindow* mainWindow(QQmlApplicationEngine& engine)
 {
     const auto roots = engine.rootObjects();
@@ -341,6 +377,14 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         }
     };
     openVariants(accessVariants);
+    for (const AccountVariant& variant : accountVariants) {
+        const int before = g_qmlWarnings;
+        navigator.OpenNow(QString::fromLatin1(variant.screen));
+        if (ScreenController* screen = navigator.controller())
+            variant.show(*screen);
+        settle(50);
+        report(g_qmlWarnings == before, QString::fromLatin1(variant.name), warningsSince(before));
+    }
     asGuard([&] {
         openVariants(guardVariants);
         const QString read = scanThroughTheWindow(engine, navigator, QStringLiteral("Vigilant"));
@@ -388,6 +432,15 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
             navigator.OpenNow(entry.name);
             QMetaObject::invokeMethod(navigator.controller(), operation);
             if (!shoot(QString::fromLatin1(name)))
+                return 1;
+        }
+        for (const AccountVariant& variant : accountVariants) {
+            if (entry.name != QLatin1String(variant.screen))
+                continue;
+            navigator.OpenNow(entry.name);
+            if (ScreenController* screen = navigator.controller())
+                variant.show(*screen);
+            if (!shoot(QString::fromLatin1(variant.name)))
                 return 1;
         }
         if (entry.name != QLatin1String("AccessControl"))

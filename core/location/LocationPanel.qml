@@ -52,7 +52,7 @@ FadePanel {
             onClicked: root.map.GetGPSPosition()
         }
         Item { Layout.fillHeight: true }
-        Button {
+        ActionButton {
             Layout.fillWidth: true
             text: "Confirmar"
             highlighted: true
