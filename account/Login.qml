@@ -140,39 +140,56 @@ ScreenPage {
         }
     }
 
-    // The forgotten-password form; built only once it is shown.
+    // The forgotten-password sheet: its form, then its success view; built only once it is shown.
     FadePanel {
-        id: forgotPanel
-        widget: page.ui.get("passwordForgot")
+        id: forgotSheet
+        widget: page.ui.get("pnlForgotPassword")
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 230
-        Rectangle { anchors.fill: parent; color: Theme.background }
+        z: 5
+        Rectangle { anchors.fill: parent; color: Theme.background; border.color: Theme.divider }
         Loader {
             anchors.fill: parent
-            active: forgotPanel.visible
-            sourceComponent: ColumnLayout {
-                spacing: Theme.spacing
-                Label { text: "Recuperar contraseña"; font.pixelSize: 18; font.bold: true; color: Theme.text; Layout.leftMargin: 24; Layout.topMargin: 12 }
-                Label { text: "Te enviaremos una contraseña temporal a tu correo."; color: Theme.muted; wrapMode: Text.Wrap; Layout.fillWidth: true; Layout.leftMargin: 24; Layout.rightMargin: 24 }
-                BoundField { widget: page.ui.get("txtEmailForgot"); placeholderText: "Correo electrónico"; inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase; Layout.leftMargin: 24; Layout.rightMargin: 24 }
-                RowLayout {
-                    Layout.leftMargin: 24
-                    Layout.rightMargin: 24
-                    Layout.bottomMargin: 12
-                    ActionButton { text: "Cancelar"; Layout.preferredWidth: 112; onClicked: page.controller.CloseForgotPassword() }
-                    ActionButton { text: "Recuperar contraseña"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.ForgotPasswordHandled() }
+            active: forgotSheet.visible
+            sourceComponent: Item {
+                FadePanel {
+                    widget: page.ui.get("passwordForgot")
+                    anchors.fill: parent
+                    ColumnLayout {
+                        anchors.fill: parent
+                        spacing: Theme.spacing
+                        Label { text: "Recuperar contraseña"; font.pixelSize: 18; font.bold: true; color: Theme.text; Layout.leftMargin: 24; Layout.topMargin: 12 }
+                        Label { text: "Te enviaremos una contraseña temporal a tu correo."; color: Theme.muted; wrapMode: Text.Wrap; Layout.fillWidth: true; Layout.leftMargin: 24; Layout.rightMargin: 24 }
+                        BoundField { widget: page.ui.get("txtEmailForgot"); placeholderText: "Correo electrónico"; inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase; Layout.leftMargin: 24; Layout.rightMargin: 24 }
+                        RowLayout {
+                            Layout.leftMargin: 24
+                            Layout.rightMargin: 24
+                            Layout.bottomMargin: 12
+                            ActionButton { text: "Cancelar"; Layout.preferredWidth: 112; onClicked: page.controller.CloseForgotPassword() }
+                            ActionButton { text: "Recuperar contraseña"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.ForgotPasswordHandled() }
+                        }
+                    }
+                }
+                FadePanel {
+                    widget: page.ui.get("successForgot")
+                    anchors.fill: parent
+                    ColumnLayout {
+                        anchors.fill: parent
+                        anchors.margins: 24
+                        spacing: Theme.spacing
+                        Label {
+                            text: "Te enviamos un correo para recuperar tu contraseña"
+                            color: Theme.primary
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignHCenter
+                            Layout.fillWidth: true
+                        }
+                        ActionButton { text: "Cerrar"; Layout.fillWidth: true; onClicked: page.controller.CloseForgotPassword() }
+                    }
                 }
             }
         }
-    }
-    FadePanel {
-        widget: page.ui.get("successForgot")
-        anchors.bottom: parent.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
-        height: 48
-        width: parent.width
-        Label { anchors.centerIn: parent; text: "Te enviamos un correo para recuperar tu contraseña"; color: Theme.primary }
     }
 }

@@ -30,6 +30,7 @@ LoginController::LoginController(QObject* parent) : ScreenController(parent)
     for (const char* panel : {"pnlChangePassword", "passwordForgot", "successForgot", "passwordChanged",
                               "successChangedPassword"})
         ui(QString::fromLatin1(panel)).hide();
+    ui(QStringLiteral("pnlForgotPassword")).hide();
     ui(QStringLiteral("loginSocialiOS")).setShown(isIos());
     ui(QStringLiteral("loginSocialAndroid")).setShown(!isIos());
 }
@@ -202,9 +203,10 @@ void LoginController::ShowForgotPassword()
 {
     ui(QStringLiteral("successForgot")).hide();
     ui(QStringLiteral("passwordForgot")).show();
+    ui(QStringLiteral("pnlForgotPassword")).show();
 }
 
-void LoginController::CloseForgotPassword() { ui(QStringLiteral("passwordForgot")).hide(); }
+void LoginController::CloseForgotPassword() { ui(QStringLiteral("pnlForgotPassword")).hide(); }
 
 void LoginController::CloseChangePassword() { ui(QStringLiteral("pnlChangePassword")).hide(); }
 

@@ -26,7 +26,7 @@ public:
     Q_INVOKABLE void ForgotPasswordHandled();
     Q_INVOKABLE void ChangePasswordHandled();
     Q_INVOKABLE void LoadTest();
-    // The "forgot your password" link: the form, ready for the e-mail.
+    // The "forgot your password" link: the sheet pnlForgotPassword with its form, ready for the e-mail.
     Q_INVOKABLE void ShowForgotPassword();
     Q_INVOKABLE void CloseForgotPassword();
     // Back to the login form once the new password is set, to log in with it.

@@ -191,7 +191,9 @@ private slots:
     void theForgottenPasswordForm()
     {
         LoginController login;
+        QVERIFY(!login.ui(QStringLiteral("pnlForgotPassword")).shown());
         login.ShowForgotPassword();
+        QVERIFY(login.ui(QStringLiteral("pnlForgotPassword")).shown());
         QVERIFY(login.ui(QStringLiteral("passwordForgot")).shown());
         login.ForgotPasswordHandled();
         verifyAlert(login, QStringLiteral("Recuperar contraseña"), QStringLiteral("Escribe el correo electrónico"), 1);
@@ -213,6 +215,14 @@ private slots:
         login.ForgotPasswordHandled();
         WAIT_VERIFY(login.ui(QStringLiteral("successForgot")).shown());
         QVERIFY(!login.ui(QStringLiteral("passwordForgot")).shown());
+        QVERIFY(login.ui(QStringLiteral("pnlForgotPassword")).shown());
+
+        // Opened again, the sheet starts from its form.
+        login.CloseForgotPassword();
+        QVERIFY(!login.ui(QStringLiteral("pnlForgotPassword")).shown());
+        login.ShowForgotPassword();
+        QVERIFY(login.ui(QStringLiteral("passwordForgot")).shown());
+        QVERIFY(!login.ui(QStringLiteral("successForgot")).shown());
     }
 
     void theForcedChangeChecks_data()
