@@ -3,6 +3,7 @@
 #include "Endpoints.h"
 #include "Envelope.h"
 #include "PasswordHash.h"
+#include "PasswordResets.h"
 #include "ServerContext.h"
 
 #include <QDate>
@@ -90,7 +91,8 @@ void addRegistrationEndpoints(ApiRegistry& api)
         return Envelope::success(QStringLiteral("Usuario creado"));
     });
 
-    // email: the account gets a temporary password and must choose a new one at its next login.
+    // email: the account gets a temporary password, beside its own, and must choose a new one at
+    // its next login.
     // The answer is the same whether or not the e-mail has an account, so that it tells nobody
     // which addresses are registered.
     api.add(QStringLiteral("ForgotPassword"), Access::Public, [](ApiRequest& req) {
@@ -98,9 +100,10 @@ void addRegistrationEndpoints(ApiRegistry& api)
         auto s = req.db().session();
         if (const auto account = Accounts::findByEmail(s, email)) {
             const QString password = temporaryPassword();
-            s.prepare("UPDATE users SET password_hash = ?1, status = 'PasswordReset' WHERE id = ?2")
-                .bindAll(PasswordHash::make(password), account->id)
-                .run();
+            Transaction tx(s);
+            PasswordResets::issue(s, account->id, PasswordHash::make(password));
+            s.prepare("UPDATE users SET status = 'PasswordReset' WHERE id = ?1").bind(1, account->id).run();
+            tx.commit();
             req.logUserId = account->id;
             announceTemporaryPassword(account->email, password);
         } else {
@@ -116,7 +119,10 @@ void addRegistrationEndpoints(ApiRegistry& api)
         requirePasswordLength(password);
         const QString hash = PasswordHash::make(password);
         auto s = req.db().session();
+        Transaction tx(s);
         s.prepare("UPDATE users SET password_hash = ?1, status = 'Active' WHERE id = ?2").bindAll(hash, userId).run();
+        PasswordResets::clear(s, userId);
+        tx.commit();
         return Envelope::success(QStringLiteral("Contraseña actualizada"));
     });
 

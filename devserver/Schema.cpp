@@ -430,6 +430,14 @@ CREATE TABLE IF NOT EXISTS subtokens (
 );
 CREATE INDEX IF NOT EXISTS subtokens_by_property ON subtokens(property_id);
 
+-- A temporary password from ForgotPassword, valid beside the account's own until it expires or
+-- a new password is set.
+CREATE TABLE IF NOT EXISTS password_resets (
+  user_id       INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+  password_hash TEXT NOT NULL,
+  expires_at    TEXT NOT NULL
+);
+
 -- A new e-mail a user asked for; the account keeps its e-mail until it is confirmed.
 CREATE TABLE IF NOT EXISTS email_changes (
   user_id      INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,

@@ -159,8 +159,10 @@ private slots:
         QVERIFY(!server->log().contains(temporary));
         QVERIFY(!server->console().contains(QStringLiteral("nadie@velmora.test")));
 
-        verifyEnvelope(login(email, QStringLiteral("primera1")), QStringLiteral("Error"),
-                       QStringLiteral("Usuario o contraseña incorrectos"));
+        // Whoever asked, the owner's own password still opens the account (to the forced change).
+        const auto own = login(email, QStringLiteral("primera1"));
+        QVERIFY(own && own->IsSuccess());
+        QCOMPARE(own->Decode<ProfileUserNeighbor>(QStringLiteral("Profile"))->Status, QStringLiteral("PasswordReset"));
         const auto reset = login(email, temporary);
         QVERIFY(reset && reset->IsSuccess());
         QCOMPARE(reset->Decode<ProfileUserNeighbor>(QStringLiteral("Profile"))->Status, QStringLiteral("PasswordReset"));
@@ -172,7 +174,8 @@ private slots:
         verifyEnvelope(postWith(email, temporary, QStringLiteral("ChangePassword"),
                                 {{QStringLiteral("password"), QStringLiteral("segunda2")}, {QStringLiteral("idUser"), id}}),
                        kSuccess, QStringLiteral("Contraseña actualizada"));
-        verifyEnvelope(login(email, temporary), QStringLiteral("Error"), QStringLiteral("Usuario o contraseña incorrectos"));
+        for (const QString& spent : {temporary, QStringLiteral("primera1")})
+            verifyEnvelope(login(email, spent), QStringLiteral("Error"), QStringLiteral("Usuario o contraseña incorrectos"));
         const auto again = login(email, QStringLiteral("segunda2"));
         QVERIFY(again && again->IsSuccess());
         QCOMPARE(again->Decode<ProfileUserNeighbor>(QStringLiteral("Profile"))->Status, QStringLiteral("Active"));
