@@ -33,6 +33,7 @@ Rectangle {
 
         SpinBox {
             readonly property QtObject picker: root.input ? root.input.dayPicker : null
+            Accessible.name: "Día"
             Layout.preferredWidth: 110
             from: picker ? picker.minimum : 1
             to: picker ? picker.maximum : 31
@@ -45,6 +46,7 @@ Rectangle {
         }
         ComboBox {
             readonly property QtObject picker: root.input ? root.input.monthPicker : null
+            Accessible.name: "Mes"
             Layout.fillWidth: true
             model: picker ? picker.options : []
             currentIndex: picker ? picker.index : -1
@@ -52,6 +54,7 @@ Rectangle {
         }
         SpinBox {
             readonly property QtObject picker: root.input ? root.input.yearPicker : null
+            Accessible.name: "Año"
             Layout.preferredWidth: 130
             from: picker ? picker.minimum : 1900
             to: picker ? picker.maximum : 2100

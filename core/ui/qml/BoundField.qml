@@ -9,5 +9,6 @@ TextField {
     text: widget ? widget.text : ""
     onTextEdited: if (widget) widget.text = text
     selectByMouse: true
+    Accessible.name: placeholderText
     Layout.fillWidth: true
 }
