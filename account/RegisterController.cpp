@@ -7,11 +7,13 @@
 namespace velmora {
 
 namespace {
-const QString kRegisterFields[] = {QStringLiteral("txtName"), QStringLiteral("txtLastName"), QStringLiteral("txtEmail"),
-                                   QStringLiteral("txtPassword"), QStringLiteral("txtPassword2")};
+const QString kRegisterFields[] = { QStringLiteral("txtName"), QStringLiteral("txtLastName"),
+    QStringLiteral("txtEmail"), QStringLiteral("txtPassword"), QStringLiteral("txtPassword2") };
 } // namespace
 
-RegisterController::RegisterController(QObject* parent) : ScreenController(parent), m_birthday(this)
+RegisterController::RegisterController(QObject* parent)
+    : ScreenController(parent)
+    , m_birthday(this)
 {
     ui(QStringLiteral("welcome")).hide();
 }
@@ -63,19 +65,22 @@ void RegisterController::RegisterHandled()
     form.AddField(QStringLiteral("email"), ui(QStringLiteral("txtEmail")).text());
     form.AddField(QStringLiteral("password"), ui(QStringLiteral("txtPassword")).text());
     ServerConnect::Instance()->Post(QStringLiteral("RegisterUser"), form, this,
-                                    [this](const RequestResult& result) { RegisterUserAnswer(result); });
+        [this](const RequestResult& result) { RegisterUserAnswer(result); });
 }
 
 void RegisterController::RegisterUserAnswer(const RequestResult& result)
 {
-    const auto check = AnswerCheck::Upload(this, QStringLiteral("No se ha creado el usuario"),
-                                           QStringLiteral("Error al crear el usuario"));
+    const auto check = AnswerCheck::Upload(
+        this, QStringLiteral("No se ha creado el usuario"), QStringLiteral("Error al crear el usuario"));
     if (!check(result))
         return;
     ui(QStringLiteral("RegisterForm")).hide();
     ui(QStringLiteral("welcome")).show();
 }
 
-void RegisterController::Return() { OpenScene(QStringLiteral("Login")); }
+void RegisterController::Return()
+{
+    OpenScene(QStringLiteral("Login"));
+}
 
 } // namespace velmora

@@ -11,8 +11,8 @@ namespace velmora {
 
 namespace {
 constexpr int kTokenLength = 9;
-const QString kAddressInputs[] = {QStringLiteral("txtStreet"), QStringLiteral("txtNumExt"), QStringLiteral("txtNumInt"),
-                                  QStringLiteral("txtZipCode")};
+const QString kAddressInputs[] = { QStringLiteral("txtStreet"), QStringLiteral("txtNumExt"),
+    QStringLiteral("txtNumInt"), QStringLiteral("txtZipCode") };
 
 int currentUserId()
 {
@@ -21,13 +21,16 @@ int currentUserId()
 }
 } // namespace
 
-TokenPropertyController::TokenPropertyController(QObject* parent) : ScreenController(parent), m_cutter(this), m_map(this)
+TokenPropertyController::TokenPropertyController(QObject* parent)
+    : ScreenController(parent)
+    , m_cutter(this)
+    , m_map(this)
 {
-    DefineSection(QStringLiteral("Main"), {QStringLiteral("pnlMain"), QStringLiteral("pnlFormToken")});
-    DefineSection(QStringLiteral("Map"), {QStringLiteral("pnlFormToken")});
+    DefineSection(QStringLiteral("Main"), { QStringLiteral("pnlMain"), QStringLiteral("pnlFormToken") });
+    DefineSection(QStringLiteral("Map"), { QStringLiteral("pnlFormToken") });
     DefineSection(QStringLiteral("RegisterSubtoken"),
-                  {QStringLiteral("pnlMain"), QStringLiteral("pnlFormToken"), QStringLiteral("pnlRegisterSubtoken")});
-    for (const char* panel : {"pnlRegisterSubtoken", "pnlUserCUtter"})
+        { QStringLiteral("pnlMain"), QStringLiteral("pnlFormToken"), QStringLiteral("pnlRegisterSubtoken") });
+    for (const char* panel : { "pnlRegisterSubtoken", "pnlUserCUtter" })
         ui(QString::fromLatin1(panel)).hide();
     m_map.setPnlMain(&ui(QStringLiteral("pnlMain")));
     connect(&m_cutter, &ImageCutter::onImageCutHandled, this, [this](Widget* target) {
@@ -87,7 +90,7 @@ void TokenPropertyController::GetPropertyPreregister(const QString& token)
     form.AddField(QStringLiteral("idUser"), currentUserId());
     form.AddField(QStringLiteral("token"), token);
     ServerConnect::Instance()->Post(QStringLiteral("GetPropertyPreregister"), form, this,
-                                    [this, token](const RequestResult& result) { PreregisterAnswer(token, result); });
+        [this, token](const RequestResult& result) { PreregisterAnswer(token, result); });
 }
 
 void TokenPropertyController::PreregisterAnswer(const QString& token, const RequestResult& result)
@@ -110,12 +113,12 @@ void TokenPropertyController::ShowPreregisteredAddress(const NeighborProperty& p
     ui(QStringLiteral("txtZipCode")).setText(property.ZipCode);
     SetAddressEditable(false);
     ShowAlert(QStringLiteral("Preregistro de propiedad"),
-              QStringLiteral("El token tiene un preregistro y se utilizarán los datos ya registrados"), 0);
+        QStringLiteral("El token tiene un preregistro y se utilizarán los datos ya registrados"), 0);
 }
 
 void TokenPropertyController::RegisterPropertyHanled()
 {
-    for (const char* input : {"txtAlias", "txtNumExt", "txtStreet", "txtToken", "txtZipCode"}) {
+    for (const char* input : { "txtAlias", "txtNumExt", "txtStreet", "txtToken", "txtZipCode" }) {
         if (ui(QString::fromLatin1(input)).text().isEmpty()) {
             ShowAlert(QStringLiteral("Formulario incompleto"), QStringLiteral("Debes completar todos los campos"), 1);
             return;
@@ -136,19 +139,20 @@ void TokenPropertyController::RegisterPropertyHanled()
     form.AddField(QStringLiteral("idUser"), currentUserId());
     if (imageSelected)
         form.AddPicture(QStringLiteral("ImageProperty"), ui(QStringLiteral("imgProperty")).picture(),
-                        QStringLiteral("property.png"));
+            QStringLiteral("property.png"));
     ServerConnect::Instance()->Post(QStringLiteral("RegisterProperty"), form, this,
-                                    [this](const RequestResult& result) { RegisterPropertyAnswer(result); });
+        [this](const RequestResult& result) { RegisterPropertyAnswer(result); });
 }
 
 void TokenPropertyController::RegisterPropertyAnswer(const RequestResult& result)
 {
-    const auto envelope = AnswerCheck::Upload(this, QStringLiteral("No se ha creado la propiedad"),
-                                              QStringLiteral("Error al crear la propiedad"))(result);
+    const auto envelope = AnswerCheck::Upload(
+        this, QStringLiteral("No se ha creado la propiedad"), QStringLiteral("Error al crear la propiedad"))(result);
     if (!envelope)
         return;
     const auto first = envelope->EntryAt(0);
-    const auto property = first ? decodePayload<NeighborProperty>(*first, QStringLiteral("RegisterProperty")) : std::nullopt;
+    const auto property
+        = first ? decodePayload<NeighborProperty>(*first, QStringLiteral("RegisterProperty")) : std::nullopt;
     if (!property || property->Id == 0) {
         ShowAlert(QStringLiteral("No se ha creado la propiedad"), envelope->Message, 1);
         return;
@@ -168,7 +172,7 @@ void TokenPropertyController::RegisterSubtokenHandled()
     form.AddField(QStringLiteral("idUser"), currentUserId());
     form.AddField(QStringLiteral("Subtoken"), subtoken);
     ServerConnect::Instance()->Post(QStringLiteral("RegisterSubToken"), form, this,
-                                    [this](const RequestResult& result) { RegisterSubTokenAnswer(result); });
+        [this](const RequestResult& result) { RegisterSubTokenAnswer(result); });
 }
 
 void TokenPropertyController::RegisterSubTokenAnswer(const RequestResult& result)
@@ -177,7 +181,8 @@ void TokenPropertyController::RegisterSubTokenAnswer(const RequestResult& result
     if (!envelope)
         return;
     const auto first = envelope->EntryAt(0);
-    const auto property = first ? decodePayload<NeighborProperty>(*first, QStringLiteral("RegisterSubToken")) : std::nullopt;
+    const auto property
+        = first ? decodePayload<NeighborProperty>(*first, QStringLiteral("RegisterSubToken")) : std::nullopt;
     if (!property || property->Id == 0) {
         ShowAlert(QStringLiteral("Subtoken"), QStringLiteral("No se encontró la privada"), 1);
         return;

@@ -12,7 +12,9 @@ namespace {
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 } // namespace
 
-UserProfileController::UserProfileController(QObject* parent) : ScreenController(parent), m_birthday(this)
+UserProfileController::UserProfileController(QObject* parent)
+    : ScreenController(parent)
+    , m_birthday(this)
 {
     // The field shows the user's own birthday, never today.
     m_birthday.setCurrentDate = false;
@@ -50,7 +52,7 @@ bool UserProfileController::VerifyEmailAddress(const QString& email)
 
 QString UserProfileController::FirstFailingCheck()
 {
-    for (const char* field : {"txtName", "txtLastName", "txtEmail"}) {
+    for (const char* field : { "txtName", "txtLastName", "txtEmail" }) {
         if (ui(QString::fromLatin1(field)).text().isEmpty())
             return QStringLiteral("Debes completar todos los campos");
     }
@@ -78,13 +80,13 @@ void UserProfileController::UpdateUserProfileHandled()
     form.AddField(QStringLiteral("email"), ui(QStringLiteral("txtEmail")).text());
     form.AddField(QStringLiteral("phone"), ui(QStringLiteral("txtPhone")).text());
     ServerConnect::Instance()->Post(QStringLiteral("UpdateProfileUser"), form, this,
-                                    [this](const RequestResult& result) { UpdateProfileUserAnswer(result); });
+        [this](const RequestResult& result) { UpdateProfileUserAnswer(result); });
 }
 
 void UserProfileController::UpdateProfileUserAnswer(const RequestResult& result)
 {
-    const auto envelope = AnswerCheck::Upload(this, QStringLiteral("No se ha creado el usuario"),
-                                              QStringLiteral("Error al crear el usuario"))(result);
+    const auto envelope = AnswerCheck::Upload(
+        this, QStringLiteral("No se ha creado el usuario"), QStringLiteral("Error al crear el usuario"))(result);
     if (!envelope)
         return;
     for (const Dataresponse& entry : envelope->Data) {
@@ -98,12 +100,16 @@ void UserProfileController::UpdateProfileUserAnswer(const RequestResult& result)
     if (emailChanged)
         ui(QStringLiteral("emailChanged")).show();
     ShowAlert(QStringLiteral("Perfil actualizado"),
-              emailChanged ? QStringLiteral("Se han guardado los cambios. Confirma tu nuevo correo con el mensaje que te enviamos.")
-                           : QStringLiteral("Se han guardado los cambios"),
-              0);
+        emailChanged
+            ? QStringLiteral("Se han guardado los cambios. Confirma tu nuevo correo con el mensaje que te enviamos.")
+            : QStringLiteral("Se han guardado los cambios"),
+        0);
 }
 
-void UserProfileController::LogOut() { LogoutController::Instance()->LogOutSession(); }
+void UserProfileController::LogOut()
+{
+    LogoutController::Instance()->LogOutSession();
+}
 
 void UserProfileController::Return()
 {

@@ -54,7 +54,7 @@ QString temporaryPassword()
 void announceTemporaryPassword(const QString& email, const QString& password)
 {
     std::printf("velmora-devserver: temporary password for %s: %s\n", email.toUtf8().constData(),
-                password.toUtf8().constData());
+        password.toUtf8().constData());
     std::fflush(stdout);
 }
 
@@ -151,8 +151,8 @@ void addRegistrationEndpoints(ApiRegistry& api)
                 .bindAll(userId, email)
                 .run();
         }
-        ResponseAPI reply = profileAnswer(req, s, userId, newEmail ? QStringLiteral("Updated-Email")
-                                                                   : QStringLiteral("Perfil actualizado"));
+        ResponseAPI reply = profileAnswer(
+            req, s, userId, newEmail ? QStringLiteral("Updated-Email") : QStringLiteral("Perfil actualizado"));
         tx.commit();
         return reply;
     });

@@ -31,8 +31,8 @@ std::optional<AssociationToken> findToken(Database::Session& s, const QString& t
     st.bind(1, token.trimmed());
     if (!st.step())
         return std::nullopt;
-    return AssociationToken{st.integer(0), st.integer(1), st.text(2), int(st.integer(3)), int(st.integer(4)),
-                            st.text(5), st.integer(6) != 0};
+    return AssociationToken { st.integer(0), st.integer(1), st.text(2), int(st.integer(3)), int(st.integer(4)),
+        st.text(5), st.integer(6) != 0 };
 }
 
 AssociationToken usableToken(Database::Session& s, const QString& text)
@@ -83,18 +83,19 @@ QString storedPropertyPicture(ApiRequest& req, qint64 userId)
     return req.context().media.storePicture(kPropertyPictureFolder, QString::number(userId), upload->content);
 }
 
-qint64 insertRegisteredProperty(ApiRequest& req, Database::Session& s, const AssociationToken& token, qint64 userId,
-                                const QString& picture)
+qint64 insertRegisteredProperty(
+    ApiRequest& req, Database::Session& s, const AssociationToken& token, qint64 userId, const QString& picture)
 {
     const bool pre = token.preregistered();
     s.prepare("INSERT INTO properties (association_id, name, image, type, street, num_ext, num_int, zip_code, latitude,"
               " longitude) VALUES (?1, ?2, ?3, 'Casa', ?4, ?5, ?6, ?7, ?8, ?9)")
         .bindAll(token.associationId, req.nonEmptyText(QStringLiteral("alias")).trimmed(), picture,
-                 pre ? token.street : req.nonEmptyText(QStringLiteral("street")).trimmed(),
-                 pre ? token.numExt : houseNumber(req.nonEmptyText(QStringLiteral("numExt")), QStringLiteral("número exterior")),
-                 pre ? token.numInt : houseNumber(req.text(QStringLiteral("numInt")), QStringLiteral("número interior")),
-                 pre ? token.zipCode : req.nonEmptyText(QStringLiteral("zipCode")).trimmed(),
-                 req.text(QStringLiteral("latitude")).trimmed(), req.text(QStringLiteral("longuitude")).trimmed())
+            pre ? token.street : req.nonEmptyText(QStringLiteral("street")).trimmed(),
+            pre ? token.numExt
+                : houseNumber(req.nonEmptyText(QStringLiteral("numExt")), QStringLiteral("número exterior")),
+            pre ? token.numInt : houseNumber(req.text(QStringLiteral("numInt")), QStringLiteral("número interior")),
+            pre ? token.zipCode : req.nonEmptyText(QStringLiteral("zipCode")).trimmed(),
+            req.text(QStringLiteral("latitude")).trimmed(), req.text(QStringLiteral("longuitude")).trimmed())
         .run();
     const qint64 propertyId = s.lastInsertId();
     s.prepare("INSERT INTO user_properties (user_id, property_id, is_owner) VALUES (?1, ?2, 1)")
@@ -169,7 +170,8 @@ void addTokenEndpoints(ApiRegistry& api)
         s.prepare("INSERT INTO user_properties (user_id, property_id, is_owner, areas) VALUES (?1, ?2, 0, ?3)")
             .bindAll(userId, propertyId, areas)
             .run();
-        s.prepare("UPDATE subtokens SET status = 'Active', used_by = ?1, used_at = strftime('%Y-%m-%dT%H:%M:%SZ', 'now') WHERE id = ?2")
+        s.prepare("UPDATE subtokens SET status = 'Active', used_by = ?1, used_at = strftime('%Y-%m-%dT%H:%M:%SZ', "
+                  "'now') WHERE id = ?2")
             .bindAll(userId, subtokenId)
             .run();
         const NeighborProperty property = linkedProperty(req, s, userId, propertyId);

@@ -34,13 +34,14 @@ class TestAccountDevServer : public QObject {
     {
         RegisterController screen;
         screen.dtBirthday().Open();
-        const std::pair<const char*, QString> fields[] = {{"txtName", name},          {"txtLastName", QStringLiteral("Prueba")},
-                                                          {"txtEmail", email},        {"txtPassword", password},
-                                                          {"txtPassword2", password}};
+        const std::pair<const char*, QString> fields[]
+            = { { "txtName", name }, { "txtLastName", QStringLiteral("Prueba") }, { "txtEmail", email },
+                  { "txtPassword", password }, { "txtPassword2", password } };
         for (const auto& [field, value] : fields)
             screen.ui(QString::fromLatin1(field)).setText(value);
         screen.RegisterHandled();
-        QVERIFY(test::waitUntil([&] { return screen.ui(QStringLiteral("welcome")).shown() || screen.alert().shown(); }));
+        QVERIFY(
+            test::waitUntil([&] { return screen.ui(QStringLiteral("welcome")).shown() || screen.alert().shown(); }));
         QVERIFY2(!screen.alert().shown(), qPrintable(screen.alert().contentText()));
     }
     void logIn(LoginController& screen, const QString& email, const QString& password)
@@ -74,7 +75,7 @@ private slots:
         {
             LoginController login;
             logIn(login, email, QStringLiteral("pablo123"));
-            WAIT_COMPARE(host.opened, QStringList{QStringLiteral("TokenRegister")});
+            WAIT_COMPARE(host.opened, QStringList { QStringLiteral("TokenRegister") });
         }
         TokenPropertyController screen;
         screen.Start();
@@ -101,7 +102,7 @@ private slots:
 
         DashboardController dashboard;
         dashboard.Start();
-        for (const char* button : {"btnPayments", "btnFinances", "btnBooking", "btnVoting"})
+        for (const char* button : { "btnPayments", "btnFinances", "btnBooking", "btnVoting" })
             QVERIFY2(dashboard.ui(QString::fromLatin1(button)).enabled(), button);
 
         // The next login finds the new property itself.
@@ -110,7 +111,7 @@ private slots:
         test::RecordingSceneHost again(QStringLiteral("Login"));
         LoginController login;
         logIn(login, email, QStringLiteral("pablo123"));
-        WAIT_COMPARE(again.opened, QStringList{QStringLiteral("Dashboard")});
+        WAIT_COMPARE(again.opened, QStringList { QStringLiteral("Dashboard") });
         QCOMPARE(AppDataConfig::Instance()->CurrentProperty->Name, QStringLiteral("Casa Ficus"));
     }
 
@@ -142,7 +143,7 @@ private slots:
 
         login.CloseChangePassword();
         logIn(login, email, QStringLiteral("segunda2"));
-        WAIT_COMPARE(host.opened, QStringList{QStringLiteral("TokenRegister")});
+        WAIT_COMPARE(host.opened, QStringList { QStringLiteral("TokenRegister") });
         QCOMPARE(AppDataConfig::Instance()->CurrentProfileUser->Status, QStringLiteral("Active"));
         QCOMPARE(EncryptedPreferences::Read(QStringLiteral("Logged")), QStringLiteral("True"));
     }
@@ -156,7 +157,7 @@ private slots:
         {
             LoginController login;
             logIn(login, email, QStringLiteral("elena123"));
-            WAIT_COMPARE(host.opened, QStringList{QStringLiteral("TokenRegister")});
+            WAIT_COMPARE(host.opened, QStringList { QStringLiteral("TokenRegister") });
         }
         TokenPropertyController screen;
         screen.Start();

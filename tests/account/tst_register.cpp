@@ -24,13 +24,13 @@ const QDateTime kNow(QDate(2026, 4, 7), QTime(23, 30));
 
 void fillRegistration(RegisterController& screen, const QStringList& values)
 {
-    const char* fields[] = {"txtName", "txtLastName", "txtEmail", "txtPassword", "txtPassword2"};
+    const char* fields[] = { "txtName", "txtLastName", "txtEmail", "txtPassword", "txtPassword2" };
     for (int i = 0; i < 5; ++i)
         screen.ui(QString::fromLatin1(fields[i])).setText(values.value(i));
 }
 
-const QStringList kGoodForm{QStringLiteral("Elena"), QStringLiteral("Hernández"), QStringLiteral("elena@velmora.test"),
-                            QStringLiteral("abc123"), QStringLiteral("abc123")};
+const QStringList kGoodForm { QStringLiteral("Elena"), QStringLiteral("Hernández"),
+    QStringLiteral("elena@velmora.test"), QStringLiteral("abc123"), QStringLiteral("abc123") };
 
 void verifyAlert(ScreenController& screen, const QString& title, const QString& content, int type)
 {
@@ -98,15 +98,15 @@ private slots:
                 form[2] = QStringLiteral("sin-arroba");
             QTest::addRow("field %d empty", i) << form << required;
         }
-        QTest::newRow("bad e-mail before short password")
-            << QStringList{kGoodForm[0], kGoodForm[1], QStringLiteral("elena@velmora"), QStringLiteral("123"), QStringLiteral("456")}
-            << QStringLiteral("El correo no tiene el formato correcto");
-        QTest::newRow("short password before the mismatch")
-            << QStringList{kGoodForm[0], kGoodForm[1], kGoodForm[2], QStringLiteral("12345"), QStringLiteral("54321")}
-            << QStringLiteral("La contraseña debe tener al menos 6 caracteres");
-        QTest::newRow("mismatch")
-            << QStringList{kGoodForm[0], kGoodForm[1], kGoodForm[2], QStringLiteral("abc123"), QStringLiteral("abc124")}
-            << QStringLiteral("Las contraseñas no coinciden");
+        QTest::newRow("bad e-mail before short password") << QStringList { kGoodForm[0], kGoodForm[1],
+            QStringLiteral("elena@velmora"), QStringLiteral("123"), QStringLiteral("456") }
+                                                          << QStringLiteral("El correo no tiene el formato correcto");
+        QTest::newRow("short password before the mismatch") << QStringList {
+            kGoodForm[0], kGoodForm[1], kGoodForm[2], QStringLiteral("12345"), QStringLiteral("54321")
+        } << QStringLiteral("La contraseña debe tener al menos 6 caracteres");
+        QTest::newRow("mismatch") << QStringList { kGoodForm[0], kGoodForm[1], kGoodForm[2], QStringLiteral("abc123"),
+            QStringLiteral("abc124") }
+                                  << QStringLiteral("Las contraseñas no coinciden");
     }
     void theFirstFailingCheckShowsAndNothingIsSent()
     {
@@ -131,10 +131,11 @@ private slots:
         QVERIFY(server->waitForRequests(1));
         const auto& request = server->requests().at(0);
         QCOMPARE(request.endpoint(), QByteArray("RegisterUser"));
-        const QList<std::pair<QString, QString>> expected{
-            {QStringLiteral("name"), QStringLiteral("Elena")},         {QStringLiteral("lastname"), QStringLiteral("Hernández")},
-            {QStringLiteral("birthday"), QStringLiteral("07/04/2026")}, {QStringLiteral("email"), QStringLiteral("elena@velmora.test")},
-            {QStringLiteral("password"), QStringLiteral("abc123")}};
+        const QList<std::pair<QString, QString>> expected { { QStringLiteral("name"), QStringLiteral("Elena") },
+            { QStringLiteral("lastname"), QStringLiteral("Hernández") },
+            { QStringLiteral("birthday"), QStringLiteral("07/04/2026") },
+            { QStringLiteral("email"), QStringLiteral("elena@velmora.test") },
+            { QStringLiteral("password"), QStringLiteral("abc123") } };
         QCOMPARE(request.parts.size(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {
             QCOMPARE(request.parts.at(i).name, expected.at(i).first);
@@ -164,9 +165,12 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("alertType");
-        QTest::newRow("warning") << "Warnning" << "No se ha creado el usuario" << 1;
-        QTest::newRow("error") << "Error" << "Error al crear el usuario" << 2;
-        QTest::newRow("other") << "Info" << "" << -1;
+        QTest::newRow("warning") << "Warnning"
+                                 << "No se ha creado el usuario" << 1;
+        QTest::newRow("error") << "Error"
+                               << "Error al crear el usuario" << 2;
+        QTest::newRow("other") << "Info"
+                               << "" << -1;
     }
     void refusalsOfTheRegistration()
     {
@@ -232,10 +236,14 @@ private slots:
         QTest::addColumn<bool>("loggedIn");
         QTest::addColumn<QString>("content");
         QTest::addColumn<int>("type");
-        QTest::newRow("short") << "abc12" << "abc12" << true << "Escribe la nueva contraseña" << 1;
-        QTest::newRow("short repetition") << "abc123" << "abc" << true << "Escribe la nueva contraseña" << 1;
-        QTest::newRow("differ") << "abc123" << "abc124" << true << "Las contraseñas no coinciden" << 1;
-        QTest::newRow("no user") << "abc123" << "abc123" << false << "Error al obtener información de usuario" << 2;
+        QTest::newRow("short") << "abc12"
+                               << "abc12" << true << "Escribe la nueva contraseña" << 1;
+        QTest::newRow("short repetition") << "abc123"
+                                          << "abc" << true << "Escribe la nueva contraseña" << 1;
+        QTest::newRow("differ") << "abc123"
+                                << "abc124" << true << "Las contraseñas no coinciden" << 1;
+        QTest::newRow("no user") << "abc123"
+                                 << "abc123" << false << "Error al obtener información de usuario" << 2;
     }
     void theForcedChangeChecks()
     {
@@ -245,7 +253,7 @@ private slots:
         QFETCH(QString, content);
         QFETCH(int, type);
         if (loggedIn)
-            AppDataConfig::Instance()->CurrentProfileUser = ProfileUserNeighbor{};
+            AppDataConfig::Instance()->CurrentProfileUser = ProfileUserNeighbor {};
         LoginController login;
         login.ui(QStringLiteral("txtNewPassword")).setText(password);
         login.ui(QStringLiteral("txtNewPassword2")).setText(repeated);
@@ -261,9 +269,10 @@ private slots:
         user.Id = 42;
         user.Status = QStringLiteral("PasswordReset");
         const QString profileJson = QString::fromUtf8(json::toJson(user));
-        server->replyTo("LoginUser", 200, envelope(QStringLiteral("Success"), QString(),
-                                                   {{QStringLiteral("Profile"), profileJson},
-                                                    {QStringLiteral("LastProperty"), QStringLiteral("none")}}));
+        server->replyTo("LoginUser", 200,
+            envelope(QStringLiteral("Success"), QString(),
+                { { QStringLiteral("Profile"), profileJson },
+                    { QStringLiteral("LastProperty"), QStringLiteral("none") } }));
         server->replyTo("ChangePassword", 200, envelope(QStringLiteral("Success")));
         LoginController login;
         login.ui(QStringLiteral("txtName")).setText(QStringLiteral("elena@velmora.test"));
@@ -298,14 +307,16 @@ private slots:
         ProfileUserNeighbor user;
         user.Id = 42;
         AppDataConfig::Instance()->CurrentProfileUser = user;
-        server->replyTo("ChangePassword", 200, envelope(QStringLiteral("Error"), QStringLiteral("Token de autorización no válido")));
+        server->replyTo("ChangePassword", 200,
+            envelope(QStringLiteral("Error"), QStringLiteral("Token de autorización no válido")));
         LoginController login;
         login.ui(QStringLiteral("passwordChanged")).show();
         login.ui(QStringLiteral("txtNewPassword")).setText(QStringLiteral("nueva123"));
         login.ui(QStringLiteral("txtNewPassword2")).setText(QStringLiteral("nueva123"));
         login.ChangePasswordHandled();
         WAIT_VERIFY(login.alert().shown());
-        verifyAlert(login, QStringLiteral("Recuperar contraseña"), QStringLiteral("Token de autorización no válido"), 1);
+        verifyAlert(
+            login, QStringLiteral("Recuperar contraseña"), QStringLiteral("Token de autorización no válido"), 1);
         QVERIFY(login.ui(QStringLiteral("passwordChanged")).shown());
         QVERIFY(!login.ui(QStringLiteral("successChangedPassword")).shown());
     }

@@ -31,7 +31,7 @@ QString propertyJson(int id, const QString& street = QStringLiteral("Calle Ficus
 
 QByteArray propertyAnswer(const QString& json)
 {
-    return envelope(QStringLiteral("Success"), QString(), {{QStringLiteral("Property"), json}});
+    return envelope(QStringLiteral("Success"), QString(), { { QStringLiteral("Property"), json } });
 }
 
 void typeToken(TokenPropertyController& screen, const QString& token)
@@ -42,16 +42,15 @@ void typeToken(TokenPropertyController& screen, const QString& token)
 
 void fillForm(TokenPropertyController& screen)
 {
-    const std::pair<const char*, const char*> values[] = {{"txtAlias", "Casa Ficus"}, {"txtToken", "LPALMAS02"},
-                                                          {"txtStreet", "Calle Ficus"}, {"txtNumExt", "34"},
-                                                          {"txtNumInt", ""}, {"txtZipCode", "45110"}};
+    const std::pair<const char*, const char*> values[] = { { "txtAlias", "Casa Ficus" }, { "txtToken", "LPALMAS02" },
+        { "txtStreet", "Calle Ficus" }, { "txtNumExt", "34" }, { "txtNumInt", "" }, { "txtZipCode", "45110" } };
     for (const auto& [name, value] : values)
         screen.ui(QString::fromLatin1(name)).setText(QString::fromUtf8(value));
 }
 
 bool addressEditable(TokenPropertyController& screen)
 {
-    for (const char* input : {"txtStreet", "txtNumExt", "txtNumInt", "txtZipCode"}) {
+    for (const char* input : { "txtStreet", "txtNumExt", "txtNumInt", "txtZipCode" }) {
         if (!screen.ui(QString::fromLatin1(input)).enabled())
             return false;
     }
@@ -87,7 +86,8 @@ private slots:
 
     void thePreregistrationCheckStartsAtTheNinthCharacter()
     {
-        server->replyTo("GetPropertyPreregister", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("Sin preregistro")));
+        server->replyTo(
+            "GetPropertyPreregister", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("Sin preregistro")));
         TokenPropertyController screen;
         screen.Start();
         typeToken(screen, QStringLiteral("LPALMAS0"));
@@ -116,17 +116,19 @@ private slots:
         typeToken(screen, QStringLiteral("LPALMAS01"));
         WAIT_VERIFY(screen.alert().shown());
         QCOMPARE(screen.alert().titleText(), QStringLiteral("Preregistro de propiedad"));
-        QCOMPARE(screen.alert().contentText(), QStringLiteral("El token tiene un preregistro y se utilizarán los datos ya registrados"));
+        QCOMPARE(screen.alert().contentText(),
+            QStringLiteral("El token tiene un preregistro y se utilizarán los datos ya registrados"));
         QCOMPARE(screen.alert().Type, 0);
         QCOMPARE(screen.ui(QStringLiteral("txtStreet")).text(), QStringLiteral("Calle Ficus"));
         QCOMPARE(screen.ui(QStringLiteral("txtNumExt")).text(), QStringLiteral("34"));
         QCOMPARE(screen.ui(QStringLiteral("txtNumInt")).text(), QStringLiteral("2"));
         QCOMPARE(screen.ui(QStringLiteral("txtZipCode")).text(), QStringLiteral("45110"));
-        for (const char* input : {"txtStreet", "txtNumExt", "txtNumInt", "txtZipCode"})
+        for (const char* input : { "txtStreet", "txtNumExt", "txtNumInt", "txtZipCode" })
             QVERIFY2(!screen.ui(QString::fromLatin1(input)).enabled(), input);
 
         // Another token: the inputs open again while its check runs.
-        server->replyTo("GetPropertyPreregister", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("Sin preregistro")));
+        server->replyTo(
+            "GetPropertyPreregister", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("Sin preregistro")));
         typeToken(screen, QStringLiteral("LPALMAS02"));
         QVERIFY(addressEditable(screen));
     }
@@ -166,13 +168,15 @@ private slots:
             QVERIFY2(!part.isFile(), qPrintable(part.name));
             names.append(part.name);
         }
-        QCOMPARE(names, (QStringList{"alias", "token", "numExt", "numInt", "street", "zipCode", "latitude", "longuitude", "idUser"}));
+        QCOMPARE(names,
+            (QStringList {
+                "alias", "token", "numExt", "numInt", "street", "zipCode", "latitude", "longuitude", "idUser" }));
         QCOMPARE(request.field(QStringLiteral("numInt")), QString());
         QCOMPARE(request.field(QStringLiteral("latitude")), QStringLiteral("20.673600"));
         QCOMPARE(request.field(QStringLiteral("longuitude")), QStringLiteral("-103.444000"));
         QCOMPARE(request.field(QStringLiteral("idUser")), QStringLiteral("42"));
 
-        WAIT_COMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
+        WAIT_COMPARE(host->opened, QStringList { QStringLiteral("Dashboard") });
         QCOMPARE(AppDataConfig::Instance()->CurrentProperty->Id, 31);
     }
 
@@ -201,7 +205,7 @@ private slots:
     void anIncompleteFormIsRefusedLocally_data()
     {
         QTest::addColumn<QString>("emptied");
-        for (const char* input : {"txtAlias", "txtNumExt", "txtStreet", "txtToken", "txtZipCode"})
+        for (const char* input : { "txtAlias", "txtNumExt", "txtStreet", "txtToken", "txtZipCode" })
             QTest::newRow(input) << QString::fromLatin1(input);
     }
     void anIncompleteFormIsRefusedLocally()
@@ -226,12 +230,15 @@ private slots:
         QTest::addColumn<QString>("content");
         QTest::addColumn<int>("type");
         QTest::newRow("warning") << envelope(QStringLiteral("Warnning"), QStringLiteral("El token ya fue utilizado"))
-                                 << "No se ha creado la propiedad" << "El token ya fue utilizado" << 1;
+                                 << "No se ha creado la propiedad"
+                                 << "El token ya fue utilizado" << 1;
         QTest::newRow("error") << envelope(QStringLiteral("Error"), QStringLiteral("Falla"))
-                               << "Error al crear la propiedad" << "Falla" << 2;
-        QTest::newRow("success without property")
-            << envelope(QStringLiteral("Success"), QStringLiteral("Sin datos"), {{QStringLiteral("Property"), QString()}})
-            << "No se ha creado la propiedad" << "Sin datos" << 1;
+                               << "Error al crear la propiedad"
+                               << "Falla" << 2;
+        QTest::newRow("success without property") << envelope(
+            QStringLiteral("Success"), QStringLiteral("Sin datos"), { { QStringLiteral("Property"), QString() } })
+                                                  << "No se ha creado la propiedad"
+                                                  << "Sin datos" << 1;
     }
     void answersOfTheRegistration()
     {
@@ -284,7 +291,7 @@ private slots:
         QVERIFY(host->opened.isEmpty());
 
         screen.RegisterSubtokenHandled();
-        WAIT_COMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
+        WAIT_COMPARE(host->opened, QStringList { QStringLiteral("Dashboard") });
         QCOMPARE(AppDataConfig::Instance()->CurrentProperty->Id, 1);
     }
 
@@ -325,7 +332,7 @@ private slots:
         TokenPropertyController screen;
         screen.Start();
         screen.Return();
-        QCOMPARE(host->opened, QStringList{QStringLiteral("Login")});
+        QCOMPARE(host->opened, QStringList { QStringLiteral("Login") });
         QVERIFY(!AppDataConfig::Instance()->CurrentProfileUser);
         QVERIFY(server->waitForRequests(1));
         QCOMPARE(server->requests().at(0).endpoint(), QByteArray("UnlinkUser"));
@@ -333,11 +340,11 @@ private slots:
 
     void leavingWithAPropertyGoesToTheDashboard()
     {
-        AppDataConfig::Instance()->CurrentProperty = NeighborProperty{};
+        AppDataConfig::Instance()->CurrentProperty = NeighborProperty {};
         TokenPropertyController screen;
         screen.Start();
         screen.LogOut();
-        QCOMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
+        QCOMPARE(host->opened, QStringList { QStringLiteral("Dashboard") });
         QVERIFY(AppDataConfig::Instance()->CurrentProfileUser);
     }
 };

@@ -34,7 +34,7 @@ ProfileUserNeighbor lucia()
 QByteArray profileAnswer(const QString& message, const ProfileUserNeighbor& profile)
 {
     return envelope(QStringLiteral("Success"), message,
-                    {{QStringLiteral("Profile"), QString::fromUtf8(json::toJson(profile))}});
+        { { QStringLiteral("Profile"), QString::fromUtf8(json::toJson(profile)) } });
 }
 
 } // namespace
@@ -105,13 +105,12 @@ private slots:
         QVERIFY(server->waitForRequests(1));
         const auto& request = server->requests().at(0);
         QCOMPARE(request.endpoint(), QByteArray("UpdateProfileUser"));
-        const QList<std::pair<QString, QString>> expected{
-            {QStringLiteral("userId"), QStringLiteral("42")},
-            {QStringLiteral("name"), QStringLiteral("Lucía")},
-            {QStringLiteral("lastname"), QStringLiteral("Hernández Ruiz")},
-            {QStringLiteral("birthday"), QStringLiteral("14/03/1986")},
-            {QStringLiteral("email"), QStringLiteral("residente@velmora.test")},
-            {QStringLiteral("phone"), QString()}};
+        const QList<std::pair<QString, QString>> expected { { QStringLiteral("userId"), QStringLiteral("42") },
+            { QStringLiteral("name"), QStringLiteral("Lucía") },
+            { QStringLiteral("lastname"), QStringLiteral("Hernández Ruiz") },
+            { QStringLiteral("birthday"), QStringLiteral("14/03/1986") },
+            { QStringLiteral("email"), QStringLiteral("residente@velmora.test") },
+            { QStringLiteral("phone"), QString() } };
         QCOMPARE(request.parts.size(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {
             QCOMPARE(request.parts.at(i).name, expected.at(i).first);
@@ -134,8 +133,10 @@ private slots:
         QTest::newRow("name") << "txtName" << true << "mal" << all;
         QTest::newRow("last name") << "txtLastName" << true << "mal" << all;
         QTest::newRow("e-mail") << "txtEmail" << true << "" << all;
-        QTest::newRow("birthday before e-mail") << "" << true << "mal" << "La fecha de nacimiento es incorrecta";
-        QTest::newRow("e-mail rule") << "" << false << "lucia@velmora" << "El correo no tiene el formato correcto";
+        QTest::newRow("birthday before e-mail") << "" << true << "mal"
+                                                << "La fecha de nacimiento es incorrecta";
+        QTest::newRow("e-mail rule") << "" << false << "lucia@velmora"
+                                     << "El correo no tiene el formato correcto";
     }
     void theFirstFailingCheckShows()
     {
@@ -188,8 +189,10 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("alertType");
-        QTest::newRow("warning") << "Warnning" << "No se ha creado el usuario" << 1;
-        QTest::newRow("error") << "Error" << "Error al crear el usuario" << 2;
+        QTest::newRow("warning") << "Warnning"
+                                 << "No se ha creado el usuario" << 1;
+        QTest::newRow("error") << "Error"
+                               << "Error al crear el usuario" << 2;
     }
     void refusalsOfTheSave()
     {
@@ -214,7 +217,7 @@ private slots:
         UserProfileController screen;
         screen.Start();
         screen.LogOut();
-        QCOMPARE(host->opened, QStringList{QStringLiteral("Login")});
+        QCOMPARE(host->opened, QStringList { QStringLiteral("Login") });
         QVERIFY(!AppDataConfig::Instance()->CurrentProfileUser);
     }
 };

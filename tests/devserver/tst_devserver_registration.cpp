@@ -60,8 +60,8 @@ class TestDevServerRegistration : public QObject {
     std::unique_ptr<DevServer> server;
 
     // A request with the token of these credentials.
-    std::optional<ResponseAPI> postWith(const QString& user, const QString& password, const QString& endpoint,
-                                        const Fields& fields)
+    std::optional<ResponseAPI> postWith(
+        const QString& user, const QString& password, const QString& endpoint, const Fields& fields)
     {
         freshClient(*server, tokenFor(user, password, clientKey()));
         Form form;
@@ -72,7 +72,7 @@ class TestDevServerRegistration : public QObject {
     std::optional<ResponseAPI> login(const QString& user, const QString& password)
     {
         return postAs(*server, QString(), QStringLiteral("LoginUser"),
-                      Fields{{QStringLiteral("user"), user}, {QStringLiteral("password"), password}});
+            Fields { { QStringLiteral("user"), user }, { QStringLiteral("password"), password } });
     }
     int userId(const QString& email)
     {
@@ -81,7 +81,7 @@ class TestDevServerRegistration : public QObject {
     void registerAccount(const QString& email, const QString& password)
     {
         verifyEnvelope(postAs(*server, QString(), QStringLiteral("RegisterUser"), registration(email, password)),
-                       kSuccess, QStringLiteral("Usuario creado"));
+            kSuccess, QStringLiteral("Usuario creado"));
     }
     std::optional<NeighborProperty> propertyOf(const std::optional<ResponseAPI>& answer)
     {
@@ -104,7 +104,8 @@ private slots:
         const QString hash = firstText(server->dbPath(), "SELECT password_hash FROM users WHERE email = ?1", email);
         QVERIFY2(hash.startsWith(QStringLiteral("pbkdf2-sha256$")), qPrintable(hash));
         QVERIFY(!hash.contains(QStringLiteral("secreto9")));
-        QCOMPARE(firstText(server->dbPath(), "SELECT birthday FROM users WHERE email = ?1", email), QStringLiteral("1990-03-14"));
+        QCOMPARE(firstText(server->dbPath(), "SELECT birthday FROM users WHERE email = ?1", email),
+            QStringLiteral("1990-03-14"));
 
         const auto answer = login(email, QStringLiteral("secreto9"));
         verifyEnvelope(answer, kSuccess, QStringLiteral("Bienvenido"));
@@ -121,13 +122,21 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("birthday");
         QTest::addColumn<QString>("message");
-        QTest::newRow("e-mail in use") << "residente@velmora.test" << "secreto9" << "01/02/1990"
+        QTest::newRow("e-mail in use") << "residente@velmora.test"
+                                       << "secreto9"
+                                       << "01/02/1990"
                                        << "El correo residente@velmora.test ya está registrado";
-        QTest::newRow("in use in other letters") << "RESIDENTE@Velmora.test" << "secreto9" << "01/02/1990"
+        QTest::newRow("in use in other letters") << "RESIDENTE@Velmora.test"
+                                                 << "secreto9"
+                                                 << "01/02/1990"
                                                  << "El correo RESIDENTE@Velmora.test ya está registrado";
-        QTest::newRow("five characters") << "cinco@velmora.test" << "12345" << "01/02/1990"
+        QTest::newRow("five characters") << "cinco@velmora.test"
+                                         << "12345"
+                                         << "01/02/1990"
                                          << "La contraseña debe tener al menos 6 caracteres";
-        QTest::newRow("no such day") << "dia@velmora.test" << "secreto9" << "31/02/1990"
+        QTest::newRow("no such day") << "dia@velmora.test"
+                                     << "secreto9"
+                                     << "31/02/1990"
                                      << "La fecha de nacimiento no es válida";
     }
     void registrationRefusals()
@@ -136,19 +145,21 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, birthday);
         QFETCH(QString, message);
-        verifyEnvelope(postAs(*server, QString(), QStringLiteral("RegisterUser"), registration(email, password, birthday)),
-                       kWarning, message);
+        verifyEnvelope(
+            postAs(*server, QString(), QStringLiteral("RegisterUser"), registration(email, password, birthday)),
+            kWarning, message);
     }
 
     void aForgottenPasswordIsResetAndTheForcedChangeCompletes()
     {
         const QString email = QStringLiteral("olvido@velmora.test");
         registerAccount(email, QStringLiteral("primera1"));
-        const auto forgot = postAs(*server, QString(), QStringLiteral("ForgotPassword"), Fields{{QStringLiteral("email"), email}});
+        const auto forgot = postAs(
+            *server, QString(), QStringLiteral("ForgotPassword"), Fields { { QStringLiteral("email"), email } });
         QVERIFY(forgot && forgot->IsSuccess());
         // The same answer for an address without an account: it tells nobody who is registered.
         const auto unknown = postAs(*server, QString(), QStringLiteral("ForgotPassword"),
-                                    Fields{{QStringLiteral("email"), QStringLiteral("nadie@velmora.test")}});
+            Fields { { QStringLiteral("email"), QStringLiteral("nadie@velmora.test") } });
         verifyEnvelope(unknown, forgot->Type, forgot->Message);
 
         const QRegularExpression line(QStringLiteral("temporary password for olvido@velmora\\.test: (\\S+)"));
@@ -165,17 +176,21 @@ private slots:
         QCOMPARE(own->Decode<ProfileUserNeighbor>(QStringLiteral("Profile"))->Status, QStringLiteral("PasswordReset"));
         const auto reset = login(email, temporary);
         QVERIFY(reset && reset->IsSuccess());
-        QCOMPARE(reset->Decode<ProfileUserNeighbor>(QStringLiteral("Profile"))->Status, QStringLiteral("PasswordReset"));
+        QCOMPARE(
+            reset->Decode<ProfileUserNeighbor>(QStringLiteral("Profile"))->Status, QStringLiteral("PasswordReset"));
 
         const QString id = QString::number(userId(email));
-        verifyEnvelope(postWith(email, temporary, QStringLiteral("ChangePassword"),
-                                {{QStringLiteral("password"), QStringLiteral("corta")}, {QStringLiteral("idUser"), id}}),
-                       kWarning, QStringLiteral("La contraseña debe tener al menos 6 caracteres"));
-        verifyEnvelope(postWith(email, temporary, QStringLiteral("ChangePassword"),
-                                {{QStringLiteral("password"), QStringLiteral("segunda2")}, {QStringLiteral("idUser"), id}}),
-                       kSuccess, QStringLiteral("Contraseña actualizada"));
-        for (const QString& spent : {temporary, QStringLiteral("primera1")})
-            verifyEnvelope(login(email, spent), QStringLiteral("Error"), QStringLiteral("Usuario o contraseña incorrectos"));
+        verifyEnvelope(
+            postWith(email, temporary, QStringLiteral("ChangePassword"),
+                { { QStringLiteral("password"), QStringLiteral("corta") }, { QStringLiteral("idUser"), id } }),
+            kWarning, QStringLiteral("La contraseña debe tener al menos 6 caracteres"));
+        verifyEnvelope(
+            postWith(email, temporary, QStringLiteral("ChangePassword"),
+                { { QStringLiteral("password"), QStringLiteral("segunda2") }, { QStringLiteral("idUser"), id } }),
+            kSuccess, QStringLiteral("Contraseña actualizada"));
+        for (const QString& spent : { temporary, QStringLiteral("primera1") })
+            verifyEnvelope(
+                login(email, spent), QStringLiteral("Error"), QStringLiteral("Usuario o contraseña incorrectos"));
         const auto again = login(email, QStringLiteral("segunda2"));
         QVERIFY(again && again->IsSuccess());
         QCOMPARE(again->Decode<ProfileUserNeighbor>(QStringLiteral("Profile"))->Status, QStringLiteral("Active"));
@@ -185,11 +200,13 @@ private slots:
     {
         const QString resident = QString::number(userId(QStringLiteral("residente@velmora.test")));
         verifyEnvelope(postAs(*server, QStringLiteral("inquilino@velmora.test"), QStringLiteral("ChangePassword"),
-                              Fields{{QStringLiteral("password"), QStringLiteral("robada99")}, {QStringLiteral("idUser"), resident}}),
-                       QStringLiteral("Error"), QStringLiteral("El token de autorización no corresponde al usuario"));
+                           Fields { { QStringLiteral("password"), QStringLiteral("robada99") },
+                               { QStringLiteral("idUser"), resident } }),
+            QStringLiteral("Error"), QStringLiteral("El token de autorización no corresponde al usuario"));
         verifyEnvelope(postAs(*server, QString(), QStringLiteral("ChangePassword"),
-                              Fields{{QStringLiteral("password"), QStringLiteral("robada99")}, {QStringLiteral("idUser"), resident}}),
-                       QStringLiteral("Error"), QStringLiteral("Token de autorización no válido"));
+                           Fields { { QStringLiteral("password"), QStringLiteral("robada99") },
+                               { QStringLiteral("idUser"), resident } }),
+            QStringLiteral("Error"), QStringLiteral("Token de autorización no válido"));
         QVERIFY(login(QStringLiteral("residente@velmora.test"), demoPassword())->IsSuccess());
     }
 
@@ -198,9 +215,15 @@ private slots:
         QTest::addColumn<QString>("token");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("street");
-        QTest::newRow("pre-registered") << "LPALMAS01" << "Success" << "Calle Ficus";
-        QTest::newRow("without address") << "LPALMAS02" << "Warnning" << "";
-        QTest::newRow("unknown") << "NOEXISTE9" << "Warnning" << "";
+        QTest::newRow("pre-registered") << "LPALMAS01"
+                                        << "Success"
+                                        << "Calle Ficus";
+        QTest::newRow("without address") << "LPALMAS02"
+                                         << "Warnning"
+                                         << "";
+        QTest::newRow("unknown") << "NOEXISTE9"
+                                 << "Warnning"
+                                 << "";
     }
     void thePreregisteredAddressOfAToken()
     {
@@ -208,8 +231,9 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, street);
         const QString id = QString::number(userId(QStringLiteral("nuevo@velmora.test")));
-        const auto answer = postAs(*server, QStringLiteral("nuevo@velmora.test"), QStringLiteral("GetPropertyPreregister"),
-                                   Fields{{QStringLiteral("idUser"), id}, {QStringLiteral("token"), token}});
+        const auto answer
+            = postAs(*server, QStringLiteral("nuevo@velmora.test"), QStringLiteral("GetPropertyPreregister"),
+                Fields { { QStringLiteral("idUser"), id }, { QStringLiteral("token"), token } });
         QVERIFY(answer);
         QCOMPARE(answer->Type, type);
         if (street.isEmpty())
@@ -226,12 +250,14 @@ private slots:
         const QString email = QStringLiteral("duena@velmora.test");
         registerAccount(email, QStringLiteral("duena123"));
         Form form;
-        const QList<std::pair<QString, QString>> fields{
-            {QStringLiteral("alias"), QStringLiteral("Casa Ficus")},    {QStringLiteral("token"), QStringLiteral("LPALMAS01")},
-            {QStringLiteral("numExt"), QStringLiteral("99")},           {QStringLiteral("numInt"), QString()},
-            {QStringLiteral("street"), QStringLiteral("Otra calle")},   {QStringLiteral("zipCode"), QStringLiteral("00000")},
-            {QStringLiteral("latitude"), QStringLiteral("20.673600")},  {QStringLiteral("longuitude"), QStringLiteral("-103.444000")},
-            {QStringLiteral("idUser"), QString::number(userId(email))}};
+        const QList<std::pair<QString, QString>> fields { { QStringLiteral("alias"), QStringLiteral("Casa Ficus") },
+            { QStringLiteral("token"), QStringLiteral("LPALMAS01") },
+            { QStringLiteral("numExt"), QStringLiteral("99") }, { QStringLiteral("numInt"), QString() },
+            { QStringLiteral("street"), QStringLiteral("Otra calle") },
+            { QStringLiteral("zipCode"), QStringLiteral("00000") },
+            { QStringLiteral("latitude"), QStringLiteral("20.673600") },
+            { QStringLiteral("longuitude"), QStringLiteral("-103.444000") },
+            { QStringLiteral("idUser"), QString::number(userId(email)) } };
         for (const auto& [name, value] : fields)
             form.AddField(name, value);
         form.AddBinaryData(QStringLiteral("ImageProperty"), pngPicture(3), QStringLiteral("property.png"), "image/png");
@@ -254,30 +280,32 @@ private slots:
         QCOMPARE(json::fromJson<NeighborProperty>(*loggedIn->Entry(QStringLiteral("LastProperty")))->Id, property->Id);
 
         freshClient(*server, tokenFor(email, QStringLiteral("duena123"), clientKey()));
-        verifyEnvelope(clientPost(QStringLiteral("RegisterProperty"), form), kWarning, QStringLiteral("El token ya fue utilizado"));
+        verifyEnvelope(clientPost(QStringLiteral("RegisterProperty"), form), kWarning,
+            QStringLiteral("El token ya fue utilizado"));
     }
 
     void aSubtokenAdmitsOnePersonWithTheOpenedAreas()
     {
         const QString email = QStringLiteral("hermana@velmora.test");
         registerAccount(email, QStringLiteral("hermana1"));
-        const Fields fields{{QStringLiteral("idUser"), QString::number(userId(email))},
-                            {QStringLiteral("Subtoken"), QStringLiteral("OLIVO-7K2M")}};
+        const Fields fields { { QStringLiteral("idUser"), QString::number(userId(email)) },
+            { QStringLiteral("Subtoken"), QStringLiteral("OLIVO-7K2M") } };
         const auto answer = postWith(email, QStringLiteral("hermana1"), QStringLiteral("RegisterSubToken"), fields);
         QVERIFY(answer && answer->IsSuccess());
         const auto property = propertyOf(answer);
         QVERIFY(property);
         QCOMPARE(property->Name, QStringLiteral("Casa Olivo"));
         QVERIFY(!property->IsOwner);
-        QCOMPARE(QStringList(property->Areas), (QStringList{QStringLiteral("Payments"), QStringLiteral("Voting")}));
-        QCOMPARE(firstText(server->dbPath(), "SELECT status FROM subtokens WHERE code = ?1", QStringLiteral("OLIVO-7K2M")),
-                 QStringLiteral("Active"));
+        QCOMPARE(QStringList(property->Areas), (QStringList { QStringLiteral("Payments"), QStringLiteral("Voting") }));
+        QCOMPARE(
+            firstText(server->dbPath(), "SELECT status FROM subtokens WHERE code = ?1", QStringLiteral("OLIVO-7K2M")),
+            QStringLiteral("Active"));
 
-        verifyEnvelope(postWith(email, QStringLiteral("hermana1"), QStringLiteral("RegisterSubToken"), fields), kWarning,
-                       QStringLiteral("El subtoken ya fue utilizado"));
+        verifyEnvelope(postWith(email, QStringLiteral("hermana1"), QStringLiteral("RegisterSubToken"), fields),
+            kWarning, QStringLiteral("El subtoken ya fue utilizado"));
         verifyEnvelope(postWith(email, QStringLiteral("hermana1"), QStringLiteral("RegisterSubToken"),
-                                {fields.at(0), {QStringLiteral("Subtoken"), QStringLiteral("' OR 1=1 --")}}),
-                       kWarning, QStringLiteral("El subtoken no es válido"));
+                           { fields.at(0), { QStringLiteral("Subtoken"), QStringLiteral("' OR 1=1 --") } }),
+            kWarning, QStringLiteral("El subtoken no es válido"));
     }
 
     void theProfileIsSavedAndANewEmailWaitsForItsConfirmation()
@@ -287,12 +315,10 @@ private slots:
         const QString id = QString::number(userId(email));
         const auto save = [&](const QString& newEmail) {
             return postWith(email, QStringLiteral("perfil12"), QStringLiteral("UpdateProfileUser"),
-                            {{QStringLiteral("userId"), id},
-                             {QStringLiteral("name"), QStringLiteral("Pilar")},
-                             {QStringLiteral("lastname"), QStringLiteral("Ríos")},
-                             {QStringLiteral("birthday"), QStringLiteral("02/01/1985")},
-                             {QStringLiteral("email"), newEmail},
-                             {QStringLiteral("phone"), QString()}});
+                { { QStringLiteral("userId"), id }, { QStringLiteral("name"), QStringLiteral("Pilar") },
+                    { QStringLiteral("lastname"), QStringLiteral("Ríos") },
+                    { QStringLiteral("birthday"), QStringLiteral("02/01/1985") }, { QStringLiteral("email"), newEmail },
+                    { QStringLiteral("phone"), QString() } });
         };
         const auto same = save(email);
         verifyEnvelope(same, kSuccess, QStringLiteral("Perfil actualizado"));
@@ -304,8 +330,9 @@ private slots:
         verifyEnvelope(save(QStringLiteral("pilar@velmora.test")), kSuccess, QStringLiteral("Updated-Email"));
         QVERIFY(login(email, QStringLiteral("perfil12"))->IsSuccess()); // still the old e-mail
         QCOMPARE(firstText(server->dbPath(), "SELECT email FROM email_changes WHERE user_id = ?1", id),
-                 QStringLiteral("pilar@velmora.test"));
-        verifyEnvelope(save(QStringLiteral("admin@velmora.test")), kWarning, QStringLiteral("El correo admin@velmora.test ya está registrado"));
+            QStringLiteral("pilar@velmora.test"));
+        verifyEnvelope(save(QStringLiteral("admin@velmora.test")), kWarning,
+            QStringLiteral("El correo admin@velmora.test ya está registrado"));
     }
 };
 
