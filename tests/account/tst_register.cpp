@@ -4,6 +4,7 @@
 
 #include "LoopbackServer.h"
 #include "RecordingSceneHost.h"
+#include "TestDoubles.h"
 #include "TestEnvironment.h"
 
 #include "account/LoginController.h"
@@ -274,6 +275,7 @@ private slots:
                 { { QStringLiteral("Profile"), profileJson },
                     { QStringLiteral("LastProperty"), QStringLiteral("none") } }));
         server->replyTo("ChangePassword", 200, envelope(QStringLiteral("Success")));
+        test::LogCapture log;
         LoginController login;
         login.ui(QStringLiteral("txtName")).setText(QStringLiteral("elena@velmora.test"));
         login.ui(QStringLiteral("txtPassword")).setText(QStringLiteral("temporal7"));
@@ -300,6 +302,8 @@ private slots:
         QCOMPARE(EncryptedPreferences::Read(QStringLiteral("Password")), QString());
         QCOMPARE(EncryptedPreferences::Read(QStringLiteral("SecureToken")), QStringLiteral("False"));
         QVERIFY(host->opened.isEmpty());
+        for (const QString& secret : {QStringLiteral("temporal7"), QStringLiteral("nueva123"), temporaryToken})
+            QVERIFY2(!log.contains(secret), qPrintable(log.texts().join(QLatin1Char('\n'))));
     }
 
     void aRefusedForcedChangeKeepsTheForm()
