@@ -1,6 +1,7 @@
 #include "account/LoginController.h"
 
 #include "account/LogoutController.h"
+#include "account/NewPassword.h"
 #include "account/PushNotificationsHandler.h"
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
@@ -172,12 +173,8 @@ void LoginController::ChangePasswordHandled()
     const QString password = ui(QStringLiteral("txtNewPassword")).text();
     const QString repeated = ui(QStringLiteral("txtNewPassword2")).text();
     const QString title = QStringLiteral("Nueva contraseña");
-    if (password.size() < 6 || repeated.size() < 6) {
-        ShowAlert(title, QStringLiteral("Escribe la nueva contraseña"), 1);
-        return;
-    }
-    if (password != repeated) {
-        ShowAlert(title, QStringLiteral("Las contraseñas no coinciden"), 1);
+    if (const QString problem = NewPasswordProblem(password, repeated); !problem.isEmpty()) {
+        ShowAlert(title, problem, 1);
         return;
     }
     const auto& user = AppDataConfig::Instance()->CurrentProfileUser;

@@ -1,6 +1,7 @@
 #include "account/UserProfileController.h"
 
 #include "account/LogoutController.h"
+#include "account/NewPassword.h"
 #include "account/RegisterController.h"
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
@@ -18,6 +19,8 @@ UserProfileController::UserProfileController(QObject* parent)
 {
     // The field shows the user's own birthday, never today.
     m_birthday.setCurrentDate = false;
+    for (const char* panel : {"pnlChangePassword", "pnlPasswordChanged"})
+        ui(QString::fromLatin1(panel)).hide();
 }
 
 void UserProfileController::Start()
@@ -104,6 +107,46 @@ void UserProfileController::UpdateProfileUserAnswer(const RequestResult& result)
             ? QStringLiteral("Se han guardado los cambios. Confirma tu nuevo correo con el mensaje que te enviamos.")
             : QStringLiteral("Se han guardado los cambios"),
         0);
+}
+
+void UserProfileController::ViewChangePassword()
+{
+    ui(QStringLiteral("txtNewPassword")).setText(QString());
+    ui(QStringLiteral("txtNewPassword2")).setText(QString());
+    ui(QStringLiteral("pnlChangePassword")).show();
+}
+
+void UserProfileController::CloseChangePassword() { ui(QStringLiteral("pnlChangePassword")).hide(); }
+
+void UserProfileController::ChangePasswordHandled()
+{
+    const QString password = ui(QStringLiteral("txtNewPassword")).text();
+    const QString title = QStringLiteral("Nueva contraseña");
+    if (const QString problem = NewPasswordProblem(password, ui(QStringLiteral("txtNewPassword2")).text());
+        !problem.isEmpty()) {
+        ShowAlert(title, problem, 1);
+        return;
+    }
+    const auto& user = AppDataConfig::Instance()->CurrentProfileUser;
+    if (!user) {
+        ShowAlert(title, QStringLiteral("Error al obtener información de usuario"), 2);
+        return;
+    }
+    ShowLoader(QStringLiteral("Cambiando password"));
+    Form form;
+    form.AddField(QStringLiteral("password"), password);
+    form.AddField(QStringLiteral("idUser"), user->Id);
+    ServerConnect::Instance()->Post(QStringLiteral("ChangePassword"), form, this,
+                                    [this](const RequestResult& result) { ChangePasswordAnswer(result); });
+}
+
+void UserProfileController::ChangePasswordAnswer(const RequestResult& result)
+{
+    if (!AnswerCheck::Refusal(this, QStringLiteral("Nueva contraseña"))(result))
+        return;
+    LogoutController::Instance()->DeleteDataLogin();
+    ui(QStringLiteral("pnlChangePassword")).hide();
+    ui(QStringLiteral("pnlPasswordChanged")).show();
 }
 
 void UserProfileController::LogOut()

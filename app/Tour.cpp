@@ -294,6 +294,8 @@ const QList<AccountVariant> accountVariants{
     {"TokenRegister", "TokenRegister-Subtoken",
      [](ScreenController& s) { QMetaObject::invokeMethod(&s, "ViewRegisterSubtoken"); }},
     {"UserProfile", "UserProfile-EmailChanged", [](ScreenController& s) { s.ui(QStringLiteral("emailChanged")).show(); }},
+    {"UserProfile", "UserProfile-ChangePassword",
+     [](ScreenController& s) { QMetaObject::invokeMethod(&s, "ViewChangePassword"); }},
 };
 
 QQuickWindow* mainWindow(QQmlApplicationEngine& engine)

@@ -8,6 +8,7 @@
 
 #include "account/UserProfileController.h"
 #include "state/AppDataConfig.h"
+#include "state/EncryptedPreferences.h"
 
 #include <QtTest>
 
@@ -210,6 +211,53 @@ private slots:
         QCOMPARE(screen.alert().Type, alertType);
         QCOMPARE(screen.ui(QStringLiteral("txtName")).text(), QStringLiteral("Lucy"));
         QCOMPARE(AppDataConfig::Instance()->CurrentProfileUser->Name, QStringLiteral("Lucía"));
+    }
+
+    void thePasswordChangeChecks_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("repeated");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("short") << "abc12" << "abc12" << "Escribe la nueva contraseña";
+        QTest::newRow("differ") << "abc123" << "abc124" << "Las contraseñas no coinciden";
+    }
+    void thePasswordChangeChecks()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, repeated);
+        QFETCH(QString, content);
+        UserProfileController screen;
+        screen.Start();
+        screen.ViewChangePassword();
+        screen.ui(QStringLiteral("txtNewPassword")).setText(password);
+        screen.ui(QStringLiteral("txtNewPassword2")).setText(repeated);
+        screen.ChangePasswordHandled();
+        QCOMPARE(screen.alert().titleText(), QStringLiteral("Nueva contraseña"));
+        QCOMPARE(screen.alert().contentText(), content);
+        QTest::qWait(30);
+        QVERIFY(server->requests().isEmpty());
+    }
+
+    void aChangedPasswordEndsTheStoredLogin()
+    {
+        server->replyTo("ChangePassword", 200, envelope(QStringLiteral("Success")));
+        EncryptedPreferences::Write(QStringLiteral("Logged"), QStringLiteral("True"));
+        UserProfileController screen;
+        screen.Start();
+        screen.ViewChangePassword();
+        QVERIFY(screen.ui(QStringLiteral("pnlChangePassword")).shown());
+        screen.ui(QStringLiteral("txtNewPassword")).setText(QStringLiteral("otra1234"));
+        screen.ui(QStringLiteral("txtNewPassword2")).setText(QStringLiteral("otra1234"));
+        screen.ChangePasswordHandled();
+        QVERIFY(server->waitForRequests(1));
+        QCOMPARE(server->requests().at(0).endpoint(), QByteArray("ChangePassword"));
+        QCOMPARE(server->requests().at(0).field(QStringLiteral("password")), QStringLiteral("otra1234"));
+        QCOMPARE(server->requests().at(0).field(QStringLiteral("idUser")), QStringLiteral("42"));
+        WAIT_VERIFY(screen.ui(QStringLiteral("pnlPasswordChanged")).shown());
+        QVERIFY(!screen.ui(QStringLiteral("pnlChangePassword")).shown());
+        QCOMPARE(EncryptedPreferences::Read(QStringLiteral("Logged")), QStringLiteral("False"));
+        screen.LogOut();
+        QCOMPARE(host->opened, QStringList{QStringLiteral("Login")});
     }
 
     void logOutEndsTheSession()
