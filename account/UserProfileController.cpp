@@ -19,7 +19,7 @@ UserProfileController::UserProfileController(QObject* parent)
 {
     // The field shows the user's own birthday, never today.
     m_birthday.setCurrentDate = false;
-    for (const char* panel : {"pnlChangePassword", "pnlPasswordChanged"})
+    for (const char* panel : { "pnlChangePassword", "pnlPasswordChanged" })
         ui(QString::fromLatin1(panel)).hide();
 }
 
@@ -116,7 +116,10 @@ void UserProfileController::ViewChangePassword()
     ui(QStringLiteral("pnlChangePassword")).show();
 }
 
-void UserProfileController::CloseChangePassword() { ui(QStringLiteral("pnlChangePassword")).hide(); }
+void UserProfileController::CloseChangePassword()
+{
+    ui(QStringLiteral("pnlChangePassword")).hide();
+}
 
 void UserProfileController::ChangePasswordHandled()
 {
@@ -137,7 +140,7 @@ void UserProfileController::ChangePasswordHandled()
     form.AddField(QStringLiteral("password"), password);
     form.AddField(QStringLiteral("idUser"), user->Id);
     ServerConnect::Instance()->Post(QStringLiteral("ChangePassword"), form, this,
-                                    [this](const RequestResult& result) { ChangePasswordAnswer(result); });
+        [this](const RequestResult& result) { ChangePasswordAnswer(result); });
 }
 
 void UserProfileController::ChangePasswordAnswer(const RequestResult& result)

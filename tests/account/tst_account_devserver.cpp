@@ -13,6 +13,7 @@
 #include "account/PushNotificationsHandler.h"
 #include "account/RegisterController.h"
 #include "account/TokenPropertyController.h"
+#include "account/UserProfileController.h"
 #include "home/DashboardController.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
@@ -175,6 +176,28 @@ private slots:
         QVERIFY(dashboard.ui(QStringLiteral("btnVoting")).enabled());
         QVERIFY(!dashboard.ui(QStringLiteral("btnFinances")).enabled());
         QVERIFY(!dashboard.ui(QStringLiteral("btnBooking")).enabled());
+    }
+
+    void theProfileIsSavedAndANewEmailAwaitsConfirmation()
+    {
+        const QString email = QStringLiteral("perfil.e2e@velmora.test");
+        registerAccount(QStringLiteral("Rocío"), email, QStringLiteral("rocio123"));
+        test::RecordingSceneHost host(QStringLiteral("Login"));
+        {
+            LoginController login;
+            logIn(login, email, QStringLiteral("rocio123"));
+            WAIT_COMPARE(host.opened, QStringList { QStringLiteral("TokenRegister") });
+        }
+        UserProfileController screen;
+        screen.Start();
+        QCOMPARE(screen.ui(QStringLiteral("txtName")).text(), QStringLiteral("Rocío"));
+        screen.ui(QStringLiteral("txtPhone")).setText(QStringLiteral("3398765432"));
+        screen.ui(QStringLiteral("txtEmail")).setText(QStringLiteral("rocio.nueva@velmora.test"));
+        screen.UpdateUserProfileHandled();
+        WAIT_VERIFY(screen.ui(QStringLiteral("emailChanged")).shown());
+        QCOMPARE(screen.alert().titleText(), QStringLiteral("Perfil actualizado"));
+        QCOMPARE(AppDataConfig::Instance()->CurrentProfileUser->Phone, QStringLiteral("3398765432"));
+        QCOMPARE(screen.ui(QStringLiteral("txtEmail")).text(), email); // until the new one is confirmed
     }
 };
 

@@ -218,8 +218,12 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("repeated");
         QTest::addColumn<QString>("content");
-        QTest::newRow("short") << "abc12" << "abc12" << "Escribe la nueva contraseña";
-        QTest::newRow("differ") << "abc123" << "abc124" << "Las contraseñas no coinciden";
+        QTest::newRow("short") << "abc12"
+                               << "abc12"
+                               << "Escribe la nueva contraseña";
+        QTest::newRow("differ") << "abc123"
+                                << "abc124"
+                                << "Las contraseñas no coinciden";
     }
     void thePasswordChangeChecks()
     {
@@ -257,7 +261,7 @@ private slots:
         QVERIFY(!screen.ui(QStringLiteral("pnlChangePassword")).shown());
         QCOMPARE(EncryptedPreferences::Read(QStringLiteral("Logged")), QStringLiteral("False"));
         screen.LogOut();
-        QCOMPARE(host->opened, QStringList{QStringLiteral("Login")});
+        QCOMPARE(host->opened, QStringList { QStringLiteral("Login") });
     }
 
     void logOutEndsTheSession()
