@@ -23,12 +23,11 @@ public:
     Q_INVOKABLE static bool VerifyEmailAddress(const QString& email);
     Q_INVOKABLE void Return() override;
 
+private:
     // The first failing check of the form, or an empty text when it can be sent.
     QString FirstFailingCheck();
     // "dd/MM/yyyy": the date field's value when it holds a valid date, else today.
     QString BirthdayText() const;
-
-private:
     void RegisterUserAnswer(const RequestResult& result);
     QObject* birthdayObject() { return &m_birthday; }
 
