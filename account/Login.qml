@@ -59,13 +59,11 @@ ScreenPage {
                 Layout.fillWidth: true
                 onClicked: page.controller.RegisterUser()
             }
-            // The forgotten-password request is not reachable from here yet: the link says so.
             ActionButton {
                 text: "¿Olvidaste tu contraseña?"
                 flat: true
-                comingSoon: true
                 Layout.fillWidth: true
-                onClicked: page.controller.ShowComingSoon()
+                onClicked: page.controller.ShowForgotPassword()
             }
         }
 
@@ -100,6 +98,7 @@ ScreenPage {
         id: changePanel
         widget: page.ui.get("pnlChangePassword")
         anchors.fill: parent
+        z: 10
         Loader {
             anchors.fill: parent
             active: changePanel.visible
@@ -132,37 +131,70 @@ ScreenPage {
             FadePanel {
                 widget: page.ui.get("successChangedPassword")
                 Layout.fillWidth: true
-                implicitHeight: 40
-                Label { anchors.centerIn: parent; text: "Tu contraseña ha cambiado"; color: Theme.primary }
+                implicitHeight: changedColumn.implicitHeight
+                ColumnLayout {
+                    id: changedColumn
+                    anchors.fill: parent
+                    spacing: Theme.spacing
+                    Label { text: "Tu contraseña ha cambiado"; color: Theme.primary; Layout.alignment: Qt.AlignHCenter }
+                    ActionButton { text: "Iniciar sesión"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.CloseChangePassword() }
+                }
             }
             Item { Layout.fillHeight: true }
         }
         }
     }
 
-    // The forgotten-password form; built only once it is shown.
+    // The forgotten-password sheet: its form, then its success view; built only once it is shown.
     FadePanel {
-        id: forgotPanel
-        widget: page.ui.get("passwordForgot")
+        id: forgotSheet
+        widget: page.ui.get("pnlForgotPassword")
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: 160
+        height: 230
+        z: 5
+        Rectangle { anchors.fill: parent; color: Theme.background; border.color: Theme.divider }
         Loader {
             anchors.fill: parent
-            active: forgotPanel.visible
-            sourceComponent: ColumnLayout {
-                BoundField { widget: page.ui.get("txtEmailForgot"); placeholderText: "Correo electrónico"; Layout.margins: 24 }
-                ActionButton { text: "Recuperar contraseña"; Layout.fillWidth: true; Layout.margins: 24; onClicked: page.controller.ForgotPasswordHandled() }
+            active: forgotSheet.visible
+            sourceComponent: Item {
+                FadePanel {
+                    widget: page.ui.get("passwordForgot")
+                    anchors.fill: parent
+                    ColumnLayout {
+                        anchors.fill: parent
+                        spacing: Theme.spacing
+                        Label { text: "Recuperar contraseña"; font.pixelSize: 18; font.bold: true; color: Theme.text; Layout.leftMargin: 24; Layout.topMargin: 12 }
+                        Label { text: "Te enviaremos una contraseña temporal a tu correo."; color: Theme.muted; wrapMode: Text.Wrap; Layout.fillWidth: true; Layout.leftMargin: 24; Layout.rightMargin: 24 }
+                        BoundField { widget: page.ui.get("txtEmailForgot"); placeholderText: "Correo electrónico"; inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase; Layout.leftMargin: 24; Layout.rightMargin: 24 }
+                        RowLayout {
+                            Layout.leftMargin: 24
+                            Layout.rightMargin: 24
+                            Layout.bottomMargin: 12
+                            ActionButton { text: "Cancelar"; Layout.preferredWidth: 112; onClicked: page.controller.CloseForgotPassword() }
+                            ActionButton { text: "Recuperar contraseña"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.ForgotPasswordHandled() }
+                        }
+                    }
+                }
+                FadePanel {
+                    widget: page.ui.get("successForgot")
+                    anchors.fill: parent
+                    ColumnLayout {
+                        anchors.fill: parent
+                        anchors.margins: 24
+                        spacing: Theme.spacing
+                        Label {
+                            text: "Te enviamos un correo para recuperar tu contraseña"
+                            color: Theme.primary
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignHCenter
+                            Layout.fillWidth: true
+                        }
+                        ActionButton { text: "Cerrar"; Layout.fillWidth: true; onClicked: page.controller.CloseForgotPassword() }
+                    }
+                }
             }
         }
-    }
-    FadePanel {
-        widget: page.ui.get("successForgot")
-        anchors.bottom: parent.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
-        height: 48
-        width: parent.width
-        Label { anchors.centerIn: parent; text: "Te enviamos un correo para recuperar tu contraseña"; color: Theme.primary }
     }
 }

@@ -1,5 +1,7 @@
 #include "account/LoginController.h"
 
+#include "account/LogoutController.h"
+#include "account/NewPassword.h"
 #include "account/PushNotificationsHandler.h"
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
@@ -29,6 +31,7 @@ LoginController::LoginController(QObject* parent) : ScreenController(parent)
     for (const char* panel : {"pnlChangePassword", "passwordForgot", "successForgot", "passwordChanged",
                               "successChangedPassword"})
         ui(QString::fromLatin1(panel)).hide();
+    ui(QStringLiteral("pnlForgotPassword")).hide();
     ui(QStringLiteral("loginSocialiOS")).setShown(isIos());
     ui(QStringLiteral("loginSocialAndroid")).setShown(!isIos());
 }
@@ -150,15 +153,60 @@ void LoginController::LoginTwitterHandled() { ShowComingSoon(); }
 
 void LoginController::ForgotPasswordHandled()
 {
-    if (ui(QStringLiteral("txtEmailForgot")).text().isEmpty())
+    const QString email = ui(QStringLiteral("txtEmailForgot")).text();
+    if (email.isEmpty()) {
         ShowAlert(QStringLiteral("Recuperar contraseña"), QStringLiteral("Escribe el correo electrónico"), 1);
+        return;
+    }
+    ShowLoader(QStringLiteral("Recuperando contraseña"));
+    Form form;
+    form.AddField(QStringLiteral("email"), email);
+    ServerConnect::Instance()->Post(QStringLiteral("ForgotPassword"), form, this, [this](const RequestResult& result) {
+        if (!AnswerCheck::Refusal(this, QStringLiteral("Recuperar contraseña"))(result))
+            return;
+        ui(QStringLiteral("passwordForgot")).hide();
+        ui(QStringLiteral("successForgot")).show();
+    });
 }
 
 void LoginController::ChangePasswordHandled()
 {
-    if (ui(QStringLiteral("txtNewPassword")).text().size() < 6 || ui(QStringLiteral("txtNewPassword2")).text().size() < 6)
-        ShowAlert(QStringLiteral("Nueva contraseña"), QStringLiteral("Escribe la nueva contraseña"), 1);
+    const QString password = ui(QStringLiteral("txtNewPassword")).text();
+    const QString repeated = ui(QStringLiteral("txtNewPassword2")).text();
+    const QString title = QStringLiteral("Nueva contraseña");
+    if (const QString problem = NewPasswordProblem(password, repeated); !problem.isEmpty()) {
+        ShowAlert(title, problem, 1);
+        return;
+    }
+    const auto& user = AppDataConfig::Instance()->CurrentProfileUser;
+    if (!user) {
+        ShowAlert(title, QStringLiteral("Error al obtener información de usuario"), 2);
+        return;
+    }
+    ShowLoader(QStringLiteral("Cambiando password"));
+    Form form;
+    form.AddField(QStringLiteral("password"), password);
+    form.AddField(QStringLiteral("idUser"), user->Id);
+    ServerConnect::Instance()->Post(QStringLiteral("ChangePassword"), form, this, [this](const RequestResult& result) {
+        if (!AnswerCheck::Refusal(this, QStringLiteral("Recuperar contraseña"))(result))
+            return;
+        ui(QStringLiteral("passwordChanged")).hide();
+        ui(QStringLiteral("successChangedPassword")).show();
+        ui(QStringLiteral("txtPassword")).setText(QString());
+        LogoutController::Instance()->DeleteDataLogin();
+    });
 }
+
+void LoginController::ShowForgotPassword()
+{
+    ui(QStringLiteral("successForgot")).hide();
+    ui(QStringLiteral("passwordForgot")).show();
+    ui(QStringLiteral("pnlForgotPassword")).show();
+}
+
+void LoginController::CloseForgotPassword() { ui(QStringLiteral("pnlForgotPassword")).hide(); }
+
+void LoginController::CloseChangePassword() { ui(QStringLiteral("pnlChangePassword")).hide(); }
 
 void LoginController::LoadTest() { LoadScene(QStringLiteral("Test")); }
 

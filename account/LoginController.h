@@ -26,6 +26,11 @@ public:
     Q_INVOKABLE void ForgotPasswordHandled();
     Q_INVOKABLE void ChangePasswordHandled();
     Q_INVOKABLE void LoadTest();
+    // The "forgot your password" link: the sheet pnlForgotPassword with its form, ready for the e-mail.
+    Q_INVOKABLE void ShowForgotPassword();
+    Q_INVOKABLE void CloseForgotPassword();
+    // Back to the login form once the new password is set, to log in with it.
+    Q_INVOKABLE void CloseChangePassword();
 
 private:
     // Whether the answer's token is made from these credentials even though the flag reads

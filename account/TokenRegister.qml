@@ -7,21 +7,99 @@ ScreenPage {
     id: page
     readonly property var ui: controller.ui
 
-    ColumnLayout {
+    FadePanel {
+        widget: page.ui.get("pnlMain")
         anchors.fill: parent
-        anchors.margins: 24
-        spacing: Theme.spacing
-        Item { Layout.fillHeight: true }
-        Label { text: "Registra tu propiedad"; font.pixelSize: 24; font.bold: true; color: Theme.text; Layout.alignment: Qt.AlignHCenter }
-        Label { text: page.ui.get("lblName").text; color: Theme.muted; Layout.alignment: Qt.AlignHCenter }
-        Label {
-            text: "Pide a la administración de tu asociación el token de registro de tu propiedad."
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignHCenter
-            color: Theme.text
-            Layout.fillWidth: true
+        FadePanel {
+            widget: page.ui.get("pnlFormToken")
+            anchors.fill: parent
+            ScrollView {
+                id: scroll
+                anchors.fill: parent
+                contentWidth: availableWidth
+                ColumnLayout {
+                    width: scroll.availableWidth
+                    spacing: Theme.spacing
+                    RowLayout {
+                        Layout.margins: 16
+                        ActionButton { text: "Regresar"; onClicked: page.controller.Return() }
+                        Label { text: "Registra tu propiedad"; font.pixelSize: 20; font.bold: true; color: Theme.text; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap }
+                    }
+                    ColumnLayout {
+                        Layout.leftMargin: 24
+                        Layout.rightMargin: 24
+                        Layout.fillWidth: true
+                        spacing: Theme.spacing
+                        Label {
+                            text: "Escribe el token que te dio la administración de tu asociación."
+                            wrapMode: Text.Wrap
+                            color: Theme.muted
+                            Layout.fillWidth: true
+                        }
+                        BoundField {
+                            widget: page.ui.get("txtToken")
+                            placeholderText: "Token"
+                            inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                            onTextEdited: page.controller.ValidatePreregisterPropertyHandled()
+                        }
+                        BoundField { widget: page.ui.get("txtAlias"); placeholderText: "Nombre de la propiedad" }
+                        BoundField { widget: page.ui.get("txtStreet"); placeholderText: "Calle"; enabled: page.ui.get("txtStreet").enabled }
+                        RowLayout {
+                            BoundField { widget: page.ui.get("txtNumExt"); placeholderText: "Núm. exterior"; inputMethodHints: Qt.ImhDigitsOnly; enabled: page.ui.get("txtNumExt").enabled }
+                            BoundField { widget: page.ui.get("txtNumInt"); placeholderText: "Núm. interior"; inputMethodHints: Qt.ImhDigitsOnly; enabled: page.ui.get("txtNumInt").enabled }
+                        }
+                        BoundField { widget: page.ui.get("txtZipCode"); placeholderText: "Código postal"; inputMethodHints: Qt.ImhDigitsOnly; enabled: page.ui.get("txtZipCode").enabled }
+                        RowLayout {
+                            spacing: Theme.spacing
+                            WidgetImage { widget: page.ui.get("imgProperty"); radius: 8; Layout.preferredWidth: 96; Layout.preferredHeight: 72 }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                ActionButton { text: "Foto de la galería"; Layout.fillWidth: true; onClicked: page.controller.GetImageFromGallery() }
+                                ActionButton { text: "Tomar foto"; Layout.fillWidth: true; enabled: page.controller.hasCamera; onClicked: page.controller.GetImageFromCamera() }
+                            }
+                        }
+                        ActionButton { text: "Ubicación en el mapa"; Layout.fillWidth: true; onClicked: page.controller.ViewMap() }
+                        ActionButton { text: "Registrar propiedad"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.RegisterPropertyHanled() }
+                        ActionButton { text: "Tengo un subtoken"; Layout.fillWidth: true; onClicked: page.controller.ViewRegisterSubtoken() }
+                        ActionButton { text: "Cerrar sesión"; flat: true; Layout.alignment: Qt.AlignHCenter; Layout.bottomMargin: 16; onClicked: page.controller.LogOut() }
+                    }
+                }
+            }
         }
-        Item { Layout.fillHeight: true }
-        ActionButton { text: "Cerrar sesión"; flat: true; Layout.alignment: Qt.AlignHCenter; onClicked: page.controller.LogOut() }
+
+        // The subtoken form, over the token form.
+        FadePanel {
+            widget: page.ui.get("pnlRegisterSubtoken")
+            anchors.fill: parent
+            Rectangle { anchors.fill: parent; color: Theme.background }
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: 24
+                spacing: Theme.spacing
+                RowLayout {
+                    ActionButton { text: "Regresar"; onClicked: page.controller.Return() }
+                    Label { text: "Subtoken"; font.pixelSize: 20; font.bold: true; color: Theme.text; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter }
+                }
+                Label {
+                    text: "Escribe el subtoken que te compartió el propietario de la casa para unirte a ella."
+                    wrapMode: Text.Wrap
+                    color: Theme.muted
+                    Layout.fillWidth: true
+                }
+                BoundField { widget: page.ui.get("txtSubtoken"); placeholderText: "Subtoken"; inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText }
+                ActionButton { text: "Registrar subtoken"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.RegisterSubtokenHandled() }
+                Item { Layout.fillHeight: true }
+                ActionButton { text: "Cerrar sesión"; flat: true; Layout.alignment: Qt.AlignHCenter; onClicked: page.controller.LogOut() }
+            }
+        }
+    }
+
+    LocationPanel { map: page.controller.map; anchors.fill: parent; z: 50 }
+
+    ImageCutterPanel {
+        cutter: page.controller.cutter
+        widget: page.ui.get("pnlUserCUtter")
+        anchors.fill: parent
+        z: 60
     }
 }

@@ -1,7 +1,9 @@
 #include "app/Screens.h"
 
 #include "account/LoginController.h"
-#include "account/TokenRegisterController.h"
+#include "account/RegisterController.h"
+#include "account/TokenPropertyController.h"
+#include "account/UserProfileController.h"
 #include "diagnostics/TestController.h"
 #include "home/DashboardController.h"
 #include "money/PaymentsController.h"
@@ -30,7 +32,9 @@ QList<ScreenEntry> builtScreens()
 {
     return {
         screen<LoginController>("Login", "account/Login.qml", false),
-        screen<TokenRegisterController>("TokenRegister", "account/TokenRegister.qml", false),
+        screen<TokenPropertyController>("TokenRegister", "account/TokenRegister.qml", false),
+        screen<RegisterController>("Register", "account/Register.qml"),
+        screen<UserProfileController>("UserProfile", "account/UserProfile.qml"),
         screen<DashboardController>("Dashboard", "home/Dashboard.qml"),
         screen<AccessControlController>("AccessControl", "security/AccessControl.qml"),
         screen<TestController>("Test", "core/diagnostics/Test.qml"),

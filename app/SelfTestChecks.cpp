@@ -1,5 +1,7 @@
 #include "app/SelfTestChecks.h"
 
+#include "state/AppDataConfig.h"
+
 #include "app/AccessibilityAudit.h"
 #include "app/Navigator.h"
 #include "security/AccessControlController.h"
@@ -115,12 +117,20 @@ void runScreenChecks(QQmlApplicationEngine& engine, Navigator& navigator, const 
     report(lastShare && lastShare->isVisible() && shareBottom <= mainWindow(engine)->height(),
         QStringLiteral("AccessControl-NewCodeFits"),
         QStringLiteral("the new code's share buttons end at %1 px").arg(shareBottom));
+    // A user without a birthday and without roles: both lines are left out.
+    auto& user = AppDataConfig::Instance()->CurrentProfileUser;
+    const QDateTime birthDay = user ? user->BirthDay : QDateTime();
+    if (user)
+        user->BirthDay = QDateTime();
     navigator.OpenNow(QStringLiteral("Dashboard"));
     QMetaObject::invokeMethod(navigator.controller(), "ShowUserInfo");
     settle(40);
     const QQuickItem* birthday = item("birthdayLine");
     const QQuickItem* roles = item("rolesLine");
-    report(birthday && roles && !birthday->isVisible() && !roles->isVisible(),
+    const bool blankLinesHidden = birthday && roles && !birthday->isVisible() && !roles->isVisible();
+    if (user)
+        user->BirthDay = birthDay;
+    report(blankLinesHidden,
         QStringLiteral("Dashboard-UserInfoBlankLines"),
         QStringLiteral("no birthday and no roles: their lines are left out"));
     // The dashboard draws the property's picture in its header and the user's in its menu.

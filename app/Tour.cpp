@@ -1,6 +1,7 @@
 #include "app/Tour.h"
 
 #include "app/CommunityTour.h"
+#include "app/AccountTour.h"
 #include "app/PollsTour.h"
 #include "app/SettingsTour.h"
 #include "app/PaymentsTour.h"
@@ -62,6 +63,8 @@ void useDemoSession()
     user.Email = QStringLiteral("residente@velmora.test");
     user.AccessCode = QStringLiteral("K7M2QX");
     user.AccessCodeDate = QDateTime::currentDateTimeUtc().addSecs(-100);
+    user.BirthDay = QDateTime(QDate(1988, 5, 21), QTime(0, 0));
+    user.Phone = QStringLiteral("3312345601");
     config->CurrentProfileUser = user;
     AssociationNeighbor association;
     association.Id = 1;
@@ -373,7 +376,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
             auditView(QString::fromLatin1(name));
         }
     };
-    for (const TourView& view : communityTourViews() + pollsTourViews() + settingsTourViews()) {
+    for (const TourView& view : communityTourViews() + pollsTourViews() + settingsTourViews() + accountTourViews()) {
         const int before = g_qmlWarnings;
         navigator.OpenNow(view.screen);
         if (ScreenController* screen = navigator.controller())
@@ -463,7 +466,7 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
             if (!shoot(QString::fromLatin1(name)))
                 return 1;
         }
-        for (const TourView& view : communityTourViews() + pollsTourViews() + settingsTourViews()) {
+        for (const TourView& view : communityTourViews() + pollsTourViews() + settingsTourViews() + accountTourViews()) {
             if (view.screen != entry.name)
                 continue;
             navigator.OpenNow(entry.name);

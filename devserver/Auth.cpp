@@ -1,6 +1,7 @@
 #include "Auth.h"
 
 #include "PasswordHash.h"
+#include "PasswordResets.h"
 
 #include "crypto/PreferenceCipher.h"
 
@@ -35,6 +36,16 @@ std::optional<std::pair<QString, QString>> credentialsOf(const QByteArray& heade
     if (colon <= 0)
         return std::nullopt;
     return std::make_pair(pair.left(colon), pair.mid(colon + 1));
+}
+// A temporary password from ForgotPassword opens the account too while it is valid.
+bool isTemporaryPassword(Database& db, qint64 userId, const QString& password)
+{
+    std::optional<QString> hash;
+    {
+        auto s = db.session();
+        hash = PasswordResets::pendingHash(s, userId);
+    }
+    return hash && PasswordHash::verify(password, *hash);
 }
 } // namespace
 
@@ -82,7 +93,7 @@ std::optional<Account> Auth::check(Database& db, const QString& email, const QSt
             return account;
     }
     // The slow part runs outside every lock.
-    if (!PasswordHash::verify(password, account->passwordHash))
+    if (!PasswordHash::verify(password, account->passwordHash) && !isTemporaryPassword(db, account->id, password))
         return std::nullopt;
     if (remember) {
         std::lock_guard guard(m_lock);

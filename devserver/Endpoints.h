@@ -43,6 +43,8 @@ void addVotingEndpoints(ApiRegistry& api);      // GetUserVoting, RegisterVoting
 void addReservationEndpoints(ApiRegistry& api); // GetReservations, GetDisponibility, SaveReservation, DeleteReservation
 // SaveStaffPerson, DeleteStaff, SaveVehicle, DeleteVehicle, SavePet, DeletePet
 void addHouseholdEndpoints(ApiRegistry& api);
+void addRegistrationEndpoints(ApiRegistry& api); // RegisterUser, ForgotPassword, ChangePassword, UpdateProfileUser
+void addTokenEndpoints(ApiRegistry& api);        // GetPropertyPreregister, RegisterProperty, RegisterSubToken
 
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
@@ -63,6 +65,8 @@ inline void addAllEndpoints(ApiRegistry& api)
     addVotingEndpoints(api);
     addReservationEndpoints(api);
     addHouseholdEndpoints(api);
+    addRegistrationEndpoints(api);
+    addTokenEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La

@@ -709,6 +709,62 @@ CREATE INDEX IF NOT EXISTS household_pets_by_property ON household_pets(property
 PRAGMA user_version = 11;
 )sql",
      &seedHouseholdDemoData},
+
+    // 12: the tokens with which owners register their property, the owners' subtokens that admit
+    // other people to it, and e-mail changes waiting for their confirmation.
+    {R"sql(
+-- A token the association hands out for one property; street, numbers and postal code are the
+-- address it pre-registered ('' street: none). property_id is set once the token is used.
+CREATE TABLE IF NOT EXISTS association_tokens (
+  id             INTEGER PRIMARY KEY,
+  association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
+  token          TEXT NOT NULL UNIQUE,
+  street         TEXT NOT NULL DEFAULT '',
+  num_ext        INTEGER NOT NULL DEFAULT 0,
+  num_int        INTEGER NOT NULL DEFAULT 0,
+  zip_code       TEXT NOT NULL DEFAULT '',
+  property_id    INTEGER REFERENCES properties(id) ON DELETE SET NULL,
+  used_by        INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  used_at        TEXT,
+  created_at     TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
+);
+
+-- An owner's code that admits one more person to the property, not as owner, with the areas
+-- the owner opened: "Standby" until someone registers with it, then "Active" (used_by, used_at).
+CREATE TABLE IF NOT EXISTS subtokens (
+  id            INTEGER PRIMARY KEY,
+  property_id   INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
+  owner_id      INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  code          TEXT NOT NULL UNIQUE,
+  description   TEXT NOT NULL DEFAULT '',
+  type          TEXT NOT NULL DEFAULT 'Familiar',
+  person_access TEXT NOT NULL DEFAULT '',
+  areas         TEXT NOT NULL DEFAULT '[]' CHECK (json_valid(areas)),
+  status        TEXT NOT NULL DEFAULT 'Standby' CHECK (status IN ('Standby', 'Active')),
+  used_by       INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  registered_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')),
+  used_at       TEXT
+);
+CREATE INDEX IF NOT EXISTS subtokens_by_property ON subtokens(property_id);
+
+-- A temporary password from ForgotPassword, valid beside the account's own until it expires or
+-- a new password is set.
+CREATE TABLE IF NOT EXISTS password_resets (
+  user_id       INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+  password_hash TEXT NOT NULL,
+  expires_at    TEXT NOT NULL
+);
+
+-- A new e-mail a user asked for; the account keeps its e-mail until it is confirmed.
+CREATE TABLE IF NOT EXISTS email_changes (
+  user_id      INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+  email        TEXT NOT NULL,
+  requested_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
+);
+
+PRAGMA user_version = 12;
+)sql",
+     &seedRegistrationDemoData},
 };
 
 constexpr int kLatest = int(std::size(kMigrations));

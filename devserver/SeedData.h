@@ -50,3 +50,12 @@ void seedCommunityVotingAndFacilitiesDemoData(Database::Session& session, const 
 void seedHouseholdDemoData(Database::Session& session, const SeedOptions& options);
 
 } // namespace velmora::devserver
+
+namespace velmora::devserver {
+
+// The registration tokens of Residencial Las Palmas: LPALMAS01 with the address it pre-registered
+// (Calle Ficus 34, 45110) and LPALMAS02 without one; and a subtoken of Lucía's Casa Olivo,
+// OLIVO-7K2M, opening the areas Payments and Voting, not used yet.
+void seedRegistrationDemoData(Database::Session& session, const SeedOptions& options);
+
+} // namespace velmora::devserver

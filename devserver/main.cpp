@@ -76,6 +76,7 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
             context.media.removeAllPictures(CommunityData::kAdvertPictureFolder);
             context.media.removeAllPictures(CommentBox::kReportPictureFolder);
             context.media.removeAllPictures(Household::kPictureFolder);
+            context.media.removeAllPictures(QStringLiteral("properties"));
         }
         DemoPictures::ensure(context.media);
     } catch (const std::runtime_error& e) {

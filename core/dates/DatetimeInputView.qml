@@ -22,11 +22,14 @@ Rectangle {
     Connections { target: root.input ? root.input.monthPicker : null; function onChanged() { Qt.callLater(root.read) } }
     Connections { target: root.input ? root.input.yearPicker : null; function onChanged() { Qt.callLater(root.read) } }
 
-    RowLayout {
+    // On a phone-wide form the month gets a line of its own beside the day, so its name shows.
+    GridLayout {
         id: row
         anchors.fill: parent
         anchors.margins: Theme.spacing / 2
-        spacing: Theme.spacing / 2
+        columns: root.width > 0 && root.width < 400 ? 2 : 3
+        columnSpacing: Theme.spacing / 2
+        rowSpacing: Theme.spacing / 2
 
         SpinBox {
             readonly property QtObject picker: root.input ? root.input.dayPicker : null

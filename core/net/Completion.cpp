@@ -24,15 +24,25 @@ std::optional<ResponseAPI> AnswerCheck::operator()(const RequestResult& result) 
         return std::nullopt;
     if (envelope->IsSuccess())
         return envelope;
-    if (screen && !distinguishRefusals)
-        screen->ShowAlert(refusalTitle, envelope->Message, refusalType);
-    else if (screen && envelope->Type == QLatin1String("Warnning"))
-        screen->ShowAlert(warningTitle, envelope->Message, 1);
-    else if (screen && envelope->Type == QLatin1String("Error"))
-        screen->ShowAlert(errorTitle, envelope->Message, 2);
+    if (screen && announceRefusals) {
+        if (!distinguishRefusals)
+            screen->ShowAlert(refusalTitle, envelope->Message, refusalType);
+        else if (envelope->Type == QLatin1String("Warnning"))
+            screen->ShowAlert(warningTitle, envelope->Message, 1);
+        else if (envelope->Type == QLatin1String("Error"))
+            screen->ShowAlert(errorTitle, envelope->Message, 2);
+    }
     if (onRefusal)
         onRefusal(*envelope);
     return std::nullopt;
+}
+
+AnswerCheck AnswerCheck::Quiet(Feedback* screen)
+{
+    AnswerCheck check;
+    check.screen = screen;
+    check.announceRefusals = false;
+    return check;
 }
 
 AnswerCheck AnswerCheck::Refusal(Feedback* screen, QString title)

@@ -32,6 +32,11 @@ struct AnswerCheck {
 
     static AnswerCheck Refusal(Feedback* screen, QString title);
     static AnswerCheck Upload(Feedback* screen, QString warningTitle, QString errorTitle);
+    // Hides the screen's loader but shows no alert for a refusal (checks whose refusal the
+    // screen leaves unannounced).
+    static AnswerCheck Quiet(Feedback* screen);
+
+    bool announceRefusals = true;
 };
 
 // Writes the transport failure line: "Response: " + body + " error: " + status.

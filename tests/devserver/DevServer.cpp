@@ -108,6 +108,17 @@ QString DevServer::apiUrl() const { return QStringLiteral("http://127.0.0.1:%1/a
 
 QUrl DevServer::baseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
 
+QString DevServer::console()
+{
+    if (m_process) {
+        m_process->setReadChannel(QProcess::StandardOutput);
+        while (m_process->waitForReadyRead(0)) {
+        }
+        m_out += m_process->readAllStandardOutput();
+    }
+    return QString::fromUtf8(m_out);
+}
+
 QString DevServer::log()
 {
     if (m_process) {

@@ -38,6 +38,8 @@ public:
     const QString& dbPath() const { return m_dbPath; }
     // Everything the server wrote to standard error so far: its request log.
     QString log();
+    // Everything the server printed on standard output so far: its console.
+    QString console();
     // The listening line, as printed.
     const QString& listeningLine() const { return m_listeningLine; }
 

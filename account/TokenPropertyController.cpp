@@ -1,0 +1,248 @@
+#include "account/TokenPropertyController.h"
+
+#include "account/LogoutController.h"
+#include "images/Pictures.h"
+#include "net/Completion.h"
+#include "platform/PhotoPicker.h"
+#include "state/AppDataConfig.h"
+#include "ui/SceneHost.h"
+
+namespace velmora {
+
+namespace {
+constexpr int kTokenLength = 9;
+const QString kAddressInputs[] = { QStringLiteral("txtStreet"), QStringLiteral("txtNumExt"),
+    QStringLiteral("txtNumInt"), QStringLiteral("txtZipCode") };
+
+int currentUserId()
+{
+    const auto& user = AppDataConfig::Instance()->CurrentProfileUser;
+    return user ? user->Id : 0;
+}
+} // namespace
+
+TokenPropertyController::TokenPropertyController(QObject* parent)
+    : ScreenController(parent)
+    , m_cutter(this)
+    , m_map(this)
+{
+    DefineSection(QStringLiteral("Main"), { QStringLiteral("pnlMain"), QStringLiteral("pnlFormToken") });
+    DefineSection(QStringLiteral("Map"), { QStringLiteral("pnlFormToken") });
+    DefineSection(QStringLiteral("RegisterSubtoken"),
+        { QStringLiteral("pnlMain"), QStringLiteral("pnlFormToken"), QStringLiteral("pnlRegisterSubtoken") });
+    for (const char* panel : { "pnlRegisterSubtoken", "pnlUserCUtter" })
+        ui(QString::fromLatin1(panel)).hide();
+    m_map.setPnlMain(&ui(QStringLiteral("pnlMain")));
+    connect(&m_cutter, &ImageCutter::onImageCutHandled, this, [this](Widget* target) {
+        if (target)
+            SetImageProperty(target->picture());
+    });
+    // The location panel closes itself; the form is then the current section again.
+    connect(m_map.panel(), &Widget::changed, this, [this] {
+        if (!m_map.panel()->shown() && currentSection() == QLatin1String("Map"))
+            SetPanel(QStringLiteral("Main"));
+    });
+}
+
+void TokenPropertyController::Start()
+{
+    m_map.Open();
+    // The request of the dashboard's subtoken action stays for the rest of the run.
+    if (AppDataConfig::Instance()->InternalSection == QLatin1String("Subtoken"))
+        ViewRegisterSubtoken();
+    else
+        SetPanel(QStringLiteral("Main"));
+}
+
+void TokenPropertyController::ViewRegisterSubtoken()
+{
+    ui(QStringLiteral("txtSubtoken")).setText(QString());
+    SetPanel(QStringLiteral("RegisterSubtoken"));
+}
+
+void TokenPropertyController::ViewMap()
+{
+    SetPanel(QStringLiteral("Map"));
+    m_map.setPnlMain(&ui(QStringLiteral("pnlMain")));
+    m_map.ShowMap();
+}
+
+void TokenPropertyController::SetAddressEditable(bool editable)
+{
+    for (const QString& input : kAddressInputs)
+        ui(input).setEnabled(editable);
+}
+
+void TokenPropertyController::ValidatePreregisterPropertyHandled()
+{
+    const QString token = ui(QStringLiteral("txtToken")).text();
+    if (token.size() < kTokenLength)
+        return;
+    SetAddressEditable(true);
+    GetPropertyPreregister(token);
+}
+
+void TokenPropertyController::GetPropertyPreregister(const QString& token)
+{
+    m_checkedToken = token;
+    ShowLoader(QString());
+    Form form;
+    form.AddField(QStringLiteral("idUser"), currentUserId());
+    form.AddField(QStringLiteral("token"), token);
+    ServerConnect::Instance()->Post(QStringLiteral("GetPropertyPreregister"), form, this,
+        [this, token](const RequestResult& result) { PreregisterAnswer(token, result); });
+}
+
+void TokenPropertyController::PreregisterAnswer(const QString& token, const RequestResult& result)
+{
+    const auto envelope = AnswerCheck::Quiet(this)(result);
+    if (!envelope || token != m_checkedToken)
+        return;
+    const auto first = envelope->EntryAt(0);
+    if (!first)
+        return;
+    if (const auto property = decodePayload<NeighborProperty>(*first, QStringLiteral("GetPropertyPreregister")))
+        ShowPreregisteredAddress(*property);
+}
+
+void TokenPropertyController::ShowPreregisteredAddress(const NeighborProperty& property)
+{
+    ui(QStringLiteral("txtStreet")).setText(property.Street);
+    ui(QStringLiteral("txtNumExt")).setText(QString::number(property.NumExt));
+    ui(QStringLiteral("txtNumInt")).setText(QString::number(property.NumInt));
+    ui(QStringLiteral("txtZipCode")).setText(property.ZipCode);
+    SetAddressEditable(false);
+    ShowAlert(QStringLiteral("Preregistro de propiedad"),
+        QStringLiteral("El token tiene un preregistro y se utilizarán los datos ya registrados"), 0);
+}
+
+void TokenPropertyController::RegisterPropertyHanled()
+{
+    for (const char* input : { "txtAlias", "txtNumExt", "txtStreet", "txtToken", "txtZipCode" }) {
+        if (ui(QString::fromLatin1(input)).text().isEmpty()) {
+            ShowAlert(QStringLiteral("Formulario incompleto"), QStringLiteral("Debes completar todos los campos"), 1);
+            return;
+        }
+    }
+    latititude = QString::number(m_map.currentPositionY(), 'f', 6);
+    longuitude = QString::number(m_map.currentPositionX(), 'f', 6);
+    ShowLoader(QStringLiteral("Registrando propiedad"));
+    Form form;
+    form.AddField(QStringLiteral("alias"), ui(QStringLiteral("txtAlias")).text());
+    form.AddField(QStringLiteral("token"), ui(QStringLiteral("txtToken")).text());
+    form.AddField(QStringLiteral("numExt"), ui(QStringLiteral("txtNumExt")).text());
+    form.AddField(QStringLiteral("numInt"), ui(QStringLiteral("txtNumInt")).text());
+    form.AddField(QStringLiteral("street"), ui(QStringLiteral("txtStreet")).text());
+    form.AddField(QStringLiteral("zipCode"), ui(QStringLiteral("txtZipCode")).text());
+    form.AddField(QStringLiteral("latitude"), latititude);
+    form.AddField(QStringLiteral("longuitude"), longuitude);
+    form.AddField(QStringLiteral("idUser"), currentUserId());
+    if (imageSelected)
+        form.AddPicture(QStringLiteral("ImageProperty"), ui(QStringLiteral("imgProperty")).picture(),
+            QStringLiteral("property.png"));
+    ServerConnect::Instance()->Post(QStringLiteral("RegisterProperty"), form, this,
+        [this](const RequestResult& result) { RegisterPropertyAnswer(result); });
+}
+
+void TokenPropertyController::RegisterPropertyAnswer(const RequestResult& result)
+{
+    const auto envelope = AnswerCheck::Upload(
+        this, QStringLiteral("No se ha creado la propiedad"), QStringLiteral("Error al crear la propiedad"))(result);
+    if (!envelope)
+        return;
+    const auto first = envelope->EntryAt(0);
+    const auto property
+        = first ? decodePayload<NeighborProperty>(*first, QStringLiteral("RegisterProperty")) : std::nullopt;
+    if (!property || property->Id == 0) {
+        ShowAlert(QStringLiteral("No se ha creado la propiedad"), envelope->Message, 1);
+        return;
+    }
+    EnterProperty(*property);
+}
+
+void TokenPropertyController::RegisterSubtokenHandled()
+{
+    const QString subtoken = ui(QStringLiteral("txtSubtoken")).text();
+    if (subtoken.isEmpty()) {
+        ShowAlert(QStringLiteral("Subtoken"), QStringLiteral("Escribe el subtoken"), 1);
+        return;
+    }
+    ShowLoader(QString());
+    Form form;
+    form.AddField(QStringLiteral("idUser"), currentUserId());
+    form.AddField(QStringLiteral("Subtoken"), subtoken);
+    ServerConnect::Instance()->Post(QStringLiteral("RegisterSubToken"), form, this,
+        [this](const RequestResult& result) { RegisterSubTokenAnswer(result); });
+}
+
+void TokenPropertyController::RegisterSubTokenAnswer(const RequestResult& result)
+{
+    const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Subtoken"))(result);
+    if (!envelope)
+        return;
+    const auto first = envelope->EntryAt(0);
+    const auto property
+        = first ? decodePayload<NeighborProperty>(*first, QStringLiteral("RegisterSubToken")) : std::nullopt;
+    if (!property || property->Id == 0) {
+        ShowAlert(QStringLiteral("Subtoken"), QStringLiteral("No se encontró la privada"), 1);
+        return;
+    }
+    EnterProperty(*property);
+}
+
+// For this run only: the next start selects it again through the login.
+void TokenPropertyController::EnterProperty(const NeighborProperty& property)
+{
+    AppDataConfig::Instance()->CurrentProperty = property;
+    OpenScene(QStringLiteral("Dashboard"));
+}
+
+bool TokenPropertyController::hasCamera() const
+{
+    const PhotoPicker* picker = PhotoPicker::current();
+    return picker && picker->HasCamera();
+}
+
+void TokenPropertyController::ShowCutter(const QImage& picture)
+{
+    m_cutter.SetPicture(picture);
+    ui(QStringLiteral("pnlUserCUtter")).show();
+}
+
+void TokenPropertyController::GetImageFromGallery()
+{
+    Pictures::FromGallery(this, [this](const QImage& picture) { ShowCutter(picture); });
+}
+
+void TokenPropertyController::GetImageFromCamera()
+{
+    Pictures::FromCamera(this, [this](const QImage& picture) { ShowCutter(picture); });
+}
+
+void TokenPropertyController::SetImageProperty(const QImage& picture)
+{
+    ui(QStringLiteral("imgProperty")).setPicture(picture);
+    imageSelected = !picture.isNull();
+    ui(QStringLiteral("pnlUserCUtter")).hide();
+}
+
+void TokenPropertyController::LogOut()
+{
+    if (AppDataConfig::Instance()->CurrentProperty)
+        OpenScene(QStringLiteral("Dashboard"));
+    else
+        LogoutController::Instance()->LogOutSession();
+}
+
+void TokenPropertyController::Return()
+{
+    const QString section = currentSection();
+    if (section == QLatin1String("Main"))
+        LogOut();
+    else if (section == QLatin1String("Map"))
+        m_map.CancelSelectUbication(); // closing the panel brings the form back
+    else if (!section.isEmpty())
+        SetPanel(QStringLiteral("Main"));
+}
+
+} // namespace velmora
