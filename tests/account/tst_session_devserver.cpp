@@ -11,6 +11,7 @@
 #include "account/LogoutController.h"
 #include "account/PushNotificationsHandler.h"
 #include "platform/LoopbackPushService.h"
+#include "state/SecureToken.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 
@@ -57,6 +58,7 @@ class TestSessionDevServer : public QObject {
         AppDataConfig::Instance()->UrlServer = server->apiUrl();
         auto run = std::make_unique<DesktopRun>();
         run->push = LoopbackPushService::KeptIn(folder, server->baseUrl(), 60000);
+        run->push->SetTokenSource([] { return SecureToken::getToken(); });
         PushNotificationsHandler::setService(run->push.get());
         DesktopRun* r = run.get();
         connect(r->push.get(), &LoopbackPushService::notificationArrived, this,
@@ -101,6 +103,7 @@ private slots:
     {
         test::RecordingSceneHost host(QStringLiteral("Login"));
         LoopbackPushService push(server->baseUrl(), QStringLiteral("desktop-e2e"), 60000);
+        push.SetTokenSource([] { return SecureToken::getToken(); });
         PushNotificationsHandler::setService(&push);
         auto cleanup = qScopeGuard([] { PushNotificationsHandler::setService(nullptr); });
         QList<PushNotification> arrived;
