@@ -135,7 +135,18 @@ private slots:
     {
         QTemporaryDir folder;
         auto cleanup = qScopeGuard([] { PushNotificationsHandler::setService(nullptr); });
+        // The device identifier is the device's secret: registering it writes it to no log line.
+        static QStringList logged;
+        logged.clear();
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            logged.append(text);
+            previous(type, context, text);
+        });
         auto first = startRun(folder.path());
+        qInstallMessageHandler(previous);
+        QVERIFY(!logged.isEmpty());
+        QVERIFY(!logged.join(QLatin1Char('\n')).contains(first->push->DeviceId()));
         QCOMPARE(EncryptedPreferences::Read(QStringLiteral("CurrentIdPushNotifications")), first->push->DeviceId());
         QCOMPARE(queuedFor(QStringLiteral("residente@velmora.test"), QStringLiteral("Antes del reinicio")), 1);
         first->push->PollNow();
