@@ -70,14 +70,14 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_shared = started();
+        m_shared = started({QStringLiteral("--login-delay-ms"), QStringLiteral("150")});
         QVERIFY(m_shared);
     }
     void cleanupTestCase() { m_shared.reset(); }
 
     void slowClientsDoNotStallTheOthers()
     {
-        auto server = started();
+        DevServer* server = m_shared.get();
         QVERIFY(server);
         std::vector<std::unique_ptr<QTcpSocket>> slow;
         for (int i = 0; i < 64; ++i) {
@@ -184,7 +184,7 @@ private slots:
     // The throttle's arithmetic is tested on its own clock; here, that the login goes through it.
     void repeatedFailedLoginsWaitThenTheRightPasswordWorks()
     {
-        auto server = started({QStringLiteral("--login-delay-ms"), QStringLiteral("150")});
+        DevServer* server = m_shared.get();
         QVERIFY(server);
         const auto login = [&](const QString& password) {
             const auto a = httpPost(QUrl(server->apiUrl() + QStringLiteral("LoginUser")),
