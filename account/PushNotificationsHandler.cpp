@@ -51,9 +51,9 @@ void PushNotificationsHandler::GetIdPushNotification()
 
 void PushNotificationsHandler::IdsAvailable(const QString& userID, const QString& pushToken)
 {
+    // The identifier is the device's secret: it is sent to the server, never written to a log.
+    Q_UNUSED(pushToken)
     qCInfo(lcApp) << "GetIdPushNotification IdsAvailable";
-    qCInfo(lcApp).noquote() << QStringLiteral("UserID:") + userID;
-    qCInfo(lcApp).noquote() << QStringLiteral("pushToken:") + pushToken;
     UpdatePushNotificationProfileUser(userID);
 }
 

@@ -7,6 +7,7 @@
 #include "app/FirstFrame.h"
 #include "crypto/PreferenceCipher.h"
 #include "platform/LoopbackPushService.h"
+#include "state/SecureToken.h"
 #include "platform/LocationServiceQt.h"
 #include "platform/NativeDialogDesktop.h"
 #include "platform/PhotoPickerDesktop.h"
@@ -70,6 +71,7 @@ int main(int argc, char* argv[])
     AppDataConfig::Instance();
     const auto pushService
         = LoopbackPushService::KeptIn(preferencesFolder(), QUrl(Settings::current().serverUrl), 5000);
+    pushService->SetTokenSource([] { return SecureToken::getToken(); });
     PushNotificationsHandler::setService(pushService.get());
     DesktopPhotoPicker photoPicker;
     PhotoPicker::install(&photoPicker);

@@ -119,4 +119,14 @@ std::optional<FormContents> parseJsonObject(const QByteArray& body)
     return form;
 }
 
+void ApiRequest::refuseWhileThrottled(const QString& kind, const QString& email) const
+{
+    const auto wait = m_context.throttle->waitFor(kind, email, remoteAddress);
+    if (!wait)
+        return;
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(*wait).count();
+    throw Refusal::error(
+        QStringLiteral("Demasiados intentos fallidos; intenta de nuevo en %1 segundos").arg(std::max<long long>(1, seconds)));
+}
+
 } // namespace velmora::devserver

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServerContext.h"
+
 #include "Accounts.h"
 
 #include <QByteArray>
@@ -58,6 +60,22 @@ public:
     void setUser(Account account);
     // The user the request was about, for the log (the token's, or the one who logged in).
     std::optional<qint64> logUserId;
+    // The address the request came from.
+    QString remoteAddress;
+
+    // A password check of a kind ("login", "reset") on the account of this e-mail, slowed down
+    // by the server's throttle: refuses with an Error while the account or the address must wait,
+    // else runs the check and records its outcome. Returns the check's result.
+    template <class Check>
+    auto throttled(const QString& kind, const QString& email, Check check) const
+    {
+        refuseWhileThrottled(kind, email);
+        auto result = check();
+        m_context.throttle->record(kind, email, remoteAddress, bool(result));
+        return result;
+    }
+
+    void refuseWhileThrottled(const QString& kind, const QString& email) const;
 
     std::optional<QString> value(const QString& name) const;
     // A field that must be there (it may be empty); refuses "Falta el campo <name>" otherwise.

@@ -73,8 +73,8 @@ inline void addAllEndpoints(ApiRegistry& api)
 // propiedad no pertenece al usuario") otherwise.
 qint64 requireLinkedProperty(const ApiRequest& req, Database::Session& s, qint64 userId, const QString& field);
 
-// The desktop push delivery outside the API: GET /push/poll and POST /push/send.
-void registerPushDelivery(httplib::Server& server, Database& db);
+// The desktop push delivery outside the API: GET /push/poll, for the device and its user only.
+void registerPushDelivery(httplib::Server& server, Database& db, const Auth& auth);
 
 // The association's web payment page: GET/POST /Association/UserPayment (and its /Login).
 void registerPaymentPage(httplib::Server& server, Database& db, const Auth& auth, const ServerContext& context);

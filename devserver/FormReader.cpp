@@ -4,17 +4,44 @@
 
 namespace velmora::devserver {
 
-std::optional<FormContents> readForm(const httplib::Request& req, const httplib::ContentReader& reader, bool allowJson)
+namespace {
+
+// The refusal of a form beyond the limits, or an empty text.
+QString beyondLimits(const FormContents& form)
 {
+    if (form.fields.size() + form.files.size() > FormLimits::kMaxParts)
+        return QStringLiteral("El formulario tiene demasiados campos");
+    for (const auto& [name, value] : form.fields) {
+        if (value.size() > FormLimits::kMaxFieldChars)
+            return QStringLiteral("El campo %1 pasa de %2 caracteres").arg(name.left(40)).arg(FormLimits::kMaxFieldChars);
+    }
+    return {};
+}
+
+std::optional<FormContents> readBody(const httplib::Request& req, const httplib::ContentReader& reader, bool allowJson,
+                                     QString* refusal)
+{
+    size_t total = 0;
+    const auto counted = [&](size_t length) {
+        total += length;
+        if (total <= FormLimits::kMaxBodyBytes)
+            return true;
+        *refusal = QStringLiteral("La solicitud pasa de %1 MB").arg(FormLimits::kMaxBodyBytes / (1024 * 1024));
+        return false;
+    };
     if (req.is_multipart_form_data()) {
         std::vector<httplib::MultipartFormData> parts;
         const bool ok = reader(
             [&](const httplib::MultipartFormData& header) {
+                if (qsizetype(parts.size()) >= FormLimits::kMaxParts) {
+                    *refusal = QStringLiteral("El formulario tiene demasiados campos");
+                    return false;
+                }
                 parts.push_back(header);
                 return true;
             },
             [&](const char* data, size_t length) {
-                if (parts.empty())
+                if (parts.empty() || !counted(length))
                     return false;
                 parts.back().content.append(data, length);
                 return true;
@@ -36,6 +63,8 @@ std::optional<FormContents> readForm(const httplib::Request& req, const httplib:
 
     std::string body;
     if (!reader([&](const char* data, size_t length) {
+            if (!counted(length))
+                return false;
             body.append(data, length);
             return true;
         }))
@@ -44,6 +73,20 @@ std::optional<FormContents> readForm(const httplib::Request& req, const httplib:
     if (allowJson && req.get_header_value("Content-Type").rfind("application/json", 0) == 0)
         return parseJsonObject(bytes);
     return parseUrlEncoded(bytes);
+}
+
+} // namespace
+
+std::optional<FormContents> readForm(const httplib::Request& req, const httplib::ContentReader& reader, bool allowJson,
+                                     QString* refusal)
+{
+    QString reason;
+    std::optional<FormContents> form = readBody(req, reader, allowJson, &reason);
+    if (form && reason.isEmpty())
+        reason = beyondLimits(*form);
+    if (refusal)
+        *refusal = reason;
+    return reason.isEmpty() ? form : std::nullopt;
 }
 
 } // namespace velmora::devserver

@@ -336,7 +336,7 @@ void addGuardEndpoints(ApiRegistry& api)
                 continue;
             }
             NeighborInAsociation neighbor;
-            neighbor.Neighbor = VisitCodes::publicProfile(s, st.integer(0), media);
+            neighbor.Neighbor = VisitCodes::guardProfile(s, st.integer(0), media);
             neighbor.Property = property;
             ResponseAPI reply = Envelope::success(Verdict::IsNeighbor);
             Envelope::addJson(reply, QStringLiteral("Neighbor"), neighbor);
@@ -486,7 +486,7 @@ void addGuardEndpoints(ApiRegistry& api)
         QList<VisitCodeVigilant> list;
         for (const auto& [userId, propertyId] : links) {
             VisitCodeVigilant entry;
-            entry.UserNeighbor = VisitCodes::publicProfile(s, userId, media);
+            entry.UserNeighbor = VisitCodes::guardProfile(s, userId, media);
             for (const NeighborProperty& p : Accounts::properties(s, userId, media)) {
                 if (p.Id == propertyId)
                     entry.Property = p;

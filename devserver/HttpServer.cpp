@@ -6,6 +6,7 @@
 #include "Envelope.h"
 #include "FormReader.h"
 #include "Log.h"
+#include "Media.h"
 #include "ServerContext.h"
 
 #include <QElapsedTimer>
@@ -17,15 +18,38 @@ namespace velmora::devserver {
 
 namespace {
 
-constexpr size_t kMaxBody = 64 * 1024 * 1024;
-// Each kept-alive connection holds a worker while it idles, and a client opens several at once
-// (API calls, picture downloads, push polling): with too few workers a new connection waits for
-// an idle one to time out.
-constexpr size_t kWorkers = 32;
+// Each connection holds a worker while it is open, and a client opens several at once (API calls,
+// picture downloads, push polling); slow clients are bounded by the request deadline and the cap
+// per address, which stays below the workers.
+constexpr size_t kWorkers = 128;
 constexpr time_t kKeepAliveSeconds = 2;
 const char* const kJsonType = "application/json; charset=utf-8";
 
 bool isApiPath(const std::string& path) { return path.rfind("/api/Mobile", 0) == 0; }
+
+// Also a request whose line the library could not parse, judged by its raw target.
+bool isApiRequest(const httplib::Request& req)
+{
+    return req.path.empty() ? GuardedServer::rawTargetStartsWith("/api/Mobile") : isApiPath(req.path);
+}
+
+// A Content-Length that is a plain decimal number no larger than the body taken. A request that
+// may carry a body says how long it is (or sends it chunked): the library would otherwise read
+// it to the end of the connection.
+bool acceptableLength(const httplib::Request& req)
+{
+    const size_t count = req.get_header_value_count("Content-Length");
+    if (count == 0)
+        return req.has_header("Transfer-Encoding") || (req.method != "POST" && req.method != "PUT" && req.method != "PATCH");
+    const std::string first = req.get_header_value("Content-Length");
+    for (size_t i = 1; i < count; ++i) {
+        if (req.get_header_value("Content-Length", i) != first)
+            return false;
+    }
+    if (first.empty() || first.size() > 12 || first.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    return std::stoull(first) <= HttpServer::kMaxBody;
+}
 
 // Endpoint names come from the path; keep the log and the message readable.
 QString printable(const std::string& text)
@@ -52,8 +76,9 @@ QString outcome(const ResponseAPI& envelope)
 
 } // namespace
 
-HttpServer::HttpServer(Database& db, const Auth& auth, const ApiRegistry& api, ServerContext& context)
-    : m_db(db), m_auth(auth), m_api(api), m_context(context)
+HttpServer::HttpServer(Database& db, const Auth& auth, const ApiRegistry& api, ServerContext& context,
+                       ConnectionLimits limits)
+    : m_db(db), m_auth(auth), m_api(api), m_context(context), m_server(limits)
 {
     m_server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     m_server.set_keep_alive_timeout(kKeepAliveSeconds);
@@ -64,6 +89,26 @@ HttpServer::HttpServer(Database& db, const Auth& auth, const ApiRegistry& api, S
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
     m_server.set_payload_max_length(kMaxBody);
+    // An absurd or too large length is refused before a byte of the body is read, and the
+    // connection ends with the answer.
+    m_server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (acceptableLength(req))
+            return httplib::Server::HandlerResponse::Unhandled;
+        GuardedServer::closeAfterThisAnswer();
+        if (isApiPath(req.path)) {
+            ResponseAPI envelope = Envelope::error(
+                QStringLiteral("La solicitud pasa de %1 MB o no dice su longitud").arg(kMaxBody / (1024 * 1024)));
+            envelope.Source = QStringLiteral("velmora-devserver");
+            answer(res, envelope);
+        } else {
+            res.status = 413;
+            res.set_content("{\"error\":\"the body is too large or its length is missing or not valid\"}", kJsonType);
+        }
+        Log::request(QStringLiteral("%1 %2 -> refused, Content-Length %3")
+                         .arg(QString::fromStdString(req.method), printable(req.path),
+                              printable(req.get_header_value("Content-Length"))));
+        return httplib::Server::HandlerResponse::Handled;
+    });
 
     m_server.Post(R"(/api/Mobile/(.*))", [this](const httplib::Request& req, httplib::Response& res,
                                                const httplib::ContentReader& reader) { serveApi(req, res, reader); });
@@ -73,7 +118,7 @@ HttpServer::HttpServer(Database& db, const Auth& auth, const ApiRegistry& api, S
         answer(res, envelope);
         Log::request(QStringLiteral("GET %1 -> %2").arg(printable(req.matches[1].str()), outcome(envelope)));
     });
-    registerPushDelivery(m_server, m_db);
+    registerPushDelivery(m_server, m_db, m_auth);
     registerPaymentPage(m_server, m_db, m_auth, m_context);
     m_server.Get(R"(/media/(.*))", [this](const httplib::Request& req, httplib::Response& res) { serveMedia(req, res); });
 
@@ -81,7 +126,11 @@ HttpServer::HttpServer(Database& db, const Auth& auth, const ApiRegistry& api, S
     // still gets an envelope.
     m_server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req,
                                                                        httplib::Response& res) {
-        if (!isApiPath(req.path))
+        // After a request that could not be read as one, what follows on the connection cannot be
+        // trusted to start a request.
+        if (res.status == 400 || res.status == 414)
+            GuardedServer::closeAfterThisAnswer();
+        if (!isApiRequest(req))
             return httplib::Server::HandlerResponse::Unhandled;
         const int status = res.status;
         ResponseAPI envelope = Envelope::error(QStringLiteral("Solicitud no válida"));
@@ -111,13 +160,18 @@ void HttpServer::serveApi(const httplib::Request& req, httplib::Response& res, c
     const QString endpoint = printable(req.matches[1].str());
     ResponseAPI envelope;
     std::optional<qint64> userId;
-    if (auto form = readForm(req, reader, false)) {
+    QString refusal;
+    if (auto form = readForm(req, reader, false, &refusal)) {
+        // Pictures are decoded here, before any handler takes the database.
+        const PrecheckedPictures pictures(form->files);
         ApiRequest request(endpoint, std::move(*form), QByteArray::fromStdString(req.get_header_value("Authorization")),
                            m_db, m_auth, m_context);
+        request.remoteAddress = QString::fromStdString(req.remote_addr);
         envelope = m_api.dispatch(request);
         userId = request.logUserId;
     } else {
-        envelope = Envelope::error(QStringLiteral("El cuerpo de la solicitud no es un formulario válido"));
+        envelope = Envelope::error(refusal.isEmpty() ? QStringLiteral("El cuerpo de la solicitud no es un formulario válido")
+                                                     : refusal);
         envelope.Source = endpoint;
     }
     answer(res, envelope);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GuardedServer.h"
+
 #include <httplib.h>
 
 namespace velmora::devserver {
@@ -14,7 +16,8 @@ struct ServerContext;
 // envelope, whatever went wrong.
 class HttpServer {
 public:
-    HttpServer(Database& db, const Auth& auth, const ApiRegistry& api, ServerContext& context);
+    HttpServer(Database& db, const Auth& auth, const ApiRegistry& api, ServerContext& context,
+               ConnectionLimits limits = {});
 
     // Binds 127.0.0.1:port (0 picks a free port) and sets the media's address to that port.
     // Returns the port, or -1 when it cannot.
@@ -27,6 +30,8 @@ public:
     static constexpr const char* kHost = "127.0.0.1";
     static constexpr const char* kApiPrefix = "/api/Mobile/";
     static constexpr const char* kMediaPrefix = "/media/";
+    // The largest request body taken; a longer announced Content-Length is refused unread.
+    static constexpr size_t kMaxBody = 64 * 1024 * 1024;
 
 private:
     void serveApi(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader);
@@ -36,7 +41,7 @@ private:
     const Auth& m_auth;
     const ApiRegistry& m_api;
     ServerContext& m_context;
-    httplib::Server m_server;
+    GuardedServer m_server;
 };
 
 } // namespace velmora::devserver

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QHash>
 #include <QSaveFile>
 
 #include <openssl/rand.h>
@@ -116,7 +117,12 @@ std::optional<QString> MediaStore::fileFor(const QString& name) const
     return real;
 }
 
-bool isAcceptablePng(const QByteArray& bytes)
+namespace {
+
+// The verdicts of the request being served on this thread, by the address of the bytes.
+thread_local QHash<const char*, std::pair<qsizetype, bool>> t_verdicts;
+
+bool decodesAsAcceptablePng(const QByteArray& bytes)
 {
     // Signature, then the IHDR chunk (length 13) with width and height.
     if (bytes.size() > MediaStore::kMaxPictureBytes || bytes.size() < 8 + 8 + 13 || !bytes.startsWith(kPngSignature))
@@ -126,7 +132,7 @@ bool isAcceptablePng(const QByteArray& bytes)
     const quint32 width = bigEndian32(bytes, 16);
     const quint32 height = bigEndian32(bytes, 20);
     if (width == 0 || height == 0 || width > quint32(MediaStore::kMaxPictureSide)
-        || height > quint32(MediaStore::kMaxPictureSide))
+        || height > quint32(MediaStore::kMaxPictureSide) || qint64(width) * height > MediaStore::kMaxPicturePixels)
         return false;
     // The rest must decode too: a signature in front of anything else is not a picture.
     QByteArray copy = bytes;
@@ -137,6 +143,24 @@ bool isAcceptablePng(const QByteArray& bytes)
     const QImage image = reader.read();
     return !image.isNull() && image.width() == int(width) && image.height() == int(height);
 }
+
+} // namespace
+
+bool isAcceptablePng(const QByteArray& bytes)
+{
+    const auto known = t_verdicts.constFind(bytes.constData());
+    if (known != t_verdicts.constEnd() && known->first == bytes.size())
+        return known->second;
+    return decodesAsAcceptablePng(bytes);
+}
+
+void PrecheckedPictures::precheck(const QByteArray& bytes)
+{
+    if (!bytes.isEmpty())
+        t_verdicts.insert(bytes.constData(), {bytes.size(), decodesAsAcceptablePng(bytes)});
+}
+
+PrecheckedPictures::~PrecheckedPictures() { t_verdicts.clear(); }
 
 QString defaultMediaDirectory(const QString& dbPath)
 {

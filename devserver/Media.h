@@ -46,17 +46,39 @@ public:
 
     // Pictures above this size are refused on upload.
     static constexpr qsizetype kMaxPictureBytes = 5 * 1024 * 1024;
-    // A picture's width and height must be in 1..kMaxPictureSide.
+    // A picture's width and height must be in 1..kMaxPictureSide, and it may hold at most
+    // kMaxPicturePixels pixels (a 12-megapixel photo).
     static constexpr int kMaxPictureSide = 4096;
+    static constexpr qint64 kMaxPicturePixels = 12'000'000;
 
 private:
     QString m_directory; // absolute
     QString m_baseUrl;
 };
 
-// True when the bytes are a PNG picture that decodes, of at most kMaxPictureBytes and with
-// sides within kMaxPictureSide.
+// True when the bytes are a PNG picture that decodes, of at most kMaxPictureBytes, with sides
+// within kMaxPictureSide and at most kMaxPicturePixels pixels.
 bool isAcceptablePng(const QByteArray& bytes);
+
+// Decodes the uploaded pictures of a request up front, outside any database lock. While it lives,
+// isAcceptablePng() on these same bytes (or a copy sharing them) on this thread answers with the
+// verdict found here instead of decoding again, so handlers that check a picture while holding
+// the database do not hold it for the decoding.
+class PrecheckedPictures {
+public:
+    template <class Files>
+    explicit PrecheckedPictures(const Files& files)
+    {
+        for (const auto& file : files)
+            precheck(file.content);
+    }
+    ~PrecheckedPictures();
+    PrecheckedPictures(const PrecheckedPictures&) = delete;
+    PrecheckedPictures& operator=(const PrecheckedPictures&) = delete;
+
+private:
+    static void precheck(const QByteArray& bytes);
+};
 
 // The subfolder of the users' uploaded profile pictures.
 inline const QString kUserPictureFolder = QStringLiteral("users");

@@ -76,7 +76,23 @@ CommandLine parseServe(const QStringList& arguments)
             .arg(Settings::fromBuild().profileCodeSeconds),
         QStringLiteral("N"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not log each request."));
-    p.addOptions({help, port, db, media, reset, prefsKey, demoPassword, profileCodeSeconds, quiet});
+    const QCommandLineOption requestDeadline(
+        QStringLiteral("request-deadline-ms"),
+        QStringLiteral("Milliseconds a client has to send a whole request, headers and body (default %1).")
+            .arg(ServeOptions().requestDeadlineMs),
+        QStringLiteral("N"));
+    const QCommandLineOption perAddress(
+        QStringLiteral("connections-per-address"),
+        QStringLiteral("Connections open at once from one address (default %1).").arg(ServeOptions().connectionsPerAddress),
+        QStringLiteral("N"));
+    const QCommandLineOption throttleBase(
+        QStringLiteral("login-delay-ms"),
+        QStringLiteral("First wait after repeated failed logins or password resets; it doubles with each "
+                       "further failure (default %1).")
+            .arg(ServeOptions().loginDelayMs),
+        QStringLiteral("N"));
+    p.addOptions({help, port, db, media, reset, prefsKey, demoPassword, profileCodeSeconds, quiet, requestDeadline,
+                  perAddress, throttleBase});
     p.addPositionalArgument(QStringLiteral("push"), QStringLiteral("Queue a push notification and exit (see below)."),
                             QStringLiteral("[push ...]"));
 
@@ -112,6 +128,15 @@ CommandLine parseServe(const QStringList& arguments)
         c.serve.profileCodeSeconds = p.value(profileCodeSeconds).toInt(&ok);
         if (!ok || c.serve.profileCodeSeconds <= 0)
             return exitWith(2, QStringLiteral("--profile-code-seconds needs a whole number of seconds above 0\n"));
+    }
+    for (const auto& [option, target] : {std::pair{&requestDeadline, &c.serve.requestDeadlineMs},
+                                         std::pair{&perAddress, &c.serve.connectionsPerAddress},
+                                         std::pair{&throttleBase, &c.serve.loginDelayMs}}) {
+        if (!p.isSet(*option))
+            continue;
+        *target = p.value(*option).toInt(&ok);
+        if (!ok || *target <= 0)
+            return exitWith(2, QStringLiteral("--%1 needs a whole number above 0\n").arg(option->names().first()));
     }
     return c;
 }

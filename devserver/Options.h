@@ -8,7 +8,8 @@
 namespace velmora::devserver {
 
 // velmora-devserver [--port N] [--db PATH] [--media DIR] [--reset] [--prefs-key KEY] [--demo-password P]
-//                   [--profile-code-seconds N] [--quiet]
+//                   [--profile-code-seconds N] [--quiet] [--request-deadline-ms N]
+//                   [--connections-per-address N] [--login-delay-ms N]
 struct ServeOptions {
     int port = 8787;
     QString dbPath;
@@ -18,6 +19,9 @@ struct ServeOptions {
     QString prefsKey;     // --prefs-key, VELMORA_PREFS_KEY, the client's default
     QString demoPassword; // --demo-password, VELMORA_DEMO_PASSWORD, the build's default
     bool quiet = false;
+    int requestDeadlineMs = 10000;   // --request-deadline-ms: a whole request, headers and body
+    int connectionsPerAddress = 96;  // --connections-per-address
+    int loginDelayMs = 1000;         // --login-delay-ms: the first wait of the failed-login throttle
 };
 
 // velmora-devserver push [--db PATH] (--user EMAIL | --user-id N) --title T [--body B] [--data JSON]

@@ -1,8 +1,8 @@
 #include "ApiRegistry.h"
+#include "Auth.h"
 #include "Database.h"
 #include "Endpoints.h"
 #include "Envelope.h"
-#include "FormReader.h"
 #include "Log.h"
 #include "PushStore.h"
 
@@ -33,17 +33,10 @@ void refuse(httplib::Response& res, int status, const QString& reason)
 // The delivery is for programs on this machine; the server binds loopback anyway.
 bool fromLoopback(const httplib::Request& req) { return req.remote_addr == "127.0.0.1" || req.remote_addr == "::1"; }
 
-QString field(const FormContents& form, const char* name)
-{
-    for (const auto& [key, value] : form.fields) {
-        if (key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return QString();
-}
-
-// GET /push/poll?device=ID&after=N -> {"notifications":[{"id","title","body","additionalData"}]}
-void poll(Database& db, const httplib::Request& req, httplib::Response& res)
+// GET /push/poll?device=ID&after=N with "Authorization: Basic <token>" of the device's user
+// -> {"notifications":[{"id","title","body","additionalData"}]}. Anyone else learns nothing, not
+// even whether the device exists.
+void poll(Database& db, const Auth& auth, const httplib::Request& req, httplib::Response& res)
 {
     QElapsedTimer clock;
     clock.start();
@@ -59,10 +52,19 @@ void poll(Database& db, const httplib::Request& req, httplib::Response& res)
         if (!ok || after < 0)
             return refuse(res, 400, QStringLiteral("after must be a notification id (0 for all)"));
     }
+    const std::optional<Account> user = auth.tokenUser(db, QByteArray::fromStdString(req.get_header_value("Authorization")));
+    if (!user) {
+        Log::request(QStringLiteral("GET /push/poll -> 401 (%1 ms)").arg(clock.elapsed()));
+        return refuse(res, 401, QStringLiteral("the poll needs the token of the device's user"));
+    }
     QList<PushNotificationRow> rows;
     {
         auto s = db.session();
-        rows = PushStore::notificationsAfter(s, device, after);
+        if (PushStore::deviceOwner(s, device) != user->id) {
+            Log::request(QStringLiteral("GET /push/poll user=%1 -> 403 (%2 ms)").arg(user->id).arg(clock.elapsed()));
+            return refuse(res, 403, QStringLiteral("no such device for this user"));
+        }
+        rows = PushStore::notificationsAfter(s, device, user->id, after);
     }
     QJsonArray list;
     for (const PushNotificationRow& n : rows) {
@@ -72,40 +74,10 @@ void poll(Database& db, const httplib::Request& req, httplib::Response& res)
                                 {QStringLiteral("additionalData"), n.additionalData}});
     }
     reply(res, 200, QJsonObject{{QStringLiteral("notifications"), list}});
-    Log::request(QStringLiteral("GET /push/poll -> %1 notification(s) (%2 ms)").arg(rows.size()).arg(clock.elapsed()));
-}
-
-// POST /push/send, form or JSON: user (e-mail) or userId, title, body, data (JSON object text).
-void send(Database& db, const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader)
-{
-    QElapsedTimer clock;
-    clock.start();
-    const auto form = readForm(req, reader, true);
-    if (!fromLoopback(req))
-        return refuse(res, 403, QStringLiteral("loopback only"));
-    if (!form)
-        return refuse(res, 400, QStringLiteral("the body is neither a form nor a JSON object"));
-
-    PushMessage message;
-    message.userEmail = field(*form, "user");
-    if (const QString id = field(*form, "userId"); !id.isEmpty()) {
-        message.userId = parseIdentifier(id);
-        if (!message.userId)
-            return refuse(res, 400, QStringLiteral("userId must be a number"));
-    }
-    message.title = field(*form, "title");
-    message.body = field(*form, "body");
-    message.dataJson = field(*form, "data");
-
-    QString error;
-    const auto queued = PushStore::queue(db, message, &error);
-    if (!queued) {
-        refuse(res, error == QLatin1String("no such user") ? 404 : 400, error);
-        Log::request(QStringLiteral("POST /push/send -> refused: %1 (%2 ms)").arg(error).arg(clock.elapsed()));
-        return;
-    }
-    reply(res, 200, QJsonObject{{QStringLiteral("queued"), *queued}});
-    Log::request(QStringLiteral("POST /push/send -> queued %1 (%2 ms)").arg(*queued).arg(clock.elapsed()));
+    Log::request(QStringLiteral("GET /push/poll user=%1 -> %2 notification(s) (%3 ms)")
+                     .arg(user->id)
+                     .arg(rows.size())
+                     .arg(clock.elapsed()));
 }
 
 } // namespace
@@ -122,11 +94,11 @@ void addPushEndpoints(ApiRegistry& api)
     });
 }
 
-void registerPushDelivery(httplib::Server& server, Database& db)
+// Notifications are queued by the server itself and by its push command, never over HTTP.
+void registerPushDelivery(httplib::Server& server, Database& db, const Auth& auth)
 {
-    server.Get("/push/poll", [&db](const httplib::Request& req, httplib::Response& res) { poll(db, req, res); });
-    server.Post("/push/send", [&db](const httplib::Request& req, httplib::Response& res,
-                                    const httplib::ContentReader& reader) { send(db, req, res, reader); });
+    server.Get("/push/poll",
+               [&db, &auth](const httplib::Request& req, httplib::Response& res) { poll(db, auth, req, res); });
 }
 
 } // namespace velmora::devserver

@@ -10,10 +10,22 @@ namespace velmora::devserver::PushStore {
 
 void registerDevice(Database::Session& s, qint64 userId, const QString& pushId)
 {
+    Transaction tx(s);
+    s.prepare("DELETE FROM push_notifications WHERE device_id = ?1 AND user_id <> ?2").bindAll(pushId, userId).run();
     s.prepare("INSERT INTO devices (push_id, user_id, registered_at) VALUES (?1, ?2, ?3)"
               " ON CONFLICT (push_id) DO UPDATE SET user_id = excluded.user_id, registered_at = excluded.registered_at")
         .bindAll(pushId, userId, utcNow())
         .run();
+    tx.commit();
+}
+
+std::optional<qint64> deviceOwner(Database::Session& s, const QString& deviceId)
+{
+    Statement st = s.prepare("SELECT user_id FROM devices WHERE push_id = ?1");
+    st.bindAll(deviceId);
+    if (!st.step())
+        return std::nullopt;
+    return st.integer(0);
 }
 
 bool unlinkDevice(Database::Session& s, qint64 userId, const QString& pushId)
@@ -22,11 +34,12 @@ bool unlinkDevice(Database::Session& s, qint64 userId, const QString& pushId)
     return s.changes() > 0;
 }
 
-QList<PushNotificationRow> notificationsAfter(Database::Session& s, const QString& deviceId, qint64 afterId, int limit)
+QList<PushNotificationRow> notificationsAfter(Database::Session& s, const QString& deviceId, qint64 userId,
+                                              qint64 afterId, int limit)
 {
     Statement st = s.prepare("SELECT id, title, body, data FROM push_notifications"
-                             " WHERE device_id = ?1 AND id > ?2 ORDER BY id LIMIT ?3");
-    st.bindAll(deviceId, afterId, limit);
+                             " WHERE device_id = ?1 AND user_id = ?2 AND id > ?3 ORDER BY id LIMIT ?4");
+    st.bindAll(deviceId, userId, afterId, limit);
     QList<PushNotificationRow> list;
     while (st.step())
         list.append({st.integer(0), st.text(1), st.text(2), QJsonDocument::fromJson(st.text(3).toUtf8()).object()});

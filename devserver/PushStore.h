@@ -31,14 +31,18 @@ struct PushMessage {
 namespace PushStore {
 
 // Registers the identifier for the user; a device belongs to one user at a time, so an
-// identifier registered before by someone else moves to this user.
+// identifier registered before by someone else moves to this user (the caller's token is the
+// proof, checked before), and what was queued for the previous owner on it is dropped.
 void registerDevice(Database::Session& s, qint64 userId, const QString& pushId);
 // Removes the identifier from the user's devices; false when the user did not have it.
 bool unlinkDevice(Database::Session& s, qint64 userId, const QString& pushId);
 
-// The notifications for the device with an id greater than afterId, oldest first.
-QList<PushNotificationRow> notificationsAfter(Database::Session& s, const QString& deviceId, qint64 afterId,
-                                              int limit = 200);
+// The user the device is registered to.
+std::optional<qint64> deviceOwner(Database::Session& s, const QString& deviceId);
+
+// The notifications queued for the user on the device with an id greater than afterId, oldest first.
+QList<PushNotificationRow> notificationsAfter(Database::Session& s, const QString& deviceId, qint64 userId,
+                                              qint64 afterId, int limit = 200);
 
 // Queues one notification per device of the user. Returns the number queued, or nullopt with the
 // reason (unknown user, additional data that is not a JSON object, no title or body).

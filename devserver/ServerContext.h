@@ -1,6 +1,9 @@
 #pragma once
 
+#include "LoginThrottle.h"
 #include "Media.h"
+
+#include <memory>
 
 namespace velmora::devserver {
 
@@ -9,6 +12,8 @@ struct ServerContext {
     MediaStore media;
     // How long a profile access code stays valid (--profile-code-seconds).
     int profileCodeSeconds = 0;
+    // Failed logins and password resets (--login-delay-ms).
+    std::shared_ptr<LoginThrottle> throttle = std::make_shared<LoginThrottle>(LoginThrottle::Policy{});
 };
 
 } // namespace velmora::devserver

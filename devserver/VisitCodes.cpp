@@ -19,13 +19,17 @@ QDateTime stamp(const QString& text)
 // The creator's profile and property, read once per request for a list of codes.
 class People {
 public:
-    People(Database::Session& s, const MediaStore& media) : m_s(s), m_media(media) {}
+    // forGuard: the lists of the guard station, which get only what its screens draw.
+    People(Database::Session& s, const MediaStore& media, bool forGuard = false)
+        : m_s(s), m_media(media), m_forGuard(forGuard)
+    {
+    }
 
     std::optional<ProfileUserNeighbor> profile(qint64 userId)
     {
         if (!m_profiles.contains(userId)) {
             // A code goes to the guard station too: the person's own profile code and device stay out.
-            m_profiles.insert(userId, publicProfile(m_s, userId, m_media));
+            m_profiles.insert(userId, m_forGuard ? guardProfile(m_s, userId, m_media) : publicProfile(m_s, userId, m_media));
         }
         return m_profiles.value(userId);
     }
@@ -47,6 +51,7 @@ public:
 private:
     Database::Session& m_s;
     const MediaStore& m_media;
+    bool m_forGuard;
     QHash<qint64, std::optional<ProfileUserNeighbor>> m_profiles;
     QHash<std::pair<qint64, qint64>, std::optional<NeighborProperty>> m_properties;
 };
@@ -180,6 +185,21 @@ std::optional<ProfileUserNeighbor> publicProfile(Database::Session& s, qint64 us
     return p;
 }
 
+std::optional<ProfileUserNeighbor> guardProfile(Database::Session& s, qint64 userId, const MediaStore& media)
+{
+    auto p = publicProfile(s, userId, media);
+    if (p) {
+        ProfileUserNeighbor drawn;
+        drawn.Id = p->Id;
+        drawn.Name = p->Name;
+        drawn.LastName = p->LastName;
+        drawn.Status = p->Status;
+        drawn.ImageProfile = p->ImageProfile;
+        p = drawn;
+    }
+    return p;
+}
+
 bool isKnownType(const QString& type)
 {
     for (const char* known : kTypes) {
@@ -248,7 +268,7 @@ std::optional<VisitCodeVigilant> notice(Database::Session& s, qint64 noticeId, c
 
 QList<VisitCodeVigilant> gateHistory(Database::Session& s, qint64 associationId, const MediaStore& media)
 {
-    People people(s, media);
+    People people(s, media, true);
     QList<VisitCodeVigilant> list;
     {
         Statement st = s.prepare("SELECT " CODE_COLUMNS_OF_C " FROM access_codes c JOIN properties p ON p.id = c.property_id"
@@ -264,7 +284,7 @@ QList<VisitCodeVigilant> gateHistory(Database::Session& s, qint64 associationId,
 QList<VisitCodeVigilant> codesByText(Database::Session& s, qint64 associationId, const QString& code,
                                      const MediaStore& media)
 {
-    People people(s, media);
+    People people(s, media, true);
     QList<VisitCodeVigilant> list;
     {
         Statement st = s.prepare("SELECT " CODE_COLUMNS_OF_C " FROM access_codes c JOIN properties p ON p.id = c.property_id"
@@ -281,7 +301,7 @@ QList<VisitCodeVigilant> codesByText(Database::Session& s, qint64 associationId,
 QList<VisitCodeVigilant> pendingNotices(Database::Session& s, qint64 associationId, const QString& wallClock,
                                         const MediaStore& media)
 {
-    People people(s, media);
+    People people(s, media, true);
     QList<VisitCodeVigilant> list;
     Statement st = s.prepare("SELECT " NOTICE_COLUMNS_OF_N " FROM delivery_notices n JOIN properties p ON p.id = n.property_id"
                              " WHERE p.association_id = ?1 AND n.validity >= ?2"

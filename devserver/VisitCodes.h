@@ -44,6 +44,9 @@ QList<VisitCodeVigilant> pendingNotices(Database::Session& s, qint64 association
                                         const MediaStore& media);
 // A profile as other people see it: without the person's own profile code and push identifier.
 std::optional<ProfileUserNeighbor> publicProfile(Database::Session& s, qint64 userId, const MediaStore& media);
+// What the guard station draws of a resident: id, name, status and picture; no phone, e-mail,
+// birthday, gender, interests or dates.
+std::optional<ProfileUserNeighbor> guardProfile(Database::Session& s, qint64 userId, const MediaStore& media);
 
 } // namespace VisitCodes
 

@@ -20,6 +20,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
@@ -31,6 +33,7 @@
 #include <thread>
 
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace velmora::devserver;
@@ -46,12 +49,35 @@ int fail(const QString& text)
     return 1;
 }
 
+// Files of older runs, or made under another umask, become owner-only too: the database with its
+// journal files, the media folder and everything in it.
+void keepPrivate(const ServeOptions& options)
+{
+    const auto ownerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto ownerFolder = ownerFile | QFileDevice::ExeOwner;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const QString path = options.dbPath + QLatin1String(suffix);
+        if (QFileInfo::exists(path))
+            QFile::setPermissions(path, ownerFile);
+    }
+    if (!QFileInfo(options.mediaDir).isDir())
+        return;
+    QFile::setPermissions(options.mediaDir, ownerFolder);
+    QDirIterator it(options.mediaDir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!it.fileInfo().isSymLink())
+            QFile::setPermissions(path, it.fileInfo().isDir() ? ownerFolder : ownerFile);
+    }
+}
+
 int serve(const ServeOptions& options, const sigset_t& stopSignals)
 {
     Log::setQuiet(options.quiet);
     std::unique_ptr<Database> db;
     try {
         QDir().mkpath(QFileInfo(options.dbPath).absolutePath());
+        keepPrivate(options);
         db = Database::open(options.dbPath);
         prepareDatabase(*db, options.reset, SeedOptions{options.demoPassword});
         // Charges fall due while the server is down: the standings follow the calendar.
@@ -64,6 +90,9 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
         Log::info(QStringLiteral("database emptied and seeded again: %1").arg(options.dbPath));
 
     ServerContext context{MediaStore(options.mediaDir), options.profileCodeSeconds};
+    LoginThrottle::Policy throttlePolicy;
+    throttlePolicy.firstDelay = std::chrono::milliseconds(options.loginDelayMs);
+    context.throttle = std::make_shared<LoginThrottle>(throttlePolicy);
     try {
         if (!QDir().mkpath(context.media.directory()))
             return fail(QStringLiteral("cannot create the media folder %1").arg(context.media.directory()));
@@ -86,7 +115,8 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
     const Auth auth(options.prefsKey);
     ApiRegistry api;
     addAllEndpoints(api);
-    HttpServer server(*db, auth, api, context);
+    HttpServer server(*db, auth, api, context,
+                      ConnectionLimits{std::chrono::milliseconds(options.requestDeadlineMs), options.connectionsPerAddress});
     const int port = server.bind(options.port);
     if (port < 0)
         return fail(QStringLiteral("cannot listen on %1:%2").arg(QLatin1String(HttpServer::kHost)).arg(options.port));
@@ -134,6 +164,8 @@ int main(int argc, char* argv[])
     sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // Everything the server writes (database, journal, pictures) is its owner's only.
+    ::umask(077);
 
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velmora-devserver"));

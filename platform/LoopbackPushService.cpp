@@ -9,7 +9,7 @@
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QUuid>
+#include <QRandomGenerator>
 
 Q_LOGGING_CATEGORY(lcPush, "velmora.push")
 
@@ -29,13 +29,20 @@ QString keptDeviceId(const QString& path)
     const QString kept = QString::fromUtf8(readKept(path));
     if (!kept.isEmpty())
         return kept;
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString id = LoopbackPushService::NewDeviceId();
     if (!WritePrivateFile(path, id.toUtf8()))
         qCWarning(lcPush).noquote() << "The device identifier could not be kept in" << path;
     return id;
 }
 
 } // namespace
+
+QString LoopbackPushService::NewDeviceId()
+{
+    quint32 words[8];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex());
+}
 
 std::unique_ptr<LoopbackPushService> LoopbackPushService::KeptIn(const QString& folder, QUrl pollBase,
                                                                  int pollIntervalMs)
@@ -98,7 +105,10 @@ void LoopbackPushService::PollNow()
     url.setQuery(QStringLiteral("device=") + QString::fromLatin1(QUrl::toPercentEncoding(m_deviceId))
                      + QStringLiteral("&after=") + QString::number(m_lastSeen),
                  QUrl::StrictMode);
-    QNetworkReply* reply = m_network->get(QNetworkRequest(url));
+    QNetworkRequest request(url);
+    if (m_token)
+        request.setRawHeader("Authorization", "Basic " + m_token().toUtf8());
+    QNetworkReply* reply = m_network->get(request);
     m_pending = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -35,6 +36,13 @@ public:
     void IdsAvailable(IdsHandler handler) override;
     void Stop() override;
 
+    // The token of the logged-in user, sent with every poll: the server hands a device's
+    // notifications only to the user it is registered to.
+    void SetTokenSource(std::function<QString()> token) { m_token = std::move(token); }
+
+    // A new device identifier: a random secret of 256 bits, in hexadecimal.
+    static QString NewDeviceId();
+
     // The window reports that the user tapped the banner of this notification.
     void Open(const PushNotification& notification);
     // Asks the server at once; nothing while stopped.
@@ -57,6 +65,7 @@ private:
     QPointer<QNetworkReply> m_pending;
     Handler m_received;
     Handler m_opened;
+    std::function<QString()> m_token;
 };
 
 } // namespace velmora

@@ -11,6 +11,7 @@
 #include "account/LogoutController.h"
 #include "account/PushNotificationsHandler.h"
 #include "platform/LoopbackPushService.h"
+#include "state/SecureToken.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 
@@ -57,6 +58,7 @@ class TestSessionDevServer : public QObject {
         AppDataConfig::Instance()->UrlServer = server->apiUrl();
         auto run = std::make_unique<DesktopRun>();
         run->push = LoopbackPushService::KeptIn(folder, server->baseUrl(), 60000);
+        run->push->SetTokenSource([] { return SecureToken::getToken(); });
         PushNotificationsHandler::setService(run->push.get());
         DesktopRun* r = run.get();
         connect(r->push.get(), &LoopbackPushService::notificationArrived, this,
@@ -101,6 +103,7 @@ private slots:
     {
         test::RecordingSceneHost host(QStringLiteral("Login"));
         LoopbackPushService push(server->baseUrl(), QStringLiteral("desktop-e2e"), 60000);
+        push.SetTokenSource([] { return SecureToken::getToken(); });
         PushNotificationsHandler::setService(&push);
         auto cleanup = qScopeGuard([] { PushNotificationsHandler::setService(nullptr); });
         QList<PushNotification> arrived;
@@ -132,7 +135,18 @@ private slots:
     {
         QTemporaryDir folder;
         auto cleanup = qScopeGuard([] { PushNotificationsHandler::setService(nullptr); });
+        // The device identifier is the device's secret: registering it writes it to no log line.
+        static QStringList logged;
+        logged.clear();
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            logged.append(text);
+            previous(type, context, text);
+        });
         auto first = startRun(folder.path());
+        qInstallMessageHandler(previous);
+        QVERIFY(!logged.isEmpty());
+        QVERIFY(!logged.join(QLatin1Char('\n')).contains(first->push->DeviceId()));
         QCOMPARE(EncryptedPreferences::Read(QStringLiteral("CurrentIdPushNotifications")), first->push->DeviceId());
         QCOMPARE(queuedFor(QStringLiteral("residente@velmora.test"), QStringLiteral("Antes del reinicio")), 1);
         first->push->PollNow();

@@ -9,6 +9,8 @@
 #include "ui/Widget.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -104,6 +106,8 @@ private slots:
             {"id":3,"title":"Pago","body":"Nuevo cargo","additionalData":{"TypeNotification":"payment"}},
             {"id":4,"title":"Visita","body":"Código usado","additionalData":{"LoadScene":"AccessControl"}}]})");
         LoopbackPushService push(QUrl(server.baseUrl()), QStringLiteral("device-7"), 60000);
+        QString token = QStringLiteral("token-of-lucia");
+        push.SetTokenSource([&token] { return token; });
         QList<PushNotification> received;
         QList<PushNotification> opened;
         QString error;
@@ -114,12 +118,23 @@ private slots:
         WAIT_COMPARE(received.size(), 2);
         const auto& request = server.requests().at(0);
         QCOMPARE(request.path, QByteArray("/push/poll?device=device-7&after=0"));
+        const auto authorization = [&](int i) {
+            for (const auto& [name, value] : server.requests().at(i).headers) {
+                if (name.compare("Authorization", Qt::CaseInsensitive) == 0)
+                    return value;
+            }
+            return QByteArray();
+        };
+        QCOMPARE(authorization(0), QByteArray("Basic token-of-lucia"));
         QCOMPARE(received.at(1).additionalData.value(QStringLiteral("LoadScene")).toString(), QStringLiteral("AccessControl"));
         QVERIFY(opened.isEmpty());
 
         push.PollNow(); // the same answer again: already seen, not reported twice
         QVERIFY(server.waitForRequests(2));
         QCOMPARE(server.requests().at(1).path, QByteArray("/push/poll?device=device-7&after=4"));
+        token = QStringLiteral("token-of-mateo"); // each poll carries the token stored at that moment
+        WAIT_VERIFY((push.PollNow(), server.requests().size() >= 3));
+        QCOMPARE(authorization(2), QByteArray("Basic token-of-mateo"));
         QTest::qWait(20);
         QCOMPARE(received.size(), 2);
 
@@ -161,7 +176,7 @@ private slots:
 
         const auto push = LoopbackPushService::KeptIn(folder.path(), QUrl(server.baseUrl()), 60000);
         if (deviceFile.isNull())
-            QVERIFY(!QUuid::fromString(push->DeviceId()).isNull());
+            QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(push->DeviceId()).hasMatch());
         else
             QCOMPARE(push->DeviceId(), QStringLiteral("equipo-7"));
         QVERIFY(test::isOwnerOnly(devicePath));
@@ -200,6 +215,16 @@ private slots:
         push.PollNow();
         WAIT_COMPARE(arrived.size(), 1);
         QCOMPARE(server.requests().size(), 2);
+    }
+
+    void newDeviceIdentifiersAreRandomSecrets()
+    {
+        QSet<QString> seen;
+        for (int i = 0; i < 50; ++i)
+            seen.insert(LoopbackPushService::NewDeviceId());
+        QCOMPARE(seen.size(), 50);
+        for (const QString& id : seen)
+            QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(id).hasMatch());
     }
 
     void pushTellsTheDeviceIdentifier()

@@ -182,9 +182,21 @@ HttpAnswer httpPost(const QUrl& url, const QByteArray& body, const QByteArray& c
     return await(network().post(request, body));
 }
 
-HttpAnswer httpGet(const QUrl& url) { return await(network().get(QNetworkRequest(url))); }
+HttpAnswer httpGet(const QUrl& url, const QList<std::pair<QByteArray, QByteArray>>& headers)
+{
+    QNetworkRequest request(url);
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+    return await(network().get(request));
+}
 
 HttpAnswer rawHttpGet(int port, const QByteArray& target)
+{
+    return rawHttp(port, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port)
+                             + "\r\nConnection: close\r\n\r\n");
+}
+
+HttpAnswer rawHttp(int port, const QByteArray& request)
 {
     HttpAnswer a;
     a.transportError = true;
@@ -192,8 +204,7 @@ HttpAnswer rawHttpGet(int port, const QByteArray& target)
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
     if (!socket.waitForConnected(kRequestTimeoutMs))
         return a;
-    socket.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port)
-                 + "\r\nConnection: close\r\n\r\n");
+    socket.write(request);
     QByteArray response;
     // The server closes the connection after the answer.
     while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(kRequestTimeoutMs))

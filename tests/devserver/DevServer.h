@@ -75,10 +75,13 @@ struct HttpAnswer {
 // Plain HTTP to the server, bypassing the client, for bodies and headers the client never sends.
 HttpAnswer httpPost(const QUrl& url, const QByteArray& body, const QByteArray& contentType,
                     const QList<std::pair<QByteArray, QByteArray>>& headers = {});
-HttpAnswer httpGet(const QUrl& url);
+HttpAnswer httpGet(const QUrl& url, const QList<std::pair<QByteArray, QByteArray>>& headers = {});
 // GET with the request target sent exactly as given ("/media/../x" included), which QUrl would
 // tidy up first. Only the status and the body are read.
 HttpAnswer rawHttpGet(int port, const QByteArray& target);
+// Sends these bytes as they are on a new connection and reads the answer to the connection's end
+// (the request should ask to close it).
+HttpAnswer rawHttp(int port, const QByteArray& request);
 
 // The client's own request path: ServerConnect::Post with whatever token is stored, waiting for
 // the completion. nullopt when no answer arrived; an envelope that did not parse gives a

@@ -284,6 +284,8 @@ private slots:
         QList<PushNotification> residentPhone;
         LoopbackPushService guardService(m_server->baseUrl(), QStringLiteral("guard-phone"), 60000);
         LoopbackPushService residentService(m_server->baseUrl(), QStringLiteral("resident-phone"), 60000);
+        guardService.SetTokenSource([] { return tokenFor(kGuard, demoPassword(), clientKey()); });
+        residentService.SetTokenSource([] { return tokenFor(kResident, demoPassword(), clientKey()); });
         QString error;
         QVERIFY(guardService.Initialise(
             {}, {}, [&](const PushNotification& n) { guardPhone.append(n); }, {}, &error));

@@ -379,8 +379,10 @@ private slots:
 
     void longFormIsRead()
     {
-        // Larger than the HTTP library's own limit for URL-encoded forms.
-        const QByteArray body = "Test=Test&Comment=" + QByteArray(200 * 1024, 'a');
+        // Larger than the HTTP library's own limit for URL-encoded forms, in fields within the server's.
+        QByteArray body = "Test=Test";
+        for (int i = 0; i < 50; ++i)
+            body += "&Comment" + QByteArray::number(i) + '=' + QByteArray(4096, 'a');
         const HttpAnswer a = httpPost(endpoint(QStringLiteral("Test")), body, "application/x-www-form-urlencoded");
         QCOMPARE(a.status, 200);
         QCOMPARE(a.envelope()->Type, QStringLiteral("Success"));

@@ -280,6 +280,10 @@ private slots:
             QVERIFY(neighbor && neighbor->Neighbor && neighbor->Property);
             QCOMPARE(neighbor->Neighbor->Id, idOf(kTenant));
             QCOMPARE(neighbor->Neighbor->AccessCode, QString()); // the resident's code stays out
+            QVERIFY(!neighbor->Neighbor->Name.isEmpty());
+            QCOMPARE(neighbor->Neighbor->Phone, QString());
+            QCOMPARE(neighbor->Neighbor->Email, QString());
+            QVERIFY(!neighbor->Neighbor->BirthDay.isValid());
             QCOMPARE(neighbor->Property->Name, QStringLiteral("Casa Jacaranda"));
             QCOMPARE(neighbor->Property->FinancialStatus, QStringLiteral("Debtor"));
         } else if (type == QLatin1String("Success")) {
@@ -420,10 +424,17 @@ private slots:
         QVERIFY(answer && answer->IsSuccess());
         const auto list = answer->Decode<JsonList<VisitCodeVigilant>>(QStringLiteral("listUsers"));
         QVERIFY(list && !list->isEmpty());
+        // The guard station draws names, homes, visit status and pictures: nothing more of anyone.
+        QVERIFY(!answer->EntryAt(0).value_or(QString()).contains(QLatin1String("@velmora.test")));
         bool tenantSeen = false;
         for (const VisitCodeVigilant& entry : *list) {
             QVERIFY(entry.UserNeighbor && entry.Property);
             QCOMPARE(entry.UserNeighbor->AccessCode, QString());
+            QVERIFY(!entry.UserNeighbor->Name.isEmpty());
+            QCOMPARE(entry.UserNeighbor->Phone, QString());
+            QCOMPARE(entry.UserNeighbor->Email, QString());
+            QCOMPARE(entry.UserNeighbor->Gender, QString());
+            QVERIFY(!entry.UserNeighbor->BirthDay.isValid());
             QVERIFY(entry.Property->Name != QLatin1String("Caseta principal"));
             QVERIFY(entry.Property->Name != QLatin1String("Depto. Magnolia 4B")); // another association
             if (entry.UserNeighbor->Id == idOf(kTenant)) {

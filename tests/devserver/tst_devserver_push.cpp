@@ -8,6 +8,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -75,30 +76,48 @@ private:
         return deviceCall(QStringLiteral("UpdatePushNotification"), user, user, device);
     }
 
-    // POST /push/send with a form; the number queued, or -1.
+    // The push command on the running server's database; the number queued, or -1.
     int send(const QString& user, const QString& title, const QString& data = QString())
     {
-        const HttpAnswer a = httpPost(m_server->baseUrl().resolved(QUrl(QStringLiteral("/push/send"))),
-                                      formBody({{QStringLiteral("user"), user},
-                                                {QStringLiteral("title"), title},
-                                                {QStringLiteral("body"), QStringLiteral("Texto")},
-                                                {QStringLiteral("data"), data}}),
-                                      kForm);
-        return a.status == 200 ? a.json().value(QStringLiteral("queued")).toInt(-1) : -1;
+        QStringList arguments{QStringLiteral("push"), QStringLiteral("--db"), m_server->dbPath(), QStringLiteral("--user"),
+                              user, QStringLiteral("--title"), title, QStringLiteral("--body"), QStringLiteral("Texto")};
+        if (!data.isEmpty())
+            arguments << QStringLiteral("--data") << data;
+        const DevServer::Run r = DevServer::run(arguments);
+        static const QRegularExpression queued(QStringLiteral("^queued (\\d+) notification"));
+        const auto match = queued.match(r.out);
+        return r.exitCode == 0 && match.hasMatch() ? match.captured(1).toInt() : -1;
     }
 
-    HttpAnswer poll(const QString& query)
+    // GET /push/poll with the token of `user` (empty: no Authorization header).
+    HttpAnswer poll(const QString& user, const QString& query)
     {
         QUrl url = m_server->baseUrl().resolved(QUrl(QStringLiteral("/push/poll")));
         url.setQuery(query);
-        return httpGet(url);
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        if (!user.isEmpty())
+            headers.append({"Authorization", "Basic " + tokenFor(user, demoPassword(), clientKey()).toUtf8()});
+        return httpGet(url, headers);
     }
-    QJsonArray notifications(const QString& device, qint64 after = 0)
+    HttpAnswer pollDevice(const QString& user, const QString& device, qint64 after = 0)
     {
         QUrlQuery q;
         q.addQueryItem(QStringLiteral("device"), device);
         q.addQueryItem(QStringLiteral("after"), QString::number(after));
-        return poll(q.query()).json().value(QStringLiteral("notifications")).toArray();
+        return poll(user, q.query());
+    }
+    // What the device's user fetches.
+    QJsonArray notifications(const QString& user, const QString& device, qint64 after = 0)
+    {
+        const HttpAnswer a = pollDevice(user, device, after);
+        return a.status == 200 ? a.json().value(QStringLiteral("notifications")).toArray() : QJsonArray();
+    }
+    QStringList titles(const QJsonArray& list)
+    {
+        QStringList out;
+        for (const QJsonValue& v : list)
+            out << v[QStringLiteral("title")].toString();
+        return out;
     }
 
 private slots:
@@ -114,41 +133,34 @@ private slots:
 
     void sendThenPoll_data()
     {
-        QTest::addColumn<QByteArray>("contentType");
-        QTest::addColumn<QByteArray>("body"); // %1: the user's id
+        QTest::addColumn<QStringList>("who"); // the push command's way of naming the user
+        QTest::addColumn<QString>("data");
         QTest::addColumn<QString>("device");
-
-        QTest::newRow("form, user by e-mail")
-            << kForm
-            << QByteArray("user=residente%40velmora.test&title=Pago+recibido&body=Tu+pago+de+enero&"
-                          "data=%7B%22TypeNotification%22%3A%22payment%22%7D")
-            << "desktop-form";
-        QTest::newRow("JSON, user by id, data as object")
-            << QByteArray("application/json")
-            << QByteArray(R"({"userId":%1,"title":"Pago recibido","body":"Tu pago de enero",)"
-                          R"("data":{"TypeNotification":"payment"}})")
-            << "desktop-json";
-        QTest::newRow("JSON, data as text")
-            << QByteArray("application/json; charset=utf-8")
-            << QByteArray("{\"user\":\"residente@velmora.test\",\"title\":\"Pago recibido\","
-                          "\"body\":\"Tu pago de enero\",\"data\":\"{\\\"TypeNotification\\\":\\\"payment\\\"}\"}")
-            << "desktop-json-text";
+        QTest::newRow("user by e-mail") << QStringList{"--user", kResident} << R"({"TypeNotification":"payment"})"
+                                        << "desktop-email";
+        QTest::newRow("user by id") << QStringList{"--user-id", "%1"} << R"( {"TypeNotification" : "payment"} )"
+                                    << "desktop-id";
     }
 
     void sendThenPoll()
     {
-        QFETCH(QByteArray, contentType);
-        QFETCH(QByteArray, body);
+        QFETCH(QStringList, who);
+        QFETCH(QString, data);
         QFETCH(QString, device);
         QCOMPARE(registerDevice(kResident, device), QStringLiteral("Success"));
-        QVERIFY(notifications(device).isEmpty());
+        const HttpAnswer empty = pollDevice(kResident, device);
+        QCOMPARE(empty.status, 200);
+        QVERIFY(empty.json().value(QStringLiteral("notifications")).toArray().isEmpty());
 
-        body.replace("%1", QByteArray::number(idOf(kResident)));
-        const HttpAnswer sent = httpPost(m_server->baseUrl().resolved(QUrl(QStringLiteral("/push/send"))), body, contentType);
-        QCOMPARE(sent.status, 200);
-        QVERIFY(sent.json().value(QStringLiteral("queued")).toInt() >= 1);
+        who.replaceInStrings(QStringLiteral("%1"), QString::number(idOf(kResident)));
+        const DevServer::Run r = DevServer::run(QStringList{QStringLiteral("push"), QStringLiteral("--db"), m_server->dbPath()}
+                                                + who
+                                                + QStringList{QStringLiteral("--title"), QStringLiteral("Pago recibido"),
+                                                              QStringLiteral("--body"), QStringLiteral("Tu pago de enero"),
+                                                              QStringLiteral("--data"), data});
+        QCOMPARE(r.exitCode, 0);
 
-        const QJsonArray list = notifications(device);
+        const QJsonArray list = notifications(kResident, device);
         QCOMPARE(list.size(), 1);
         const QJsonObject n = list.at(0).toObject();
         QVERIFY(n.value(QStringLiteral("id")).toInteger() > 0);
@@ -158,7 +170,27 @@ private slots:
                  QJsonObject({{QStringLiteral("TypeNotification"), QStringLiteral("payment")}}));
 
         // The device asks for what came after the last one it saw.
-        QVERIFY(notifications(device, n.value(QStringLiteral("id")).toInteger()).isEmpty());
+        QVERIFY(notifications(kResident, device, n.value(QStringLiteral("id")).toInteger()).isEmpty());
+    }
+
+    // Sending is the server's own business and its command line's: an HTTP request queues nothing,
+    // whatever its form.
+    void nobodySendsOverHttp_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("form") << kForm << QByteArray("user=residente%40velmora.test&title=Falso&body=x");
+        QTest::newRow("JSON") << QByteArray("application/json") << QByteArray(R"({"user":"residente@velmora.test","title":"Falso"})");
+    }
+    void nobodySendsOverHttp()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        const QString device = QStringLiteral("desktop-http-send");
+        QCOMPARE(registerDevice(kResident, device), QStringLiteral("Success"));
+        const HttpAnswer a = httpPost(m_server->baseUrl().resolved(QUrl(QStringLiteral("/push/send"))), body, contentType);
+        QCOMPARE(a.status, 404);
+        QVERIFY(!titles(notifications(kResident, device)).contains(QStringLiteral("Falso")));
     }
 
     void pollHandsOutInOrderAfterTheLastSeen()
@@ -167,81 +199,81 @@ private slots:
         QCOMPARE(registerDevice(kTenant, device), QStringLiteral("Success"));
         for (const char* title : {"uno", "dos", "tres"})
             QCOMPARE(send(kTenant, QString::fromLatin1(title)), 1);
-        const QJsonArray all = notifications(device);
+        const QJsonArray all = notifications(kTenant, device);
         QCOMPARE(all.size(), 3);
         QStringList titles;
         for (const QJsonValue& v : all)
             titles << v[QStringLiteral("title")].toString();
         QCOMPARE(titles, (QStringList{"uno", "dos", "tres"}));
         const qint64 first = all.at(0)[QStringLiteral("id")].toInteger();
-        const QJsonArray rest = notifications(device, first);
+        const QJsonArray rest = notifications(kTenant, device, first);
         QCOMPARE(rest.size(), 2);
         QCOMPARE(rest.at(0)[QStringLiteral("title")].toString(), QStringLiteral("dos"));
     }
 
     void pollQueries_data()
     {
+        QTest::addColumn<QString>("user"); // whose token goes with the poll; empty: none
         QTest::addColumn<QString>("query");
         QTest::addColumn<int>("status");
-        QTest::newRow("unknown device") << "device=never-registered&after=0" << 200;
-        QTest::newRow("no after") << "device=never-registered" << 200;
-        QTest::newRow("no device") << "after=0" << 400;
-        QTest::newRow("after not a number") << "device=x&after=last" << 400;
-        QTest::newRow("negative after") << "device=x&after=-1" << 400;
+        QTest::newRow("the device's user") << kTenant << "device=desktop-queries&after=0" << 200;
+        QTest::newRow("no after") << kTenant << "device=desktop-queries" << 200;
+        QTest::newRow("no token") << QString() << "device=desktop-queries&after=0" << 401;
+        QTest::newRow("another user's token") << kResident << "device=desktop-queries&after=0" << 403;
+        QTest::newRow("unknown device") << kTenant << "device=never-registered&after=0" << 403;
+        QTest::newRow("no device") << kTenant << "after=0" << 400;
+        QTest::newRow("after not a number") << kTenant << "device=x&after=last" << 400;
+        QTest::newRow("negative after") << kTenant << "device=x&after=-1" << 400;
     }
 
     void pollQueries()
     {
+        QFETCH(QString, user);
         QFETCH(QString, query);
         QFETCH(int, status);
-        const HttpAnswer a = poll(query);
+        QCOMPARE(registerDevice(kTenant, QStringLiteral("desktop-queries")), QStringLiteral("Success"));
+        QVERIFY(send(kTenant, QStringLiteral("solo para Mateo")) >= 1);
+        const HttpAnswer a = poll(user, query);
         QCOMPARE(a.status, status);
         if (status == 200)
-            QCOMPARE(a.json(), QJsonObject({{QStringLiteral("notifications"), QJsonArray()}}));
+            QVERIFY(titles(a.json().value(QStringLiteral("notifications")).toArray()).contains(QStringLiteral("solo para Mateo")));
         else
-            QVERIFY(a.json().contains(QStringLiteral("error")));
+            QCOMPARE(a.json().keys(), QStringList{QStringLiteral("error")});
     }
 
-    void sendRefusals_data()
+    // A token that is not a user's, or a wrong password in it, reads nothing.
+    void pollTokensThatAreNoUsers_data()
     {
-        QTest::addColumn<QByteArray>("contentType");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
-        QTest::newRow("unknown user") << kForm << QByteArray("user=nadie%40velmora.test&title=Hola") << 404;
-        QTest::newRow("unknown user id") << kForm << QByteArray("userId=999999&title=Hola") << 404;
-        QTest::newRow("no user") << kForm << QByteArray("title=Hola") << 400;
-        QTest::newRow("user id not a number") << kForm << QByteArray("userId=uno&title=Hola") << 400;
-        QTest::newRow("data is a list") << kForm << QByteArray("user=residente%40velmora.test&title=Hola&data=%5B1%5D")
-                                        << 400;
-        QTest::newRow("data is not JSON") << kForm << QByteArray("user=residente%40velmora.test&title=Hola&data=payment")
-                                          << 400;
-        QTest::newRow("nothing to say") << kForm << QByteArray("user=residente%40velmora.test") << 400;
-        QTest::newRow("JSON that is not an object") << QByteArray("application/json") << QByteArray("[1,2]") << 400;
+        QTest::addColumn<QByteArray>("authorization");
+        QTest::newRow("garbage") << QByteArray("Basic bm9wZQ==");
+        QTest::newRow("wrong password") << QByteArray("Basic " + tokenFor(kTenant, QStringLiteral("adivina"), clientKey()).toUtf8());
+        QTest::newRow("not Basic") << QByteArray("Bearer x");
     }
-
-    void sendRefusals()
+    void pollTokensThatAreNoUsers()
     {
-        QFETCH(QByteArray, contentType);
-        QFETCH(QByteArray, body);
-        QFETCH(int, status);
-        const HttpAnswer a = httpPost(m_server->baseUrl().resolved(QUrl(QStringLiteral("/push/send"))), body, contentType);
-        QCOMPARE(a.status, status);
-        QVERIFY(!a.json().value(QStringLiteral("error")).toString().isEmpty());
+        QFETCH(QByteArray, authorization);
+        QCOMPARE(registerDevice(kTenant, QStringLiteral("desktop-queries")), QStringLiteral("Success"));
+        QUrl url = m_server->baseUrl().resolved(QUrl(QStringLiteral("/push/poll")));
+        url.setQuery(QStringLiteral("device=desktop-queries&after=0"));
+        const HttpAnswer a = httpGet(url, {{"Authorization", authorization}});
+        QCOMPARE(a.status, 401);
+        QVERIFY(!a.body.contains("notifications"));
     }
 
+    // A device moves to whoever registers it with a valid token of their own; what was queued for
+    // the previous owner does not go with it, and the previous owner reads it no more.
     void deviceBelongsToOneUserAtATime()
     {
         const QString device = QStringLiteral("desktop-shared");
         QCOMPARE(registerDevice(kSecretary, device), QStringLiteral("Success"));
         QCOMPARE(send(kSecretary, QStringLiteral("para la secretaria")), 1);
+        QCOMPARE(titles(notifications(kSecretary, device)), QStringList{QStringLiteral("para la secretaria")});
         QCOMPARE(registerDevice(kTreasurer, device), QStringLiteral("Success"));
         QCOMPARE(send(kSecretary, QStringLiteral("ya no llega")), 0);
         QCOMPARE(send(kTreasurer, QStringLiteral("para el tesorero")), 1);
 
-        QStringList titles;
-        for (const QJsonValue& v : notifications(device))
-            titles << v[QStringLiteral("title")].toString();
-        QCOMPARE(titles, (QStringList{"para la secretaria", "para el tesorero"}));
+        QCOMPARE(titles(notifications(kTreasurer, device)), QStringList{QStringLiteral("para el tesorero")});
+        QCOMPARE(pollDevice(kSecretary, device).status, 403);
     }
 
     void unlinkStopsDelivery()
@@ -249,10 +281,11 @@ private slots:
         const QString device = QStringLiteral("desktop-unlink");
         QCOMPARE(registerDevice(kAdmin, device), QStringLiteral("Success"));
         QCOMPARE(send(kAdmin, QStringLiteral("antes")), 1);
+        QCOMPARE(notifications(kAdmin, device).size(), 1);
         QCOMPARE(deviceCall(QStringLiteral("UnlinkUser"), kAdmin, kAdmin, device), QStringLiteral("Success"));
         QCOMPARE(send(kAdmin, QStringLiteral("después")), 0);
-        // What arrived before stays for the device to fetch.
-        QCOMPARE(notifications(device).size(), 1);
+        // The device is nobody's now: nobody polls it.
+        QCOMPARE(pollDevice(kAdmin, device).status, 403);
         // Unlinking again, or a device never registered, is not a failure.
         QCOMPARE(deviceCall(QStringLiteral("UnlinkUser"), kAdmin, kAdmin, device), QStringLiteral("Success"));
     }
@@ -265,8 +298,12 @@ private slots:
         QCOMPARE(deviceCall(QStringLiteral("UnlinkUser"), kResident, kGuard, device), QStringLiteral("Error"));
         QCOMPARE(deviceCall(QStringLiteral("UpdatePushNotification"), kResident, kGuard, QStringLiteral("desktop-intruder")),
                  QStringLiteral("Error"));
+        // Nor take the guard's device without naming themselves.
+        QCOMPARE(deviceCall(QStringLiteral("UpdatePushNotification"), kResident, kGuard, device), QStringLiteral("Error"));
         QCOMPARE(send(kGuard, QStringLiteral("sigue registrado")), 1);
-        QVERIFY(notifications(QStringLiteral("desktop-intruder")).isEmpty());
+        QVERIFY(titles(notifications(kGuard, device)).contains(QStringLiteral("sigue registrado")));
+        QCOMPARE(pollDevice(kResident, device).status, 403);
+        QCOMPARE(pollDevice(kGuard, QStringLiteral("desktop-intruder")).status, 403);
     }
 
     void pushCommand_data()
@@ -281,6 +318,13 @@ private slots:
                                       << "no such user";
         QTest::newRow("data not an object") << QStringList{"--user", kGuard, "--title", "Visita", "--data", "AccessControl"}
                                             << 1 << "JSON object";
+        QTest::newRow("data is a list") << QStringList{"--user", kGuard, "--title", "Visita", "--data", "[1]"} << 1
+                                        << "JSON object";
+        QTest::newRow("unknown user id") << QStringList{"--user-id", "999999", "--title", "Visita"} << 1 << "no such user";
+        QTest::newRow("user id not a number") << QStringList{"--user-id", "uno", "--title", "Visita"} << 2
+                                              << "--user-id needs a number";
+        QTest::newRow("no user") << QStringList{"--title", "Visita"} << 2 << "push needs --user";
+        QTest::newRow("nothing to say") << QStringList{"--user", kGuard} << 1 << "title or a body";
     }
 
     void pushCommand()
@@ -290,7 +334,7 @@ private slots:
         QFETCH(QString, says);
         const QString device = QStringLiteral("desktop-command");
         QCOMPARE(registerDevice(kGuard, device), QStringLiteral("Success"));
-        const qint64 before = notifications(device).size();
+        const qint64 before = notifications(kGuard, device).size();
 
         // The server keeps running on the same database meanwhile.
         const DevServer::Run r = DevServer::run(QStringList{QStringLiteral("push"), QStringLiteral("--db"), m_server->dbPath()}
@@ -298,7 +342,7 @@ private slots:
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY2((exitCode == 0 ? r.out : r.err).contains(says), qPrintable(r.out + r.err));
 
-        const QJsonArray list = notifications(device);
+        const QJsonArray list = notifications(kGuard, device);
         QCOMPARE(list.size(), before + (exitCode == 0 ? 1 : 0));
         if (exitCode == 0) {
             const QJsonObject n = list.last().toObject();
@@ -330,19 +374,19 @@ private slots:
         QVERIFY(m_server->start()); // same database
         m_ids.clear();
         QCOMPARE(send(kResident, QStringLiteral("después del reinicio")), queuedBefore);
-        const QJsonArray kept = notifications(device);
+        const QJsonArray kept = notifications(kResident, device);
         QCOMPARE(kept.size(), 2);
         const qint64 lastSeen = kept.last()[QStringLiteral("id")].toInteger();
 
         QVERIFY(m_server->start({QStringLiteral("--reset")}));
         m_ids.clear();
         QCOMPARE(send(kResident, QStringLiteral("tras --reset")), 0);
-        QVERIFY(notifications(device).isEmpty());
+        QCOMPARE(pollDevice(kResident, device).status, 403); // the device is gone with the rest
         QVERIFY(idOf(kResident) > 0); // the demo users are back
         QCOMPARE(registerDevice(kResident, device), QStringLiteral("Success"));
         QCOMPARE(send(kResident, QStringLiteral("de nuevo")), 1);
         // A device that kept the last id it saw before the reset still gets the new one.
-        const QJsonArray fresh = notifications(device, lastSeen);
+        const QJsonArray fresh = notifications(kResident, device, lastSeen);
         QCOMPARE(fresh.size(), 1);
         QCOMPARE(fresh.at(0)[QStringLiteral("title")].toString(), QStringLiteral("de nuevo"));
     }

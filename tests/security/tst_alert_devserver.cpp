@@ -13,6 +13,7 @@
 #include "net/Form.h"
 #include "platform/AddressOpener.h"
 #include "platform/LoopbackPushService.h"
+#include "state/SecureToken.h"
 #include "security/VigilantController.h"
 #include "security/sosController.h"
 #include "state/AppDataConfig.h"
@@ -103,6 +104,7 @@ private slots:
         RecordingSceneHost host(QStringLiteral("Dashboard"));
         QList<PushNotification> received;
         LoopbackPushService phone(m_server->baseUrl(), QStringLiteral("guard-desk"), 60000);
+        phone.SetTokenSource([] { return SecureToken::getToken(); });
         QString error;
         QVERIFY(phone.Initialise(
             {}, {}, [&](const PushNotification& n) { received.append(n); },
