@@ -52,8 +52,8 @@ void PushNotificationsHandler::GetIdPushNotification()
 void PushNotificationsHandler::IdsAvailable(const QString& userID, const QString& pushToken)
 {
     qCInfo(lcApp) << "GetIdPushNotification IdsAvailable";
-    qCInfo(lcApp).noquote() << QStringLiteral("UserID:") + userID;
-    qCInfo(lcApp).noquote() << QStringLiteral("pushToken:") + pushToken;
+    qCInfo(lcApp).noquote() << QStringLiteral("UserID:") + maskedSecret(userID);
+    qCInfo(lcApp).noquote() << QStringLiteral("pushToken:") + maskedSecret(pushToken);
     UpdatePushNotificationProfileUser(userID);
 }
 
