@@ -26,12 +26,14 @@ struct ServerUnderTest {
             const auto form = velmora::devserver::readForm(req, reader, true);
             res.set_content(form ? "read" : "refused", "text/plain");
         });
+        server.set_tcp_nodelay(true); // no 40 ms wait for the delayed acknowledgement
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running())
             std::this_thread::yield();
         client = std::make_unique<httplib::Client>("127.0.0.1", port);
         client->set_keep_alive(true);
+        client->set_tcp_nodelay(true);
     }
 };
 
