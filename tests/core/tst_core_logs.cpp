@@ -174,8 +174,8 @@ void TestLogs::theAuditFindsLearntSecrets()
     qInfo() << "Juan Pérez"; // a name is no secret
     const QStringList found = test::logAudit::takeLeaks();
     QCOMPARE(found.size(), 1);
-    QVERIFY(found.first().startsWith(line));
-    QVERIFY(!found.first().contains(secret.mid(2))); // the report does not repeat it
+    QVERIFY(found.first().startsWith(velmora::maskedWithin(line, secret))); // the report does not repeat it
+    QVERIFY(!found.first().contains(secret));
     QVERIFY(test::logAudit::leaks().isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #include "LogAudit.h"
 
 #include "LoopbackServer.h"
+#include "state/Logging.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -56,20 +57,28 @@ void checkAtExit()
     std::_Exit(EXIT_FAILURE);
 }
 
-bool isSecretField(const QString& name)
+bool endsInCode(const QString& key) { return key.endsWith(QLatin1String("code"), Qt::CaseInsensitive); }
+
+// A gate code is a short run of capitals and digits; other texts under a "code" key (an
+// endpoint's name, a kind) are not secrets.
+bool looksLikeCode(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("password|code$|token|pushnotificationid|device"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(name).hasMatch();
+    static const QRegularExpression pattern(QStringLiteral("^[A-Z0-9]{4,16}$"));
+    return pattern.match(text.trimmed()).hasMatch();
 }
 
-bool endsInCode(const QString& key) { return key.endsWith(QLatin1String("code"), Qt::CaseInsensitive); }
+bool isSecretField(const QString& name, const QString& value)
+{
+    static const QRegularExpression pattern(QStringLiteral("password|token|pushnotificationid|device"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(name).hasMatch() || (endsInCode(name) && looksLikeCode(value));
+}
 
 void walk(const QJsonValue& value, bool underCode, int depth);
 
 void walkText(const QString& text, bool underCode, int depth)
 {
-    if (underCode)
+    if (underCode && looksLikeCode(text))
         addSecret(text);
     const QString trimmed = text.trimmed();
     if (depth > 8 || !(trimmed.startsWith(QLatin1Char('{')) || trimmed.startsWith(QLatin1Char('['))))
@@ -124,7 +133,7 @@ void learnFromRequest(const CapturedRequest& request)
     if (authorization.startsWith("Basic "))
         addSecret(QString::fromUtf8(authorization.mid(6)));
     for (const FormPart& part : request.parts) {
-        if (!part.isFile() && isSecretField(part.name))
+        if (!part.isFile() && isSecretField(part.name, part.text()))
             addSecret(part.text());
     }
 }
@@ -149,7 +158,9 @@ QStringList collectLeaks(bool forget)
             ++it;
             continue;
         }
-        found.append(line.left(200) + QStringLiteral("  [carries ") + hit->left(2) + QStringLiteral("...]"));
+        // The report shows the line with the secret masked: a failing run leaks nothing either.
+        found.append(maskedWithin(line, *hit).left(300) + QStringLiteral("  [a secret: ") + maskedSecret(*hit)
+                     + QLatin1Char(']'));
         it = forget ? state().lines.erase(it) : std::next(it);
     }
     return found;
