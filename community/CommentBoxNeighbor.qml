@@ -37,8 +37,8 @@ FadePanel {
                 placeholderText: "Escribe el mensaje"
                 Accessible.name: "Escribe el mensaje"
                 wrapMode: TextEdit.Wrap
-                text: root.ui.get("txtMessageNeighbor").text
-                onTextChanged: if (root.ui.get("txtMessageNeighbor").text !== text) root.ui.get("txtMessageNeighbor").text = text
+                text: root.ui.get("txtMessageNeighbor").wholeText
+                onTextChanged: if (root.ui.get("txtMessageNeighbor").wholeText !== text) root.ui.get("txtMessageNeighbor").wholeText = text
             }
         }
         ActionButton {

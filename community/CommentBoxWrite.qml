@@ -42,8 +42,8 @@ FadePanel {
                     placeholderText: root.placeholder
                     Accessible.name: root.placeholder
                     wrapMode: TextEdit.Wrap
-                    text: root.input ? root.input.text : ""
-                    onTextChanged: if (root.input && root.input.text !== text) root.input.text = text
+                    text: root.input ? root.input.wholeText : ""
+                    onTextChanged: if (root.input && root.input.wholeText !== text) root.input.wholeText = text
                 }
                 RowLayout {
                     visible: root.withPicture

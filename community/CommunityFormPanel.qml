@@ -26,8 +26,8 @@ FadePanel {
             TextArea {
                 placeholderText: "Descripción"
                 Accessible.name: placeholderText
-                text: root.f.get("txtDescription").text
-                onTextChanged: if (text !== root.f.get("txtDescription").text) root.f.get("txtDescription").text = text
+                text: root.f.get("txtDescription").wholeText
+                onTextChanged: if (text !== root.f.get("txtDescription").wholeText) root.f.get("txtDescription").wholeText = text
                 wrapMode: TextEdit.Wrap
                 Layout.fillWidth: true
                 Layout.preferredHeight: 80

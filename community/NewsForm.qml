@@ -27,8 +27,8 @@ FadePanel {
                 id: description
                 placeholderText: "Descripción"
                 Accessible.name: placeholderText
-                text: root.ui.get("txtDescriptionAdvice").text
-                onTextChanged: if (text !== root.ui.get("txtDescriptionAdvice").text) root.ui.get("txtDescriptionAdvice").text = text
+                text: root.ui.get("txtDescriptionAdvice").wholeText
+                onTextChanged: if (text !== root.ui.get("txtDescriptionAdvice").wholeText) root.ui.get("txtDescriptionAdvice").wholeText = text
                 wrapMode: TextEdit.Wrap
                 Layout.fillWidth: true
                 Layout.preferredHeight: 96

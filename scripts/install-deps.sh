@@ -17,6 +17,7 @@ packages=(
   libssl-dev openssl
   libsqlite3-dev libcpp-httplib-dev libzxing-dev
   fonts-dejavu-core
+  clang-15 libfuzzer-15-dev
 )
 
 missing=()

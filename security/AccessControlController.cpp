@@ -474,9 +474,9 @@ void AccessControlController::ShareCode(const QString& type, const QString& code
         return;
     }
     const QString started = whatsapp ? QStringLiteral("Sharing started: ") : QStringLiteral("Sharing started ");
-    const auto done = [started, message](bool ok, const QString& error) {
+    const auto done = [started, logged = maskedWithin(message, code)](bool ok, const QString& error) {
         if (ok)
-            qCInfo(lcApp).noquote() << started + message;
+            qCInfo(lcApp).noquote() << started + logged;
         else
             qCWarning(lcApp).noquote() << QStringLiteral("Failed to share: ") + error;
     };

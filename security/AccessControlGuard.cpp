@@ -329,7 +329,7 @@ void AccessControlController::TurnLight() { m_qr.FlashLight(ui(QStringLiteral("t
 
 void AccessControlController::OnCodeFound(const QString& text)
 {
-    qCInfo(lcApp).noquote() << QStringLiteral("Code found: %1").arg(text);
+    qCInfo(lcApp).noquote() << QStringLiteral("Code found: %1").arg(maskedSecret(text));
     if (text.isEmpty())
         return;
     StopScan();

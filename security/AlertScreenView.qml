@@ -226,8 +226,8 @@ ColumnLayout {
                         placeholderText: "Escribe lo que se hizo"
                         Accessible.name: placeholderText
                         wrapMode: TextEdit.Wrap
-                        text: root.ui.get("txtReport").text
-                        onTextChanged: if (text !== root.ui.get("txtReport").text) root.ui.get("txtReport").text = text
+                        text: root.ui.get("txtReport").wholeText
+                        onTextChanged: if (text !== root.ui.get("txtReport").wholeText) root.ui.get("txtReport").wholeText = text
                     }
                     AlertCard {
                         item: root.controller.reportCard

@@ -35,13 +35,13 @@ void ScannerController::Input(const QString& typed)
 {
     if (!EnabledScanner || blockedScanner || typed.isEmpty())
         return;
-    qCInfo(lcApp).noquote() << QStringLiteral("Input.inputString: ") + typed;
+    qCInfo(lcApp).noquote() << QStringLiteral("Input.inputString: ") + maskedSecret(typed);
     for (const QChar c : typed) {
         // Whatever follows the sixth character in the same input (a line end) is not a code.
         if (blockedScanner)
             break;
-        qCInfo(lcApp).noquote() << QStringLiteral("Scanning: ") + c;
         textCharEntered.append(c);
+        qCInfo(lcApp).noquote() << QStringLiteral("Scanning: ") + maskedSecret(QString(textCharEntered.constData(), textCharEntered.size()));
         if (textCharEntered.size() == kCodeLength)
             Submit();
     }
@@ -51,7 +51,7 @@ void ScannerController::Submit()
 {
     for (const QChar c : textCharEntered)
         textEntered += c;
-    qCInfo(lcApp).noquote() << QStringLiteral("Codigo update sacanner: ") + textEntered;
+    qCInfo(lcApp).noquote() << QStringLiteral("Codigo update sacanner: ") + maskedSecret(textEntered);
     m_label.setText(textEntered);
     if (!textEntered.isEmpty() && m_submit)
         m_submit(textEntered);

@@ -66,8 +66,8 @@ ScreenPage {
                         placeholderText: "Describe lo que ves"
                         Accessible.name: placeholderText
                         wrapMode: TextEdit.Wrap
-                        text: page.ui.get("txtInformation").text
-                        onTextChanged: if (text !== page.ui.get("txtInformation").text) page.ui.get("txtInformation").text = text
+                        text: page.ui.get("txtInformation").wholeText
+                        onTextChanged: if (text !== page.ui.get("txtInformation").wholeText) page.ui.get("txtInformation").wholeText = text
                     }
                     Flow {
                         Layout.fillWidth: true

@@ -7,7 +7,7 @@ namespace velmora {
 
 void logTransportFailure(const RequestResult& result)
 {
-    qCWarning(lcHttp).noquote() << QStringLiteral("Response: ") + result.bodyText() + QStringLiteral(" error: ") + result.status;
+    qCWarning(lcHttp).noquote() << QStringLiteral("Response: ") + cutForLog(result.bodyText()) + QStringLiteral(" error: ") + result.status;
 }
 
 std::optional<ResponseAPI> AnswerCheck::operator()(const RequestResult& result) const

@@ -14,7 +14,7 @@ void probe(const QString& endpoint, QObject* owner)
     Form form;
     form.AddField(QStringLiteral("Test"), QStringLiteral("Test"));
     ServerConnect::Instance()->Post(endpoint, form, owner, [](const RequestResult& result) {
-        qCInfo(lcHttp).noquote() << QStringLiteral("Response: ") + result.bodyText();
+        qCInfo(lcHttp).noquote() << QStringLiteral("Response: ") + cutForLog(result.bodyText());
         if (const auto envelope = ResponseAPI::Parse(result.body))
             qCInfo(lcHttp).noquote() << envelope->Type + QLatin1Char(' ') + envelope->Message;
     });

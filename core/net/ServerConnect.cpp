@@ -56,9 +56,18 @@ void ServerConnect::WaitForRequestWWW(const Connection& request, QObject* owner,
     const int timeoutMs = request.request.transferTimeout();
     QPointer<QObject> guard(owner);
     const bool owned = owner != nullptr;
+    const auto tooLarge = std::make_shared<bool>(false);
+    const qint64 limit = Settings::current().maxAnswerBytes;
+    // An answer announced or arriving above the limit is given up before it is read whole.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge, limit](qint64 received, qint64 total) {
+        if (*tooLarge || (received <= limit && total <= limit))
+            return;
+        *tooLarge = true;
+        reply->abort();
+    });
 
     QObject::connect(reply, &QNetworkReply::finished, owner ? owner : this,
-                     [this, reply, clock, endpoint, timeoutMs, guard, owned, completion = std::move(completion)] {
+                     [this, reply, clock, endpoint, timeoutMs, guard, owned, tooLarge, limit, completion = std::move(completion)] {
         reply->deleteLater();
         if (owned && !guard)
             return; // the screen that asked is gone
@@ -66,8 +75,10 @@ void ServerConnect::WaitForRequestWWW(const Connection& request, QObject* owner,
         result.endpoint = endpoint;
         result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         // A reply given up on a timeout is closed: reading it would only log a Qt warning.
-        result.body = reply->isOpen() ? reply->readAll() : QByteArray();
-        if (reply->error() == QNetworkReply::NoError && result.httpStatus < 400)
+        result.body = reply->isOpen() && !*tooLarge ? reply->readAll() : QByteArray();
+        if (*tooLarge)
+            result.status = QStringLiteral("The answer is larger than %1 MB").arg(limit / double(1 << 20));
+        else if (reply->error() == QNetworkReply::NoError && result.httpStatus < 400)
             result.status = QStringLiteral("ok");
         else if (reply->error() == QNetworkReply::OperationCanceledError)
             result.status = QStringLiteral("Request timed out after %1 s").arg(timeoutMs / 1000.0);

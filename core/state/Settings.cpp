@@ -47,6 +47,16 @@ bool parseTimeoutSeconds(const QString& text, int* ms)
     return true;
 }
 
+bool parseMegabytes(const QString& text, qint64* bytes)
+{
+    bool ok = false;
+    const int megabytes = text.toInt(&ok);
+    if (!ok || megabytes <= 0 || megabytes > 1024)
+        return false;
+    *bytes = qint64(megabytes) << 20;
+    return true;
+}
+
 bool parseSeconds(const QString& text, int* seconds)
 {
     bool ok = false;
@@ -78,6 +88,7 @@ Settings Settings::fromBuild()
     s.testUser = QStringLiteral(VELMORA_DEFAULT_TEST_USER);
     s.testPassword = QStringLiteral(VELMORA_DEFAULT_TEST_PASSWORD);
     s.mapsHost = QStringLiteral(VELMORA_DEFAULT_MAPS_HOST);
+    parseMegabytes(QStringLiteral(VELMORA_DEFAULT_MAX_ANSWER_MB), &s.maxAnswerBytes);
     return s;
 }
 
@@ -91,6 +102,8 @@ void Settings::applyEnvironment()
         parseSeconds(qEnvironmentVariable("VELMORA_PROFILE_CODE_SECONDS"), &profileCodeSeconds);
     if (qEnvironmentVariableIsSet("VELMORA_REQUEST_TIMEOUT"))
         parseTimeoutSeconds(qEnvironmentVariable("VELMORA_REQUEST_TIMEOUT"), &requestTimeoutMs);
+    if (qEnvironmentVariableIsSet("VELMORA_MAX_ANSWER_MB"))
+        parseMegabytes(qEnvironmentVariable("VELMORA_MAX_ANSWER_MB"), &maxAnswerBytes);
     normalise(*this);
 }
 
@@ -105,6 +118,9 @@ void Settings::addOptions(QCommandLineParser& parser)
     parser.addOption(QCommandLineOption(QStringLiteral("request-timeout"),
                                         QStringLiteral("Seconds a request may go without an answer. [VELMORA_REQUEST_TIMEOUT]"),
                                         QStringLiteral("seconds")));
+    parser.addOption(QCommandLineOption(QStringLiteral("max-answer-mb"),
+                                        QStringLiteral("Megabytes above which an answer is refused unread. [VELMORA_MAX_ANSWER_MB]"),
+                                        QStringLiteral("megabytes")));
     parser.addOption(QCommandLineOption(QStringLiteral("profile-code-seconds"),
                                         QStringLiteral("Seconds a profile access code stays valid; the server's setting. [VELMORA_PROFILE_CODE_SECONDS]"),
                                         QStringLiteral("seconds")));
@@ -120,6 +136,11 @@ bool Settings::applyOptions(const QCommandLineParser& parser, QString* error)
     if (parser.isSet(QStringLiteral("request-timeout"))
         && !parseTimeoutSeconds(parser.value(QStringLiteral("request-timeout")), &requestTimeoutMs)) {
         *error = QStringLiteral("--request-timeout needs a number of seconds between 0 and 3600");
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("max-answer-mb"))
+        && !parseMegabytes(parser.value(QStringLiteral("max-answer-mb")), &maxAnswerBytes)) {
+        *error = QStringLiteral("--max-answer-mb needs a whole number of megabytes between 1 and 1024");
         return false;
     }
     if (parser.isSet(QStringLiteral("profile-code-seconds"))

@@ -20,6 +20,7 @@ struct Settings {
     QString testPassword;     // VELMORA_TEST_PASSWORD, --test-password
     QString configDir;        // VELMORA_CONFIG_DIR, --config-dir; empty: the platform's place
     int profileCodeSeconds = 300; // VELMORA_PROFILE_CODE_SECONDS, --profile-code-seconds: a profile access code's validity
+    qint64 maxAnswerBytes = 16 << 20; // VELMORA_MAX_ANSWER_MB (megabytes), --max-answer-mb: a bigger answer is a transport failure
     QString mapsHost;         // VELMORA_MAPS_HOST, --maps-host: host of the maps pages (https)
 
     static Settings fromBuild();

@@ -18,7 +18,29 @@ Widget::~Widget()
 }
 
 void Widget::setShown(bool shown) { update(m_shown, shown); }
-void Widget::setText(const QString& text) { update(m_text, text); }
+void Widget::setText(const QString& text)
+{
+    if (text != m_text)
+        m_whole = false;
+    update(m_text, text);
+}
+
+bool Widget::isCut() const { return !m_whole && m_text.size() > kDrawnTextChars; }
+
+QString Widget::drawnText() const
+{
+    if (!isCut())
+        return m_text;
+    return m_text.left(kDrawnTextChars) + QChar(0x2026);
+}
+
+void Widget::showWhole()
+{
+    if (!isCut())
+        return;
+    m_whole = true;
+    emit changed();
+}
 void Widget::setColor(const QColor& color) { update(m_color, color); }
 void Widget::setAlpha(qreal alpha) { update(m_alpha, alpha); }
 void Widget::setEnabled(bool enabled) { update(m_enabled, enabled); }

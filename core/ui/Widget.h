@@ -13,7 +13,11 @@ namespace velmora {
 class Widget : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY changed)
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
+    // What a view draws: the text cut to kDrawnTextChars unless the whole was asked for.
+    Q_PROPERTY(QString text READ drawnText WRITE setText NOTIFY changed)
+    // The whole text, for inputs and for the view that shows a cut text whole.
+    Q_PROPERTY(QString wholeText READ text WRITE setText NOTIFY changed)
+    Q_PROPERTY(bool cut READ isCut NOTIFY changed)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
     Q_PROPERTY(qreal alpha READ alpha WRITE setAlpha NOTIFY changed)
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY changed)
@@ -33,8 +37,17 @@ public:
     void show() { setShown(true); }
     void hide() { setShown(false); }
 
+    // The longest text a view draws at once; a screen shows far less.
+    static constexpr qsizetype kDrawnTextChars = 2000;
+
     QString text() const { return m_text; }
     void setText(const QString& text);
+    // The text as drawn: at most kDrawnTextChars characters and an ellipsis, or the whole text
+    // once showWhole() was called (until the text changes).
+    QString drawnText() const;
+    bool isCut() const;
+    // The tap on a cut text: from now on the view draws it whole.
+    Q_INVOKABLE void showWhole();
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
     qreal alpha() const { return m_alpha; }
@@ -76,6 +89,7 @@ private:
     qreal m_alpha = 1.0;
     bool m_enabled = true;
     bool m_checked = false;
+    bool m_whole = false;
     int m_index = -1;
     QStringList m_options;
     qreal m_value = 0;

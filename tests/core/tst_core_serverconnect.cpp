@@ -86,6 +86,9 @@ private slots:
     void ownerDestroyedBeforeTheAnswer();
     void hangingServerHitsTheTimeout();
     void concurrentRequestsKeepTheirOwnOutcome();
+    void answerSizeLimit_data();
+    void answerSizeLimit();
+    void failureLogCutsTheBody();
 
     void answerCheck_data();
     void answerCheck();
@@ -380,6 +383,75 @@ void TestServerConnect::hangingServerHitsTheTimeout()
     QCOMPARE(screen.loaderHides, 1);
     QVERIFY(screen.alerts.isEmpty());
     QVERIFY(log.texts().contains(QStringLiteral("Response:  error: ") + outcome->result.status));
+}
+
+void TestServerConnect::answerSizeLimit_data()
+{
+    QTest::addColumn<qint64>("extraBytes"); // over the limit of 1 MB
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("well under") << qint64(-(1 << 19)) << true;
+    QTest::newRow("exactly the limit") << qint64(0) << true;
+    QTest::newRow("one byte over") << qint64(1) << false;
+    QTest::newRow("three times over") << qint64(2 << 20) << false;
+}
+
+void TestServerConnect::answerSizeLimit()
+{
+    QFETCH(qint64, extraBytes);
+    QFETCH(bool, ok);
+    const qint64 limit = 1 << 20;
+    Settings::current().maxAnswerBytes = limit;
+    const QByteArray head = test::envelope(QStringLiteral("Success"), QStringLiteral("x"));
+    QByteArray body = head;
+    body.insert(body.indexOf("\"x\"") + 1, QByteArray(limit + extraBytes - head.size(), 'x'));
+    QCOMPARE(body.size(), limit + extraBytes);
+    m_server->reply(200, body);
+    FeedbackSpy screen;
+    std::optional<ResponseAPI> envelope;
+    LogCapture log;
+    if (!ok)
+        QTest::ignoreMessage(QtWarningMsg, kAnyTransportFailure);
+    const auto outcome = post(QStringLiteral("GetNews"), Form(), &screen, [&](const RequestResult& r) {
+        envelope = AnswerCheck::Refusal(&screen, QStringLiteral("Noticias"))(r);
+    });
+    WAIT_VERIFY(outcome->done);
+
+    QCOMPARE(outcome->result.ok(), ok);
+    QCOMPARE(envelope.has_value(), ok);
+    QCOMPARE(screen.loaderHides, 1);
+    QVERIFY(screen.alerts.isEmpty());
+    if (ok) {
+        QCOMPARE(envelope->Message.size(), body.size() - head.size() + 1);
+    } else {
+        QVERIFY(outcome->result.body.isEmpty()); // nothing of it is kept
+        QCOMPARE(outcome->result.status, QStringLiteral("The answer is larger than 1 MB"));
+        QVERIFY(log.texts().contains(QStringLiteral("Response:  error: The answer is larger than 1 MB")));
+    }
+    // The next answer of normal size goes through as before.
+    m_server->reply(200, test::envelope(QStringLiteral("Success")));
+    const auto next = post(QStringLiteral("GetNews"), Form(), &screen);
+    WAIT_VERIFY(next->done);
+    QVERIFY(next->result.ok());
+}
+
+void TestServerConnect::failureLogCutsTheBody()
+{
+    const QByteArray body = "<html>" + QByteArray(5000, 'e') + "</html>";
+    m_server->reply(500, body);
+    FeedbackSpy screen;
+    LogCapture log;
+    QTest::ignoreMessage(QtWarningMsg, kAnyTransportFailure);
+    const auto outcome = post(QStringLiteral("GetNews"), Form(), &screen, [&](const RequestResult& r) {
+        AnswerCheck::Refusal(&screen, QStringLiteral("Noticias"))(r);
+    });
+    WAIT_VERIFY(outcome->done);
+    QCOMPARE(outcome->result.body, body); // the caller still has it whole
+    const QStringList lines = log.matching(QStringLiteral("Response: "));
+    QCOMPARE(lines.size(), 1);
+    const QString expected = QStringLiteral("Response: ") + QString::fromUtf8(body.left(300))
+                             + QStringLiteral("... (%1 more characters) error: ").arg(body.size() - 300)
+                             + outcome->result.status;
+    QCOMPARE(lines.first(), expected);
 }
 
 void TestServerConnect::concurrentRequestsKeepTheirOwnOutcome()

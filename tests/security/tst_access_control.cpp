@@ -822,8 +822,11 @@ private slots:
             QCOMPARE(call.text, text);
             QCOMPARE(call.picture, screen->ui(QStringLiteral("imgQR")).picture());
         }
-        QVERIFY(log.contains(QStringLiteral("Sharing started ") + text));
-        QVERIFY(log.contains(QStringLiteral("Sharing started: ") + text));
+        const QString logged = QString(text).replace(QStringLiteral("K7M2QX"), QStringLiteral("K7****"));
+        QVERIFY(text != logged);
+        QVERIFY(log.contains(QStringLiteral("Sharing started ") + logged));
+        QVERIFY(log.contains(QStringLiteral("Sharing started: ") + logged));
+        QCOMPARE(log.matching(QStringLiteral("K7M2QX")).size(), 0);
 
         // another kind chosen afterwards: the old code with the new kind's pattern
         screen->ui(QStringLiteral("tglPersonal")).setChecked(false);

@@ -1007,9 +1007,12 @@ private slots:
         screen->ui(QStringLiteral("tglEnabledScanner")).setChecked(true);
         screen->CheckStatusScanner();
         screen->scanner().Input(QStringLiteral("QR5T7W"));
-        QVERIFY(log.contains(QStringLiteral("Input.inputString: QR5T7W")));
+        QVERIFY(log.contains(QStringLiteral("Input.inputString: QR****")));
         QCOMPARE(log.matching(QStringLiteral("Scanning: ")).size(), 6);
-        QVERIFY(log.contains(QStringLiteral("Codigo update sacanner: QR5T7W")));
+        QVERIFY(log.contains(QStringLiteral("Scanning: Q****")));
+        QCOMPARE(log.matching(QStringLiteral("Scanning: QR****")).size(), 5);
+        QVERIFY(log.contains(QStringLiteral("Codigo update sacanner: QR****")));
+        QCOMPARE(log.matching(QStringLiteral("5T7W")).size(), 0);
         QVERIFY(server->waitForRequests(1));
         QCOMPARE(server->requests().at(0).field(QStringLiteral("AccessCode")), QStringLiteral("QR5T7W"));
     }

@@ -1,5 +1,7 @@
 #include "LoopbackServer.h"
 
+#include "LogAudit.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHostAddress>
@@ -172,12 +174,17 @@ quint16 LoopbackServer::port() const { return m_server->serverPort(); }
 
 QString LoopbackServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/api/Mobile/").arg(port()); }
 
-void LoopbackServer::reply(int status, const QByteArray& body) { m_queue.append({status, body, false}); }
+void LoopbackServer::reply(int status, const QByteArray& body)
+{
+    logAudit::learnFromAnswer(body);
+    m_queue.append({status, body, false});
+}
 
 void LoopbackServer::hang() { m_queue.append({0, {}, true}); }
 
 void LoopbackServer::replyTo(const QByteArray& endpoint, int status, const QByteArray& body)
 {
+    logAudit::learnFromAnswer(body);
     m_byEndpoint.insert(endpoint, {status, body, false});
 }
 
@@ -233,6 +240,7 @@ void LoopbackServer::onReadable(QTcpSocket* socket)
         request.body = buffer.mid(headEnd + 4, length);
         buffer.remove(0, headEnd + 4 + length);
         request.parts = parseForm(request.header("Content-Type"), request.body);
+        logAudit::learnFromRequest(request);
         m_requests.append(request);
         respond(socket, request);
     }

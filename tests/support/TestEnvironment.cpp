@@ -1,5 +1,7 @@
 #include "TestEnvironment.h"
 
+#include "LogAudit.h"
+
 #include "crypto/PreferenceCipher.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
@@ -14,6 +16,7 @@ namespace velmora::test {
 
 MemoryPreferenceStore& freshRun()
 {
+    logAudit::install();
     QString error;
     if (!PreferenceCipher::LoadProviders(&error))
         qFatal("%s", qPrintable(error));

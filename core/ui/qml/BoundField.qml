@@ -9,8 +9,8 @@ TextField {
     id: field
     property QtObject widget
     property string label
-    text: widget ? widget.text : ""
-    onTextEdited: if (widget) widget.text = text
+    text: widget ? widget.wholeText : ""
+    onTextEdited: if (widget) widget.wholeText = text
     selectByMouse: true
     Layout.fillWidth: true
     Accessible.role: Accessible.EditableText
