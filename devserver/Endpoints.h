@@ -40,6 +40,11 @@ void addCommentBoxEndpoints(ApiRegistry& api);
 // GetPlaceVigilant, GetActiveAlert, GetAlertHistory, CreateVigilantAlert, SaveReportVigilantAlert
 void addAlertEndpoints(ApiRegistry& api);
 
+// GetCoupons, GetCodeCoupon, ShareCoupon, SaveInterest
+void addCouponEndpoints(ApiRegistry& api);
+// GetDocumentInFolder, SaveFolder
+void addDocumentEndpoints(ApiRegistry& api);
+
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
 {
@@ -56,6 +61,8 @@ inline void addAllEndpoints(ApiRegistry& api)
     addCommunityEndpoints(api);
     addCommentBoxEndpoints(api);
     addAlertEndpoints(api);
+    addCouponEndpoints(api);
+    addDocumentEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La
@@ -67,5 +74,10 @@ void registerPushDelivery(httplib::Server& server, Database& db);
 
 // The association's web payment page: GET/POST /Association/UserPayment (and its /Login).
 void registerPaymentPage(httplib::Server& server, Database& db, const Auth& auth, const ServerContext& context);
+
+// The demo documents' PDF files: GET /documents/<name>, no token.
+void registerDocumentFiles(httplib::Server& server);
+// The PDF bytes of a demo document's file name; empty for any other name.
+QByteArray demoDocumentPdf(const QString& file);
 
 } // namespace velmora::devserver

@@ -42,4 +42,10 @@ void seedPaymentDemoData(Database::Session& session, const SeedOptions& options)
 // neighbour-watch alert of the tenant with a picture, an attended fire, an attended SOS.
 void seedAlertDemoData(Database::Session& session, const SeedOptions& options);
 
+// Coupons of four businesses at Las Palmas (one with few left, one without web page nor
+// position); Lucía holds a code for the coffee.
+void seedCouponDemoData(Database::Session& session, const SeedOptions& options);
+// Five folders of Las Palmas, four with a PDF document of the server's own making, one empty.
+void seedDocumentDemoData(Database::Session& session, const SeedOptions& options);
+
 } // namespace velmora::devserver
