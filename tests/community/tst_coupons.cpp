@@ -449,7 +449,7 @@ private slots:
         for (int row = 0; row < screen->interests().count(); ++row) {
             ViewState& item = screen->interests().item(row);
             const QString label = item(QStringLiteral("Label")).text();
-            item(QStringLiteral("Toggle")).setChecked(label == QLatin1String("Tecnología") || label == QLatin1String("Restaurantes"));
+            item(QStringLiteral("Toggle")).setChecked(label == QStringLiteral("Tecnología") || label == QLatin1String("Restaurantes"));
         }
         screen->ui(QStringLiteral("tglGender")).setChecked(true);
         server->replyTo("SaveInterest", 200, envelope(type, QStringLiteral("No se pudo guardar")));

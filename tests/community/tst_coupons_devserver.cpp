@@ -50,13 +50,13 @@ class TestCouponsDevServer : public QObject {
             return {};
         return answer->Decode<JsonList<CouponTicket>>(QStringLiteral("listCoupon")).value_or(JsonList<CouponTicket>());
     }
-    static const CouponTicket* titled(const QList<CouponTicket>& list, const QString& title)
+    static std::optional<CouponTicket> titled(const QList<CouponTicket>& list, const QString& title)
     {
         for (const CouponTicket& c : list) {
             if (c.Title == title)
-                return &c;
+                return c;
         }
-        return nullptr;
+        return std::nullopt;
     }
     std::optional<ResponseAPI> codeFor(const QString& as, const QString& userId, int couponId)
     {
@@ -107,7 +107,7 @@ private slots:
         // The reloaded list holds the code, one coupon fewer left.
         WAIT_VERIFY(!screen->loader().shown() && titled(screen->AllCoupons, QStringLiteral("Pizza 2x1"))
             && titled(screen->AllCoupons, QStringLiteral("Pizza 2x1"))->Code == code);
-        const CouponTicket* pizza = titled(screen->AllCoupons, QStringLiteral("Pizza 2x1"));
+        const auto pizza = titled(screen->AllCoupons, QStringLiteral("Pizza 2x1"));
         QCOMPARE(pizza->StatusUser, CouponStatusUser::Used);
         QCOMPARE(pizza->ReamingCoupons, before.toInt() - 1);
         // Asking again gives the same code.
@@ -134,11 +134,11 @@ private slots:
         QFETCH(QString, userId);
         QFETCH(QString, type);
         QFETCH(QString, message);
-        const CouponTicket* pizza = titled(coupons(kResident, QStringLiteral("1")), QStringLiteral("Pizza 2x1"));
+        const auto pizza = titled(coupons(kResident, QStringLiteral("1")), QStringLiteral("Pizza 2x1"));
         QVERIFY(pizza);
         const auto answer = codeFor(as, userId, pizza->Id);
         QVERIFY(answer);
-        QCOMPARE(answer->Type, type);
+        QVERIFY2(answer->Type == type, qPrintable(answer->Message));
         if (!message.isEmpty())
             QCOMPARE(answer->Message, message);
         QVERIFY(answer->Data.isEmpty());
@@ -146,7 +146,7 @@ private slots:
 
     void theCouponsRunOut()
     {
-        const CouponTicket* yoga = titled(coupons(kAdmin, QStringLiteral("3")), QStringLiteral("Clase muestra de yoga"));
+        const auto yoga = titled(coupons(kAdmin, QStringLiteral("3")), QStringLiteral("Clase muestra de yoga"));
         QVERIFY(yoga);
         QCOMPARE(yoga->ReamingCoupons, 2);
         const int id = yoga->Id;
@@ -159,7 +159,7 @@ private slots:
 
     void sharesRunOut()
     {
-        const CouponTicket* coffee = titled(coupons(kAdmin, QStringLiteral("3")), QStringLiteral("Café de regalo"));
+        const auto coffee = titled(coupons(kAdmin, QStringLiteral("3")), QStringLiteral("Café de regalo"));
         QVERIFY(coffee);
         const Fields share { { QStringLiteral("idUser"), QStringLiteral("3") },
             { QStringLiteral("CouponId"), QString::number(coffee->Id) } };
@@ -179,11 +179,11 @@ private slots:
         QTest::addColumn<QString>("interest");
         QTest::addColumn<QString>("gender");
         QTest::addColumn<QString>("type");
-        QTest::newRow("kept") << R"(["Salud","Viajes"])" << "Hombre" << "Success";
-        QTest::newRow("not a list") << R"({"a":1})" << "Mujer" << "Warnning";
-        QTest::newRow("not texts") << R"([1,2])" << "Mujer" << "Warnning";
-        QTest::newRow("an unknown gender") << R"(["Salud"])" << "Otro" << "Warnning";
-        QTest::newRow("quotes stay text") << R"(["Sa'lud\"); DROP TABLE users; --"])" << "Mujer" << "Success";
+        QTest::newRow("kept") << "[\"Salud\",\"Viajes\"]" << "Hombre" << "Success";
+        QTest::newRow("not a list") << "{\"a\":1}" << "Mujer" << "Warnning";
+        QTest::newRow("not texts") << "[1,2]" << "Mujer" << "Warnning";
+        QTest::newRow("an unknown gender") << "[\"Salud\"]" << "Otro" << "Warnning";
+        QTest::newRow("quotes stay text") << "[\"Sa'lud\\\"); DROP TABLE users; --\"]" << "Mujer" << "Success";
     }
     void interests()
     {
