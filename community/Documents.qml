@@ -66,8 +66,10 @@ ScreenPage {
                                     wrapMode: Text.Wrap
                                     maximumLineCount: 2
                                     elide: Text.ElideRight
-                                    font.pixelSize: 12
+                                    font.pixelSize: 11
+                                    verticalAlignment: Text.AlignTop
                                     Layout.fillWidth: true
+                                    Layout.fillHeight: true
                                 }
                             }
                         }

@@ -35,6 +35,7 @@ DocumentsController::DocumentsController(QObject* parent)
 {
     DefineSection(QStringLiteral("Folders"), { QStringLiteral("pnlFolders") });
     DefineSection(QStringLiteral("Documents"), { QStringLiteral("pnlDocuments") });
+    ui(QStringLiteral("pnlNewFolder")).setShown(false); // the form opens on its button
     EnterFolders();
 }
 
