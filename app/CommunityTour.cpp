@@ -1,6 +1,10 @@
 #include "app/CommunityTour.h"
 
 #include "community/CommunityController.h"
+#include "community/CouponTour.h"
+#include "community/CouponsController.h"
+#include "community/DocumentTour.h"
+#include "community/DocumentsController.h"
 #include "community/NewsController.h"
 #include "state/AppDataConfig.h"
 
@@ -198,6 +202,12 @@ QList<TourView> communityTourViews()
         { QStringLiteral("News"), QStringLiteral("News-NewAdvice"), showNewNotice },
         { QStringLiteral("Community"), QStringLiteral("Community-Board"), showBoard },
         { QStringLiteral("Community"), QStringLiteral("Community-Detail"), showAdvert },
+        { QStringLiteral("Coupons"), QStringLiteral("Coupons-List"),
+            [](ScreenController& s) { if (auto* c = qobject_cast<CouponsController*>(&s)) showCouponsList(*c); } },
+        { QStringLiteral("Coupons"), QStringLiteral("Coupons-Code"),
+            [](ScreenController& s) { if (auto* c = qobject_cast<CouponsController*>(&s)) showCouponCode(*c); } },
+        { QStringLiteral("Documents"), QStringLiteral("Documents-Grid"),
+            [](ScreenController& s) { if (auto* c = qobject_cast<DocumentsController*>(&s)) showDocumentsGrid(*c); } },
     };
 }
 

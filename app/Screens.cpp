@@ -11,6 +11,8 @@
 #include "community/NewsController.h"
 #include "community/CommunityController.h"
 #include "community/CommentBoxController.h"
+#include "community/CouponsController.h"
+#include "community/DocumentsController.h"
 #include "security/VigilantController.h"
 #include "security/sosController.h"
 #include "community/VotingController.h"
@@ -41,6 +43,8 @@ QList<ScreenEntry> builtScreens()
         screen<NewsController>("News", "community/News.qml"),
         screen<CommunityController>("Community", "community/Community.qml"),
         screen<CommentsController>("CommentBox", "community/CommentBox.qml"),
+        screen<CouponsController>("Coupons", "community/Coupons.qml"),
+        screen<DocumentsController>("Documents", "community/Documents.qml"),
         screen<PaymentsController>("Payments", "money/Payments.qml"),
         screen<VigilantController>("Vigilant", "security/Vigilant.qml"),
         screen<sosController>("sos", "security/Sos.qml"),

@@ -46,6 +46,11 @@ void addHouseholdEndpoints(ApiRegistry& api);
 void addRegistrationEndpoints(ApiRegistry& api); // RegisterUser, ForgotPassword, ChangePassword, UpdateProfileUser
 void addTokenEndpoints(ApiRegistry& api);        // GetPropertyPreregister, RegisterProperty, RegisterSubToken
 
+// GetCoupons, GetCodeCoupon, ShareCoupon, SaveInterest
+void addCouponEndpoints(ApiRegistry& api);
+// GetDocumentInFolder, SaveFolder
+void addDocumentEndpoints(ApiRegistry& api);
+
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
 {
@@ -67,6 +72,8 @@ inline void addAllEndpoints(ApiRegistry& api)
     addHouseholdEndpoints(api);
     addRegistrationEndpoints(api);
     addTokenEndpoints(api);
+    addCouponEndpoints(api);
+    addDocumentEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La
@@ -78,5 +85,10 @@ void registerPushDelivery(httplib::Server& server, Database& db, const Auth& aut
 
 // The association's web payment page: GET/POST /Association/UserPayment (and its /Login).
 void registerPaymentPage(httplib::Server& server, Database& db, const Auth& auth, const ServerContext& context);
+
+// The demo documents' PDF files: GET /documents/<name>, no token.
+void registerDocumentFiles(httplib::Server& server);
+// The PDF bytes of a demo document's file name; empty for any other name.
+QByteArray demoDocumentPdf(const QString& file);
 
 } // namespace velmora::devserver

@@ -765,6 +765,66 @@ CREATE TABLE IF NOT EXISTS email_changes (
 PRAGMA user_version = 12;
 )sql",
      &seedRegistrationDemoData},
+
+    // 13: coupons of local businesses and each user's code and shares; demo coupons.
+    {R"sql(
+CREATE TABLE IF NOT EXISTS coupons (
+  id              INTEGER PRIMARY KEY,
+  association_id  INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
+  title           TEXT NOT NULL,
+  description     TEXT NOT NULL DEFAULT '',
+  place           TEXT NOT NULL DEFAULT '',
+  phone           TEXT NOT NULL DEFAULT '',
+  commerce        TEXT NOT NULL DEFAULT '',
+  status          TEXT NOT NULL DEFAULT 'Active',
+  image           TEXT NOT NULL DEFAULT '',
+  total           INTEGER NOT NULL DEFAULT 0,       -- codes that can be handed out
+  shares_per_user INTEGER NOT NULL DEFAULT 0,
+  web             TEXT NOT NULL DEFAULT '',
+  latitude        TEXT NOT NULL DEFAULT '',
+  longuitude      TEXT NOT NULL DEFAULT '',
+  registered_at   TEXT NOT NULL,
+  finish_date     TEXT
+);
+CREATE INDEX IF NOT EXISTS coupons_by_association ON coupons(association_id, registered_at);
+
+-- A user's code for a coupon (NULL until asked for), when it was handed over, and the shares.
+CREATE TABLE IF NOT EXISTS coupon_users (
+  coupon_id    INTEGER NOT NULL REFERENCES coupons(id) ON DELETE CASCADE,
+  user_id      INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  code         TEXT,
+  code_date    TEXT,
+  delivered_at TEXT,
+  shares       INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (coupon_id, user_id)
+);
+CREATE UNIQUE INDEX IF NOT EXISTS coupon_codes ON coupon_users(coupon_id, code) WHERE code IS NOT NULL;
+
+PRAGMA user_version = 13;
+)sql",
+     &seedCouponDemoData},
+
+    // 14: the association's document folders and their documents; demo folders.
+    {R"sql(
+CREATE TABLE IF NOT EXISTS document_folders (
+  id             INTEGER PRIMARY KEY,
+  association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
+  name           TEXT NOT NULL,
+  created_at     TEXT NOT NULL
+);
+-- file: the name a demo document is served under (/documents/<file>), or an http(s) address.
+CREATE TABLE IF NOT EXISTS documents (
+  id        INTEGER PRIMARY KEY,
+  folder_id INTEGER NOT NULL REFERENCES document_folders(id) ON DELETE CASCADE,
+  name      TEXT NOT NULL,
+  file      TEXT NOT NULL,
+  status    TEXT NOT NULL DEFAULT 'Active',
+  type      TEXT NOT NULL DEFAULT 'pdf'
+);
+
+PRAGMA user_version = 14;
+)sql",
+     &seedDocumentDemoData},
 };
 
 constexpr int kLatest = int(std::size(kMigrations));

@@ -58,4 +58,10 @@ namespace velmora::devserver {
 // OLIVO-7K2M, opening the areas Payments and Voting, not used yet.
 void seedRegistrationDemoData(Database::Session& session, const SeedOptions& options);
 
+// Coupons of four businesses at Las Palmas (one with few left, one without web page nor
+// position); Lucía holds a code for the coffee.
+void seedCouponDemoData(Database::Session& session, const SeedOptions& options);
+// Five folders of Las Palmas, four with a PDF document of the server's own making, one empty.
+void seedDocumentDemoData(Database::Session& session, const SeedOptions& options);
+
 } // namespace velmora::devserver

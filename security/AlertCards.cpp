@@ -3,6 +3,7 @@
 #include "security/records/AccessValues.h"
 #include "security/records/CodeDisplay.h"
 #include "security/records/PlacePictures.h"
+#include "sharing/ExternalAddress.h"
 #include "ui/UtilsCommon.h"
 #include "ui/ViewState.h"
 
@@ -118,12 +119,6 @@ QPainterPath emergencyMark(const QString& emergency)
     return mark;
 }
 
-bool isPlainHost(const QString& host)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
-    return pattern.match(host).hasMatch();
-}
 
 } // namespace
 
@@ -219,7 +214,7 @@ QImage emergencySprite(const QString& emergency)
 
 QUrl alertMapAddress(const QString& host, const VigilantAlert& alert)
 {
-    if (!isPlainHost(host))
+    if (!ExternalAddress::IsPlainHost(host))
         return {};
     const QByteArray address = "https://" + host.toLatin1() + "/maps?q=loc:" + QUrl::toPercentEncoding(alert.Longuitude)
         + ',' + QUrl::toPercentEncoding(alert.Latitude);

@@ -3,6 +3,9 @@
 #include "platform/AddressOpener.h"
 #include "sharing/ShareApp.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+
 namespace velmora::ExternalAddress {
 
 namespace {
@@ -23,6 +26,33 @@ QUrl Mailto(const QString& address, const QString& subject)
 {
     return fromEncoded(
         "mailto:" + QUrl::toPercentEncoding(address, "@") + "?subject=" + QUrl::toPercentEncoding(subject));
+}
+
+bool IsPlainHost(const QString& host)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
+    return pattern.match(host).hasMatch();
+}
+
+namespace {
+
+// QString::number never follows the locale: "20.101301", not "20,101301".
+QByteArray invariant(double degrees)
+{
+    return QString::number(degrees, 'g', QLocale::FloatingPointShortest).toLatin1();
+}
+
+} // namespace
+
+QUrl MapsDirections(const QString& host, double originLatitude, double originLongitude,
+    const QString& destinationLatitude, const QString& destinationLongitude)
+{
+    if (!IsPlainHost(host))
+        return {};
+    return fromEncoded("https://" + host.toLatin1() + "/maps/dir/?api=1&origin=" + invariant(originLatitude) + ','
+        + invariant(originLongitude) + "&destination=" + QUrl::toPercentEncoding(destinationLatitude) + ','
+        + QUrl::toPercentEncoding(destinationLongitude));
 }
 
 bool IsWebPage(const QUrl& address)

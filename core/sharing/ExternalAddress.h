@@ -20,6 +20,16 @@ QUrl Tel(const QString& number);
 // "mailto:ana@x.mx?subject=Renta%20%26%20m%C3%A1s%3F".
 QUrl Mailto(const QString& address, const QString& subject);
 
+// A host name made of dot-separated labels of letters, digits and inner hyphens ("maps.google.com").
+bool IsPlainHost(const QString& host);
+
+// The directions page of the maps host, over https:
+// "https://" + host + "/maps/dir/?api=1&origin={lat},{lon}&destination={lat},{lon}". The device's
+// position is written with invariant decimals (a point, whatever the locale); the destination's
+// texts are percent-encoded as received. Empty when the host is not a plain host name.
+QUrl MapsDirections(const QString& host, double originLatitude, double originLongitude,
+    const QString& destinationLatitude, const QString& destinationLongitude);
+
 // A web page: an http or https address with a host.
 bool IsWebPage(const QUrl& address);
 

@@ -1,0 +1,133 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Velmora
+
+// The association's documents: the folder grid with the new-folder form, and a folder's
+// documents.
+ScreenPage {
+    id: page
+    readonly property var ui: controller.ui
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        HeaderBar {
+            title: page.ui.get("lblTitle").text
+            onBack: page.controller.Return()
+            BarButton {
+                visible: page.controller.currentSection === "Folders"
+                text: "↻"
+                Accessible.name: "Actualizar"
+                Material.foreground: "white"
+                onClicked: page.controller.RefreshScene()
+            }
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            FadePanel {
+                anchors.fill: parent
+                widget: page.ui.get("pnlFolders")
+                ColumnLayout {
+                    anchors.fill: parent
+                    spacing: 0
+                    GridView {
+                        id: grid
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        Layout.margins: 8
+                        clip: true
+                        cellWidth: width / 3
+                        cellHeight: 110
+                        model: page.controller.folders
+                        delegate: EntryButton {
+                            id: folder
+                            required property int index
+                            required property var item
+                            width: grid.cellWidth
+                            height: grid.cellHeight
+                            accessibleName: item.get("Name").text
+                            onClicked: page.controller.ViewFolderAt(folder.index)
+                            contentItem: ColumnLayout {
+                                spacing: 4
+                                Rectangle {
+                                    Layout.alignment: Qt.AlignHCenter
+                                    width: 56; height: 44; radius: 6
+                                    color: "#f2b84b"
+                                    Rectangle { x: 0; y: -6; width: 24; height: 10; radius: 3; color: "#f2b84b" }
+                                }
+                                Label {
+                                    text: folder.item.get("Name").text
+                                    horizontalAlignment: Text.AlignHCenter
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                    font.pixelSize: 11
+                                    verticalAlignment: Text.AlignTop
+                                    Layout.fillWidth: true
+                                    Layout.fillHeight: true
+                                }
+                            }
+                        }
+                        Label {
+                            anchors.centerIn: parent
+                            visible: grid.count === 0
+                            text: "No hay carpetas"
+                            color: Theme.muted
+                        }
+                    }
+                    FadePanel {
+                        widget: page.ui.get("pnlNewFolder")
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: page.ui.get("pnlNewFolder").shown ? 56 : 0
+                        RowLayout {
+                            anchors.fill: parent
+                            anchors.leftMargin: 8
+                            anchors.rightMargin: 8
+                            BoundField { widget: page.ui.get("txtNameFolder"); placeholderText: "Nombre de la carpeta" }
+                            ActionButton { text: "Crear"; highlighted: true; onClicked: page.controller.CreateFolderHandled() }
+                        }
+                    }
+                    ActionButton {
+                        visible: !page.ui.get("pnlNewFolder").shown
+                        text: "Nueva carpeta"
+                        Layout.fillWidth: true
+                        Layout.margins: 8
+                        onClicked: page.controller.ViewNewFolder()
+                    }
+                }
+            }
+            FadePanel {
+                anchors.fill: parent
+                widget: page.ui.get("pnlDocuments")
+                Rectangle { anchors.fill: parent; color: Theme.background }
+                ListView {
+                    id: documents
+                    anchors.fill: parent
+                    anchors.margins: 8
+                    clip: true
+                    model: page.controller.documents
+                    delegate: EntryButton {
+                        id: document
+                        required property int index
+                        required property var item
+                        width: documents.width
+                        text: "📄  " + item.get("Name").text
+                        accessibleName: item.get("Name").text
+                        onClicked: page.controller.DownloadDocumentAt(document.index)
+                    }
+                    Label {
+                        anchors.centerIn: parent
+                        visible: documents.count === 0
+                        text: "Esta carpeta no tiene documentos"
+                        color: Theme.muted
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "community/DocumentRecords.h"
+#include "ui/ListModel.h"
+#include "ui/ScreenController.h"
+
+#include <optional>
+
+namespace velmora {
+
+struct RequestResult;
+
+// The association's documents: the grid of folders, a folder's documents opened outside the
+// app, and the form that creates a folder.
+class DocumentsController : public ScreenController {
+    Q_OBJECT
+    Q_PROPERTY(QObject* folders READ foldersObject CONSTANT)
+    Q_PROPERTY(QObject* documents READ documentsObject CONSTANT)
+
+public:
+    explicit DocumentsController(QObject* parent = nullptr);
+
+    std::optional<FolderDocument> currentFolder;
+
+    void Start() override;
+    void Return() override;
+
+    Q_INVOKABLE void GetFolders();
+    void FillFolders(const QList<FolderDocument>& folders);
+    void ViewDocumentsFolder(const FolderDocument& folder);
+    Q_INVOKABLE void ViewFolderAt(int row);
+    void DownloadDocumentsFolder(const DocumentFile& document);
+    Q_INVOKABLE void DownloadDocumentAt(int row);
+    // Shows the folder-creation form.
+    Q_INVOKABLE void ViewNewFolder();
+    Q_INVOKABLE void CreateFolderHandled();
+    Q_INVOKABLE void RefreshScene();
+
+    ListModel& folders() { return m_folders; }
+    ListModel& documents() { return m_documents; }
+
+private:
+    void EnterFolders();
+    void ShowFolders(const RequestResult& result);
+    void ShowFolderSaved(const RequestResult& result);
+
+    QObject* foldersObject() { return &m_folders; }
+    QObject* documentsObject() { return &m_documents; }
+
+    ListModel m_folders;
+    ListModel m_documents;
+};
+
+} // namespace velmora
