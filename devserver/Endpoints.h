@@ -30,6 +30,8 @@ void addGuardEndpoints(ApiRegistry& api);
 // GetAllDetailPayments, GetReminderPayment, SaveReminderPayment, UploadImagePayment, GetPartialPayments,
 // UpdateStatusPayment, GetPaymentHistory
 void addPaymentEndpoints(ApiRegistry& api);
+// UpdateValidatedPayment, UpdateStatusPaymentValidation (the association's staff)
+void addValidationEndpoints(ApiRegistry& api);
 // GetNews, SaveReactionNewInAssoc, SaveReactionComment, SaveCommmentInNew, SaveAdvice
 void addNewsEndpoints(ApiRegistry& api);
 // GetAdviceCommunity, SaveAdviceCommunity, UploadImageAdviceCommunity, ChangeStatusCommunity
@@ -52,6 +54,7 @@ inline void addAllEndpoints(ApiRegistry& api)
     addAccessEndpoints(api);
     addGuardEndpoints(api);
     addPaymentEndpoints(api);
+    addValidationEndpoints(api);
     addNewsEndpoints(api);
     addCommunityEndpoints(api);
     addCommentBoxEndpoints(api);

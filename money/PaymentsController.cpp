@@ -88,13 +88,19 @@ PaymentsController::PaymentsController(QObject* parent)
     , m_reminders(this)
     , m_calendar(this)
     , m_cutter(this)
+    , m_usersValidate(this)
+    , m_statementValidate(this)
+    , m_checkoutValidate(this)
+    , m_partialValidation(this)
+    , m_viewer(this)
 {
     for (const auto& [section, panels] : sectionTable())
         DefineSection(QString::fromLatin1(section), panels);
     for (const char* hidden : { "pnlRemminder", "pnlCutter", "pnlCheckoutList", "pnlConfirmValidation",
              "btnValdatePaymentUser", "btnServicesUser" })
         ui(QString::fromLatin1(hidden)).hide();
-    for (const char* list : { "dplMethodPaymentImage", "dplMethodPaymentImagePartial" }) {
+    for (const char* list :
+        { "dplMethodPaymentImage", "dplMethodPaymentImagePartial", "dplMethodPayment", "dplMethodPaymentPartial" }) {
         Widget& methods = ui(QString::fromLatin1(list));
         methods.setOptions(PaymentMethods());
         methods.setIndex(0);
@@ -135,11 +141,19 @@ void PaymentsController::Start()
     years.setOptions(options);
     years.setIndex(kYearsBack);
     years.setText(QString::number(year));
+    // The validation view: its year picker on today, an empty checkout, nobody selected yet.
+    validationPeriodStart = QDate(year, 1, 1);
+    Widget& validationYears = ui(S("pickerYearValidate"));
+    validationYears.setOptions(options);
+    validationYears.setIndex(kYearsBack);
+    validationYears.setText(QString::number(year));
+    listPaymentCheckoutValidate.clear();
+    listPaymentCheckoutPartialValidation.clear();
+    RefreshCheckoutValidate();
     GetAllDetailPayments();
     ui(S("btnValdatePaymentUser")).setShown(HasRole(Role::Treasurer));
-    // The validation view comes with the staff's screens; until then an administrator stays here.
     if (HasRole(Role::Administrator))
-        ShowNotBuiltYet();
+        ViewValidatePayment();
 }
 
 void PaymentsController::ShowNotBuiltYet()
@@ -147,10 +161,6 @@ void PaymentsController::ShowNotBuiltYet()
     ShowAlert(kPaymentsTitle, S("Disponible próximamente"), 1);
 }
 
-void PaymentsController::ViewValidatePayment()
-{
-    ShowNotBuiltYet();
-}
 void PaymentsController::ViewServices()
 {
     ShowNotBuiltYet();

@@ -2,6 +2,8 @@
 
 #include "dates/CalendarController.h"
 #include "images/ImageCutter.h"
+#include "images/ImageViewerController.h"
+#include "security/records/AccessRecords.h"
 #include "money/records/PaymentRecords.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
@@ -41,6 +43,11 @@ class PaymentsController : public ScreenController {
     Q_PROPERTY(QObject* calendar READ calendarObject CONSTANT)
     Q_PROPERTY(QObject* cutter READ cutterObject CONSTANT)
     Q_PROPERTY(int checkoutCount READ checkoutCount NOTIFY checkoutChanged)
+    Q_PROPERTY(QObject* usersValidate READ usersValidateObject CONSTANT)
+    Q_PROPERTY(QObject* statementValidate READ statementValidateObject CONSTANT)
+    Q_PROPERTY(QObject* checkoutValidate READ checkoutValidateObject CONSTANT)
+    Q_PROPERTY(QObject* partialValidation READ partialValidationObject CONSTANT)
+    Q_PROPERTY(QObject* viewer READ viewerObject CONSTANT)
 
 public:
     explicit PaymentsController(QObject* parent = nullptr);
@@ -89,8 +96,52 @@ public:
     double CheckoutTotal() const { return m_checkoutTotal; }
     double CheckoutDiscount() const { return m_checkoutDiscount; }
 
-    // Staff views that come with the staff's screens.
+    // Staff: payment validation (PaymentsValidation.cpp). The selected resident is shared with
+    // the custom payments and the service readings.
+    QList<VisitCodeVigilant> listUsers;
+    std::optional<ProfileUserNeighbor> currentUserSelected;
+    std::optional<NeighborProperty> currentProperty;
+    QDate validationPeriodStart;
+    PaymentData userPaymentDataValidate;
+    QList<std::shared_ptr<PaymentUser>> listPaymentCheckoutValidate;
+    QList<PaymentUser> listPaymentCheckoutPartialValidation;
+    std::optional<PaymentUser> currentPaymentImageValidation;
+    QDate validationDate;
+    bool proccessingValidateCheckout = false;
+
     Q_INVOKABLE void ViewValidatePayment();
+    Q_INVOKABLE void ViewUsersValidate();
+    Q_INVOKABLE void GetUsersValidation();
+    Q_INVOKABLE void SearchUser();
+    Q_INVOKABLE void SelectUser(int row);
+    void SelectUser(const VisitCodeVigilant& entry);
+    Q_INVOKABLE void ViewPeriodValidate();
+    Q_INVOKABLE void SetPeriodValidate();
+    void ShowStatementValidate(const PaymentData& data);
+    const std::vector<StatementMonth>& monthsValidate() const { return m_monthsValidate; }
+    Q_INVOKABLE QObject* chargesValidateOf(int month) const;
+    Q_INVOKABLE void SelectAllPaymentDetailValidate(int month, bool on);
+    Q_INVOKABLE void SelectPaymentToCheckoutValidate(int month, int row, bool on);
+    Q_INVOKABLE void UpdatePaymentToCheckoutValidate(int row, const QString& amount);
+    void UpdatePaymentToCheckoutValidate(const std::shared_ptr<PaymentUser>& charge, const QString& amount);
+    void RefreshCheckoutValidate();
+    double CheckoutValidateTotal() const { return m_checkoutValidateTotal; }
+    Q_INVOKABLE void OnCenterPaymentValidate(const QString& itemName);
+    Q_INVOKABLE void ConfirmValidatePayment();
+    Q_INVOKABLE void RegisterPaymentValidated();
+    Q_INVOKABLE void ViewPartialValidation();
+    Q_INVOKABLE void GetPartialPaymentsValidationHandled();
+    Q_INVOKABLE void RegisterPartialPaymentValidated();
+    Q_INVOKABLE void ViewValidateImagePayment(int month, int row);
+    void ViewValidateImagePayment(const PaymentUser& charge);
+    Q_INVOKABLE void ValidateImagePaymentHandled();
+    Q_INVOKABLE void RejectImagePaymentHandled();
+    ImageViewerController& viewer() { return m_viewer; }
+    ListModel& usersValidate() { return m_usersValidate; }
+    ListModel& statementValidate() { return m_statementValidate; }
+    ListModel& checkoutValidate() { return m_checkoutValidate; }
+    ListModel& partialValidation() { return m_partialValidation; }
+
     Q_INVOKABLE void ViewServices();
 
     // Reminders.
@@ -169,6 +220,23 @@ private:
     QObject* remindersObject() { return &m_reminders; }
     QObject* calendarObject() { return &m_calendar; }
     QObject* cutterObject() { return &m_cutter; }
+    QObject* usersValidateObject() { return &m_usersValidate; }
+    QObject* statementValidateObject() { return &m_statementValidate; }
+    QObject* checkoutValidateObject() { return &m_checkoutValidate; }
+    QObject* partialValidationObject() { return &m_partialValidation; }
+    QObject* viewerObject() { return &m_viewer; }
+
+    // Validation.
+    void GetUsersVigilant(ListModel& table, bool services);
+    void ShowUsers(ListModel& table, const QList<VisitCodeVigilant>& entries, bool services);
+    void SelectResident(const VisitCodeVigilant& entry);
+    void GetAllDetailPaymentsValidate();
+    void FillChargeValidate(ViewState& item, const PaymentUser& charge);
+    void ShowSummaryValidate(const PaymentData& data);
+    std::optional<QDate> ReadDateInputs(const QString& year, const QString& month, const QString& day) const;
+    void FillDateInputs(const QString& year, const QString& month, const QString& day);
+    void UpdateValidatedPayment(const QList<PaymentUser>& charges, const QString& note, const QString& method);
+    void UpdateStatusPaymentValidation(const QString& status);
 
     ListModel m_statement;
     std::vector<StatementMonth> m_months;
@@ -182,6 +250,14 @@ private:
     CalendarController m_calendar;
     ImageCutter m_cutter;
     bool m_cuttingPartial = false;
+
+    ListModel m_usersValidate;
+    ListModel m_statementValidate;
+    std::vector<StatementMonth> m_monthsValidate;
+    ListModel m_checkoutValidate;
+    ListModel m_partialValidation;
+    double m_checkoutValidateTotal = 0;
+    ImageViewerController m_viewer;
 };
 
 } // namespace velmora
