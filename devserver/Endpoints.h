@@ -30,7 +30,8 @@ void addGuardEndpoints(ApiRegistry& api);
 // GetAllDetailPayments, GetReminderPayment, SaveReminderPayment, UploadImagePayment, GetPartialPayments,
 // UpdateStatusPayment, GetPaymentHistory
 void addPaymentEndpoints(ApiRegistry& api);
-// UpdateValidatedPayment, UpdateStatusPaymentValidation (the association's staff)
+// UpdateValidatedPayment, UpdateStatusPaymentValidation, GetCustomPayments, SaveCustomPayment,
+// DeleteCustomPayment, UploadRegisterService (the association's staff)
 void addValidationEndpoints(ApiRegistry& api);
 // GetNews, SaveReactionNewInAssoc, SaveReactionComment, SaveCommmentInNew, SaveAdvice
 void addNewsEndpoints(ApiRegistry& api);

@@ -150,12 +150,175 @@ ResponseAPI reviewReceipt(ApiRequest& req)
     return Envelope::success(QStringLiteral("Se ha actualizado el estatus del pago"));
 }
 
+
+// The staff member's target: a resident (idUser) linked to the property (PropertyId) of an
+// association in which the caller holds a staff role.
+qint64 residentProperty(const ApiRequest& req, Database::Session& s)
+{
+    const qint64 propertyId = req.integer(QStringLiteral("PropertyId"));
+    requireStaff(req, s, propertyId);
+    if (!Accounts::isLinked(s, req.integer(QStringLiteral("idUser")), propertyId))
+        throw Refusal::error(QStringLiteral("La propiedad no pertenece al usuario"));
+    return propertyId;
+}
+
+// The property's custom payments and the association's concepts, in that order.
+ResponseAPI customPaymentsAnswer(Database::Session& s, qint64 propertyId, const QString& message)
+{
+    JsonList<PaymentUser> custom;
+    custom.setPresent(true);
+    Statement st = s.prepare("SELECT cp.id, k.name, cp.amount_cents, cp.month, cp.year, k.id FROM custom_payments cp"
+                             " JOIN payment_concepts k ON k.id = cp.concept_id WHERE cp.property_id = ?1"
+                             " ORDER BY cp.year, cp.month, k.name, cp.id");
+    st.bind(1, propertyId);
+    while (st.step()) {
+        PaymentUser p;
+        p.Id = int(st.integer(0));
+        p.Name = st.text(1);
+        p.Payment = Payments::fromCents(st.integer(2));
+        p.MonthPay = int(st.integer(3));
+        p.YearPay = int(st.integer(4));
+        p.IdPaymentAssociation = int(st.integer(5));
+        custom.append(p);
+    }
+    JsonList<PaymentUser> concepts;
+    concepts.setPresent(true);
+    Statement cs = s.prepare("SELECT id, name, amount_cents, type FROM payment_concepts"
+                             " WHERE association_id = ?1 AND status = 'Active' ORDER BY name, id");
+    cs.bind(1, Payments::associationOf(s, propertyId));
+    while (cs.step()) {
+        PaymentUser c;
+        c.Id = int(cs.integer(0));
+        c.Name = cs.text(1);
+        c.Payment = Payments::fromCents(cs.integer(2));
+        c.Type = cs.text(3);
+        concepts.append(c);
+    }
+    ResponseAPI reply = Envelope::success(message);
+    Envelope::addJson(reply, QStringLiteral("CustomPayments"), custom);
+    Envelope::addJson(reply, QStringLiteral("PaymentsAssociation"), concepts);
+    return reply;
+}
+
+ResponseAPI customPayments(ApiRequest& req)
+{
+    auto s = req.db().session();
+    const qint64 propertyId = residentProperty(req, s);
+    return customPaymentsAnswer(s, propertyId, QStringLiteral("Pagos personalizados"));
+}
+
+// idUser, PropertyId, IdPaymentAssoc, Month, Year, Amount: the concept's amount that month. An
+// open charge of that month not paid in part takes the amount at once.
+ResponseAPI saveCustomPayment(ApiRequest& req)
+{
+    auto s = req.db().session();
+    const qint64 propertyId = residentProperty(req, s);
+    const qint64 conceptId = req.integer(QStringLiteral("IdPaymentAssoc"));
+    const qint64 month = req.integer(QStringLiteral("Month"));
+    const qint64 year = req.integer(QStringLiteral("Year"));
+    bool ok = false;
+    const double amount = req.text(QStringLiteral("Amount")).trimmed().toDouble(&ok);
+    Statement known = s.prepare("SELECT 1 FROM payment_concepts WHERE id = ?1 AND association_id = ?2");
+    known.bindAll(conceptId, Payments::associationOf(s, propertyId));
+    if (!known.step())
+        throw Refusal::warning(QStringLiteral("Debes seleccionar un pago de asociación"));
+    if (month < 1 || month > 12 || year < 2000 || year > 2100)
+        throw Refusal::warning(QStringLiteral("Debes escribir seleccionar el periodo del pago personalizado"));
+    if (!ok || !std::isfinite(amount) || amount <= 0 || amount > 1e9)
+        throw Refusal::warning(QStringLiteral("El monto debe ser mayor a 0"));
+    const qint64 cents = Payments::toCents(amount);
+    Transaction tx(s);
+    s.prepare("INSERT INTO custom_payments (property_id, concept_id, year, month, amount_cents, created_by)"
+              " VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (property_id, concept_id, year, month)"
+              " DO UPDATE SET amount_cents = excluded.amount_cents, created_by = excluded.created_by")
+        .bindAll(propertyId, conceptId, year, month, cents, req.user()->id)
+        .run();
+    s.prepare("UPDATE charges SET amount_cents = ?5, pending_cents = ?5 WHERE property_id = ?1 AND concept_id = ?2"
+              " AND year = ?3 AND month = ?4 AND status IN ('NoPay', 'ChargePending') AND pending_cents = amount_cents")
+        .bindAll(propertyId, conceptId, year, month, cents)
+        .run();
+    Payments::refreshFinancialStatus(s, propertyId, todayUtc());
+    tx.commit();
+    return customPaymentsAnswer(s, propertyId, QStringLiteral("Se guardó el pago personalizado"));
+}
+
+// CustomPaymentId, idUser, PropertyId: the open charge of that month goes back to the concept's amount.
+ResponseAPI deleteCustomPayment(ApiRequest& req)
+{
+    auto s = req.db().session();
+    const qint64 propertyId = residentProperty(req, s);
+    const qint64 id = req.integer(QStringLiteral("CustomPaymentId"));
+    Statement st = s.prepare("SELECT concept_id, year, month FROM custom_payments WHERE id = ?1 AND property_id = ?2");
+    st.bindAll(id, propertyId);
+    if (!st.step())
+        throw Refusal::warning(QStringLiteral("El pago personalizado no pertenece a la propiedad"));
+    const qint64 conceptId = st.integer(0);
+    const qint64 year = st.integer(1);
+    const qint64 month = st.integer(2);
+    Transaction tx(s);
+    s.prepare("DELETE FROM custom_payments WHERE id = ?1").bind(1, id).run();
+    s.prepare("UPDATE charges SET amount_cents = (SELECT amount_cents FROM payment_concepts WHERE id = ?2),"
+              " pending_cents = (SELECT amount_cents FROM payment_concepts WHERE id = ?2)"
+              " WHERE property_id = ?1 AND concept_id = ?2 AND year = ?3 AND month = ?4"
+              " AND status IN ('NoPay', 'ChargePending') AND pending_cents = amount_cents")
+        .bindAll(propertyId, conceptId, year, month)
+        .run();
+    Payments::refreshFinancialStatus(s, propertyId, todayUtc());
+    tx.commit();
+    return customPaymentsAnswer(s, propertyId, QStringLiteral("Se eliminó el pago personalizado"));
+}
+
+// idUser (the caller), PropertyId (the resident's), PaymentId, IdPaymentAssociation, MonthPay,
+// YearPay, CurrentRegister, Amount, file service (PNG, optional): a metered charge's reading and
+// the amount it charges. A picture that is not one keeps the reading and answers "Warnning".
+ResponseAPI registerService(ApiRequest& req)
+{
+    auto s = req.db().session();
+    const qint64 propertyId = req.integer(QStringLiteral("PropertyId"));
+    requireStaff(req, s, propertyId);
+    const MediaStore& media = req.context().media;
+    const auto held = Payments::charge(s, propertyId, req.integer(QStringLiteral("PaymentId")), media);
+    if (!held || held->IdPaymentAssociation != req.integer(QStringLiteral("IdPaymentAssociation"))
+        || held->MonthPay != req.integer(QStringLiteral("MonthPay"))
+        || held->YearPay != req.integer(QStringLiteral("YearPay")))
+        throw Refusal::error(QStringLiteral("El pago no pertenece a la propiedad"));
+    if (held->Type != QLatin1String("Servicio"))
+        throw Refusal::error(QStringLiteral("El pago no es de un servicio"));
+    if (!Payments::isOwed(held->Status) || held->Status == Payments::kPartial)
+        throw Refusal::error(QStringLiteral("El pago ya fue registrado"));
+    bool okReading = false;
+    const qint64 reading = req.text(QStringLiteral("CurrentRegister")).trimmed().toLongLong(&okReading);
+    if (!okReading || reading < held->ServiceQuantityPrevious)
+        throw Refusal::error(QStringLiteral("La lectura debe ser mayor o igual a la anterior"));
+    bool okAmount = false;
+    const double amount = req.text(QStringLiteral("Amount")).trimmed().toDouble(&okAmount);
+    if (!okAmount || !std::isfinite(amount) || amount < 0 || amount > 1e9)
+        throw Refusal::error(QStringLiteral("El monto del servicio no es válido"));
+    const qint64 cents = Payments::toCents(amount);
+    s.prepare("UPDATE charges SET service_quantity = ?2, amount_cents = ?3, pending_cents = ?3,"
+              " status = CASE WHEN ?3 = 0 THEN 'Pay' ELSE 'NoPay' END WHERE id = ?1")
+        .bindAll(held->Id, reading, cents)
+        .run();
+    Payments::refreshFinancialStatus(s, propertyId, todayUtc());
+    if (const UploadedFile* picture = req.file(QStringLiteral("service"))) {
+        if (!isAcceptablePng(picture->content))
+            throw Refusal::warning(QStringLiteral("Se registró la lectura, pero la imagen no es válida"));
+        const QString stored = media.storePicture(QStringLiteral("services"), QString::number(propertyId), picture->content);
+        s.prepare("UPDATE charges SET service_image = ?2 WHERE id = ?1").bindAll(held->Id, stored).run();
+    }
+    return Envelope::success(QStringLiteral("Se ha registrado la lectura del servicio"));
+}
+
 } // namespace
 
 void addValidationEndpoints(ApiRegistry& api)
 {
     api.add(QStringLiteral("UpdateValidatedPayment"), Access::OnBehalf, &registerPayments);
     api.add(QStringLiteral("UpdateStatusPaymentValidation"), Access::User, &reviewReceipt);
+    api.add(QStringLiteral("GetCustomPayments"), Access::OnBehalf, &customPayments);
+    api.add(QStringLiteral("SaveCustomPayment"), Access::OnBehalf, &saveCustomPayment);
+    api.add(QStringLiteral("DeleteCustomPayment"), Access::OnBehalf, &deleteCustomPayment);
+    api.add(QStringLiteral("UploadRegisterService"), Access::User, &registerService);
 }
 
 } // namespace velmora::devserver

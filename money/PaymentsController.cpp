@@ -93,6 +93,11 @@ PaymentsController::PaymentsController(QObject* parent)
     , m_checkoutValidate(this)
     , m_partialValidation(this)
     , m_viewer(this)
+    , m_customPayments(this)
+    , m_customDate(this)
+    , m_usersServices(this)
+    , m_statementServices(this)
+    , m_serviceEnd(this)
 {
     for (const auto& [section, panels] : sectionTable())
         DefineSection(QString::fromLatin1(section), panels);
@@ -147,6 +152,16 @@ void PaymentsController::Start()
     validationYears.setOptions(options);
     validationYears.setIndex(kYearsBack);
     validationYears.setText(QString::number(year));
+    servicePeriodStart = periodStart;
+    servicePeriodEnd = periodEnd;
+    Widget& serviceYears = ui(S("pickerYearServices"));
+    serviceYears.setOptions(options);
+    serviceYears.setIndex(kYearsBack);
+    serviceYears.setText(QString::number(year));
+    m_serviceEnd.SetCustomDate(periodEnd);
+    m_serviceEnd.SetDatetime();
+    m_customDate.SetCustomDate(periodStart);
+    m_customDate.SetDatetime();
     listPaymentCheckoutValidate.clear();
     listPaymentCheckoutPartialValidation.clear();
     RefreshCheckoutValidate();
@@ -156,14 +171,9 @@ void PaymentsController::Start()
         ViewValidatePayment();
 }
 
-void PaymentsController::ShowNotBuiltYet()
+QImage PaymentsController::DefaultServicePicture()
 {
-    ShowAlert(kPaymentsTitle, S("Disponible próximamente"), 1);
-}
-
-void PaymentsController::ViewServices()
-{
-    ShowNotBuiltYet();
+    return defaultLogo();
 }
 
 void PaymentsController::SetPanel(const QString& name)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dates/CalendarController.h"
+#include "dates/DatetimeInput.h"
+#include "net/Form.h"
 #include "images/ImageCutter.h"
 #include "images/ImageViewerController.h"
 #include "security/records/AccessRecords.h"
@@ -48,6 +50,11 @@ class PaymentsController : public ScreenController {
     Q_PROPERTY(QObject* checkoutValidate READ checkoutValidateObject CONSTANT)
     Q_PROPERTY(QObject* partialValidation READ partialValidationObject CONSTANT)
     Q_PROPERTY(QObject* viewer READ viewerObject CONSTANT)
+    Q_PROPERTY(QObject* customPayments READ customPaymentsObject CONSTANT)
+    Q_PROPERTY(QObject* customDate READ customDateObject CONSTANT)
+    Q_PROPERTY(QObject* usersServices READ usersServicesObject CONSTANT)
+    Q_PROPERTY(QObject* statementServices READ statementServicesObject CONSTANT)
+    Q_PROPERTY(QObject* serviceEnd READ serviceEndObject CONSTANT)
 
 public:
     explicit PaymentsController(QObject* parent = nullptr);
@@ -142,7 +149,46 @@ public:
     ListModel& checkoutValidate() { return m_checkoutValidate; }
     ListModel& partialValidation() { return m_partialValidation; }
 
+    // Custom payments of the selected resident's property (PaymentsCustom.cpp).
+    QList<PaymentUser> listCustomPayments;
+    QList<PaymentUser> listCustomPaymentsAssoc;
+    Q_INVOKABLE void ViewCustomPayments();
+    Q_INVOKABLE void SaveCustomPaymentHandled();
+    Q_INVOKABLE void DeleteCustomPayment(int row);
+    void DeleteCustomPayment(const NeighborProperty& property, const ProfileUserNeighbor& resident, const PaymentUser& entry);
+    void ShowCustomPayments(const QList<PaymentUser>& custom, const QList<PaymentUser>& concepts);
+    ListModel& customPayments() { return m_customPayments; }
+    DatetimeInput& customDate() { return m_customDate; }
+
+    // Service readings (PaymentsServices.cpp).
+    QDate servicePeriodStart;
+    QDate servicePeriodEnd;
+    PaymentData userPaymentDataServices;
+    std::optional<PaymentUser> currentPayUserService;
     Q_INVOKABLE void ViewServices();
+    Q_INVOKABLE void ViewUsersServices();
+    Q_INVOKABLE void GetUsersServices();
+    Q_INVOKABLE void SearchUserServices();
+    Q_INVOKABLE void SelectUserServices(int row);
+    void SelectUserServices(const VisitCodeVigilant& entry);
+    Q_INVOKABLE void ViewPeriodServices();
+    Q_INVOKABLE void ViewPeriodServicesFinish();
+    Q_INVOKABLE void SetPeriodService();
+    Q_INVOKABLE void SetFinishPeriodService();
+    void GetAllDetailPaymentsServices();
+    void ShowStatementServices(const PaymentData& data);
+    const std::vector<StatementMonth>& monthsServices() const { return m_monthsServices; }
+    Q_INVOKABLE QObject* chargesServicesOf(int month) const;
+    Q_INVOKABLE void SelectPaymentUserService(int month, int row);
+    void SelectPaymentUserService(const PaymentUser& charge);
+    Q_INVOKABLE void GetImageFromGalleryServices();
+    Q_INVOKABLE void GetImageFromCameraServices();
+    Q_INVOKABLE void SaveRegisterServiceHandled();
+    ListModel& usersServices() { return m_usersServices; }
+    ListModel& statementServices() { return m_statementServices; }
+    DatetimeInput& serviceEnd() { return m_serviceEnd; }
+    // The picture shown for a charge without a meter picture.
+    static QImage DefaultServicePicture();
 
     // Reminders.
     Q_INVOKABLE void ViewReminders();
@@ -202,7 +248,6 @@ private:
     void SyncMonthToggle(StatementMonth& month, ViewState& monthItem);
     void EmptyCheckout();
     void SelectCurrentPayUser();
-    void ShowNotBuiltYet();
 
     void ShowRemindersAnswer(const RequestResult& result);
     void TakeReceipt(bool fromCamera, bool partial);
@@ -225,6 +270,14 @@ private:
     QObject* checkoutValidateObject() { return &m_checkoutValidate; }
     QObject* partialValidationObject() { return &m_partialValidation; }
     QObject* viewerObject() { return &m_viewer; }
+    QObject* customPaymentsObject() { return &m_customPayments; }
+    QObject* customDateObject() { return &m_customDate; }
+    QObject* usersServicesObject() { return &m_usersServices; }
+    QObject* statementServicesObject() { return &m_statementServices; }
+    QObject* serviceEndObject() { return &m_serviceEnd; }
+    void ShowServiceForm();
+    void TakeServicePicture(bool fromCamera);
+    void SendCustomPayments(const QString& endpoint, const Form& form, const QString& done);
 
     // Validation.
     void GetUsersVigilant(ListModel& table, bool services);
@@ -258,6 +311,14 @@ private:
     ListModel m_partialValidation;
     double m_checkoutValidateTotal = 0;
     ImageViewerController m_viewer;
+    ListModel m_customPayments;
+    DatetimeInput m_customDate;
+    ListModel m_usersServices;
+    ListModel m_statementServices;
+    std::vector<StatementMonth> m_monthsServices;
+    DatetimeInput m_serviceEnd;
+    // The resident and property the custom-payment list was drawn for: its delete buttons act on them.
+    std::optional<std::pair<ProfileUserNeighbor, NeighborProperty>> m_customDrawnFor;
 };
 
 } // namespace velmora
