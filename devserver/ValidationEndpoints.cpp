@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <QTimeZone>
 
 #include <cmath>
 
@@ -84,7 +85,7 @@ ResponseAPI registerPayments(ApiRequest& req)
         { residentId, propertyId, QStringLiteral("Validation"), method, Payments::kPay, 0, {},
             req.text(QStringLiteral("AditionalInfo")).trimmed(), parts });
     s.prepare("UPDATE payments SET validated_by = ?2, validated_at = ?3, paid_at = ?4 WHERE id = ?1")
-        .bindAll(paymentId, caller, utcNow(), date.toString(Qt::ISODate))
+        .bindAll(paymentId, caller, utcNow(), QDateTime(date, QTime(12, 0), Qt::UTC).toString(Qt::ISODate))
         .run();
     Payments::applyPaidParts(s, parts);
     Payments::refreshFinancialStatus(s, propertyId, todayUtc());

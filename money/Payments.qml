@@ -38,6 +38,7 @@ ScreenPage {
                         : page.controller.currentSection === "UsersValidate" ? "Residentes"
                         : page.controller.currentSection === "ImageValidation" ? "Comprobante de pago"
                         : page.controller.currentSection === "CustomPayments" ? "Pagos personalizados"
+                        : ["Services", "UsersServices", "PeriodServices", "PeriodServicesFinish"].indexOf(page.controller.currentSection) >= 0 ? "Lecturas de servicios"
                         : ["ValidatePayment", "PeriodValidate", "PartialValidation"].indexOf(page.controller.currentSection) >= 0 ? "Validación de pagos"
                         : "Pagos"
                     color: "white"
@@ -127,6 +128,38 @@ ScreenPage {
                 anchors.fill: parent
                 controller: page.controller
                 widget: page.ui.get("pnlImageValidation")
+            }
+            PaymentCustom {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlCustomPayments")
+            }
+            PaymentServices {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlServices")
+            }
+            PaymentUsers {
+                anchors.fill: parent
+                controller: page.controller
+                model: page.controller.usersServices
+                searchName: "txtSearchUserServices"
+                searchAction: "SearchUserServices"
+                selectAction: "SelectUserServices"
+                widget: page.ui.get("pnlUsersServices")
+            }
+            PaymentPeriod {
+                anchors.fill: parent
+                controller: page.controller
+                pickerName: "pickerYearServices"
+                action: "SetPeriodService"
+                heading: "Año de las lecturas"
+                widget: page.ui.get("pnlPeriodServices")
+            }
+            PaymentServiceEnd {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlPeriodServicesFinish")
             }
             PaymentValidationConfirm {
                 anchors.fill: parent

@@ -116,6 +116,9 @@ PaymentsController::PaymentsController(QObject* parent)
     ui(S("imgBarSummary")).setAlpha(0.6);
     ui(S("lblEmptyStatement")).hide();
     m_calendar.setDateTarget(&ui(S("txtDateReminder")));
+    // The screen sets these pickers itself when it opens; their views must not move them to today.
+    m_customDate.setCurrentDate = false;
+    m_serviceEnd.setCurrentDate = false;
     connect(&m_cutter, &ImageCutter::onImageCutHandled, this, [this](Widget* target) {
         if (!target)
             return;

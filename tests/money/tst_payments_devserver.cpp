@@ -11,6 +11,7 @@
 #include "account/LoginController.h"
 #include "account/LogoutController.h"
 #include "money/records/PaymentRules.h"
+#include "net/ServerConnect.h"
 
 #include <QUrlQuery>
 
@@ -29,9 +30,9 @@ struct Pick {
     PaymentUser charge;
 };
 
-// Two charges still to pay, of different months: of one concept when it has two such months
-// (and discounts), so that the checkout shows its discount.
-QList<Pick> twoOwedCharges(const PaymentsController& screen)
+// Charges still to pay of one concept in different months (up to three), of a concept with
+// discounts where there is one.
+QList<Pick> owedMonthsOfOneConcept(const PaymentsController& screen)
 {
     QMap<int, QList<Pick>> byConcept;
     const auto& months = screen.months();
@@ -51,7 +52,7 @@ QList<Pick> twoOwedCharges(const PaymentsController& screen)
             continue;
         const bool discounted = !picks.first().charge.DiscountsPayment.isEmpty();
         if (best.isEmpty() || (discounted && best.first().charge.DiscountsPayment.isEmpty()))
-            best = picks.mid(0, 2);
+            best = picks.mid(0, 3);
     }
     return best;
 }
@@ -74,6 +75,26 @@ class TestPaymentsDevServer : public QObject {
         const qsizetype before = host->opened.size();
         login.LoginUser(user, test::demoPassword());
         WAIT_VERIFY(host->opened.size() > before && host->opened.last() == S("Dashboard"));
+    }
+
+    // The resident's home with charges still to pay in several months.
+    void chooseHome(const QString& name)
+    {
+        Form form;
+        form.AddField(S("idUser"), AppDataConfig::Instance()->CurrentProfileUser->Id);
+        form.AddField(S("idProperty"), 0);
+        bool done = false;
+        QObject owner;
+        ServerConnect::Instance()->Post(S("GetPropertiesNeighborByUser"), form, &owner, [&](const RequestResult& result) {
+            done = true;
+            const auto envelope = ResponseAPI::Parse(result.body);
+            const auto list = envelope ? envelope->Decode<JsonList<NeighborProperty>>(S("Properties")) : std::nullopt;
+            for (const NeighborProperty& p : list.value_or(JsonList<NeighborProperty>()))
+                if (p.Name == name)
+                    AppDataConfig::Instance()->CurrentProperty = p;
+        });
+        QVERIFY(test::waitUntil([&] { return done; }));
+        QCOMPARE(AppDataConfig::Instance()->CurrentProperty->Name, name);
     }
 
     std::unique_ptr<PaymentsController> openPayments()
@@ -110,19 +131,28 @@ private slots:
     {
         test::RecordingAddressOpener opener;
         logInAs(test::money::kResident);
+        chooseHome(S("Casa Encino"));
         auto screen = openPayments();
-        QVERIFY(!screen->months().empty());
+        QVERIFY2(!screen->months().empty(), qPrintable(screen->alert().Content));
 
         // Two charges of different months into the checkout; the total is their sum less the discount.
-        const QList<Pick> picks = twoOwedCharges(*screen);
-        QCOMPARE(picks.size(), 2);
-        QVERIFY(picks.at(0).charge.MonthPay != picks.at(1).charge.MonthPay);
-        for (const Pick& p : picks)
+        const QList<Pick> months = owedMonthsOfOneConcept(*screen);
+        QCOMPARE(months.size(), 3);
+        // The demo's discounts start at three charges of a concept: a third month shows one.
+        for (const Pick& p : months)
             screen->SelectPaymentToCheckout(p.month, p.row, true);
+        QVERIFY(screen->CheckoutDiscount() > 0);
+        QCOMPARE(screen->CheckoutTotal() + screen->CheckoutDiscount(),
+            months.at(0).charge.PendingAmountPayment + months.at(1).charge.PendingAmountPayment
+                + months.at(2).charge.PendingAmountPayment);
+        screen->SelectPaymentToCheckout(months.at(2).month, months.at(2).row, false);
+        const QList<Pick> picks = months.mid(0, 2);
+        QVERIFY(picks.at(0).charge.MonthPay != picks.at(1).charge.MonthPay);
         QCOMPARE(screen->checkoutCount(), 2);
         const double sum = picks.at(0).charge.PendingAmountPayment + picks.at(1).charge.PendingAmountPayment;
         QCOMPARE(screen->CheckoutTotal() + screen->CheckoutDiscount(), sum);
-        QVERIFY(screen->CheckoutDiscount() > 0);
+        const double discount = screen->CheckoutDiscount();
+        const double checkoutTotal = screen->CheckoutTotal();
 
         // The web page: the server reads the address back as exactly the two charges, and its
         // total agrees with the checkout's.
@@ -160,11 +190,15 @@ private slots:
                 + QString::number(p.charge.YearPay);
             QVERIFY2(onPage.contains(line), qPrintable(onPage.join(S(" | ")) + S(" lacks ") + line));
         }
-        const QString total = QLocale(QLocale::Spanish, QLocale::Mexico).toString(screen->CheckoutTotal(), 'f', 2);
-        QVERIFY2(page.body.contains(S("Total a pagar: $ ") + total), qPrintable(page.body));
+        const QString total = QLocale(QLocale::Spanish, QLocale::Mexico).toString(checkoutTotal, 'f', 2);
+        const QString pageTotal
+            = QRegularExpression(S("<p class=\"total\">([^<]*)</p>")).match(page.body).captured(1);
+        QCOMPARE(pageTotal, S("Total a pagar: $ ") + total);
+        // The server's discount for the same two charges is the checkout's.
+        QCOMPARE(page.body.contains(S("Descuento de")), discount > 0);
 
         // A receipt for the same two: they wait for approval.
-        const QList<Pick> again = twoOwedCharges(*screen);
+        const QList<Pick> again = owedMonthsOfOneConcept(*screen).mid(0, 2);
         QCOMPARE(again.size(), 2);
         for (const Pick& p : again)
             screen->SelectPaymentToCheckout(p.month, p.row, true);
@@ -199,6 +233,117 @@ private slots:
             covered += c.PendingAmountPayment;
         }
         QCOMPARE(covered, 1500.5);
+    }
+
+    // A resident's receipt, approved by the treasurer from the receipt viewer; the resident's
+    // statement then reads it paid.
+    void theTreasurerApprovesAReceipt()
+    {
+        logInAs(test::money::kResident);
+        chooseHome(S("Casa Encino"));
+        int chargeId = 0;
+        {
+            auto resident = openPayments();
+            const QList<Pick> picks = owedMonthsOfOneConcept(*resident);
+            QVERIFY(!picks.isEmpty());
+            chargeId = picks.first().charge.Id;
+            resident->SelectPaymentToCheckout(picks.first().month, picks.first().row, true);
+            resident->SetUploadPaymentHandled();
+            resident->GetImageFromCamera();
+            resident->cutter().setDisplaySize(320, 240);
+            resident->cutter().CutImage();
+            resident->UploadPaymentHandled();
+            QVERIFY(test::waitUntil([&] { return resident->alert().Type == 0 && !resident->loader().shown(); }));
+        }
+
+        logInAs(S("tesorero@velmora.test"));
+        auto staff = openPayments();
+        staff->ViewValidatePayment();
+        QVERIFY(test::waitUntil([&] { return staff->usersValidate().count() > 0 && !staff->loader().shown(); }));
+        staff->ui(S("txtSearchUser")).setText(S("hernández"));
+        staff->SearchUser();
+        int row = -1;
+        for (int r = 0; r < staff->usersValidate().count(); ++r) {
+            const auto* entry = staff->usersValidate().record<VisitCodeVigilant>(r);
+            if (entry && entry->Property && entry->Property->Name == S("Casa Encino"))
+                row = r;
+        }
+        QVERIFY(row >= 0);
+        staff->SelectUser(row);
+        std::pair<int, int> at { -1, -1 };
+        QVERIFY(test::waitUntil([&] {
+            for (int m = 0; m < int(staff->monthsValidate().size()); ++m)
+                for (int r = 0; r < staff->monthsValidate().at(m).charges.size(); ++r)
+                    if (staff->monthsValidate().at(m).charges.at(r)->Id == chargeId)
+                        at = { m, r };
+            return at.first >= 0 && !staff->loader().shown();
+        }));
+        QCOMPARE(staff->monthsValidate().at(at.first).charges.at(at.second)->Status, S("Standby"));
+        staff->ViewValidateImagePayment(at.first, at.second);
+        QCOMPARE(staff->currentSection(), S("ImageValidation"));
+        QVERIFY(test::waitUntil([&] { return staff->viewer().Image()->hasPicture(); }));
+        staff->ValidateImagePaymentHandled();
+        QVERIFY(test::waitUntil([&] { return staff->alert().Content == S("Se ha actualizado el estatus del pago"); }));
+        QCOMPARE(staff->currentSection(), S("ValidatePayment"));
+        QVERIFY(test::waitUntil([&] {
+            for (const StatementMonth& month : staff->monthsValidate())
+                for (const auto& c : month.charges)
+                    if (c->Id == chargeId)
+                        return c->Status == S("Pay") && !staff->loader().shown();
+            return false;
+        }));
+        staff.reset();
+
+        logInAs(test::money::kResident);
+        chooseHome(S("Casa Encino"));
+        auto resident = openPayments();
+        bool paid = false;
+        for (const StatementMonth& month : resident->months())
+            for (const auto& c : month.charges)
+                paid = paid || (c->Id == chargeId && c->Status == S("Pay") && c->PendingAmountPayment == 0);
+        QVERIFY(paid);
+    }
+
+    // The administrator registers part of the oldest charge; the resident's history of that
+    // charge shows the payment.
+    void theAdministratorRegistersAPartialPayment()
+    {
+        logInAs(S("admin@velmora.test"));
+        auto staff = openPayments();
+        QCOMPARE(staff->currentSection(), S("ValidatePayment"));
+        QVERIFY(test::waitUntil([&] { return staff->usersValidate().count() > 0 && !staff->loader().shown(); }));
+        int row = -1;
+        for (int r = 0; r < staff->usersValidate().count(); ++r) {
+            const auto* entry = staff->usersValidate().record<VisitCodeVigilant>(r);
+            if (entry && entry->Property && entry->Property->Name == S("Casa Olivo"))
+                row = r;
+        }
+        QVERIFY(row >= 0);
+        staff->SelectUser(row);
+        QVERIFY(test::waitUntil([&] { return !staff->monthsValidate().empty() && !staff->loader().shown(); }));
+        staff->ViewPartialValidation();
+        staff->ui(S("txtAmountPartialValidation")).setText(S("250"));
+        staff->GetPartialPaymentsValidationHandled();
+        QVERIFY(test::waitUntil([&] { return !staff->listPaymentCheckoutPartialValidation.isEmpty(); }));
+        QCOMPARE(staff->listPaymentCheckoutPartialValidation.size(), 1);
+        const PaymentUser settled = staff->listPaymentCheckoutPartialValidation.first();
+        QCOMPARE(settled.PendingAmountPayment, 250.0);
+        staff->ui(S("txtAmountPartialValidationDescription")).setText(S("Abono en caja"));
+        staff->ui(S("dplMethodPaymentPartial")).setText(S("Efectivo"));
+        staff->RegisterPartialPaymentValidated();
+        QVERIFY(test::waitUntil([&] { return staff->alert().Content == S("Se ha registrado el pago"); }));
+        staff.reset();
+
+        logInAs(test::money::kResident);
+        auto resident = openPayments();
+        resident->SelectPaymentUser(std::make_shared<PaymentUser>(settled));
+        resident->ViewHistoryHandled();
+        QVERIFY(test::waitUntil([&] { return !resident->listPaymentHistory.isEmpty() && !resident->loader().shown(); }));
+        const PaymentUser& latest = resident->listPaymentHistory.first();
+        QCOMPARE(latest.Payment, 250.0);
+        QCOMPARE(latest.Status, S("Pay"));
+        QVERIFY2(latest.Description.contains(S("Abono en caja")), qPrintable(latest.Description));
+        QCOMPARE(latest.PaymentDate.date(), QDateTime::currentDateTime().date());
     }
 };
 
