@@ -119,6 +119,8 @@ public:
     Q_INVOKABLE void ViewValidatePayment();
     Q_INVOKABLE void ViewUsersValidate();
     Q_INVOKABLE void GetUsersValidation();
+    // Shows a resident list as an answer of GetUsersVigilant does, in both views' tables.
+    void FillUsers(const QList<VisitCodeVigilant>& entries);
     Q_INVOKABLE void SearchUser();
     Q_INVOKABLE void SelectUser(int row);
     void SelectUser(const VisitCodeVigilant& entry);

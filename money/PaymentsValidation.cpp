@@ -91,6 +91,13 @@ void PaymentsController::GetUsersVigilant(ListModel& table, bool services)
         });
 }
 
+void PaymentsController::FillUsers(const QList<VisitCodeVigilant>& entries)
+{
+    listUsers = entries;
+    ShowUsers(m_usersValidate, listUsers, false);
+    ShowUsers(m_usersServices, listUsers, true);
+}
+
 void PaymentsController::ShowUsers(ListModel& table, const QList<VisitCodeVigilant>& entries, bool services)
 {
     // An empty list leaves the residents already shown.
