@@ -10,7 +10,7 @@ RowLayout {
     property string month
     property string year
     spacing: 4
-    BoundField { widget: root.ui.get(root.day); placeholderText: "Día"; inputMethodHints: Qt.ImhDigitsOnly; Layout.preferredWidth: 56 }
-    BoundField { widget: root.ui.get(root.month); placeholderText: "Mes"; inputMethodHints: Qt.ImhDigitsOnly; Layout.preferredWidth: 56 }
-    BoundField { widget: root.ui.get(root.year); placeholderText: "Año"; inputMethodHints: Qt.ImhDigitsOnly; Layout.preferredWidth: 80 }
+    BoundField { widget: root.ui.get(root.day); placeholderText: "Día"; inputMethodHints: Qt.ImhDigitsOnly; Layout.preferredWidth: 44 }
+    BoundField { widget: root.ui.get(root.month); placeholderText: "Mes"; inputMethodHints: Qt.ImhDigitsOnly; Layout.preferredWidth: 44 }
+    BoundField { widget: root.ui.get(root.year); placeholderText: "Año"; inputMethodHints: Qt.ImhDigitsOnly; Layout.preferredWidth: 64 }
 }

@@ -37,8 +37,11 @@ FadePanel {
                 Label { text: root.ui.get("lblStatusSummaryValidate").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 11 }
             }
             Label { text: root.ui.get("lblCountSummaryValidate").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 11 }
-            ActionButton { text: "Abono"; onClicked: root.controller.ViewPartialValidation() }
-            ActionButton { text: "Personalizar"; onClicked: root.controller.ViewCustomPayments() }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            ActionButton { Layout.fillWidth: true; text: "Abono"; onClicked: root.controller.ViewPartialValidation() }
+            ActionButton { Layout.fillWidth: true; text: "Personalizar"; onClicked: root.controller.ViewCustomPayments() }
         }
 
         ListView {
@@ -117,7 +120,7 @@ FadePanel {
             ListView {
                 id: selection
                 Layout.fillWidth: true
-                Layout.preferredHeight: Math.min(contentHeight, 120)
+                Layout.preferredHeight: Math.min(contentHeight, 88)
                 clip: true
                 spacing: 2
                 model: root.controller.checkoutValidate
@@ -129,7 +132,7 @@ FadePanel {
                     Label { text: row.item.get("Period").text; textFormat: Text.PlainText; color: Theme.muted; Layout.preferredWidth: 64 }
                     Label { text: row.item.get("Concept").text; textFormat: Text.PlainText; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
                     TextField {
-                        Layout.preferredWidth: 88
+                        Layout.preferredWidth: 80
                         Accessible.role: Accessible.EditableText
                         Accessible.name: "Monto de " + row.item.get("Concept").text
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
@@ -143,10 +146,16 @@ FadePanel {
                 Label { text: root.ui.get("lblTotalValidate").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true }
                 Label { visible: text !== ""; text: root.ui.get("lblDiscountValidate").text; textFormat: Text.PlainText; color: "#2e7d32"; font.pixelSize: 11 }
             }
-            DateInputs { ui: root.ui; day: "txtDayValidation"; month: "txtMonthValidation"; year: "txtYearValidation" }
-            MethodChoice { methods: root.ui.get("dplMethodPayment") }
-            BoundField { widget: root.ui.get("txtAditionalInfo"); placeholderText: "Nota del registro" }
-            ActionButton { Layout.fillWidth: true; text: "Registrar pago"; highlighted: true; onClicked: root.controller.ConfirmValidatePayment() }
+            RowLayout {
+                Layout.fillWidth: true
+                DateInputs { ui: root.ui; day: "txtDayValidation"; month: "txtMonthValidation"; year: "txtYearValidation" }
+                MethodChoice { methods: root.ui.get("dplMethodPayment") }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                BoundField { widget: root.ui.get("txtAditionalInfo"); placeholderText: "Nota del registro" }
+                ActionButton { text: "Registrar"; accessibleName: "Registrar pago"; highlighted: true; onClicked: root.controller.ConfirmValidatePayment() }
+            }
         }
     }
 }

@@ -161,6 +161,9 @@ void PaymentsController::Start()
     serviceYears.setOptions(options);
     serviceYears.setIndex(kYearsBack);
     serviceYears.setText(QString::number(year));
+    ui(S("lblYearServices")).setText(QString::number(year));
+    ui(S("lblPeriodFinishServices")).setText(S("%1-%2").arg(R::ShortMonth(periodEnd.month())).arg(year));
+    ui(S("lblYearValidate")).setText(QString::number(year));
     m_serviceEnd.SetCustomDate(periodEnd);
     m_serviceEnd.SetDatetime();
     m_customDate.SetCustomDate(periodStart);
