@@ -130,6 +130,118 @@ void demoHistory(PaymentsController& screen)
     screen.FillHistory({ first, second });
 }
 
+
+QImage demoPaper(QColor header)
+{
+    QImage paper(240, 320, QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter painter(&paper);
+    painter.fillRect(QRect(20, 20, 200, 24), header);
+    for (int line = 0; line < 8; ++line)
+        painter.fillRect(QRect(20, 70 + line * 26, 120 + (line % 3) * 30, 10), QColor(0xb0, 0xbe, 0xc5));
+    return paper;
+}
+
+VisitCodeVigilant demoResident(int id, const char* name, const char* lastName, const char* street, int number,
+    const char* type = "Active")
+{
+    VisitCodeVigilant entry;
+    ProfileUserNeighbor user;
+    user.Id = id;
+    user.Name = QString::fromUtf8(name);
+    user.LastName = QString::fromUtf8(lastName);
+    NeighborProperty home;
+    home.Id = 100 + id;
+    home.Street = QString::fromUtf8(street);
+    home.NumExt = number;
+    home.Type = QString::fromUtf8(type);
+    entry.UserNeighbor = user;
+    entry.Property = home;
+    return entry;
+}
+
+// The staff's views: the association's residents, the first one selected with the demo statement.
+void demoResidents(PaymentsController& screen)
+{
+    screen.FillUsers({ demoResident(1, "Lucía", "Hernández Ruiz", "Av. de las Palmas", 101),
+        demoResident(2, "Mateo", "Ortega Salinas", "Calle Jacaranda", 12),
+        demoResident(3, "Carmen", "Villalobos Treviño", "Av. de las Palmas", 115),
+        demoResident(4, "Javier", "Mendoza Ochoa", "Calle Nogal", 23),
+        demoResident(5, "Elena", "Paredes Luna", "Calle Encino", 48, "Inactive") });
+    screen.ViewValidatePayment();
+    screen.ViewUsersValidate();
+}
+
+void demoValidation(PaymentsController& screen)
+{
+    demoResidents(screen);
+    const VisitCodeVigilant first = *screen.usersValidate().record<VisitCodeVigilant>(0);
+    screen.currentUserSelected = first.UserNeighbor;
+    screen.currentProperty = first.Property;
+    screen.ui(QStringLiteral("lblUserSelected")).setText(QStringLiteral("Lucía Hernández Ruiz"));
+    screen.SetPanel(QStringLiteral("ValidatePayment"));
+    demoStatement(screen);
+    PaymentData data = screen.CurrentPaymentData;
+    data.PaymentsDetails[1].Payments[0].Image = QStringLiteral("https://example.org/recibos/3.png");
+    screen.ShowStatementValidate(data);
+}
+
+void demoValidationCheckout(PaymentsController& screen)
+{
+    demoValidation(screen);
+    screen.SelectAllPaymentDetailValidate(2, true);
+    screen.SelectPaymentToCheckoutValidate(3, 0, true);
+    screen.ConfirmValidatePayment();
+}
+
+void demoReceiptReview(PaymentsController& screen)
+{
+    demoValidation(screen);
+    screen.ViewValidateImagePayment(1, 0);
+    screen.viewer().Image()->setPicture(demoPaper(QColor(0x2e, 0x7d, 0x32)));
+}
+
+void demoCustomPayments(PaymentsController& screen)
+{
+    demoValidation(screen);
+    const int year = Clock::now().date().year();
+    PaymentUser dues = demoCharge(40, "Cuota de mantenimiento", 1, 3, year, 1200, PaymentStatus::NoPay);
+    PaymentUser water = demoCharge(41, "Agua", 2, 4, year, 180, PaymentStatus::NoPay);
+    PaymentUser duesConcept = demoCharge(1, "Cuota de mantenimiento", 1, 1, year, 1500, PaymentStatus::NoPay);
+    PaymentUser waterConcept = demoCharge(2, "Agua", 2, 1, year, 300, PaymentStatus::NoPay);
+    PaymentUser reserveConcept = demoCharge(3, "Fondo de reserva", 3, 1, year, 250, PaymentStatus::NoPay);
+    screen.SetPanel(QStringLiteral("CustomPayments"));
+    screen.ShowCustomPayments({ dues, water }, { duesConcept, waterConcept, reserveConcept });
+    screen.ui(QStringLiteral("txtCustomPaymentAmount")).setText(QStringLiteral("950"));
+}
+
+void demoServiceReading(PaymentsController& screen)
+{
+    demoResidents(screen);
+    const VisitCodeVigilant first = *screen.usersServices().record<VisitCodeVigilant>(0);
+    screen.currentUserSelected = first.UserNeighbor;
+    screen.currentProperty = first.Property;
+    screen.ui(QStringLiteral("lblUserSelectedServices")).setText(QStringLiteral("Lucía Hernández Ruiz"));
+    screen.SetPanel(QStringLiteral("Services"));
+    const int year = Clock::now().date().year();
+    PaymentUser water = demoCharge(50, "Agua", 2, 11, year, 300, PaymentStatus::NoPay);
+    water.Type = QStringLiteral("Servicio");
+    water.ServiceQuantityPrevious = 1204;
+    water.ServiceQuantity = 1204;
+    water.ServiceUnit = QStringLiteral("m³");
+    PaymentUser october = demoCharge(51, "Agua", 2, 10, year, 280, PaymentStatus::Pay);
+    october.Type = QStringLiteral("Servicio");
+    PaymentData data;
+    data.PaymentsDetails = { demoMonth(10, year, { october }), demoMonth(11, year, { water }) };
+    data.PendingAmount = 300;
+    data.PendingPays = 1;
+    screen.ShowStatementServices(data);
+    screen.SelectPaymentUserService(1, 0);
+    screen.ui(QStringLiteral("txtCurrentService")).setText(QStringLiteral("1221"));
+    screen.ui(QStringLiteral("txtAmountPayService")).setText(QStringLiteral("340"));
+    screen.ui(QStringLiteral("imgCurrentService")).setPicture(demoPaper(QColor(0x1f, 0x5f, 0x8b)));
+}
+
 } // namespace
 
 const QList<PaymentsVariant>& paymentsVariants()
@@ -141,6 +253,11 @@ const QList<PaymentsVariant>& paymentsVariants()
         { "Payments-ReminderForm", demoReminderForm },
         { "Payments-Upload", demoUpload },
         { "Payments-History", demoHistory },
+        { "Payments-Residents", demoResidents },
+        { "Payments-ValidationCheckout", demoValidationCheckout },
+        { "Payments-ReceiptReview", demoReceiptReview },
+        { "Payments-CustomPayments", demoCustomPayments },
+        { "Payments-ServiceReading", demoServiceReading },
     };
     return variants;
 }

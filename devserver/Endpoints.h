@@ -30,6 +30,9 @@ void addGuardEndpoints(ApiRegistry& api);
 // GetAllDetailPayments, GetReminderPayment, SaveReminderPayment, UploadImagePayment, GetPartialPayments,
 // UpdateStatusPayment, GetPaymentHistory
 void addPaymentEndpoints(ApiRegistry& api);
+// UpdateValidatedPayment, UpdateStatusPaymentValidation, GetCustomPayments, SaveCustomPayment,
+// DeleteCustomPayment, UploadRegisterService (the association's staff)
+void addValidationEndpoints(ApiRegistry& api);
 // GetNews, SaveReactionNewInAssoc, SaveReactionComment, SaveCommmentInNew, SaveAdvice
 void addNewsEndpoints(ApiRegistry& api);
 // GetAdviceCommunity, SaveAdviceCommunity, UploadImageAdviceCommunity, ChangeStatusCommunity
@@ -63,6 +66,7 @@ inline void addAllEndpoints(ApiRegistry& api)
     addAccessEndpoints(api);
     addGuardEndpoints(api);
     addPaymentEndpoints(api);
+    addValidationEndpoints(api);
     addNewsEndpoints(api);
     addCommunityEndpoints(api);
     addCommentBoxEndpoints(api);

@@ -7,6 +7,7 @@
 #include "ApiRegistry.h"
 #include "Endpoints.h"
 #include "Envelope.h"
+#include "Payments.h"
 #include "Media.h"
 #include "Schema.h"
 #include "ServerContext.h"
@@ -470,7 +471,9 @@ void addGuardEndpoints(ApiRegistry& api)
         auto s = req.db().session();
         // The guard station lists them for a visit; the comment box, to write to one of them.
         const bool guard = guardedAssociations(s, guardId).contains(association);
-        if (!guard && !CommentBox::mayMessageResidents(s, guardId, association))
+        // The payments' staff ("Administrador", "Finanzas") pick the resident whose payments they keep.
+        if (!guard && !CommentBox::mayMessageResidents(s, guardId, association)
+            && !Payments::isStaffOf(s, guardId, association))
             throw Refusal::error(kNotGuard);
         QList<std::pair<qint64, qint64>> links;
         {

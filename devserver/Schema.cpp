@@ -825,6 +825,28 @@ CREATE TABLE IF NOT EXISTS documents (
 PRAGMA user_version = 14;
 )sql",
      &seedDocumentDemoData},
+
+    // 15: custom payments: a concept's amount for one property in one month, set by the staff in
+    // place of the concept's usual amount; two demo entries on open dues charges.
+    {R"sql(
+CREATE TABLE IF NOT EXISTS custom_payments (
+  id           INTEGER PRIMARY KEY,
+  property_id  INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
+  concept_id   INTEGER NOT NULL REFERENCES payment_concepts(id) ON DELETE CASCADE,
+  year         INTEGER NOT NULL,
+  month        INTEGER NOT NULL CHECK (month BETWEEN 1 AND 12),
+  amount_cents INTEGER NOT NULL CHECK (amount_cents > 0),
+  created_by   INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  UNIQUE (property_id, concept_id, year, month)
+);
+INSERT OR IGNORE INTO custom_payments (property_id, concept_id, year, month, amount_cents)
+  SELECT c.property_id, c.concept_id, c.year, c.month, c.amount_cents FROM charges c
+  JOIN payment_concepts k ON k.id = c.concept_id
+  WHERE k.type = 'Mensual' AND c.status IN ('NoPay', 'ChargePending')
+  ORDER BY c.property_id, c.year DESC, c.month DESC LIMIT 2;
+PRAGMA user_version = 15;
+)sql",
+     nullptr},
 };
 
 constexpr int kLatest = int(std::size(kMigrations));

@@ -3,11 +3,14 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Velmora
 
-// The year picker of the statement.
+// A year picker: of the statement, or of another view of the screen.
 FadePanel {
     id: root
     property var controller
-    readonly property var picker: controller.ui.get("pickerYear")
+    property string pickerName: "pickerYear"
+    property string action: "SetPeriod"
+    property string heading: "Año del estado de cuenta"
+    readonly property var picker: controller.ui.get(pickerName)
 
     Rectangle {
         anchors.fill: parent
@@ -21,7 +24,7 @@ FadePanel {
     Card {
         anchors.centerIn: parent
         width: parent.width - 48
-        title: "Año del estado de cuenta"
+        title: root.heading
         ComboBox {
             Layout.fillWidth: true
             Accessible.name: "Año"
@@ -32,6 +35,6 @@ FadePanel {
                 root.picker.text = textAt(index)
             }
         }
-        ActionButton { Layout.fillWidth: true; text: "Consultar"; highlighted: true; onClicked: root.controller.SetPeriod() }
+        ActionButton { Layout.fillWidth: true; text: "Consultar"; highlighted: true; onClicked: root.controller[root.action]() }
     }
 }

@@ -34,7 +34,13 @@ ScreenPage {
                     Layout.fillWidth: true
                     text: page.controller.currentSection === "Reminders" ? "Recordatorios"
                         : page.controller.currentSection === "UploadPayment" ? "Subir comprobante"
-                        : page.controller.currentSection === "History" ? "Historial de pagos" : "Pagos"
+                        : page.controller.currentSection === "History" ? "Historial de pagos"
+                        : page.controller.currentSection === "UsersValidate" ? "Residentes"
+                        : page.controller.currentSection === "ImageValidation" ? "Comprobante de pago"
+                        : page.controller.currentSection === "CustomPayments" ? "Pagos personalizados"
+                        : ["Services", "UsersServices", "PeriodServices", "PeriodServicesFinish"].indexOf(page.controller.currentSection) >= 0 ? "Lecturas de servicios"
+                        : ["ValidatePayment", "PeriodValidate", "PartialValidation"].indexOf(page.controller.currentSection) >= 0 ? "Validación de pagos"
+                        : "Pagos"
                     color: "white"
                     font.pixelSize: 16
                     font.bold: true
@@ -93,6 +99,73 @@ ScreenPage {
                 anchors.fill: parent
                 controller: page.controller
                 widget: page.ui.get("pnlReminders")
+            }
+            PaymentValidate {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlValidate")
+            }
+            PaymentUsers {
+                anchors.fill: parent
+                controller: page.controller
+                model: page.controller.usersValidate
+                widget: page.ui.get("pnlUsersValidate")
+            }
+            PaymentPeriod {
+                anchors.fill: parent
+                controller: page.controller
+                pickerName: "pickerYearValidate"
+                action: "SetPeriodValidate"
+                heading: "Año de los pagos del residente"
+                widget: page.ui.get("pnlPeriodValidate")
+            }
+            PaymentPartialValidation {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlPartialValidation")
+            }
+            PaymentImageValidation {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlImageValidation")
+            }
+            PaymentCustom {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlCustomPayments")
+            }
+            PaymentServices {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlServices")
+            }
+            PaymentUsers {
+                anchors.fill: parent
+                controller: page.controller
+                model: page.controller.usersServices
+                searchName: "txtSearchUserServices"
+                searchAction: "SearchUserServices"
+                selectAction: "SelectUserServices"
+                widget: page.ui.get("pnlUsersServices")
+            }
+            PaymentPeriod {
+                anchors.fill: parent
+                controller: page.controller
+                pickerName: "pickerYearServices"
+                action: "SetPeriodService"
+                heading: "Año de las lecturas"
+                widget: page.ui.get("pnlPeriodServices")
+            }
+            PaymentServiceEnd {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlPeriodServicesFinish")
+            }
+            PaymentValidationConfirm {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlConfirmValidation")
+                z: 5
             }
             PaymentReminderForm {
                 anchors.fill: parent

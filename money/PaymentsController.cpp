@@ -88,13 +88,24 @@ PaymentsController::PaymentsController(QObject* parent)
     , m_reminders(this)
     , m_calendar(this)
     , m_cutter(this)
+    , m_usersValidate(this)
+    , m_statementValidate(this)
+    , m_checkoutValidate(this)
+    , m_partialValidation(this)
+    , m_viewer(this)
+    , m_customPayments(this)
+    , m_customDate(this)
+    , m_usersServices(this)
+    , m_statementServices(this)
+    , m_serviceEnd(this)
 {
     for (const auto& [section, panels] : sectionTable())
         DefineSection(QString::fromLatin1(section), panels);
     for (const char* hidden : { "pnlRemminder", "pnlCutter", "pnlCheckoutList", "pnlConfirmValidation",
              "btnValdatePaymentUser", "btnServicesUser" })
         ui(QString::fromLatin1(hidden)).hide();
-    for (const char* list : { "dplMethodPaymentImage", "dplMethodPaymentImagePartial" }) {
+    for (const char* list :
+        { "dplMethodPaymentImage", "dplMethodPaymentImagePartial", "dplMethodPayment", "dplMethodPaymentPartial" }) {
         Widget& methods = ui(QString::fromLatin1(list));
         methods.setOptions(PaymentMethods());
         methods.setIndex(0);
@@ -105,6 +116,9 @@ PaymentsController::PaymentsController(QObject* parent)
     ui(S("imgBarSummary")).setAlpha(0.6);
     ui(S("lblEmptyStatement")).hide();
     m_calendar.setDateTarget(&ui(S("txtDateReminder")));
+    // The screen sets these pickers itself when it opens; their views must not move them to today.
+    m_customDate.setCurrentDate = false;
+    m_serviceEnd.setCurrentDate = false;
     connect(&m_cutter, &ImageCutter::onImageCutHandled, this, [this](Widget* target) {
         if (!target)
             return;
@@ -135,25 +149,37 @@ void PaymentsController::Start()
     years.setOptions(options);
     years.setIndex(kYearsBack);
     years.setText(QString::number(year));
+    // The validation view: its year picker on today, an empty checkout, nobody selected yet.
+    validationPeriodStart = QDate(year, 1, 1);
+    Widget& validationYears = ui(S("pickerYearValidate"));
+    validationYears.setOptions(options);
+    validationYears.setIndex(kYearsBack);
+    validationYears.setText(QString::number(year));
+    servicePeriodStart = periodStart;
+    servicePeriodEnd = periodEnd;
+    Widget& serviceYears = ui(S("pickerYearServices"));
+    serviceYears.setOptions(options);
+    serviceYears.setIndex(kYearsBack);
+    serviceYears.setText(QString::number(year));
+    ui(S("lblYearServices")).setText(QString::number(year));
+    ui(S("lblPeriodFinishServices")).setText(S("%1-%2").arg(R::ShortMonth(periodEnd.month())).arg(year));
+    ui(S("lblYearValidate")).setText(QString::number(year));
+    m_serviceEnd.SetCustomDate(periodEnd);
+    m_serviceEnd.SetDatetime();
+    m_customDate.SetCustomDate(periodStart);
+    m_customDate.SetDatetime();
+    listPaymentCheckoutValidate.clear();
+    listPaymentCheckoutPartialValidation.clear();
+    RefreshCheckoutValidate();
     GetAllDetailPayments();
     ui(S("btnValdatePaymentUser")).setShown(HasRole(Role::Treasurer));
-    // The validation view comes with the staff's screens; until then an administrator stays here.
     if (HasRole(Role::Administrator))
-        ShowNotBuiltYet();
+        ViewValidatePayment();
 }
 
-void PaymentsController::ShowNotBuiltYet()
+QImage PaymentsController::DefaultServicePicture()
 {
-    ShowAlert(kPaymentsTitle, S("Disponible próximamente"), 1);
-}
-
-void PaymentsController::ViewValidatePayment()
-{
-    ShowNotBuiltYet();
-}
-void PaymentsController::ViewServices()
-{
-    ShowNotBuiltYet();
+    return defaultLogo();
 }
 
 void PaymentsController::SetPanel(const QString& name)

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "dates/CalendarController.h"
+#include "dates/DatetimeInput.h"
+#include "net/Form.h"
 #include "images/ImageCutter.h"
+#include "images/ImageViewerController.h"
+#include "security/records/AccessRecords.h"
 #include "money/records/PaymentRecords.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
@@ -41,6 +45,16 @@ class PaymentsController : public ScreenController {
     Q_PROPERTY(QObject* calendar READ calendarObject CONSTANT)
     Q_PROPERTY(QObject* cutter READ cutterObject CONSTANT)
     Q_PROPERTY(int checkoutCount READ checkoutCount NOTIFY checkoutChanged)
+    Q_PROPERTY(QObject* usersValidate READ usersValidateObject CONSTANT)
+    Q_PROPERTY(QObject* statementValidate READ statementValidateObject CONSTANT)
+    Q_PROPERTY(QObject* checkoutValidate READ checkoutValidateObject CONSTANT)
+    Q_PROPERTY(QObject* partialValidation READ partialValidationObject CONSTANT)
+    Q_PROPERTY(QObject* viewer READ viewerObject CONSTANT)
+    Q_PROPERTY(QObject* customPayments READ customPaymentsObject CONSTANT)
+    Q_PROPERTY(QObject* customDate READ customDateObject CONSTANT)
+    Q_PROPERTY(QObject* usersServices READ usersServicesObject CONSTANT)
+    Q_PROPERTY(QObject* statementServices READ statementServicesObject CONSTANT)
+    Q_PROPERTY(QObject* serviceEnd READ serviceEndObject CONSTANT)
 
 public:
     explicit PaymentsController(QObject* parent = nullptr);
@@ -89,9 +103,94 @@ public:
     double CheckoutTotal() const { return m_checkoutTotal; }
     double CheckoutDiscount() const { return m_checkoutDiscount; }
 
-    // Staff views that come with the staff's screens.
+    // Staff: payment validation (PaymentsValidation.cpp). The selected resident is shared with
+    // the custom payments and the service readings.
+    QList<VisitCodeVigilant> listUsers;
+    std::optional<ProfileUserNeighbor> currentUserSelected;
+    std::optional<NeighborProperty> currentProperty;
+    QDate validationPeriodStart;
+    PaymentData userPaymentDataValidate;
+    QList<std::shared_ptr<PaymentUser>> listPaymentCheckoutValidate;
+    QList<PaymentUser> listPaymentCheckoutPartialValidation;
+    std::optional<PaymentUser> currentPaymentImageValidation;
+    QDate validationDate;
+    bool proccessingValidateCheckout = false;
+
     Q_INVOKABLE void ViewValidatePayment();
+    Q_INVOKABLE void ViewUsersValidate();
+    Q_INVOKABLE void GetUsersValidation();
+    // Shows a resident list as an answer of GetUsersVigilant does, in both views' tables.
+    void FillUsers(const QList<VisitCodeVigilant>& entries);
+    Q_INVOKABLE void SearchUser();
+    Q_INVOKABLE void SelectUser(int row);
+    void SelectUser(const VisitCodeVigilant& entry);
+    Q_INVOKABLE void ViewPeriodValidate();
+    Q_INVOKABLE void SetPeriodValidate();
+    void ShowStatementValidate(const PaymentData& data);
+    const std::vector<StatementMonth>& monthsValidate() const { return m_monthsValidate; }
+    Q_INVOKABLE QObject* chargesValidateOf(int month) const;
+    Q_INVOKABLE void SelectAllPaymentDetailValidate(int month, bool on);
+    Q_INVOKABLE void SelectPaymentToCheckoutValidate(int month, int row, bool on);
+    Q_INVOKABLE void UpdatePaymentToCheckoutValidate(int row, const QString& amount);
+    void UpdatePaymentToCheckoutValidate(const std::shared_ptr<PaymentUser>& charge, const QString& amount);
+    void RefreshCheckoutValidate();
+    double CheckoutValidateTotal() const { return m_checkoutValidateTotal; }
+    Q_INVOKABLE void OnCenterPaymentValidate(const QString& itemName);
+    Q_INVOKABLE void ConfirmValidatePayment();
+    Q_INVOKABLE void RegisterPaymentValidated();
+    Q_INVOKABLE void ViewPartialValidation();
+    Q_INVOKABLE void GetPartialPaymentsValidationHandled();
+    Q_INVOKABLE void RegisterPartialPaymentValidated();
+    Q_INVOKABLE void ViewValidateImagePayment(int month, int row);
+    void ViewValidateImagePayment(const PaymentUser& charge);
+    Q_INVOKABLE void ValidateImagePaymentHandled();
+    Q_INVOKABLE void RejectImagePaymentHandled();
+    ImageViewerController& viewer() { return m_viewer; }
+    ListModel& usersValidate() { return m_usersValidate; }
+    ListModel& statementValidate() { return m_statementValidate; }
+    ListModel& checkoutValidate() { return m_checkoutValidate; }
+    ListModel& partialValidation() { return m_partialValidation; }
+
+    // Custom payments of the selected resident's property (PaymentsCustom.cpp).
+    QList<PaymentUser> listCustomPayments;
+    QList<PaymentUser> listCustomPaymentsAssoc;
+    Q_INVOKABLE void ViewCustomPayments();
+    Q_INVOKABLE void SaveCustomPaymentHandled();
+    Q_INVOKABLE void DeleteCustomPayment(int row);
+    void DeleteCustomPayment(const NeighborProperty& property, const ProfileUserNeighbor& resident, const PaymentUser& entry);
+    void ShowCustomPayments(const QList<PaymentUser>& custom, const QList<PaymentUser>& concepts);
+    ListModel& customPayments() { return m_customPayments; }
+    DatetimeInput& customDate() { return m_customDate; }
+
+    // Service readings (PaymentsServices.cpp).
+    QDate servicePeriodStart;
+    QDate servicePeriodEnd;
+    PaymentData userPaymentDataServices;
+    std::optional<PaymentUser> currentPayUserService;
     Q_INVOKABLE void ViewServices();
+    Q_INVOKABLE void ViewUsersServices();
+    Q_INVOKABLE void GetUsersServices();
+    Q_INVOKABLE void SearchUserServices();
+    Q_INVOKABLE void SelectUserServices(int row);
+    void SelectUserServices(const VisitCodeVigilant& entry);
+    Q_INVOKABLE void ViewPeriodServices();
+    Q_INVOKABLE void ViewPeriodServicesFinish();
+    Q_INVOKABLE void SetPeriodService();
+    Q_INVOKABLE void SetFinishPeriodService();
+    void GetAllDetailPaymentsServices();
+    void ShowStatementServices(const PaymentData& data);
+    const std::vector<StatementMonth>& monthsServices() const { return m_monthsServices; }
+    Q_INVOKABLE QObject* chargesServicesOf(int month) const;
+    Q_INVOKABLE void SelectPaymentUserService(int month, int row);
+    void SelectPaymentUserService(const PaymentUser& charge);
+    Q_INVOKABLE void GetImageFromGalleryServices();
+    Q_INVOKABLE void GetImageFromCameraServices();
+    Q_INVOKABLE void SaveRegisterServiceHandled();
+    ListModel& usersServices() { return m_usersServices; }
+    ListModel& statementServices() { return m_statementServices; }
+    DatetimeInput& serviceEnd() { return m_serviceEnd; }
+    // The picture shown for a charge without a meter picture.
+    static QImage DefaultServicePicture();
 
     // Reminders.
     Q_INVOKABLE void ViewReminders();
@@ -151,7 +250,6 @@ private:
     void SyncMonthToggle(StatementMonth& month, ViewState& monthItem);
     void EmptyCheckout();
     void SelectCurrentPayUser();
-    void ShowNotBuiltYet();
 
     void ShowRemindersAnswer(const RequestResult& result);
     void TakeReceipt(bool fromCamera, bool partial);
@@ -169,6 +267,31 @@ private:
     QObject* remindersObject() { return &m_reminders; }
     QObject* calendarObject() { return &m_calendar; }
     QObject* cutterObject() { return &m_cutter; }
+    QObject* usersValidateObject() { return &m_usersValidate; }
+    QObject* statementValidateObject() { return &m_statementValidate; }
+    QObject* checkoutValidateObject() { return &m_checkoutValidate; }
+    QObject* partialValidationObject() { return &m_partialValidation; }
+    QObject* viewerObject() { return &m_viewer; }
+    QObject* customPaymentsObject() { return &m_customPayments; }
+    QObject* customDateObject() { return &m_customDate; }
+    QObject* usersServicesObject() { return &m_usersServices; }
+    QObject* statementServicesObject() { return &m_statementServices; }
+    QObject* serviceEndObject() { return &m_serviceEnd; }
+    void ShowServiceForm();
+    void TakeServicePicture(bool fromCamera);
+    void SendCustomPayments(const QString& endpoint, const Form& form, const QString& done);
+
+    // Validation.
+    void GetUsersVigilant(ListModel& table, bool services);
+    void ShowUsers(ListModel& table, const QList<VisitCodeVigilant>& entries, bool services);
+    void SelectResident(const VisitCodeVigilant& entry);
+    void GetAllDetailPaymentsValidate();
+    void FillChargeValidate(ViewState& item, const PaymentUser& charge);
+    void ShowSummaryValidate(const PaymentData& data);
+    std::optional<QDate> ReadDateInputs(const QString& year, const QString& month, const QString& day) const;
+    void FillDateInputs(const QString& year, const QString& month, const QString& day);
+    void UpdateValidatedPayment(const QList<PaymentUser>& charges, const QString& note, const QString& method);
+    void UpdateStatusPaymentValidation(const QString& status);
 
     ListModel m_statement;
     std::vector<StatementMonth> m_months;
@@ -182,6 +305,22 @@ private:
     CalendarController m_calendar;
     ImageCutter m_cutter;
     bool m_cuttingPartial = false;
+
+    ListModel m_usersValidate;
+    ListModel m_statementValidate;
+    std::vector<StatementMonth> m_monthsValidate;
+    ListModel m_checkoutValidate;
+    ListModel m_partialValidation;
+    double m_checkoutValidateTotal = 0;
+    ImageViewerController m_viewer;
+    ListModel m_customPayments;
+    DatetimeInput m_customDate;
+    ListModel m_usersServices;
+    ListModel m_statementServices;
+    std::vector<StatementMonth> m_monthsServices;
+    DatetimeInput m_serviceEnd;
+    // The resident and property the custom-payment list was drawn for: its delete buttons act on them.
+    std::optional<std::pair<ProfileUserNeighbor, NeighborProperty>> m_customDrawnFor;
 };
 
 } // namespace velmora

@@ -32,6 +32,11 @@ FadePanel {
                 text: "Validar"
                 onClicked: root.controller.ViewValidatePayment()
             }
+            ActionButton {
+                visible: root.ui.get("btnServicesUser").shown
+                text: "Lecturas"
+                onClicked: root.controller.ViewServices()
+            }
         }
 
         Card {

@@ -247,15 +247,14 @@ private slots:
         QVERIFY(screen->ui(S("pnlRemminder")).shown());
     }
 
-    void anAdministratorStaysOnTheStatementUntilValidationComes()
+    void anAdministratorLandsInValidation()
     {
         test::logInResident({ S("Administrador") });
         auto screen = open(everyStatus());
-        QCOMPARE(screen->currentSection(), S("Main"));
-        QCOMPARE(screen->alert().Content, S("Disponible próximamente"));
-        QCOMPARE(screen->alert().Type, 1);
+        QCOMPARE(screen->currentSection(), S("ValidatePayment"));
+        QVERIFY(screen->ui(S("pnlValidate")).shown());
+        QVERIFY(!screen->ui(S("pnlMain")).shown());
         QCOMPARE(screen->statement().count(), 2);
-        screen->SetPanel(S("ValidatePayment"));
         screen->Return();
         QCOMPARE(host->opened, QStringList { S("Dashboard") });
     }
@@ -269,7 +268,8 @@ private slots:
         QVERIFY(screen->ui(S("btnValdatePaymentUser")).shown());
         QVERIFY(screen->ui(S("btnServicesUser")).shown());
         screen->ViewValidatePayment();
-        QCOMPARE(screen->alert().Content, S("Disponible próximamente"));
+        QCOMPARE(screen->currentSection(), S("ValidatePayment"));
+        screen->Return();
         QCOMPARE(screen->currentSection(), S("Main"));
     }
 

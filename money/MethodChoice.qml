@@ -1,0 +1,17 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// A payment-method list bound to its widget: the shown option's text is what is sent.
+ComboBox {
+    id: root
+    property QtObject methods
+    Layout.fillWidth: true
+    Accessible.name: "Método de pago"
+    model: root.methods ? root.methods.options : []
+    currentIndex: root.methods ? root.methods.index : -1
+    onActivated: function(index) {
+        root.methods.index = index
+        root.methods.text = textAt(index)
+    }
+}

@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// A partial amount for the selected resident: the charges it settles, registered on a date.
+FadePanel {
+    id: root
+    property var controller
+    readonly property var ui: controller.ui
+
+    Rectangle { anchors.fill: parent; color: Theme.background }
+
+    Flickable {
+        anchors.fill: parent
+        anchors.margins: 8
+        contentHeight: column.implicitHeight
+        clip: true
+        ColumnLayout {
+            id: column
+            width: parent.width
+            spacing: 8
+            Card {
+                title: "Abono de " + root.ui.get("lblUserSelected").text
+                RowLayout {
+                    Layout.fillWidth: true
+                    BoundField { widget: root.ui.get("txtAmountPartialValidation"); placeholderText: "Monto del abono"; inputMethodHints: Qt.ImhFormattedNumbersOnly }
+                    ActionButton { text: "Calcular"; onClicked: root.controller.GetPartialPaymentsValidationHandled() }
+                }
+                Repeater {
+                    model: root.controller.partialValidation
+                    delegate: CheckoutRow { Layout.fillWidth: true }
+                }
+            }
+            Card {
+                title: "Registro"
+                DateInputs { ui: root.ui; day: "txtDayPartialValidation"; month: "txtMonthPartialValidation"; year: "txtYearPartialValidation" }
+                MethodChoice { methods: root.ui.get("dplMethodPaymentPartial") }
+                BoundField { widget: root.ui.get("txtAmountPartialValidationDescription"); placeholderText: "Descripción del abono" }
+                ActionButton { Layout.fillWidth: true; text: "Registrar abono"; highlighted: true; onClicked: root.controller.RegisterPartialPaymentValidated() }
+            }
+        }
+    }
+}

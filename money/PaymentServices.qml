@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// Service readings: the resident and period, the resident's metered charges, and the reading
+// form of the charge tapped (reading, amount, meter picture).
+FadePanel {
+    id: root
+    property var controller
+    readonly property var ui: controller.ui
+    readonly property var form: controller.part("pnlServiceForm")
+
+    Rectangle { anchors.fill: parent; color: Theme.background }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 8
+        spacing: 6
+        ActionButton {
+            Layout.fillWidth: true
+            text: root.ui.get("lblUserSelectedServices").text !== "" ? root.ui.get("lblUserSelectedServices").text : "Elegir residente"
+            accessibleName: "Residente " + text
+            onClicked: root.controller.ViewUsersServices()
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            ActionButton { Layout.fillWidth: true; text: "Año " + root.ui.get("lblYearServices").text; onClicked: root.controller.ViewPeriodServices() }
+            ActionButton { Layout.fillWidth: true; text: "Hasta " + root.ui.get("lblPeriodFinishServices").text; onClicked: root.controller.ViewPeriodServicesFinish() }
+        }
+        Label { text: root.ui.get("lblAmountSummary").text + "  " + root.ui.get("lblCountSummary").text; textFormat: Text.PlainText; color: Theme.text }
+        ListView {
+            id: months
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            spacing: 4
+            model: root.controller.statementServices
+            delegate: ColumnLayout {
+                id: month
+                required property int index
+                required property var item
+                width: months.width
+                spacing: 0
+                RowLayout {
+                    Label { text: month.item.get("Period").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true }
+                    Label { text: month.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
+                }
+                Repeater {
+                    model: root.controller.chargesServicesOf(month.index)
+                    delegate: ItemDelegate {
+                        id: charge
+                        required property int index
+                        required property var item
+                        Layout.fillWidth: true
+                        Accessible.name: charge.item.get("Concept").text + " " + month.item.get("Period").text
+                        onClicked: root.controller.SelectPaymentUserService(month.index, charge.index)
+                        contentItem: RowLayout {
+                            Label { text: charge.item.get("Concept").text; textFormat: Text.PlainText; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
+                            Label { text: charge.item.get("Status").text; textFormat: Text.PlainText; color: charge.item.get("Status").color; font.pixelSize: 10 }
+                            Label { text: charge.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
+                        }
+                    }
+                }
+            }
+        }
+        Card {
+            padding: 8
+            RowLayout {
+                Layout.fillWidth: true
+                WidgetImage { widget: root.form.get("ImageService"); fillMode: Image.PreserveAspectFit; Layout.preferredWidth: 56; Layout.preferredHeight: 56 }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    Label { text: root.form.get("Concept").text + " " + root.form.get("Period").text; textFormat: Text.PlainText; color: Theme.text; font.bold: true; elide: Text.ElideRight; Layout.fillWidth: true }
+                    Label { text: root.form.get("Status").text; textFormat: Text.PlainText; color: root.form.get("Status").color.a > 0 && root.form.get("Status").color !== Qt.color("white") ? root.form.get("Status").color : Theme.muted; font.pixelSize: 11 }
+                    Label { text: "Anterior " + root.form.get("BeforeService").text + " · Actual " + root.form.get("CurrentService").text + " · " + root.form.get("Quantity").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 11 }
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                BoundField { widget: root.ui.get("txtCurrentService"); label: "Lectura actual"; placeholderText: "Lectura"; enabled: root.ui.get("txtCurrentService").enabled; inputMethodHints: Qt.ImhDigitsOnly }
+                BoundField { widget: root.ui.get("txtAmountPayService"); label: "Monto a pagar"; placeholderText: "Monto"; enabled: root.ui.get("txtAmountPayService").enabled; inputMethodHints: Qt.ImhFormattedNumbersOnly }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                WidgetImage { widget: root.ui.get("imgCurrentService"); fillMode: Image.PreserveAspectFit; Layout.preferredWidth: 40; Layout.preferredHeight: 40 }
+                ActionButton { text: "Galería"; accessibleName: "Foto del medidor desde la galería"; onClicked: root.controller.GetImageFromGalleryServices() }
+                ActionButton { text: "Cámara"; accessibleName: "Foto del medidor con la cámara"; onClicked: root.controller.GetImageFromCameraServices() }
+                ActionButton { Layout.fillWidth: true; text: "Registrar"; highlighted: true; onClicked: root.controller.SaveRegisterServiceHandled() }
+            }
+        }
+    }
+}

@@ -1,0 +1,161 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// Staff's validation view: the selected resident and year, the resident's summary and statement
+// (open charges with toggles, receipts under review to open), and the checkout with an amount
+// input per charge, the date, the method, a note and the way on to register it.
+FadePanel {
+    id: root
+    property var controller
+    readonly property var ui: controller.ui
+
+    Rectangle { anchors.fill: parent; color: Theme.background }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 8
+        spacing: 6
+
+        RowLayout {
+            Layout.fillWidth: true
+            ActionButton {
+                Layout.fillWidth: true
+                text: root.ui.get("lblUserSelected").text !== "" ? root.ui.get("lblUserSelected").text : "Elegir residente"
+                accessibleName: "Residente " + text
+                onClicked: root.controller.ViewUsersValidate()
+            }
+            ActionButton { text: "Año " + root.ui.get("lblYearValidate").text; onClicked: root.controller.ViewPeriodValidate() }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 0
+                Label { text: root.ui.get("lblAmountSummaryValidate").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text }
+                Label { text: root.ui.get("lblStatusSummaryValidate").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 11 }
+            }
+            Label { text: root.ui.get("lblCountSummaryValidate").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 11 }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            ActionButton { Layout.fillWidth: true; text: "Abono"; onClicked: root.controller.ViewPartialValidation() }
+            ActionButton { Layout.fillWidth: true; text: "Personalizar"; onClicked: root.controller.ViewCustomPayments() }
+        }
+
+        ListView {
+            id: months
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            spacing: 6
+            model: root.controller.statementValidate
+            delegate: Card {
+                id: month
+                required property int index
+                required property var item
+                width: months.width
+                padding: 8
+                RowLayout {
+                    Layout.fillWidth: true
+                    Rectangle { width: 10; height: 10; radius: 5; color: month.item.get("Status").color }
+                    Label { text: month.item.get("Period").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true }
+                    Label { text: month.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
+                    FlatSwitch {
+                        Accessible.name: "Registrar " + month.item.get("Period").text
+                        visible: month.item.get("tglMonth").shown
+                        enabled: month.item.get("tglMonth").enabled
+                        checked: month.item.get("tglMonth").checked
+                        onToggled: {
+                            root.controller.SelectAllPaymentDetailValidate(month.index, checked)
+                            checked = Qt.binding(() => month.item.get("tglMonth").checked)
+                        }
+                    }
+                }
+                Repeater {
+                    model: root.controller.chargesValidateOf(month.index)
+                    delegate: RowLayout {
+                        id: charge
+                        required property int index
+                        required property var item
+                        Layout.fillWidth: true
+                        Rectangle { width: 8; height: 8; radius: 4; color: charge.item.get("imgStatus").color }
+                        ItemDelegate {
+                            Layout.fillWidth: true
+                            Accessible.name: charge.item.get("Concept").text
+                            enabled: charge.item.get("btnReview").shown
+                            onClicked: root.controller.ViewValidateImagePayment(month.index, charge.index)
+                            contentItem: ColumnLayout {
+                                spacing: 0
+                                RowLayout {
+                                    Label { text: charge.item.get("Concept").text; textFormat: Text.PlainText; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
+                                    Label { text: charge.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
+                                }
+                                Label { text: charge.item.get("Status").text; textFormat: Text.PlainText; color: charge.item.get("imgStatus").color; font.pixelSize: 11 }
+                            }
+                        }
+                        Item {
+                            implicitWidth: toggle.implicitWidth
+                            implicitHeight: toggle.implicitHeight
+                            FlatSwitch {
+                                id: toggle
+                                Accessible.name: "Registrar " + charge.item.get("Concept").text
+                                visible: charge.item.get("tglPay").shown
+                                enabled: charge.item.get("tglPay").enabled
+                                checked: charge.item.get("tglPay").checked
+                                onToggled: {
+                                    root.controller.SelectPaymentToCheckoutValidate(month.index, charge.index, checked)
+                                    checked = Qt.binding(() => charge.item.get("tglPay").checked)
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        Card {
+            padding: 8
+            ListView {
+                id: selection
+                Layout.fillWidth: true
+                Layout.preferredHeight: Math.min(contentHeight, 88)
+                clip: true
+                spacing: 2
+                model: root.controller.checkoutValidate
+                delegate: RowLayout {
+                    id: row
+                    required property int index
+                    required property var item
+                    width: selection.width
+                    Label { text: row.item.get("Period").text; textFormat: Text.PlainText; color: Theme.muted; Layout.preferredWidth: 64 }
+                    Label { text: row.item.get("Concept").text; textFormat: Text.PlainText; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
+                    TextField {
+                        Layout.preferredWidth: 80
+                        Accessible.role: Accessible.EditableText
+                        Accessible.name: "Monto de " + row.item.get("Concept").text
+                        inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        text: row.item.get("txtAmount").text
+                        onTextEdited: root.controller.UpdatePaymentToCheckoutValidate(row.index, text)
+                    }
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Label { text: root.ui.get("lblTotalValidate").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true }
+                Label { visible: text !== ""; text: root.ui.get("lblDiscountValidate").text; textFormat: Text.PlainText; color: "#2e7d32"; font.pixelSize: 11 }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                DateInputs { ui: root.ui; day: "txtDayValidation"; month: "txtMonthValidation"; year: "txtYearValidation" }
+                MethodChoice { methods: root.ui.get("dplMethodPayment") }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                BoundField { widget: root.ui.get("txtAditionalInfo"); placeholderText: "Nota del registro" }
+                ActionButton { text: "Registrar"; accessibleName: "Registrar pago"; highlighted: true; onClicked: root.controller.ConfirmValidatePayment() }
+            }
+        }
+    }
+}

@@ -1,0 +1,312 @@
+// Service readings: for a resident picked from the association's list, the metered charges of a
+// period, and a reading registered on one of them with the amount to pay and, optionally, a
+// picture of the meter.
+
+#include "money/PaymentsController.h"
+
+#include "images/Pictures.h"
+#include "money/records/PaymentRules.h"
+#include "net/Completion.h"
+#include "security/records/ListFilter.h"
+#include "state/AppDataConfig.h"
+#include "time/Clock.h"
+#include "ui/UtilsCommon.h"
+
+namespace velmora {
+
+namespace R = PaymentRules;
+
+namespace {
+
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
+
+const QString kServicesTitle = QStringLiteral("Servicios");
+
+} // namespace
+
+void PaymentsController::ViewServices()
+{
+    SetPanel(S("Services"));
+    if (m_usersServices.count() == 0)
+        GetUsersServices();
+}
+
+void PaymentsController::ViewUsersServices()
+{
+    SetPanel(S("UsersServices"));
+}
+
+void PaymentsController::GetUsersServices()
+{
+    GetUsersVigilant(m_usersServices, true);
+}
+
+void PaymentsController::SearchUserServices()
+{
+    const auto kept = filterCodes(listUsers, ui(S("txtSearchUserServices")).text(), CodeSearch::Residents);
+    if (kept)
+        ShowUsers(m_usersServices, *kept, true);
+}
+
+void PaymentsController::SelectUserServices(int row)
+{
+    if (const auto* entry = m_usersServices.record<VisitCodeVigilant>(row))
+        SelectUserServices(*entry);
+}
+
+void PaymentsController::SelectUserServices(const VisitCodeVigilant& entry)
+{
+    SelectResident(entry);
+    ui(S("lblUserSelectedServices")).setText(currentUserSelected->Name + QLatin1Char(' ') + currentUserSelected->LastName);
+    ui(S("lblUserSelected")).setText(currentUserSelected->Name + QLatin1Char(' ') + currentUserSelected->LastName);
+    GetAllDetailPaymentsServices();
+    Return();
+}
+
+void PaymentsController::ViewPeriodServices()
+{
+    SetPanel(S("PeriodServices"));
+}
+
+void PaymentsController::ViewPeriodServicesFinish()
+{
+    SetPanel(S("PeriodServicesFinish"));
+}
+
+void PaymentsController::SetPeriodService()
+{
+    bool ok = false;
+    const int year = ui(S("pickerYearServices")).text().toInt(&ok);
+    if (ok) {
+        servicePeriodStart = QDate(year, 1, 1);
+        servicePeriodEnd = QDate(year, 12, 31);
+    }
+    GetAllDetailPaymentsServices();
+    Return();
+}
+
+void PaymentsController::SetFinishPeriodService()
+{
+    if (m_serviceEnd.IsValidDate())
+        servicePeriodEnd = m_serviceEnd.dateTimeValue().date();
+    GetAllDetailPaymentsServices();
+    Return();
+}
+
+void PaymentsController::GetAllDetailPaymentsServices()
+{
+    ui(S("lblYearServices")).setText(QString::number(servicePeriodStart.year()));
+    ui(S("lblPeriodFinishServices"))
+        .setText(S("%1-%2").arg(R::ShortMonth(servicePeriodEnd.month())).arg(servicePeriodEnd.year()));
+    if (!currentUserSelected || !currentProperty)
+        return;
+    ShowLoader(QString());
+    Form form;
+    form.AddField(S("idUser"), currentUserSelected->Id);
+    form.AddField(S("AssociationId"), config().CurrentProperty ? config().CurrentProperty->Association().Id : 0);
+    form.AddField(S("period"), servicePeriodStart.toString(S("yyyy-MM-dd")));
+    form.AddField(S("period2"), servicePeriodEnd.toString(S("yyyy-MM-dd")));
+    form.AddField(S("PropertyId"), currentProperty->Id);
+    form.AddField(S("Area"), S("Services"));
+    ServerConnect::Instance()->Post(S("GetAllDetailPayments"), form, this, [this](const RequestResult& result) {
+        const auto envelope = AnswerCheck::Refusal(this, kServicesTitle)(result);
+        if (!envelope)
+            return;
+        PaymentData data;
+        if (envelope->Entry(S("PaymentData"))) {
+            const auto decoded = envelope->Decode<PaymentData>(S("PaymentData"));
+            if (!decoded)
+                return;
+            data = *decoded;
+        }
+        ShowStatementServices(data);
+    });
+}
+
+void PaymentsController::ShowStatementServices(const PaymentData& data)
+{
+    userPaymentDataServices = data;
+    m_statementServices.clear();
+    for (StatementMonth& month : m_monthsServices)
+        month.table->deleteLater();
+    m_monthsServices.clear();
+    for (const DetailPaymentsUser& detail : data.PaymentsDetails) {
+        StatementMonth month;
+        month.detail = detail;
+        month.detail.Payments.clear();
+        for (const PaymentUser& charge : detail.Payments)
+            month.charges.append(std::make_shared<PaymentUser>(charge));
+        month.table = new ListModel(this);
+        m_monthsServices.push_back(std::move(month));
+    }
+    for (size_t i = 0; i < m_monthsServices.size(); ++i) {
+        StatementMonth& month = m_monthsServices[i];
+        ViewState& item = m_statementServices.append(int(i));
+        item(S("Period")).setText(R::ListPeriod(month.detail.Month, month.detail.Year));
+        item(S("Amount")).setText(S("$ ") + R::GroupedAmountText(month.detail.Amount));
+        item(S("tglMonth")).hide();
+        item(S("tglMonth")).setEnabled(false);
+        for (const auto& charge : month.charges) {
+            ViewState& row = month.table->append(charge);
+            row(S("Concept")).setText(charge->Name);
+            row(S("Amount")).setText(S("$") + R::GroupedAmountText(charge->PendingAmountPayment));
+            row(S("tglPay")).hide();
+            row(S("tglPay")).setEnabled(false);
+            Widget& status = row(S("Status"));
+            if (charge->Status == PaymentStatus::NoPay) {
+                status.setText(R::DueDayText(R::DueDayCount(*charge, Clock::nowUtc())));
+                status.setColor(PaymentColors::NoPay);
+            } else if (charge->Status != PaymentStatus::ChargePending) {
+                if (const QString text = R::StatusText(charge->Status); !text.isEmpty()) {
+                    status.setText(text);
+                    status.setColor(R::StatusColor(charge->Status));
+                }
+            }
+        }
+    }
+    // The summary goes to the main section's texts and bar.
+    Widget& bar = ui(S("imgBarSummary"));
+    if (data.PendingAmount <= 0) {
+        ui(S("lblAmountSummary")).setText(S("Vecino cumplido :)"));
+        bar.setColor(PaymentColors::validatedPay);
+        ui(S("lblStatusSummary")).setText(S("Pagado"));
+        ui(S("lblCountSummary"))
+            .setText(data.PendingPays < 0 ? QString::number(-data.PendingPays) + S(" pagos a favor")
+                                          : S("Sin pagos pendientes"));
+    } else {
+        ui(S("lblAmountSummary")).setText(S("$ ") + R::PlainNumberText(data.PendingAmount));
+        bar.setColor(PaymentColors::NoPay);
+        ui(S("lblStatusSummary")).setText(S("Pendiente de pago"));
+        ui(S("lblCountSummary")).setText(QString::number(data.PendingPays) + S(" pagos pendientes"));
+    }
+    currentPayUserService.reset();
+    ShowServiceForm();
+}
+
+QObject* PaymentsController::chargesServicesOf(int month) const
+{
+    if (month < 0 || size_t(month) >= m_monthsServices.size())
+        return nullptr;
+    return m_monthsServices[size_t(month)].table;
+}
+
+void PaymentsController::SelectPaymentUserService(int month, int row)
+{
+    if (month < 0 || size_t(month) >= m_monthsServices.size())
+        return;
+    const auto& charges = m_monthsServices[size_t(month)].charges;
+    if (row >= 0 && row < charges.size())
+        SelectPaymentUserService(*charges.at(row));
+}
+
+void PaymentsController::SelectPaymentUserService(const PaymentUser& charge)
+{
+    currentPayUserService = charge;
+    ShowServiceForm();
+}
+
+void PaymentsController::ShowServiceForm()
+{
+    ViewState& form = panel(S("pnlServiceForm"));
+    if (!currentPayUserService) {
+        ui(S("txtCurrentService")).setText(S("0"));
+        ui(S("txtAmountPayService")).setText(S("0"));
+        form(S("Status")).setText(S("Selecciona un pago para ver el detalle"));
+        form(S("Status")).setColor(Qt::white);
+        for (const char* name :
+            { "PendingAmount", "Amount", "Quantity", "BeforeService", "CurrentService", "Period", "Concept" })
+            form(QString::fromLatin1(name)).setText(QString());
+        return;
+    }
+    const PaymentUser& charge = *currentPayUserService;
+    const bool open = charge.Status != PaymentStatus::Pay;
+    ui(S("txtCurrentService")).setEnabled(open);
+    ui(S("txtAmountPayService")).setEnabled(open);
+    Widget& status = form(S("Status"));
+    if (charge.Status == PaymentStatus::NoPay) {
+        const auto count = R::DueDayCount(charge, Clock::nowUtc());
+        status.setText(R::DueDayText(count));
+        status.setColor(R::DueDayColor(count));
+    } else if (charge.Status != PaymentStatus::Reject) {
+        if (const QString text = R::StatusText(charge.Status); !text.isEmpty()) {
+            status.setText(text);
+            status.setColor(R::StatusColor(charge.Status));
+        }
+    }
+    form(S("PendingAmount")).setText(S("$") + R::GroupedAmountText(charge.PendingAmountPayment));
+    form(S("Amount")).setText(S("$") + R::GroupedAmountText(charge.Payment));
+    form(S("Quantity"))
+        .setText(QStringLiteral("%1 %2").arg(charge.ServiceQuantity - charge.ServiceQuantityPrevious).arg(charge.ServiceUnit));
+    form(S("BeforeService")).setText(QString::number(charge.ServiceQuantityPrevious));
+    form(S("CurrentService")).setText(QString::number(charge.ServiceQuantity));
+    form(S("Period")).setText(R::DetailPeriod(charge.MonthPay, charge.YearPay));
+    form(S("Concept")).setText(charge.Name);
+    Widget& picture = form(S("ImageService"));
+    if (charge.ServiceImage.isEmpty())
+        picture.setPicture(DefaultServicePicture());
+    else
+        UtilsCommon::Instance()->GetTextureWWW(charge.ServiceImage, &picture);
+}
+
+void PaymentsController::GetImageFromGalleryServices()
+{
+    TakeServicePicture(false);
+}
+
+void PaymentsController::GetImageFromCameraServices()
+{
+    TakeServicePicture(true);
+}
+
+void PaymentsController::TakeServicePicture(bool fromCamera)
+{
+    auto take = [this](const QImage& picture) { ui(S("imgCurrentService")).setPicture(picture); };
+    if (fromCamera)
+        Pictures::FromCamera(this, take);
+    else
+        Pictures::FromGallery(this, take);
+}
+
+void PaymentsController::SaveRegisterServiceHandled()
+{
+    const QString reading = ui(S("txtCurrentService")).text().trimmed();
+    const QString typed = ui(S("txtAmountPayService")).text().trimmed();
+    if (reading.isEmpty() || typed.isEmpty() || !currentPayUserService || !currentProperty) {
+        ShowAlert(kServicesTitle, S("Debes escribir la lectura y el monto a pagar del servicio"), 1);
+        return;
+    }
+    bool ok = false;
+    const int current = reading.toInt(&ok);
+    const auto amount = R::ReadAmount(typed);
+    if (!ok || !amount)
+        return;
+    const PaymentUser& charge = *currentPayUserService;
+    ShowLoader(S("Registrando lectura de servicio"));
+    Form form;
+    form.AddField(S("idUser"), config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0);
+    form.AddField(S("PropertyId"), currentProperty->Id);
+    form.AddField(S("PaymentId"), charge.Id);
+    form.AddField(S("IdPaymentAssociation"), charge.IdPaymentAssociation);
+    form.AddField(S("MonthPay"), charge.MonthPay);
+    form.AddField(S("YearPay"), charge.YearPay);
+    form.AddField(S("CurrentRegister"), current);
+    form.AddField(S("Amount"), R::PlainNumberText(*amount));
+    const Widget& picture = ui(S("imgCurrentService"));
+    if (picture.hasPicture())
+        form.AddPicture(S("service"), picture.picture(), S("service.png"));
+    ServerConnect::Instance()->Post(S("UploadRegisterService"), form, this, [this](const RequestResult& result) {
+        if (!AnswerCheck::Upload(this, S("No se ha subido la imágen del servicio"), S("Error al registrar servicio"))(result))
+            return;
+        ShowAlert(S("Lectura de servicios"), S("Se ha registrado la lectura del servicio correctamente"), 0);
+        GetAllDetailPaymentsServices();
+    });
+}
+
+} // namespace velmora

@@ -1,0 +1,640 @@
+// Staff's validation view: the association's residents with a search, a resident's statement of a
+// year, a checkout of chosen charges with corrected amounts (one rebuild 3 seconds after the first
+// correction), registering them as paid on a date read from three inputs, a partial amount the
+// server spreads over the oldest charges, and the review of an uploaded receipt.
+
+#include "money/PaymentsController.h"
+
+#include "money/records/PaymentRules.h"
+#include "net/Completion.h"
+#include "security/records/ListFilter.h"
+#include "state/AppDataConfig.h"
+#include "time/Clock.h"
+#include "ui/UtilsCommon.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace R = PaymentRules;
+
+namespace {
+
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
+int ownUserId()
+{
+    return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0;
+}
+int ownAssociationId()
+{
+    return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
+}
+
+const QString kValidationTitle = QStringLiteral("Validación de pago");
+const QString kPartialTitle = QStringLiteral("Cálculo de abono");
+constexpr int kCheckoutRefreshMs = 3000;
+
+QString fullName(const ProfileUserNeighbor& user)
+{
+    return user.Name + QLatin1Char(' ') + user.LastName;
+}
+
+} // namespace
+
+// ---- the resident list, shared with the service readings
+
+void PaymentsController::ViewValidatePayment()
+{
+    FillDateInputs(S("txtYearValidation"), S("txtMonthValidation"), S("txtDayValidation"));
+    SetPanel(S("ValidatePayment"));
+    if (listUsers.isEmpty())
+        GetUsersValidation();
+}
+
+void PaymentsController::ViewUsersValidate()
+{
+    SetPanel(S("UsersValidate"));
+}
+
+void PaymentsController::GetUsersValidation()
+{
+    GetUsersVigilant(m_usersValidate, false);
+}
+
+void PaymentsController::GetUsersVigilant(ListModel& table, bool services)
+{
+    ShowLoader(QString());
+    Form form;
+    form.AddField(S("idUser"), ownUserId());
+    form.AddField(S("AssociationId"), ownAssociationId());
+    ServerConnect::Instance()->Post(
+        S("GetUsersVigilant"), form, this, [this, &table, services](const RequestResult& result) {
+            const auto envelope = AnswerCheck::Refusal(this, S("Datos de propiedad"))(result);
+            if (!envelope)
+                return;
+            QList<VisitCodeVigilant> received;
+            if (const auto entry = envelope->Entry(S("listUsers"))) {
+                const auto list = decodePayload<JsonList<VisitCodeVigilant>>(*entry, S("residents"));
+                if (!list)
+                    return;
+                received = *list;
+            }
+            listUsers = received;
+            ShowUsers(table, listUsers, services);
+        });
+}
+
+void PaymentsController::FillUsers(const QList<VisitCodeVigilant>& entries)
+{
+    listUsers = entries;
+    ShowUsers(m_usersValidate, listUsers, false);
+    ShowUsers(m_usersServices, listUsers, true);
+}
+
+void PaymentsController::ShowUsers(ListModel& table, const QList<VisitCodeVigilant>& entries, bool services)
+{
+    // An empty list leaves the residents already shown.
+    if (entries.isEmpty())
+        return;
+    table.clear();
+    for (const VisitCodeVigilant& entry : entries) {
+        ViewState& item = table.append(entry);
+        const ProfileUserNeighbor user = entry.UserNeighbor.value_or(ProfileUserNeighbor());
+        const NeighborProperty home = entry.Property.value_or(NeighborProperty());
+        Widget& name = item(S("Name"));
+        if (home.Type == QLatin1String("Inactive")) {
+            name.setText(fullName(user) + S(" N/A"));
+            name.setColor(PaymentColors::inactivePropertyColor);
+        } else {
+            name.setText(fullName(user));
+        }
+        item(S("Address")).setText(home.Street + S(" #") + QString::number(home.NumExt));
+        item(S("btnSelect")).setText(services ? S("SelectUserServices") : S("SelectUser"));
+    }
+}
+
+void PaymentsController::SearchUser()
+{
+    const auto kept = filterCodes(listUsers, ui(S("txtSearchUser")).text(), CodeSearch::Residents);
+    if (kept)
+        ShowUsers(m_usersValidate, *kept, false);
+}
+
+void PaymentsController::SelectUser(int row)
+{
+    if (const auto* entry = m_usersValidate.record<VisitCodeVigilant>(row))
+        SelectUser(*entry);
+}
+
+void PaymentsController::SelectUser(const VisitCodeVigilant& entry)
+{
+    SelectResident(entry);
+    ui(S("lblUserSelected")).setText(fullName(*currentUserSelected));
+    GetAllDetailPaymentsValidate();
+    Return();
+}
+
+void PaymentsController::SelectResident(const VisitCodeVigilant& entry)
+{
+    currentUserSelected = entry.UserNeighbor.value_or(ProfileUserNeighbor());
+    currentProperty = entry.Property.value_or(NeighborProperty());
+}
+
+// ---- the resident's statement
+
+void PaymentsController::ViewPeriodValidate()
+{
+    SetPanel(S("PeriodValidate"));
+}
+
+void PaymentsController::SetPeriodValidate()
+{
+    bool ok = false;
+    const int year = ui(S("pickerYearValidate")).text().toInt(&ok);
+    if (ok)
+        validationPeriodStart = QDate(year, 1, 1);
+    GetAllDetailPaymentsValidate();
+    if (currentSection() == QLatin1String("PeriodValidate"))
+        Return();
+}
+
+void PaymentsController::GetAllDetailPaymentsValidate()
+{
+    ui(S("lblYearValidate")).setText(QString::number(validationPeriodStart.year()));
+    if (!currentUserSelected || !currentProperty)
+        return;
+    ShowLoader(QString());
+    Form form;
+    form.AddField(S("idUser"), currentUserSelected->Id);
+    form.AddField(S("AssociationId"), ownAssociationId());
+    form.AddField(S("period"), validationPeriodStart.toString(S("yyyy-MM-dd")));
+    form.AddField(S("period2"), QDate(validationPeriodStart.year(), 12, 31).toString(S("yyyy-MM-dd")));
+    form.AddField(S("PropertyId"), currentProperty->Id);
+    ServerConnect::Instance()->Post(S("GetAllDetailPayments"), form, this, [this](const RequestResult& result) {
+        const auto envelope = AnswerCheck::Refusal(this, S("Pagos"))(result);
+        if (!envelope)
+            return;
+        PaymentData data;
+        if (envelope->Entry(S("PaymentData"))) {
+            const auto decoded = envelope->Decode<PaymentData>(S("PaymentData"));
+            if (!decoded)
+                return;
+            data = *decoded;
+        }
+        ShowStatementValidate(data);
+    });
+}
+
+void PaymentsController::ShowStatementValidate(const PaymentData& data)
+{
+    userPaymentDataValidate = data;
+    listPaymentCheckoutValidate.clear();
+    RefreshCheckoutValidate();
+    m_statementValidate.clear();
+    for (StatementMonth& month : m_monthsValidate)
+        month.table->deleteLater();
+    m_monthsValidate.clear();
+    for (const DetailPaymentsUser& detail : data.PaymentsDetails) {
+        StatementMonth month;
+        month.detail = detail;
+        month.detail.Payments.clear();
+        for (const PaymentUser& charge : detail.Payments)
+            month.charges.append(std::make_shared<PaymentUser>(charge));
+        month.table = new ListModel(this);
+        m_monthsValidate.push_back(std::move(month));
+    }
+    for (size_t i = 0; i < m_monthsValidate.size(); ++i) {
+        StatementMonth& month = m_monthsValidate[i];
+        ViewState& item = m_statementValidate.append(int(i));
+        item(S("Period")).setText(R::ListPeriod(month.detail.Month, month.detail.Year));
+        item(S("Amount")).setText(S("$ ") + R::GroupedAmountText(month.detail.Amount));
+        const bool owed = month.detail.Amount != 0;
+        item(S("Status")).setColor(owed ? PaymentColors::NoPay : PaymentColors::validatedPay);
+        Widget& toggle = item(S("tglMonth"));
+        toggle.setChecked(false);
+        toggle.setShown(owed);
+        toggle.setEnabled(owed);
+        for (const auto& charge : month.charges)
+            FillChargeValidate(month.table->append(charge), *charge);
+    }
+    ShowSummaryValidate(data);
+}
+
+void PaymentsController::FillChargeValidate(ViewState& item, const PaymentUser& charge)
+{
+    item(S("Concept")).setText(charge.Name);
+    item(S("Amount")).setText(S("$") + R::GroupedAmountText(charge.PendingAmountPayment));
+    const QString& status = charge.Status;
+    const bool selectable = status == PaymentStatus::NoPay || status == PaymentStatus::Partial
+        || status == PaymentStatus::Reject;
+    Widget& toggle = item(S("tglPay"));
+    toggle.setShown(selectable);
+    toggle.setEnabled(selectable);
+    toggle.setChecked(false);
+    Widget& text = item(S("Status"));
+    Widget& picture = item(S("imgStatus"));
+    QColor color;
+    if (status == PaymentStatus::NoPay) {
+        text.setText(R::DueDayText(R::DueDayCount(charge, Clock::nowUtc())));
+        color = PaymentColors::NoPay;
+    } else if (status == PaymentStatus::Standby) {
+        text.setText(S("PAGO PENDIENTE DE APROBACIÓN"));
+        color = PaymentColors::StandbyPay;
+    } else if (status == PaymentStatus::Pay) {
+        text.setText(S("PAGO VALIDADO"));
+        color = PaymentColors::validatedPay;
+    } else if (status == PaymentStatus::Partial) {
+        text.setText(S("PAGO PARCIAL"));
+        color = PaymentColors::StandbyPay;
+    } else if (status == PaymentStatus::ChargePending) {
+        text.setText(S("CARGO PENDIENTE"));
+        color = PaymentColors::StandbyPay;
+    } else if (status == PaymentStatus::PayInitial) {
+        text.setText(S("PAGO BALANCE INICIAL (PBISIA)"));
+        color = PaymentColors::validatedPay;
+    } else if (status == PaymentStatus::Reject) {
+        text.setText(S("PAGO RECHAZADO"));
+        color = PaymentColors::StandbyPay;
+    }
+    if (color.isValid())
+        picture.setColor(color);
+    // Only a receipt waiting for approval opens from its item.
+    item(S("btnReview")).setShown(status == PaymentStatus::Standby);
+}
+
+void PaymentsController::ShowSummaryValidate(const PaymentData& data)
+{
+    if (data.PendingAmount <= 0) {
+        ui(S("lblAmountSummaryValidate")).setText(S("Vecino cumplido"));
+        ui(S("lblStatusSummaryValidate")).setText(S("Pagado"));
+        ui(S("lblCountSummaryValidate"))
+            .setText(data.PendingPays < 0 ? QString::number(-data.PendingPays) + S(" pagos a favor")
+                                          : S("Sin pagos pendientes"));
+        return;
+    }
+    ui(S("lblAmountSummaryValidate")).setText(S("$ ") + UtilsCommon::ToCurrencyString(data.PendingAmount));
+    ui(S("lblStatusSummaryValidate")).setText(S("Pendiente de pago"));
+    ui(S("lblCountSummaryValidate")).setText(QString::number(data.PendingPays) + S(" pagos pendientes"));
+}
+
+QObject* PaymentsController::chargesValidateOf(int month) const
+{
+    if (month < 0 || size_t(month) >= m_monthsValidate.size())
+        return nullptr;
+    return m_monthsValidate[size_t(month)].table;
+}
+
+// ---- the validation checkout
+
+void PaymentsController::SelectAllPaymentDetailValidate(int month, bool on)
+{
+    if (month < 0 || size_t(month) >= m_monthsValidate.size())
+        return;
+    StatementMonth& shown = m_monthsValidate[size_t(month)];
+    m_statementValidate.item(month)(S("tglMonth")).setChecked(on);
+    for (int row = 0; row < shown.table->count(); ++row)
+        shown.table->item(row)(S("tglPay")).setChecked(on);
+    for (const auto& charge : std::as_const(shown.charges)) {
+        if (!on)
+            listPaymentCheckoutValidate.removeAll(charge);
+        else if (charge->Status != PaymentStatus::Pay && !listPaymentCheckoutValidate.contains(charge))
+            listPaymentCheckoutValidate.append(charge);
+    }
+    RefreshCheckoutValidate();
+}
+
+void PaymentsController::SelectPaymentToCheckoutValidate(int month, int row, bool on)
+{
+    if (month < 0 || size_t(month) >= m_monthsValidate.size())
+        return;
+    StatementMonth& shown = m_monthsValidate[size_t(month)];
+    if (row < 0 || row >= shown.charges.size())
+        return;
+    const auto& charge = shown.charges.at(row);
+    shown.table->item(row)(S("tglPay")).setChecked(on);
+    if (!on)
+        listPaymentCheckoutValidate.removeAll(charge);
+    else if (!listPaymentCheckoutValidate.contains(charge))
+        listPaymentCheckoutValidate.append(charge);
+    bool allOn = true;
+    for (int r = 0; r < shown.table->count(); ++r) {
+        const Widget& toggle = shown.table->item(r)(S("tglPay"));
+        allOn = allOn && (!toggle.enabled() || toggle.checked());
+    }
+    m_statementValidate.item(month)(S("tglMonth")).setChecked(allOn);
+    RefreshCheckoutValidate();
+}
+
+void PaymentsController::UpdatePaymentToCheckoutValidate(int row, const QString& amount)
+{
+    if (row >= 0 && row < listPaymentCheckoutValidate.size())
+        UpdatePaymentToCheckoutValidate(listPaymentCheckoutValidate.at(row), amount);
+}
+
+void PaymentsController::UpdatePaymentToCheckoutValidate(const std::shared_ptr<PaymentUser>& charge, const QString& amount)
+{
+    if (!listPaymentCheckoutValidate.contains(charge))
+        return;
+    const auto value = R::ReadAmount(amount);
+    if (!value)
+        return;
+    charge->PendingAmountPayment = *value;
+    if (proccessingValidateCheckout)
+        return; // the pending rebuild shows this amount too
+    proccessingValidateCheckout = true;
+    panel(S("pnlConfirmValidation"))(S("Amount")).setText(S("..."));
+    Clock::singleShot(this, kCheckoutRefreshMs, [this] { RefreshCheckoutValidate(); });
+}
+
+void PaymentsController::RefreshCheckoutValidate()
+{
+    std::stable_sort(listPaymentCheckoutValidate.begin(), listPaymentCheckoutValidate.end(),
+        [](const auto& a, const auto& b) { return a->MonthPay < b->MonthPay; });
+    m_checkoutValidate.clear();
+    QList<const PaymentUser*> shown;
+    double total = 0;
+    for (const auto& charge : std::as_const(listPaymentCheckoutValidate)) {
+        shown.append(charge.get());
+        ViewState& item = m_checkoutValidate.append(charge);
+        item(S("Period")).setText(R::ListPeriod(charge->MonthPay, charge->YearPay));
+        item(S("Amount")).setText(S("$ ") + UtilsCommon::ToCurrencyString(charge->PendingAmountPayment));
+        item(S("Concept")).setText(charge->Name);
+        item(S("txtAmount")).setText(R::PlainNumberText(charge->PendingAmountPayment));
+        total += charge->PendingAmountPayment;
+    }
+    const double discount = R::Discount(shown);
+    ui(S("lblDiscountValidate")).setText(QString());
+    if (discount > 0) {
+        total -= discount;
+        ui(S("lblDiscountValidate")).setText(S("Descuento de $ ") + R::GroupedAmountText(discount));
+    }
+    m_checkoutValidateTotal = total;
+    ui(S("lblTotalValidate")).setText(S("$ ") + R::GroupedAmountText(total));
+    panel(S("pnlConfirmValidation"))(S("Amount")).setText(S("$ ") + R::GroupedAmountText(total, 3));
+    proccessingValidateCheckout = false;
+}
+
+void PaymentsController::OnCenterPaymentValidate(const QString& itemName)
+{
+    const qsizetype cut = itemName.indexOf(QLatin1Char('_'));
+    if (cut < 0)
+        return;
+    bool ok = false;
+    const int conceptId = itemName.mid(cut + 1).toInt(&ok);
+    if (!ok)
+        return;
+    ViewState& form = panel(S("pnlSinglePayment"));
+    for (const PaymentUser& charge : std::as_const(userPaymentDataValidate.PaymentsUser)) {
+        if (charge.IdPaymentAssociation != conceptId)
+            continue;
+        const bool once = charge.Type == QLatin1String("Unico");
+        form(S("Concept")).setText(once ? charge.Name + S(" Único") : charge.Name);
+        form(S("txtAmount")).setText(R::PlainNumberText(charge.Payment));
+        form(S("txtAmount")).setEnabled(!once);
+        form(S("btnValdatePayment")).setShown(charge.Status != PaymentStatus::Pay);
+    }
+}
+
+// ---- registering
+
+void PaymentsController::FillDateInputs(const QString& year, const QString& month, const QString& day)
+{
+    const QDate today = Clock::now().date();
+    ui(year).setText(QString::number(today.year()));
+    ui(month).setText(QStringLiteral("%1").arg(today.month(), 2, 10, QLatin1Char('0')));
+    ui(day).setText(QStringLiteral("%1").arg(today.day(), 2, 10, QLatin1Char('0')));
+}
+
+std::optional<QDate> PaymentsController::ReadDateInputs(
+    const QString& year, const QString& month, const QString& day) const
+{
+    bool okYear = false;
+    bool okMonth = false;
+    bool okDay = false;
+    auto& self = const_cast<PaymentsController&>(*this);
+    const int y = self.ui(year).text().trimmed().toInt(&okYear);
+    const int m = self.ui(month).text().trimmed().toInt(&okMonth);
+    const int d = self.ui(day).text().trimmed().toInt(&okDay);
+    const QDate date(y, m, d);
+    if (!okYear || !okMonth || !okDay || y < 1 || !date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+void PaymentsController::ConfirmValidatePayment()
+{
+    if (!currentUserSelected) {
+        ShowAlert(kValidationTitle, S("Selecciona un residente"), 1);
+        return;
+    }
+    const auto date = ReadDateInputs(S("txtYearValidation"), S("txtMonthValidation"), S("txtDayValidation"));
+    if (!date) {
+        ShowAlert(kValidationTitle, S("Fecha de validación de pago incorrecta"), 1);
+        return;
+    }
+    if (listPaymentCheckoutValidate.isEmpty()) {
+        ShowAlert(kValidationTitle, S("Seleciona un pago para validar"), 1);
+        return;
+    }
+    validationDate = *date;
+    ViewState& confirm = panel(S("pnlConfirmValidation"));
+    confirm(S("Name")).setText(fullName(*currentUserSelected));
+    ui(S("pnlConfirmValidation")).show();
+}
+
+void PaymentsController::RegisterPaymentValidated()
+{
+    if (!currentUserSelected) {
+        ShowAlert(kValidationTitle, S("Selecciona un residente"), 1);
+        return;
+    }
+    if (listPaymentCheckoutValidate.isEmpty()) {
+        ShowAlert(kValidationTitle, S("Seleciona un pago para validar"), 1);
+        return;
+    }
+    QList<PaymentUser> charges;
+    for (const auto& charge : std::as_const(listPaymentCheckoutValidate))
+        charges.append(*charge);
+    UpdateValidatedPayment(charges, ui(S("txtAditionalInfo")).text(), ui(S("dplMethodPayment")).text());
+}
+
+void PaymentsController::UpdateValidatedPayment(
+    const QList<PaymentUser>& charges, const QString& note, const QString& method)
+{
+    if (!currentUserSelected || !currentProperty)
+        return;
+    loader().Show(); // with the text it last had
+    JsonList<PaymentUser> payments(charges);
+    payments.setPresent(true);
+    Form form;
+    form.AddField(S("idUser"), currentUserSelected->Id);
+    form.AddField(S("PropertyId"), currentProperty->Id);
+    form.AddField(S("idUserValidator"), ownUserId());
+    form.AddField(S("AditionalInfo"), note);
+    form.AddField(S("Payments"), QString::fromUtf8(json::toJson(payments)));
+    form.AddField(S("DateValidation"), validationDate.toString(S("yyyy-MM-dd")));
+    form.AddField(S("paymentMethod"), method);
+    ServerConnect::Instance()->Post(S("UpdateValidatedPayment"), form, this, [this](const RequestResult& result) {
+        AnswerCheck check = AnswerCheck::Refusal(this, S("Error al registrar pago"));
+        check.refusalType = 2;
+        if (!check(result))
+            return;
+        ShowAlert(S("Registro de pago"), S("Se ha registrado el pago"), 0);
+        GetAllDetailPaymentsValidate();
+        ui(S("pnlConfirmValidation")).hide();
+    });
+}
+
+// ---- partial registration
+
+void PaymentsController::ViewPartialValidation()
+{
+    FillDateInputs(S("txtYearPartialValidation"), S("txtMonthPartialValidation"), S("txtDayPartialValidation"));
+    SetPanel(S("PartialValidation"));
+}
+
+void PaymentsController::GetPartialPaymentsValidationHandled()
+{
+    if (!currentUserSelected || !currentProperty) {
+        ShowAlert(kPartialTitle, S("Selecciona un vecino para calcular el abono"), 1);
+        return;
+    }
+    const QString typed = ui(S("txtAmountPartialValidation")).text();
+    if (typed.trimmed().isEmpty()) {
+        ShowAlert(kPartialTitle, S("Debes escribir el monto para calcular el abono"), 1);
+        return;
+    }
+    const auto amount = R::ReadAmount(typed);
+    if (!amount)
+        return;
+    if (*amount <= 0) {
+        ShowAlert(kPartialTitle, S("El abono debe ser mayor a cero"), 1);
+        return;
+    }
+    ShowLoader(S("Calculando pagos para liquidar"));
+    Form form;
+    form.AddField(S("idUser"), currentUserSelected->Id);
+    form.AddField(S("PropertyId"), currentProperty->Id);
+    form.AddField(S("Amount"), R::PlainNumberText(*amount));
+    ServerConnect::Instance()->Post(S("GetPartialPayments"), form, this, [this](const RequestResult& result) {
+        const auto envelope = AnswerCheck::Refusal(this, kPartialTitle)(result);
+        if (!envelope)
+            return;
+        QList<PaymentUser> charges;
+        if (const auto first = envelope->EntryAt(0)) {
+            const auto list = decodePayload<JsonList<PaymentUser>>(*first, S("partial payments"));
+            if (!list)
+                return;
+            charges = *list;
+        }
+        listPaymentCheckoutPartialValidation = charges;
+        m_partialValidation.clear();
+        for (const PaymentUser& charge : std::as_const(listPaymentCheckoutPartialValidation)) {
+            ViewState& item = m_partialValidation.append(charge);
+            item(S("Period")).setText(R::ListPeriod(charge.MonthPay, charge.YearPay));
+            item(S("Amount")).setText(S("$ ") + UtilsCommon::ToCurrencyString(charge.PendingAmountPayment));
+            item(S("Concept")).setText(charge.Name);
+            if (charge.Status == PaymentStatus::Partial)
+                for (const char* text : { "Period", "Amount", "Concept" })
+                    item(QString::fromLatin1(text)).setColor(PaymentColors::inactivePropertyColor);
+        }
+    });
+}
+
+void PaymentsController::RegisterPartialPaymentValidated()
+{
+    if (!currentUserSelected) {
+        ShowAlert(kValidationTitle, S("Selecciona un residente"), 1);
+        return;
+    }
+    const auto date
+        = ReadDateInputs(S("txtYearPartialValidation"), S("txtMonthPartialValidation"), S("txtDayPartialValidation"));
+    if (!date) {
+        ShowAlert(kValidationTitle, S("Fecha de validación de pago incorrecta"), 1);
+        return;
+    }
+    if (listPaymentCheckoutPartialValidation.isEmpty()) {
+        ShowAlert(kValidationTitle, S("Seleciona un pago para validar"), 1);
+        return;
+    }
+    validationDate = *date;
+    UpdateValidatedPayment(listPaymentCheckoutPartialValidation, ui(S("txtAmountPartialValidationDescription")).text(),
+        ui(S("dplMethodPaymentPartial")).text());
+}
+
+// ---- receipt review
+
+void PaymentsController::ViewValidateImagePayment(int month, int row)
+{
+    if (month < 0 || size_t(month) >= m_monthsValidate.size())
+        return;
+    const auto& charges = m_monthsValidate[size_t(month)].charges;
+    if (row >= 0 && row < charges.size() && charges.at(row)->Status == PaymentStatus::Standby)
+        ViewValidateImagePayment(*charges.at(row));
+}
+
+void PaymentsController::ViewValidateImagePayment(const PaymentUser& charge)
+{
+    if (charge.Image.isEmpty()) {
+        ShowAlert(kValidationTitle, S("El pago no tiene una imagen para validar"), 1);
+        return;
+    }
+    currentPaymentImageValidation = charge;
+    ui(S("lblImageValidation"))
+        .setText(S("%1 %2 - %3 - $%4")
+                     .arg(R::LongMonth(charge.MonthPay), QString::number(charge.YearPay), charge.Name,
+                         R::GroupedAmountText(charge.Payment)));
+    ui(S("txtReasonValidation")).setText(QString());
+    UtilsCommon::Instance()->GetTextureWWW(charge.Image, m_viewer.Image());
+    SetPanel(S("ImageValidation"));
+}
+
+void PaymentsController::ValidateImagePaymentHandled()
+{
+    if (!currentPaymentImageValidation) {
+        ShowAlert(kValidationTitle, S("Selecciona un pago pendiente de validación"), 1);
+        return;
+    }
+    UpdateStatusPaymentValidation(PaymentStatus::Pay);
+}
+
+void PaymentsController::RejectImagePaymentHandled()
+{
+    if (!currentPaymentImageValidation) {
+        ShowAlert(kValidationTitle, S("Selecciona un pago pendiente de validación"), 1);
+        return;
+    }
+    if (ui(S("txtReasonValidation")).text().trimmed().isEmpty()) {
+        ShowAlert(kValidationTitle, S("Debes escribir una razón por la cual se rechaza el pago"), 1);
+        return;
+    }
+    UpdateStatusPaymentValidation(PaymentStatus::Reject);
+}
+
+void PaymentsController::UpdateStatusPaymentValidation(const QString& status)
+{
+    loader().Show(); // with the text it last had
+    Form form;
+    form.AddField(S("idUser"), ownUserId());
+    form.AddField(S("PropertyId"), config().CurrentProperty ? config().CurrentProperty->Id : 0);
+    form.AddField(S("Status"), status);
+    form.AddField(S("PaymentId"), currentPaymentImageValidation->Id);
+    form.AddField(S("AditionalInfo"), ui(S("txtReasonValidation")).text());
+    ServerConnect::Instance()->Post(
+        S("UpdateStatusPaymentValidation"), form, this, [this](const RequestResult& result) {
+            if (!AnswerCheck::Refusal(this, S("Actualización de pago"))(result))
+                return;
+            GetAllDetailPaymentsValidate();
+            Return();
+            ShowAlert(S("Actualización de pago"), S("Se ha actualizado el estatus del pago"), 0);
+        });
+}
+
+} // namespace velmora

@@ -1,0 +1,211 @@
+// The staff's money endpoints of the stand-in server: who may call them, registering a
+// resident's charges as paid (whole and in part), reviewing a receipt, custom payments and
+// service readings, with their effect on the resident's statement.
+
+#include "MoneyTest.h"
+
+#include "security/records/AccessRecords.h"
+
+using namespace velmora;
+using namespace velmora::test;
+using namespace velmora::test::money;
+
+namespace {
+
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+const QString kTreasurer = QStringLiteral("tesorero@velmora.test");
+
+} // namespace
+
+class TestDevServerStaffMoney : public MoneyTest {
+    Q_OBJECT
+
+    QString associationOf(const QString& user, const QString& alias)
+    {
+        const auto p = property(user, alias);
+        return QString::number(p ? p->Association().Id : 0);
+    }
+    QString ownHome(const QString& user)
+    {
+        const auto answer = call(S("GetPropertiesNeighborByUser"), user, Fields { { "idUser", id(user) }, { "idProperty", "0" } });
+        const auto list = answer ? answer->Decode<JsonList<NeighborProperty>>(S("Properties")) : std::nullopt;
+        return list && !list->isEmpty() ? QString::number(list->first().Id) : S("-1");
+    }
+
+    Fields staffFields(const QString& endpoint, const QString& caller)
+    {
+        const QString resident = id(kResident);
+        const QString home = homeId(kResident, S("Casa Olivo"));
+        const auto owed = owedOf(kResident, S("Casa Olivo"));
+        const QString charge = owed.isEmpty() ? S("0") : QString::number(owed.first().Id);
+        const QString payments = owed.isEmpty() ? S("[]") : QString::fromUtf8(json::toJson(JsonList<PaymentUser>({ owed.first() })));
+        if (endpoint == S("UpdateValidatedPayment"))
+            return { { "idUser", resident }, { "PropertyId", home }, { "idUserValidator", id(caller) },
+                { "AditionalInfo", "" }, { "Payments", payments }, { "DateValidation", "2026-01-05" },
+                { "paymentMethod", "Efectivo" } };
+        if (endpoint == S("UpdateStatusPaymentValidation"))
+            return { { "idUser", id(caller) }, { "PropertyId", ownHome(caller) }, { "Status", "Pay" },
+                { "PaymentId", charge }, { "AditionalInfo", "" } };
+        if (endpoint == S("GetCustomPayments"))
+            return { { "idUser", resident }, { "PropertyId", home } };
+        if (endpoint == S("SaveCustomPayment"))
+            return { { "idUser", resident }, { "PropertyId", home }, { "IdPaymentAssoc", "1" }, { "Month", "3" },
+                { "Year", "2026" }, { "Amount", "100" } };
+        if (endpoint == S("DeleteCustomPayment"))
+            return { { "CustomPaymentId", "1" }, { "idUser", resident }, { "PropertyId", home } };
+        if (endpoint == S("UploadRegisterService"))
+            return { { "idUser", id(caller) }, { "PropertyId", home }, { "PaymentId", charge },
+                { "IdPaymentAssociation", "0" }, { "MonthPay", "0" }, { "YearPay", "0" }, { "CurrentRegister", "1" },
+                { "Amount", "1" } };
+        return {};
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(startServer()); }
+
+    void onlyTheStaffMayCall_data()
+    {
+        QTest::addColumn<QString>("endpoint");
+        QTest::addColumn<QString>("caller");
+        for (const char* endpoint : { "UpdateValidatedPayment", "UpdateStatusPaymentValidation", "GetCustomPayments",
+                 "SaveCustomPayment", "DeleteCustomPayment", "UploadRegisterService" }) {
+            for (const QString& caller : { kResident, kTenant, S("secretaria@velmora.test"), S("caseta@velmora.test") })
+                QTest::addRow("%s by %s", endpoint, qPrintable(caller)) << S(endpoint) << caller;
+        }
+    }
+    void onlyTheStaffMayCall()
+    {
+        QFETCH(QString, endpoint);
+        QFETCH(QString, caller);
+        const auto answer = call(endpoint, caller, staffFields(endpoint, caller));
+        QVERIFY(answer);
+        QCOMPARE(answer->Type, S("Error"));
+    }
+
+    void theResidentListIsTheStaffs()
+    {
+        for (const QString& caller : { kTreasurer, kAdmin }) {
+            const auto answer = call(S("GetUsersVigilant"), caller,
+                Fields { { "idUser", id(caller) }, { "AssociationId", associationOf(kResident, S("Casa Olivo")) } });
+            QVERIFY(answer);
+            QCOMPARE(answer->Type, S("Success"));
+            const auto list = answer->Decode<JsonList<VisitCodeVigilant>>(S("listUsers"));
+            QVERIFY(list && list->size() >= 5);
+        }
+    }
+
+    void registeringSettlesWholeAndPart()
+    {
+        const Charges owed = owedOf(kResident, S("Casa Olivo"));
+        QVERIFY(owed.size() >= 2);
+        PaymentUser whole = owed.at(0);
+        PaymentUser part = owed.at(1);
+        part.PendingAmountPayment = 100;
+        const auto answer = call(S("UpdateValidatedPayment"), kTreasurer,
+            Fields { { "idUser", id(kResident) }, { "PropertyId", homeId(kResident, S("Casa Olivo")) },
+                { "idUserValidator", id(kTreasurer) }, { "AditionalInfo", "En caja" },
+                { "Payments", QString::fromUtf8(json::toJson(JsonList<PaymentUser>({ whole, part, whole }))) },
+                { "DateValidation", "2026-02-28" }, { "paymentMethod", "Efectivo" } });
+        QVERIFY(answer);
+        QCOMPARE(answer->Type, S("Success"));
+        const auto nowWhole = chargeAt(kResident, S("Casa Olivo"), whole.Name, QDate(whole.YearPay, whole.MonthPay, 1));
+        QCOMPARE(nowWhole->Status, S("Pay"));
+        const auto nowPart = chargeAt(kResident, S("Casa Olivo"), part.Name, QDate(part.YearPay, part.MonthPay, 1));
+        QCOMPARE(nowPart->Status, S("Partial"));
+        QCOMPARE(nowPart->PendingAmountPayment, owed.at(1).PendingAmountPayment - 100);
+        const Charges history = historyOf(kResident, nowPart->Id);
+        QVERIFY(!history.isEmpty());
+        QCOMPARE(history.first().Payment, 100.0);
+        QCOMPARE(history.first().PaymentDate.date(), QDate(2026, 2, 28));
+
+        // Someone else's id as the validator, or a day that does not exist, is refused.
+        const auto impostor = call(S("UpdateValidatedPayment"), kTreasurer,
+            Fields { { "idUser", id(kResident) }, { "PropertyId", homeId(kResident, S("Casa Olivo")) },
+                { "idUserValidator", id(kAdmin) }, { "Payments", "[]" }, { "DateValidation", "2026-02-28" },
+                { "paymentMethod", "Efectivo" } });
+        QCOMPARE(impostor->Type, S("Error"));
+        const auto badDay = call(S("UpdateValidatedPayment"), kTreasurer,
+            Fields { { "idUser", id(kResident) }, { "PropertyId", homeId(kResident, S("Casa Olivo")) },
+                { "idUserValidator", id(kTreasurer) }, { "Payments", "[]" }, { "DateValidation", "2024-02-30" },
+                { "paymentMethod", "Efectivo" } });
+        QCOMPARE(badDay->Type, S("Warnning"));
+    }
+
+    void reviewingReceipts()
+    {
+        const Charges owed = owedOf(kResident, S("Casa Olivo"));
+        QVERIFY(owed.size() >= 2);
+        const auto uploaded = upload(kResident, S("Casa Olivo"), { owed.at(0), owed.at(1) }, pngPicture(41));
+        QCOMPARE(uploaded->Type, S("Success"));
+        const auto review = [&](const PaymentUser& c, const char* status, const char* reason) {
+            return call(S("UpdateStatusPaymentValidation"), kAdmin,
+                Fields { { "idUser", id(kAdmin) }, { "PropertyId", ownHome(kAdmin) }, { "Status", status },
+                    { "PaymentId", QString::number(c.Id) }, { "AditionalInfo", reason } });
+        };
+        QCOMPARE(review(owed.at(0), "Pay", "")->Type, S("Success"));
+        QCOMPARE(review(owed.at(1), "Reject", "")->Type, S("Warnning"));
+        QCOMPARE(review(owed.at(1), "Reject", "El monto no coincide")->Type, S("Success"));
+        QCOMPARE(review(owed.at(0), "Pay", "")->Type, S("Warnning")); // no longer under review
+        const auto approved = chargeAt(kResident, S("Casa Olivo"), owed.at(0).Name, QDate(owed.at(0).YearPay, owed.at(0).MonthPay, 1));
+        QCOMPARE(approved->Status, S("Pay"));
+        const auto rejected = chargeAt(kResident, S("Casa Olivo"), owed.at(1).Name, QDate(owed.at(1).YearPay, owed.at(1).MonthPay, 1));
+        QCOMPARE(rejected->Status, S("Reject"));
+        QCOMPARE(rejected->Description, S("El monto no coincide"));
+    }
+
+    void customPaymentsSetTheMonthsAmount()
+    {
+        const Fields target { { "idUser", id(kResident) }, { "PropertyId", homeId(kResident, S("Casa Olivo")) } };
+        const auto listed = call(S("GetCustomPayments"), kTreasurer, target);
+        QCOMPARE(listed->Type, S("Success"));
+        QCOMPARE(listed->Data.size(), 2);
+        const auto concepts = json::fromJson<JsonList<PaymentUser>>(listed->EntryAt(1).value_or(QString()).toUtf8());
+        QVERIFY(concepts && !concepts->isEmpty());
+        const QDate next = monthAt(1);
+        const auto saved = call(S("SaveCustomPayment"), kTreasurer,
+            target + Fields { { "IdPaymentAssoc", QString::number(concepts->first().Id) }, { "Month", QString::number(next.month()) },
+                { "Year", QString::number(next.year()) }, { "Amount", "321.5" } });
+        QCOMPARE(saved->Type, S("Success"));
+        const auto list = json::fromJson<JsonList<PaymentUser>>(saved->EntryAt(0).value_or(QString()).toUtf8());
+        int added = 0;
+        for (const PaymentUser& p : *list)
+            if (p.MonthPay == next.month() && p.YearPay == next.year() && p.Payment == 321.5)
+                added = p.Id;
+        QVERIFY(added > 0);
+        const auto removed = call(S("DeleteCustomPayment"), kTreasurer, target + Fields { { "CustomPaymentId", QString::number(added) } });
+        QCOMPARE(removed->Type, S("Success"));
+        const auto after = json::fromJson<JsonList<PaymentUser>>(removed->EntryAt(0).value_or(QString()).toUtf8());
+        for (const PaymentUser& p : *after)
+            QVERIFY(p.Id != added);
+    }
+
+    void aServiceReading()
+    {
+        const QString home = homeId(kTenant, S("Casa Jacaranda"));
+        std::optional<PaymentUser> metered;
+        for (const PaymentUser& c : owedOf(kTenant, S("Casa Jacaranda")))
+            if (c.Type == S("Servicio") && c.Status != S("Partial") && !metered)
+                metered = c;
+        QVERIFY(metered);
+        Form form;
+        for (const auto& [name, value] : Fields { { "idUser", id(kTreasurer) }, { "PropertyId", home },
+                 { "PaymentId", QString::number(metered->Id) }, { "IdPaymentAssociation", QString::number(metered->IdPaymentAssociation) },
+                 { "MonthPay", QString::number(metered->MonthPay) }, { "YearPay", QString::number(metered->YearPay) },
+                 { "CurrentRegister", QString::number(metered->ServiceQuantityPrevious + 17) }, { "Amount", "412.75" } })
+            form.AddField(name, value);
+        form.AddBinaryData(S("service"), pngPicture(41), S("service.png"), "image/png");
+        const auto answer = postAs(*m_server, kTreasurer, S("UploadRegisterService"), form);
+        QCOMPARE(answer->Type, S("Success"));
+        const auto now = chargeAt(kTenant, S("Casa Jacaranda"), metered->Name, QDate(metered->YearPay, metered->MonthPay, 1));
+        QCOMPARE(now->ServiceQuantity, metered->ServiceQuantityPrevious + 17);
+        QCOMPARE(now->PendingAmountPayment, 412.75);
+        QVERIFY(!now->ServiceImage.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestDevServerStaffMoney)
+#include "tst_devserver_staff_money.moc"
