@@ -4,6 +4,7 @@
 #include "account/TokenRegisterController.h"
 #include "diagnostics/TestController.h"
 #include "home/DashboardController.h"
+#include "money/FinancesController.h"
 #include "money/PaymentsController.h"
 #include "security/AccessControlController.h"
 #include "community/NewsController.h"
@@ -35,6 +36,7 @@ QList<ScreenEntry> builtScreens()
         screen<CommunityController>("Community", "community/Community.qml"),
         screen<CommentsController>("CommentBox", "community/CommentBox.qml"),
         screen<PaymentsController>("Payments", "money/Payments.qml"),
+        screen<FinancesController>("Finances", "money/Finances.qml"),
         screen<VigilantController>("Vigilant", "security/Vigilant.qml"),
         screen<sosController>("sos", "security/Sos.qml"),
     };
