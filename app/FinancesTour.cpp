@@ -7,10 +7,10 @@ namespace velmora {
 
 namespace {
 
-FinancialResult demoLine(const char* concept, double amount)
+FinancialResult demoLine(const char* name, double amount)
 {
     FinancialResult line;
-    line.Concept = QString::fromUtf8(concept);
+    line.Concept = QString::fromUtf8(name);
     line.Amount = amount;
     FinancialDetail movement;
     movement.Id = 1;

@@ -4,6 +4,7 @@
 #include "PaymentsFixture.h"
 
 #include "money/FinancesController.h"
+#include "money/records/PaymentRules.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -25,20 +26,20 @@ NeighborInAsociation resident(const QString& name, const QString& lastName, cons
     return pair;
 }
 
-FinancialResult line(const QString& concept, double amount, const QList<FinancialDetail>& movements = {})
+FinancialResult line(const QString& name, double amount, const QList<FinancialDetail>& movements = {})
 {
     FinancialResult r;
-    r.Concept = concept;
+    r.Concept = name;
     r.Amount = amount;
     r.Detail = JsonList<FinancialDetail>(movements);
     return r;
 }
 
-FinancialDetail movement(int id, const QString& concept, double amount)
+FinancialDetail movement(int id, const QString& name, double amount)
 {
     FinancialDetail d;
     d.Id = id;
-    d.Concept = concept;
+    d.Concept = name;
     d.Amount = amount;
     d.Description = QStringLiteral("Poda");
     d.Date = QDateTime(QDate(2026, 12, 3), QTime(10, 0), Qt::UTC);
@@ -233,7 +234,14 @@ private slots:
         QCOMPARE(save->field("DatePurchase"), QStringLiteral("2026-12-04"));
         QCOMPARE(save->field("PaymentMethod"), QStringLiteral("Transferencia"));
         QVERIFY(!save->part("purchase"));
-        QCOMPARE(lastRequest("GetPublicFinances")->field("period"), QStringLiteral("2026-12-01"));
+        // The opening month is loaded again after the save.
+        const auto openingLoads = [&] {
+            int n = 0;
+            for (const auto& r : server->requests())
+                n += r.endpoint() == "GetPublicFinances" && r.field("period") == "2026-12-01" ? 1 : 0;
+            return n;
+        };
+        QVERIFY(waitUntil([&] { return openingLoads() == 2; }));
     }
 
     void expenseFormRefusals_data()
