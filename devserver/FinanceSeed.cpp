@@ -1,4 +1,5 @@
 #include "Finances.h"
+#include "PasswordHash.h"
 #include "Payments.h"
 
 #include <QDateTime>
@@ -26,7 +27,7 @@ struct DemoHome {
     int monthsBehind; // dues not paid, newest months first
 };
 
-// Neighbours who never log in on the demo: no password matches their hash.
+// Neighbours of the demo homes added for the finances; they log in with the demo password.
 const DemoHome kHomes[] = {
     { "roble@velmora.test", "Elena", "Cárdenas Vega", "Casa Roble", "Casa", 12, 0 },
     { "pino@velmora.test", "Jorge", "Salazar Montes", "Casa Pino", "Casa", 14, 1 },
@@ -42,10 +43,11 @@ const char* const kPurchaseTypes[][2] = {
     { "Electricidad", "Alumbrado y bombas de agua" },
 };
 
-void addHome(Database::Session& s, qint64 associationId, qint64 duesId, qint64 duesCents, const DemoHome& home, QDate current)
+void addHome(Database::Session& s, const QString& password, qint64 associationId, qint64 duesId, qint64 duesCents, const DemoHome& home, QDate current)
 {
-    s.prepare("INSERT INTO users (email, password_hash, name, last_name) VALUES (?1, '!', ?2, ?3)")
-        .bindAll(QString::fromUtf8(home.email), QString::fromUtf8(home.name), QString::fromUtf8(home.lastName))
+    s.prepare("INSERT INTO users (email, password_hash, name, last_name) VALUES (?1, ?2, ?3, ?4)")
+        .bindAll(QString::fromUtf8(home.email), PasswordHash::make(password), QString::fromUtf8(home.name),
+            QString::fromUtf8(home.lastName))
         .run();
     const qint64 userId = s.lastInsertId();
     s.prepare("INSERT INTO properties (association_id, name, type, street, num_ext) VALUES (?1, ?2, ?3, 'Calle Palmas', ?4)")
@@ -84,7 +86,7 @@ void addHome(Database::Session& s, qint64 associationId, qint64 duesId, qint64 d
 
 } // namespace
 
-void seedFinanceDemoData(Database::Session& s, const SeedOptions&)
+void seedFinanceDemoData(Database::Session& s, const SeedOptions& options)
 {
     const auto palmas = idOf(s, "SELECT id FROM associations WHERE name = ?1", QStringLiteral("Residencial Las Palmas"));
     if (!palmas)
@@ -101,7 +103,7 @@ void seedFinanceDemoData(Database::Session& s, const SeedOptions&)
     const QDate today = QDateTime::currentDateTimeUtc().date();
     const QDate current(today.year(), today.month(), 1);
     for (const DemoHome& home : kHomes)
-        addHome(s, *palmas, duesId, duesCents, home, current);
+        addHome(s, options.demoPassword, *palmas, duesId, duesCents, home, current);
 
     QList<qint64> types;
     for (const auto& type : kPurchaseTypes) {

@@ -19,37 +19,40 @@ ColumnLayout {
         Layout.preferredHeight: 120
         Accessible.role: Accessible.Graphic
         Accessible.name: "Gráfica de ingresos y egresos por mes"
-        Row {
+        Item {
             id: bars
             anchors.fill: parent
             anchors.bottomMargin: 16
-            spacing: 4
+            readonly property real slot: (root.width - 4 * 5) / 6
+            readonly property real tall: 104
             Repeater {
                 model: root.controller.chartMonths
                 delegate: Item {
                     id: month
+                    required property int index
                     required property var item
-                    width: (bars.width - 4 * 5) / 6
-                    height: bars.height
-                    readonly property real top: Math.max(1, root.controller.chartTop)
+                    x: month.index * (bars.slot + 4)
+                    width: bars.slot
+                    height: bars.tall
+                    readonly property real highest: Math.max(1, root.controller.chartTop)
                     Rectangle {
-                        width: parent.width / 2 - 1
-                        anchors.bottom: parent.bottom
-                        height: parent.height * month.item.get("In").value / month.top
+                        width: bars.slot / 2 - 1
+                        y: bars.tall - height
+                        height: bars.tall * month.item.get("In").value / month.highest
                         color: root.incomeColor
                         radius: 2
                     }
                     Rectangle {
-                        x: parent.width / 2 + 1
-                        width: parent.width / 2 - 1
-                        anchors.bottom: parent.bottom
-                        height: parent.height * month.item.get("Out").value / month.top
+                        x: bars.slot / 2 + 1
+                        width: bars.slot / 2 - 1
+                        y: bars.tall - height
+                        height: bars.tall * month.item.get("Out").value / month.highest
                         color: root.expenseColor
                         radius: 2
                     }
                     Text {
-                        anchors.top: parent.bottom
-                        anchors.horizontalCenter: parent.horizontalCenter
+                        y: bars.tall + 2
+                        x: (bars.slot - width) / 2
                         text: month.item.get("Month").text
                         font.pixelSize: 10
                         color: Theme.muted
@@ -75,8 +78,8 @@ ColumnLayout {
         Accessible.role: Accessible.Graphic
         Accessible.name: "Casas al corriente: " + root.ui.get("lblPay").text + ", con adeudo: " + root.ui.get("lblNoPay").text
         Rectangle {
-            width: parent.width * root.ui.get("imgBarPay").value
-            height: parent.height
+            width: root.width * root.ui.get("imgBarPay").value
+            height: 18
             radius: 9
             color: root.incomeColor
         }

@@ -101,6 +101,9 @@ FinancesController::FinancesController(QObject* parent)
     methods.setText(PaymentMethods().first());
     ui(S("dplConcept")).setText(S("Concepto"));
     ui(S("btnReceivables")).setText(S("Obtener info"));
+    ui(S("imgBarPay")).setValue(0);
+    ui(S("lblPay")).setText(QString());
+    ui(S("lblNoPay")).setText(QString());
     connect(&m_cutter, &ImageCutter::onImageCutHandled, this, [this](Widget* target) {
         if (target)
             ui(S("imgPurchase")).setPicture(target->picture());
@@ -309,12 +312,15 @@ void FinancesController::RecordChartMonth(const QDate& month, double income, dou
         const auto it = m_chartData.constFind(shown);
         if (it == m_chartData.constEnd())
             continue;
-        ViewState& item = m_chartMonths.append(shown);
-        item(S("Month")).setText(R::ShortMonth(shown.month()));
-        item(S("In")).setValue(it->first);
-        item(S("In")).setText(money(it->first));
-        item(S("Out")).setValue(it->second);
-        item(S("Out")).setText(money(it->second));
+        const auto totals = *it;
+        // The row's widgets exist before the chart draws it.
+        m_chartMonths.append<QDate>(shown, [&totals](ViewState& item, const QDate& month) {
+            item(S("Month")).setText(R::ShortMonth(month.month()));
+            item(S("In")).setValue(totals.first);
+            item(S("In")).setText(money(totals.first));
+            item(S("Out")).setValue(totals.second);
+            item(S("Out")).setText(money(totals.second));
+        });
         m_chartTop = std::max({ m_chartTop, it->first, it->second });
     }
     emit chartChanged();
