@@ -131,16 +131,20 @@ private slots:
     {
         const auto spent = [this] {
             double sum = 0;
-            for (const auto& line : finances(kTreasurer)->Out)
+            const auto books = finances(kTreasurer);
+            for (const auto& line : books ? books->Out : JsonList<devserver::FinancialResult>())
                 sum += line.Amount;
-            return sum;
+            return books ? sum : -1.0;
         };
         const double before = spent();
+        QVERIFY(before >= 0);
         verifyEnvelope(call("SavePurchase", kTreasurer, purchase(kTreasurer, "0", "350.5")), "Success",
             "Se ha registrado el egreso");
         QCOMPARE(spent(), before + 350.5);
         int expense = 0;
-        for (const auto& line : finances(kTreasurer)->Out)
+        const auto books = finances(kTreasurer);
+        QVERIFY(books);
+        for (const auto& line : books->Out)
             for (const auto& d : line.Detail)
                 if (d.Concept == QLatin1String("Pintura de la caseta"))
                     expense = d.Id;
