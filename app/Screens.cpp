@@ -6,6 +6,7 @@
 #include "account/UserProfileController.h"
 #include "diagnostics/TestController.h"
 #include "home/DashboardController.h"
+#include "money/FinancesController.h"
 #include "money/PaymentsController.h"
 #include "security/AccessControlController.h"
 #include "community/NewsController.h"
@@ -46,6 +47,7 @@ QList<ScreenEntry> builtScreens()
         screen<CouponsController>("Coupons", "community/Coupons.qml"),
         screen<DocumentsController>("Documents", "community/Documents.qml"),
         screen<PaymentsController>("Payments", "money/Payments.qml"),
+        screen<FinancesController>("Finances", "money/Finances.qml"),
         screen<VigilantController>("Vigilant", "security/Vigilant.qml"),
         screen<sosController>("sos", "security/Sos.qml"),
         screen<VotingController>("Voting", "community/Voting.qml"),

@@ -4,7 +4,9 @@
 #include "app/AccountTour.h"
 #include "app/PollsTour.h"
 #include "app/SettingsTour.h"
+#include "app/FinancesTour.h"
 #include "app/PaymentsTour.h"
+#include "money/FinancesController.h"
 #include "money/PaymentsController.h"
 #include "app/AlertTour.h"
 #include "app/AccessibilityAudit.h"
@@ -393,6 +395,14 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         settle(50);
         report(g_qmlWarnings == before, QString::fromLatin1(name), warningsSince(before));
     }
+    for (const auto& [name, show] : financesVariants()) {
+        const int before = g_qmlWarnings;
+        navigator.OpenNow(QStringLiteral("Finances"));
+        if (auto* screen = qobject_cast<FinancesController*>(navigator.controller()))
+            show(*screen);
+        settle(50);
+        report(g_qmlWarnings == before, QString::fromLatin1(name), warningsSince(before));
+    }
     navigator.OpenNow(QStringLiteral("Payments"));
     auto* payments = qobject_cast<PaymentsController*>(navigator.controller());
     QQuickWindow* window = mainWindow(engine);
@@ -493,6 +503,15 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
             for (const auto& [name, show] : paymentsVariants()) {
                 navigator.OpenNow(entry.name);
                 if (auto* screen = qobject_cast<PaymentsController*>(navigator.controller()))
+                    show(*screen);
+                if (!shoot(QString::fromLatin1(name)))
+                    return 1;
+            }
+        }
+        if (entry.name == QLatin1String("Finances")) {
+            for (const auto& [name, show] : financesVariants()) {
+                navigator.OpenNow(entry.name);
+                if (auto* screen = qobject_cast<FinancesController*>(navigator.controller()))
                     show(*screen);
                 if (!shoot(QString::fromLatin1(name)))
                     return 1;

@@ -53,6 +53,8 @@ void addTokenEndpoints(ApiRegistry& api);        // GetPropertyPreregister, Regi
 void addCouponEndpoints(ApiRegistry& api);
 // GetDocumentInFolder, SaveFolder
 void addDocumentEndpoints(ApiRegistry& api);
+// GetPublicFinances, GetReceivablesAccounts, SavePurchase, DeletePurchase
+void addFinanceEndpoints(ApiRegistry& api);
 
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
@@ -78,6 +80,7 @@ inline void addAllEndpoints(ApiRegistry& api)
     addTokenEndpoints(api);
     addCouponEndpoints(api);
     addDocumentEndpoints(api);
+    addFinanceEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La

@@ -2,6 +2,7 @@
 
 #include "CommunityData.h"
 #include "SeedData.h"
+#include "Finances.h"
 #include "CommentBox.h"
 
 #include <QDateTime>
@@ -847,6 +848,36 @@ INSERT OR IGNORE INTO custom_payments (property_id, concept_id, year, month, amo
 PRAGMA user_version = 15;
 )sql",
      nullptr},
+
+    // 16: the association's books: the kinds of expense and the treasurer's expenses.
+    {R"sql(
+CREATE TABLE IF NOT EXISTS purchase_types (
+  id             INTEGER PRIMARY KEY,
+  association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
+  name           TEXT NOT NULL,
+  description    TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS purchase_types_by_association ON purchase_types(association_id);
+
+-- An expense; image is its receipt, purchase_date "yyyy-MM-dd".
+CREATE TABLE IF NOT EXISTS purchases (
+  id             INTEGER PRIMARY KEY,
+  association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
+  type_id        INTEGER NOT NULL REFERENCES purchase_types(id) ON DELETE CASCADE,
+  name           TEXT NOT NULL,
+  amount_cents   INTEGER NOT NULL,
+  description    TEXT NOT NULL DEFAULT '',
+  purchase_date  TEXT NOT NULL,
+  payment_method TEXT NOT NULL DEFAULT '',
+  image          TEXT NOT NULL DEFAULT '',
+  registered_by  INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  registered_at  TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
+);
+CREATE INDEX IF NOT EXISTS purchases_by_association ON purchases(association_id, purchase_date);
+
+PRAGMA user_version = 16;
+)sql",
+     &seedFinanceDemoData},
 };
 
 constexpr int kLatest = int(std::size(kMigrations));

@@ -1,0 +1,176 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Velmora
+
+// The association's finances: the month, the balance, the charts of income against expenses
+// and of homes up to date against in debt, the income, expense and receivable tables; over
+// them the resident lists, a line's detail with its receipt, the deposits and the expense form.
+ScreenPage {
+    id: page
+    readonly property var ui: controller.ui
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        HeaderBar {
+            title: page.controller.currentSection === "ListUsers" ? page.ui.get("lblUsersTitle").text
+                 : page.controller.currentSection === "Deposit" ? "Depósitos"
+                 : page.controller.currentSection === "DetailPurchase" || page.controller.currentSection === "ImageViewer" ? page.ui.get("lblDetailTitle").text
+                 : "Finanzas"
+            onBack: page.controller.Return()
+            BarButton {
+                visible: page.controller.currentSection === "Main" && page.ui.get("btnDeposit").shown
+                text: "Depósitos"
+                font.pixelSize: 12
+                Material.foreground: "white"
+                onClicked: page.controller.ViewDeposit()
+            }
+            BarButton {
+                visible: page.controller.currentSection === "Main" && page.ui.get("btnNewPurchase").shown
+                text: "+ Egreso"
+                font.pixelSize: 12
+                Material.foreground: "white"
+                onClicked: page.controller.ViewNewPurchase()
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            FadePanel {
+                anchors.fill: parent
+                widget: page.ui.get("pnlMain")
+                Rectangle { anchors.fill: parent; color: Theme.background }
+                Flickable {
+                    anchors.fill: parent
+                    anchors.margins: 8
+                    contentHeight: content.implicitHeight
+                    clip: true
+                    ColumnLayout {
+                        id: content
+                        width: parent.width
+                        spacing: 8
+                        Card {
+                            ChoiceList {
+                                Layout.fillWidth: true
+                                label: "Mes"
+                                model: page.ui.get("dplPeriod").options
+                                currentIndex: page.ui.get("dplPeriod").index
+                                displayText: page.ui.get("lblPeriod").text
+                                onActivated: function(index) {
+                                    page.ui.get("dplPeriod").index = index
+                                    page.ui.get("dplPeriod").text = textAt(index)
+                                    page.controller.ChangePeriod()
+                                }
+                            }
+                            GridLayout {
+                                columns: 2
+                                Layout.fillWidth: true
+                                Label { text: "Saldo anterior"; color: Theme.muted }
+                                Label { text: page.ui.get("txtCurrentAmount").text; color: Theme.text; Layout.alignment: Qt.AlignRight }
+                                Label { text: "Ingresos"; color: Theme.muted }
+                                Label { text: page.ui.get("txtTotalIn").text; color: "#2e7d32"; Layout.alignment: Qt.AlignRight }
+                                Label { text: "Egresos"; color: Theme.muted }
+                                Label { text: page.ui.get("txtTotalOut").text; color: "#c62828"; Layout.alignment: Qt.AlignRight }
+                                Label { text: "Saldo final"; color: Theme.text; font.bold: true }
+                                Label { text: page.ui.get("txtBalance").text; color: Theme.text; font.bold: true; Layout.alignment: Qt.AlignRight }
+                            }
+                        }
+                        Card {
+                            visible: page.ui.get("pnlFinancialStatus").shown
+                            title: "Estado financiero"
+                            FinancesCharts { Layout.fillWidth: true; controller: page.controller }
+                            GridLayout {
+                                columns: 2
+                                Layout.fillWidth: true
+                                Label { text: "Pagado"; color: Theme.muted }
+                                Label { text: page.ui.get("txtPayAmount").text; color: Theme.text; Layout.alignment: Qt.AlignRight }
+                                Label { text: "Por cobrar"; color: Theme.muted }
+                                Label { text: page.ui.get("txtNoPayAmount").text; color: Theme.text; Layout.alignment: Qt.AlignRight }
+                            }
+                        }
+                        Card {
+                            FinancesLines {
+                                Layout.fillWidth: true
+                                title: "Ingresos"
+                                model: page.controller.incomes
+                                header: page.ui.get("HeaderIn")
+                                total: page.ui.get("txtTotalIn").text
+                                onPicked: function(row) { page.controller.ViewDetailPayment(row, "In") }
+                            }
+                            FinancesLines {
+                                Layout.fillWidth: true
+                                title: "Egresos"
+                                model: page.controller.expenses
+                                header: page.ui.get("HeaderOut")
+                                total: page.ui.get("txtTotalOut").text
+                                onPicked: function(row) { page.controller.ViewDetailPayment(row, "Out") }
+                            }
+                        }
+                        Card {
+                            visible: page.ui.get("pnlFinancialStatus").shown && page.ui.get("tblAccounts").shown
+                            title: "Cuentas por cobrar"
+                            FinancesLines {
+                                Layout.fillWidth: true
+                                title: "Cuentas"
+                                model: page.controller.accounts
+                                conceptName: "Account"
+                                onPicked: function(row) { page.controller.ViewDetailAccount(row) }
+                            }
+                            ProgressBar {
+                                Layout.fillWidth: true
+                                visible: page.ui.get("pgbReceivables").shown
+                                value: page.ui.get("pgbReceivables").value
+                                Accessible.name: "Progreso de cuentas por cobrar"
+                            }
+                            ActionButton {
+                                Layout.fillWidth: true
+                                text: page.ui.get("btnReceivables").text
+                                enabled: page.ui.get("btnReceivables").enabled
+                                onClicked: page.controller.GetReceivablesAccountsHandled()
+                            }
+                        }
+                    }
+                }
+            }
+            FinancesPanels {
+                anchors.fill: parent
+                controller: page.controller
+                kind: "users"
+                title: page.ui.get("lblUsersTitle").text
+                widget: page.ui.get("pnlListUsers")
+            }
+            FinancesPanels {
+                anchors.fill: parent
+                controller: page.controller
+                kind: "detail"
+                title: page.ui.get("lblDetailTitle").text
+                widget: page.ui.get("pnlDetail")
+            }
+            FinancesPanels {
+                anchors.fill: parent
+                controller: page.controller
+                kind: "deposits"
+                title: "Depósitos del mes"
+                widget: page.ui.get("pnlDeposit")
+            }
+            FinancesPurchase {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlPurchase")
+            }
+            ImageViewer { anchors.fill: parent; viewer: page.controller.viewer; widget: page.ui.get("pnlImageViewer") }
+        }
+    }
+
+    ImageCutterPanel {
+        cutter: page.controller.cutter
+        widget: page.ui.get("pnlCutter")
+        anchors.fill: parent
+        z: 60
+    }
+}
