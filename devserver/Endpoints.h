@@ -39,6 +39,8 @@ void addCommunityEndpoints(ApiRegistry& api);
 void addCommentBoxEndpoints(ApiRegistry& api);
 // GetPlaceVigilant, GetActiveAlert, GetAlertHistory, CreateVigilantAlert, SaveReportVigilantAlert
 void addAlertEndpoints(ApiRegistry& api);
+// LoginUserFacebook, LoginUserApple
+void addSocialEndpoints(ApiRegistry& api);
 
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
@@ -56,6 +58,7 @@ inline void addAllEndpoints(ApiRegistry& api)
     addCommunityEndpoints(api);
     addCommentBoxEndpoints(api);
     addAlertEndpoints(api);
+    addSocialEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La

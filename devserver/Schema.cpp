@@ -1,5 +1,7 @@
 #include "Schema.h"
 
+#include "IdentityProvider.h"
+
 #include "CommunityData.h"
 #include "SeedData.h"
 #include "CommentBox.h"
@@ -566,6 +568,11 @@ CREATE TABLE IF NOT EXISTS vigilant_alert_acknowledgements (
 PRAGMA user_version = 9;
 )sql",
      &seedAlertDemoData},
+    // 10: a person of the demo identity provider who already has an account with a home.
+    {R"sql(
+PRAGMA user_version = 10;
+)sql",
+     &IdentityProvider::seedSocialDemoData},
 };
 
 constexpr int kLatest = int(std::size(kMigrations));
