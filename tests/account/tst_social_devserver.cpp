@@ -139,6 +139,7 @@ private slots:
         test::freshRun();
         AppDataConfig::Instance()->UrlServer = server->apiUrl();
         browser.opened.clear();
+        facebook->LogOut(); // each case starts without a Facebook session
     }
 
     void aFacebookSignInThroughTheDemoProviderOpensTheDashboard()
@@ -167,6 +168,7 @@ private slots:
         // The service credentials make a token the server accepts.
         Form form;
         form.AddField(QStringLiteral("idUser"), QString::number(AppDataConfig::Instance()->CurrentProfileUser->Id));
+        form.AddField(QStringLiteral("idProperty"), QString::number(AppDataConfig::Instance()->CurrentProperty->Id));
         const auto properties = test::clientPost(QStringLiteral("GetPropertiesNeighborByUser"), form);
         QVERIFY(properties);
         QCOMPARE(properties->Type, QStringLiteral("Success"));
