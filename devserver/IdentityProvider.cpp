@@ -352,12 +352,15 @@ bool hasSignedIn(const QString& provider, const QString& personId)
 void seedSocialDemoData(Database::Session& s, const SeedOptions&)
 {
     const DemoPerson mariana = persons(QStringLiteral("facebook")).first();
-    // Her service password is new at every sign-in; until the first one, none works.
-    s.prepare("INSERT INTO users (email, password_hash, name, last_name, gender, login_type, reference_login)"
+    // Her service password is new at every sign-in; until the first one, none works. A
+    // database that has her already (seeded by an earlier run of this step) keeps her.
+    s.prepare("INSERT OR IGNORE INTO users (email, password_hash, name, last_name, gender, login_type, reference_login)"
               " VALUES (?1, ?2, ?3, ?4, ?5, 'Facebook', ?6)")
         .bindAll(mariana.email, PasswordHash::make(randomText()), mariana.firstName, mariana.lastName,
                  mariana.gender, mariana.id)
         .run();
+    if (s.changes() == 0)
+        return;
     const qint64 userId = s.lastInsertId();
     s.prepare("INSERT INTO user_properties (user_id, property_id, is_owner, roles, areas)"
               " SELECT ?1, id, 0, '[]', '[\"Payments\"]' FROM properties WHERE name = 'Casa Olivo'")

@@ -402,7 +402,7 @@ private slots:
     void storedPasswordsAreSaltedHashes()
     {
         const QList<QString> hashes = columnTexts(m_server->dbPath(), "SELECT password_hash FROM users ORDER BY id");
-        QCOMPARE(hashes.size(), 7);
+        QCOMPARE(hashes.size(), 8); // the seven demo accounts and the demo Facebook person
         static const QRegularExpression form(QStringLiteral(R"(^pbkdf2-sha256\$(\d+)\$([A-Za-z0-9+/=]+)\$([A-Za-z0-9+/=]+)$)"));
         for (const QString& h : hashes) {
             const auto m = form.match(h);
