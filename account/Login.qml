@@ -74,8 +74,9 @@ ScreenPage {
             RowLayout {
                 id: androidRow
                 anchors.fill: parent
-                ActionButton { text: "Facebook"; comingSoon: true; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
-                ActionButton { text: "Twitter"; comingSoon: true; Layout.fillWidth: true; onClicked: page.controller.LoginTwitterHandled() }
+                // Twitter sign-in is not offered; Apple's is drawn wherever the device has it.
+                ActionButton { text: "Facebook"; visible: page.controller.FacebookAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
+                ActionButton { text: "Apple"; visible: page.controller.AppleAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginAppleIdHandled() }
             }
         }
         FadePanel {
@@ -85,8 +86,8 @@ ScreenPage {
             RowLayout {
                 id: iosRow
                 anchors.fill: parent
-                ActionButton { text: "Facebook"; comingSoon: true; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
-                ActionButton { text: "Apple"; comingSoon: true; Layout.fillWidth: true; onClicked: page.controller.LoginAppleIdHandled() }
+                ActionButton { text: "Facebook"; visible: page.controller.FacebookAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
+                ActionButton { text: "Apple"; visible: page.controller.AppleAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginAppleIdHandled() }
             }
         }
 

@@ -2,8 +2,13 @@
 
 #include "account/LogoutController.h"
 #include "account/NewPassword.h"
+#include "account/AppleIdController.h"
+#include "account/FacebookController.h"
 #include "account/PushNotificationsHandler.h"
+#include "account/SocialSignIn.h"
 #include "net/Completion.h"
+#include "platform/AppleSignIn.h"
+#include "platform/FacebookSignIn.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 #include "state/Logging.h"
@@ -34,6 +39,11 @@ LoginController::LoginController(QObject* parent) : ScreenController(parent)
     ui(QStringLiteral("pnlForgotPassword")).hide();
     ui(QStringLiteral("loginSocialiOS")).setShown(isIos());
     ui(QStringLiteral("loginSocialAndroid")).setShown(!isIos());
+    // Subscribed now; the connections end with this screen, so only the open one receives.
+    if (FacebookController* facebook = FacebookController::Instance())
+        connect(facebook, &FacebookController::onLoginInFacebook, this, &LoginController::LoginFacebook);
+    if (AppleIdController* apple = AppleIdController::Instance())
+        connect(apple, &AppleIdController::onLoginInApple, this, &LoginController::LoginAppleId);
 }
 
 void LoginController::ValidateLogin()
@@ -44,6 +54,10 @@ void LoginController::ValidateLogin()
     if (type == QLatin1String("System")) {
         qCInfo(lcApp) << "LoggingType System";
         LoginUser(stored("Nickname"), stored("Password"));
+    } else if (type == QLatin1String("Facebook") && FacebookAvailable() && FacebookController::Instance()) {
+        FacebookController::Instance()->ResumeLogin();
+    } else if (type == QLatin1String("Apple") && AppleAvailable() && AppleIdController::Instance()) {
+        AppleIdController::Instance()->ResumeLogin();
     } else if (type == QLatin1String("Facebook") || type == QLatin1String("Twitter") || type == QLatin1String("Apple")) {
         qCInfo(lcApp).noquote() << "No" << type << "sign-in on this screen";
     }
@@ -146,10 +160,42 @@ void LoginController::CheckProperty(const QString& json)
 
 void LoginController::RegisterUser() { LoadScene(QStringLiteral("Register")); }
 
-// Social sign-in is not built yet: its buttons say so instead of doing nothing.
-void LoginController::LoginFacebookHandled() { ShowComingSoon(); }
-void LoginController::LoginAppleIdHandled() { ShowComingSoon(); }
-void LoginController::LoginTwitterHandled() { ShowComingSoon(); }
+void LoginController::LoginFacebookHandled()
+{
+    if (FacebookController* facebook = FacebookController::Instance())
+        facebook->FBlogin();
+}
+
+void LoginController::LoginAppleIdHandled()
+{
+    if (AppleIdController* apple = AppleIdController::Instance())
+        apple->AppleIdLogin();
+}
+// Twitter sign-in is not offered: the screen draws no button for it.
+void LoginController::LoginTwitterHandled() {}
+
+bool LoginController::FacebookAvailable() const { return FacebookSignIn::current() != nullptr; }
+bool LoginController::AppleAvailable() const { return AppleSignIn::current() != nullptr; }
+
+void LoginController::LoginFacebook(const QString& name, const QString& email, const QString& birthday,
+                                    const QString& gender, const QString& lastname, const QString& id)
+{
+    Form form;
+    for (const auto& [key, value] : {std::pair{"name", name}, {"email", email}, {"birthday", birthday},
+                                     {"gender", gender}, {"lastname", lastname}, {"id", id}})
+        form.AddField(QString::fromLatin1(key), value);
+    SendSocialLogin(this, {QStringLiteral("LoginUserFacebook"), QStringLiteral("Iniciando sesión con Facebook"),
+                           QStringLiteral("Facebook"), QStringLiteral("Facebook Login: Logged")}, form);
+}
+
+void LoginController::LoginAppleId(const QString& name, const QString& email, const QString& token, const QString& id)
+{
+    Form form;
+    for (const auto& [key, value] : {std::pair{"name", name}, {"email", email}, {"token", token}, {"id", id}})
+        form.AddField(QString::fromLatin1(key), value);
+    SendSocialLogin(this, {QStringLiteral("LoginUserApple"), QStringLiteral("Iniciando sesión con Apple"),
+                           QStringLiteral("Apple"), QStringLiteral("Apple Login: Logged")}, form);
+}
 
 void LoginController::ForgotPasswordHandled()
 {

@@ -9,6 +9,9 @@ namespace velmora {
 // between the dashboard and property registration once the user is known.
 class LoginController : public ScreenController {
     Q_OBJECT
+    // Whether the device offers these sign-ins (the buttons are drawn only then).
+    Q_PROPERTY(bool FacebookAvailable READ FacebookAvailable CONSTANT)
+    Q_PROPERTY(bool AppleAvailable READ AppleAvailable CONSTANT)
 
 public:
     explicit LoginController(QObject* parent = nullptr);
@@ -23,6 +26,12 @@ public:
     Q_INVOKABLE void LoginFacebookHandled();
     Q_INVOKABLE void LoginAppleIdHandled();
     Q_INVOKABLE void LoginTwitterHandled();
+    // The receivers of the sign-in components' events, subscribed while this screen is open.
+    void LoginFacebook(const QString& name, const QString& email, const QString& birthday, const QString& gender,
+                       const QString& lastname, const QString& id);
+    void LoginAppleId(const QString& name, const QString& email, const QString& token, const QString& id);
+    bool FacebookAvailable() const;
+    bool AppleAvailable() const;
     Q_INVOKABLE void ForgotPasswordHandled();
     Q_INVOKABLE void ChangePasswordHandled();
     Q_INVOKABLE void LoadTest();

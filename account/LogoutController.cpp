@@ -1,5 +1,6 @@
 #include "account/LogoutController.h"
 
+#include "account/FacebookController.h"
 #include "account/PushNotificationsHandler.h"
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
@@ -15,7 +16,8 @@ void LogoutController::LogOutSession()
     PushNotificationsHandler::Instance()->StopPushNotificationService();
     DeleteDataLogin();
     OpenScene(QStringLiteral("Login"));
-    qCInfo(lcApp) << "Facebook sign-out: no Facebook session on this device";
+    if (FacebookController* facebook = FacebookController::Instance())
+        facebook->FBlogOut();
     AppDataConfig* config = AppDataConfig::Instance();
     config->PictureProfile = QImage();
     config->PictureProperty = QImage();

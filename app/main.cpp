@@ -6,6 +6,7 @@
 #include "app/Tour.h"
 #include "app/FirstFrame.h"
 #include "crypto/PreferenceCipher.h"
+#include "platform/DesktopSocialSignIn.h"
 #include "platform/LoopbackPushService.h"
 #include "state/SecureToken.h"
 #include "platform/LocationServiceQt.h"
@@ -13,6 +14,7 @@
 #include "platform/PhotoPickerDesktop.h"
 #include "platform/ScreenCaptureWindow.h"
 #include "platform/ShareServiceDesktop.h"
+#include "sharing/ExternalAddress.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 #include "state/Settings.h"
@@ -20,6 +22,7 @@
 #include "time/LocalZone.h"
 
 #include <QCommandLineParser>
+#include <QNetworkAccessManager>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -83,6 +86,16 @@ int main(int argc, char* argv[])
     DesktopNativeDialog nativeDialog;
     NativeDialog::install(&nativeDialog);
     PushBridge pushBridge(pushService.get());
+    QNetworkAccessManager signInNetwork;
+    const Settings& settings = Settings::current();
+    DesktopFacebookSignIn facebook({QUrl(settings.facebookAuthorizeUrl), QUrl(settings.facebookTokenUrl),
+                                    settings.facebookClientId, QStringLiteral("public_profile,email,user_birthday")},
+                                   settings.facebookGraphUrl, &signInNetwork, &ExternalAddress::OpenWebPage);
+    FacebookSignIn::install(&facebook);
+    DesktopAppleSignIn apple({QUrl(settings.appleAuthorizeUrl), QUrl(settings.appleTokenUrl), settings.appleClientId,
+                              QStringLiteral("name email")},
+                             QUrl(settings.appleProfileUrl), &signInNetwork, &ExternalAddress::OpenWebPage);
+    AppleSignIn::install(&apple);
 
     int code = 0;
     {
@@ -119,5 +132,7 @@ int main(int argc, char* argv[])
     ShareService::install(nullptr);
     NativeDialog::install(nullptr);
     SingletonRegistry::destroyAll();
+    FacebookSignIn::install(nullptr);
+    AppleSignIn::install(nullptr);
     return code;
 }

@@ -55,6 +55,8 @@ void addCouponEndpoints(ApiRegistry& api);
 void addDocumentEndpoints(ApiRegistry& api);
 // GetPublicFinances, GetReceivablesAccounts, SavePurchase, DeletePurchase
 void addFinanceEndpoints(ApiRegistry& api);
+// LoginUserFacebook, LoginUserApple
+void addSocialEndpoints(ApiRegistry& api);
 
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
@@ -81,6 +83,7 @@ inline void addAllEndpoints(ApiRegistry& api)
     addCouponEndpoints(api);
     addDocumentEndpoints(api);
     addFinanceEndpoints(api);
+    addSocialEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La

@@ -2,6 +2,7 @@
 
 #include "CommunityData.h"
 #include "SeedData.h"
+#include "IdentityProvider.h"
 #include "Finances.h"
 #include "CommentBox.h"
 
@@ -878,6 +879,12 @@ CREATE INDEX IF NOT EXISTS purchases_by_association ON purchases(association_id,
 PRAGMA user_version = 16;
 )sql",
      &seedFinanceDemoData},
+
+    // 17: a person of the demo identity provider who already has an account with a home.
+    {R"sql(
+PRAGMA user_version = 17;
+)sql",
+     &IdentityProvider::seedSocialDemoData},
 };
 
 constexpr int kLatest = int(std::size(kMigrations));

@@ -28,6 +28,16 @@ constexpr TextSetting kTextSettings[] = {
     {&Settings::testPassword, "VELMORA_TEST_PASSWORD", "test-password", "Password of the diagnostic screen's secure probe."},
     {&Settings::configDir, "VELMORA_CONFIG_DIR", "config-dir", "Folder of the stored preferences."},
     {&Settings::mapsHost, "VELMORA_MAPS_HOST", "maps-host", "Host of the maps pages that show a position (opened over https)."},
+    {&Settings::facebookAuthorizeUrl, "VELMORA_FACEBOOK_AUTHORIZE_URL", "facebook-authorize-url", "Address of Facebook's authorization page."},
+    {&Settings::facebookTokenUrl, "VELMORA_FACEBOOK_TOKEN_URL", "facebook-token-url", "Address of Facebook's token endpoint."},
+    {&Settings::facebookGraphUrl, "VELMORA_FACEBOOK_GRAPH_URL", "facebook-graph-url", "Base address of Facebook's profile queries (/me...)."},
+    {&Settings::facebookClientId, "VELMORA_FACEBOOK_CLIENT_ID", "facebook-client-id", "This application's identifier at Facebook."},
+    {&Settings::facebookEmailDomain, "VELMORA_FACEBOOK_EMAIL_DOMAIN", "facebook-email-domain", "Appended to the Facebook id of a person without e-mail."},
+    {&Settings::appleAuthorizeUrl, "VELMORA_APPLE_AUTHORIZE_URL", "apple-authorize-url", "Address of Apple's authorization page."},
+    {&Settings::appleTokenUrl, "VELMORA_APPLE_TOKEN_URL", "apple-token-url", "Address of Apple's token endpoint."},
+    {&Settings::appleProfileUrl, "VELMORA_APPLE_PROFILE_URL", "apple-profile-url", "Address of Apple's profile answer."},
+    {&Settings::appleClientId, "VELMORA_APPLE_CLIENT_ID", "apple-client-id", "This application's identifier at Apple."},
+    {&Settings::appleEmailDomain, "VELMORA_APPLE_EMAIL_DOMAIN", "apple-email-domain", "Appended to the Apple user identifier of a person without e-mail."},
 };
 
 QString withTrailingSlash(QString url)
@@ -89,6 +99,16 @@ Settings Settings::fromBuild()
     s.testPassword = QStringLiteral(VELMORA_DEFAULT_TEST_PASSWORD);
     s.mapsHost = QStringLiteral(VELMORA_DEFAULT_MAPS_HOST);
     parseMegabytes(QStringLiteral(VELMORA_DEFAULT_MAX_ANSWER_MB), &s.maxAnswerBytes);
+    s.facebookAuthorizeUrl = QStringLiteral(VELMORA_DEFAULT_FACEBOOK_AUTHORIZE_URL);
+    s.facebookTokenUrl = QStringLiteral(VELMORA_DEFAULT_FACEBOOK_TOKEN_URL);
+    s.facebookGraphUrl = QStringLiteral(VELMORA_DEFAULT_FACEBOOK_GRAPH_URL);
+    s.facebookClientId = QStringLiteral(VELMORA_DEFAULT_FACEBOOK_CLIENT_ID);
+    s.facebookEmailDomain = QStringLiteral(VELMORA_DEFAULT_FACEBOOK_EMAIL_DOMAIN);
+    s.appleAuthorizeUrl = QStringLiteral(VELMORA_DEFAULT_APPLE_AUTHORIZE_URL);
+    s.appleTokenUrl = QStringLiteral(VELMORA_DEFAULT_APPLE_TOKEN_URL);
+    s.appleProfileUrl = QStringLiteral(VELMORA_DEFAULT_APPLE_PROFILE_URL);
+    s.appleClientId = QStringLiteral(VELMORA_DEFAULT_APPLE_CLIENT_ID);
+    s.appleEmailDomain = QStringLiteral(VELMORA_DEFAULT_APPLE_EMAIL_DOMAIN);
     return s;
 }
 

@@ -22,6 +22,18 @@ struct Settings {
     int profileCodeSeconds = 300; // VELMORA_PROFILE_CODE_SECONDS, --profile-code-seconds: a profile access code's validity
     qint64 maxAnswerBytes = 16 << 20; // VELMORA_MAX_ANSWER_MB (megabytes), --max-answer-mb: a bigger answer is a transport failure
     QString mapsHost;         // VELMORA_MAPS_HOST, --maps-host: host of the maps pages (https)
+    // Social sign-in on the desktop: the identity providers' addresses and this client's ids there,
+    // and the e-mail domains given to a person who shares no e-mail.
+    QString facebookAuthorizeUrl; // VELMORA_FACEBOOK_AUTHORIZE_URL, --facebook-authorize-url
+    QString facebookTokenUrl; // VELMORA_FACEBOOK_TOKEN_URL, --facebook-token-url
+    QString facebookGraphUrl; // VELMORA_FACEBOOK_GRAPH_URL, --facebook-graph-url
+    QString facebookClientId; // VELMORA_FACEBOOK_CLIENT_ID, --facebook-client-id
+    QString facebookEmailDomain; // VELMORA_FACEBOOK_EMAIL_DOMAIN, --facebook-email-domain
+    QString appleAuthorizeUrl; // VELMORA_APPLE_AUTHORIZE_URL, --apple-authorize-url
+    QString appleTokenUrl; // VELMORA_APPLE_TOKEN_URL, --apple-token-url
+    QString appleProfileUrl; // VELMORA_APPLE_PROFILE_URL, --apple-profile-url
+    QString appleClientId; // VELMORA_APPLE_CLIENT_ID, --apple-client-id
+    QString appleEmailDomain; // VELMORA_APPLE_EMAIL_DOMAIN, --apple-email-domain
 
     static Settings fromBuild();
     void applyEnvironment();

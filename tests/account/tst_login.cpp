@@ -391,22 +391,23 @@ private slots:
         QCOMPARE(pref("Logged"), QString());
     }
 
-    // Social sign-in is not built: each of its buttons says so and sends nothing.
-    void aSocialButtonSaysItComesSoon_data()
+    // Without a sign-in service on the device (and Twitter's is never offered) a social
+    // button starts nothing: no request, no other screen, no alert.
+    void aSocialButtonWithoutServiceSendsNothing_data()
     {
         QTest::addColumn<QByteArray>("operation");
         QTest::newRow("Facebook") << QByteArray("LoginFacebookHandled");
         QTest::newRow("Apple") << QByteArray("LoginAppleIdHandled");
         QTest::newRow("Twitter") << QByteArray("LoginTwitterHandled");
     }
-    void aSocialButtonSaysItComesSoon()
+    void aSocialButtonWithoutServiceSendsNothing()
     {
         QFETCH(QByteArray, operation);
         LoginController login;
+        QVERIFY(!login.FacebookAvailable());
+        QVERIFY(!login.AppleAvailable());
         QVERIFY(QMetaObject::invokeMethod(&login, operation.constData()));
-        QVERIFY(login.alert().shown());
-        QCOMPARE(login.alert().titleText(), QStringLiteral("Disponible próximamente"));
-        QCOMPARE(login.alert().Type, 1);
+        QVERIFY(!login.alert().shown());
         QVERIFY(host->opened.isEmpty());
         QVERIFY(!server->waitForRequests(1, 50));
     }

@@ -404,7 +404,8 @@ private slots:
     void storedPasswordsAreSaltedHashes()
     {
         const QList<QString> hashes = columnTexts(m_server->dbPath(), "SELECT password_hash FROM users ORDER BY id");
-        QCOMPARE(hashes.size(), 12); // the seven users of each standing and five neighbours of the finances' demo homes
+        // the seven users of each standing, five neighbours of the finances' demo homes and the demo Facebook person
+        QCOMPARE(hashes.size(), 13);
         static const QRegularExpression form(QStringLiteral(R"(^pbkdf2-sha256\$(\d+)\$([A-Za-z0-9+/=]+)\$([A-Za-z0-9+/=]+)$)"));
         for (const QString& h : hashes) {
             const auto m = form.match(h);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QOAuth2AuthorizationCodeFlow;
+
+namespace velmora {
+
+// Where an identity provider lives and who this client is there.
+struct OAuthProvider {
+    QUrl authorize;
+    QUrl token;
+    QString clientId;
+    QString scope;
+};
+
+// An OAuth 2.0 authorization-code sign-in in the system browser: PKCE (S256), a random state
+// checked on the way back, the answer received on a loopback listener of this machine.
+// The tokens stay in memory and never reach a log line.
+class OAuthBrowserSignIn : public QObject {
+    Q_OBJECT
+
+public:
+    // Hands the authorization address to the browser; false when it could not be opened.
+    using Browser = std::function<bool(const QUrl&)>;
+
+    OAuthBrowserSignIn(OAuthProvider provider, QNetworkAccessManager* network, Browser browser,
+                       QObject* parent = nullptr);
+    ~OAuthBrowserSignIn() override;
+
+    // Starts a new sign-in (a previous one that had not ended is dropped); ends with granted()
+    // or failed().
+    void Start();
+    bool IsGranted() const { return !m_accessToken.isEmpty(); }
+    // A token the provider returned besides the access token ("id_token").
+    QString ExtraToken(const QString& name) const { return m_extraTokens.value(name).toString(); }
+    // A GET carrying the access token; the reply belongs to the caller.
+    QNetworkReply* Get(const QUrl& address) const;
+    // Forgets the session.
+    void Forget();
+
+signals:
+    void granted();
+    void failed(const QString& error);
+
+private:
+    void Finish();
+
+    OAuthProvider m_provider;
+    QNetworkAccessManager* m_network;
+    Browser m_browser;
+    QOAuth2AuthorizationCodeFlow* m_flow = nullptr;
+    QString m_accessToken;
+    QVariantMap m_extraTokens;
+};
+
+} // namespace velmora
