@@ -154,7 +154,7 @@ void LoginController::CheckProperty(const QString& json)
         OpenScene(QStringLiteral("TokenRegister"));
         return;
     }
-    PushNotificationsHandler::Instance()->RegisterPushNotificationService(config->CurrentProfileUser ? config->CurrentProfileUser->Id : 0);
+    PushNotificationsHandler::Instance()->RegisterPushNotificationService(config->UserId());
     OpenScene(QStringLiteral("Dashboard"));
 }
 

@@ -41,7 +41,7 @@ void LogoutController::UnlinkUser()
 {
     const AppDataConfig* config = AppDataConfig::Instance();
     Form form;
-    form.AddField(QStringLiteral("idUser"), config->CurrentProfileUser ? config->CurrentProfileUser->Id : 0);
+    form.AddField(QStringLiteral("idUser"), config->UserId());
     form.AddField(QStringLiteral("IdPushNotification"), EncryptedPreferences::Read(QStringLiteral("CurrentIdPushNotifications")));
     AnswerCheck check;
     check.onRefusal = [](const ResponseAPI& refused) {

@@ -61,7 +61,7 @@ void PushNotificationsHandler::UpdatePushNotificationProfileUser(const QString& 
 {
     const AppDataConfig* config = AppDataConfig::Instance();
     Form form;
-    form.AddField(QStringLiteral("idUser"), config->CurrentProfileUser ? config->CurrentProfileUser->Id : 0);
+    form.AddField(QStringLiteral("idUser"), config->UserId());
     form.AddField(QStringLiteral("PushNotificationId"), PushNotificationId);
     AnswerCheck check;
     check.onRefusal = [](const ResponseAPI&) { qCWarning(lcApp) << "Error UpdatePushNotificationProfileUser"; };

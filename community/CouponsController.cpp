@@ -33,7 +33,7 @@ AppDataConfig& config()
 
 int userId()
 {
-    return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0;
+    return config().UserId();
 }
 int associationId()
 {

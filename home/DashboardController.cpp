@@ -179,8 +179,8 @@ void DashboardController::ShowPropertyInfo()
     SetPanel(QStringLiteral("PropertyInfo"));
     const AppDataConfig& state = config();
     Form form;
-    form.AddField(QStringLiteral("idUser"), state.CurrentProfileUser ? state.CurrentProfileUser->Id : 0);
-    form.AddField(QStringLiteral("idProperty"), QString::number(state.CurrentProperty ? state.CurrentProperty->Id : 0));
+    form.AddField(QStringLiteral("idUser"), state.UserId());
+    form.AddField(QStringLiteral("idProperty"), QString::number(state.PropertyId()));
     ServerConnect::Instance()->Post(QStringLiteral("GetPropertiesNeighborByUser"), form, this,
                                     [this](const RequestResult& result) { ShowProperties(result); });
     ui(QStringLiteral("pnlInfoProperty")).show();
@@ -366,8 +366,8 @@ void DashboardController::RequestCode()
     ShowLoader(QStringLiteral("Generando código de acceso"));
     const AppDataConfig& state = config();
     Form form;
-    form.AddField(QStringLiteral("idUser"), state.CurrentProfileUser ? state.CurrentProfileUser->Id : 0);
-    form.AddField(QStringLiteral("PropertyId"), QString::number(state.CurrentProperty ? state.CurrentProperty->Id : 0));
+    form.AddField(QStringLiteral("idUser"), state.UserId());
+    form.AddField(QStringLiteral("PropertyId"), QString::number(state.PropertyId()));
     ServerConnect::Instance()->Post(QStringLiteral("GetAccessCodeProfile"), form, this, [this](const RequestResult& result) {
         const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Código de acceso"))(result);
         if (!envelope)

@@ -21,8 +21,8 @@ struct Owner {
 Owner currentOwner()
 {
     const AppDataConfig* config = AppDataConfig::Instance();
-    return {config->CurrentProfileUser ? config->CurrentProfileUser->Id : 0,
-            config->CurrentProperty ? config->CurrentProperty->Id : 0};
+    return {config->UserId(),
+            config->PropertyId()};
 }
 
 // The form every counters request carries.

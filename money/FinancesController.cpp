@@ -58,7 +58,7 @@ QString fullName(const std::optional<ProfileUserNeighbor>& neighbor)
 
 int userId()
 {
-    return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0;
+    return config().UserId();
 }
 
 int associationId()

@@ -30,7 +30,7 @@ AppDataConfig& config()
 
 void addIds(Form& form)
 {
-    form.AddField(S("idUser"), config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0);
+    form.AddField(S("idUser"), config().UserId());
     form.AddField(S("AssociationId"), config().CurrentProperty ? config().CurrentProperty->Association().Id : 0);
 }
 

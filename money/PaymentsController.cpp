@@ -254,11 +254,11 @@ void PaymentsController::GetAllDetailPayments()
     ShowLoader(QString());
     const AppDataConfig& state = config();
     Form form;
-    form.AddField(S("idUser"), state.CurrentProfileUser ? state.CurrentProfileUser->Id : 0);
+    form.AddField(S("idUser"), state.UserId());
     form.AddField(S("AssociationId"), state.CurrentProperty ? state.CurrentProperty->Association().Id : 0);
     form.AddField(S("period"), periodStart.toString(S("yyyy-MM-dd")));
     form.AddField(S("period2"), periodEnd.toString(S("yyyy-MM-dd")));
-    form.AddField(S("PropertyId"), state.CurrentProperty ? state.CurrentProperty->Id : 0);
+    form.AddField(S("PropertyId"), state.PropertyId());
     ServerConnect::Instance()->Post(
         S("GetAllDetailPayments"), form, this, [this](const RequestResult& result) { ShowStatementAnswer(result); });
 }

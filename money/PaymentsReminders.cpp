@@ -24,11 +24,11 @@ AppDataConfig& config()
 }
 int userId()
 {
-    return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0;
+    return config().UserId();
 }
 int propertyId()
 {
-    return config().CurrentProperty ? config().CurrentProperty->Id : 0;
+    return config().PropertyId();
 }
 
 const QString kFormTitle = QStringLiteral("Recordatorio");

@@ -290,7 +290,7 @@ void PaymentsController::SaveRegisterServiceHandled()
     const PaymentUser& charge = *currentPayUserService;
     ShowLoader(S("Registrando lectura de servicio"));
     Form form;
-    form.AddField(S("idUser"), config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0);
+    form.AddField(S("idUser"), config().UserId());
     form.AddField(S("PropertyId"), currentProperty->Id);
     form.AddField(S("PaymentId"), charge.Id);
     form.AddField(S("IdPaymentAssociation"), charge.IdPaymentAssociation);

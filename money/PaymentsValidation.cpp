@@ -30,7 +30,7 @@ AppDataConfig& config()
 }
 int ownUserId()
 {
-    return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0;
+    return config().UserId();
 }
 int ownAssociationId()
 {
@@ -623,7 +623,7 @@ void PaymentsController::UpdateStatusPaymentValidation(const QString& status)
     loader().Show(); // with the text it last had
     Form form;
     form.AddField(S("idUser"), ownUserId());
-    form.AddField(S("PropertyId"), config().CurrentProperty ? config().CurrentProperty->Id : 0);
+    form.AddField(S("PropertyId"), config().PropertyId());
     form.AddField(S("Status"), status);
     form.AddField(S("PaymentId"), currentPaymentImageValidation->Id);
     form.AddField(S("AditionalInfo"), ui(S("txtReasonValidation")).text());

@@ -19,8 +19,8 @@ const QString kAdviceTitle = QStringLiteral("Aviso de entrega");
 
 AppDataConfig& config() { return *AppDataConfig::Instance(); }
 
-int userId() { return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0; }
-int propertyId() { return config().CurrentProperty ? config().CurrentProperty->Id : 0; }
+int userId() { return config().UserId(); }
+int propertyId() { return config().PropertyId(); }
 
 } // namespace
 

@@ -302,8 +302,8 @@ void AccessControlController::GetAccessCode(const QString& validity, int numCode
     const AppDataConfig& state = config();
     const QString description = ui(QStringLiteral("txtDescription")).text();
     Form form;
-    form.AddField(QStringLiteral("idUser"), state.CurrentProfileUser ? state.CurrentProfileUser->Id : 0);
-    form.AddField(QStringLiteral("PropertyId"), state.CurrentProperty ? state.CurrentProperty->Id : 0);
+    form.AddField(QStringLiteral("idUser"), state.UserId());
+    form.AddField(QStringLiteral("PropertyId"), state.PropertyId());
     form.AddField(QStringLiteral("Type"), TypeAccess);
     form.AddField(QStringLiteral("Description"), description);
     form.AddField(QStringLiteral("Validity"), validity);

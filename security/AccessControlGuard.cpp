@@ -24,8 +24,8 @@ constexpr int kTrackingCut = 95;
 
 AppDataConfig& config() { return *AppDataConfig::Instance(); }
 
-int guardId() { return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0; }
-int propertyId() { return config().CurrentProperty ? config().CurrentProperty->Id : 0; }
+int guardId() { return config().UserId(); }
+int propertyId() { return config().PropertyId(); }
 
 bool hasGuests(const QString& type) { return type == AccessType::Party || type == AccessType::Works; }
 

@@ -18,8 +18,8 @@ constexpr int kLookupLength = 6;
 
 AppDataConfig& config() { return *AppDataConfig::Instance(); }
 
-int guardId() { return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0; }
-int propertyId() { return config().CurrentProperty ? config().CurrentProperty->Id : 0; }
+int guardId() { return config().UserId(); }
+int propertyId() { return config().PropertyId(); }
 
 } // namespace
 

@@ -19,8 +19,8 @@ const QString kAdviceTitle = QStringLiteral("Aviso de entrega");
 
 AppDataConfig& config() { return *AppDataConfig::Instance(); }
 
-int guardId() { return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0; }
-int propertyId() { return config().CurrentProperty ? config().CurrentProperty->Id : 0; }
+int guardId() { return config().UserId(); }
+int propertyId() { return config().PropertyId(); }
 int associationId() { return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0; }
 
 bool takesNoVisits(const NeighborProperty& property)

@@ -28,11 +28,11 @@ AppDataConfig& config()
 }
 int userId()
 {
-    return config().CurrentProfileUser ? config().CurrentProfileUser->Id : 0;
+    return config().UserId();
 }
 int propertyId()
 {
-    return config().CurrentProperty ? config().CurrentProperty->Id : 0;
+    return config().PropertyId();
 }
 int associationId()
 {

@@ -209,8 +209,8 @@ void ConfigurationController::RequestProfileCode()
     ShowLoader(QStringLiteral("Generando código de acceso"));
     const AppDataConfig& state = config();
     Form form;
-    form.AddField(QStringLiteral("idUser"), state.CurrentProfileUser ? state.CurrentProfileUser->Id : 0);
-    form.AddField(QStringLiteral("PropertyId"), QString::number(state.CurrentProperty ? state.CurrentProperty->Id : 0));
+    form.AddField(QStringLiteral("idUser"), state.UserId());
+    form.AddField(QStringLiteral("PropertyId"), QString::number(state.PropertyId()));
     ServerConnect::Instance()->Post(
         QStringLiteral("GetAccessCodeProfile"), form, this, [this](const RequestResult& result) {
             const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Código de acceso"))(result);

@@ -193,8 +193,8 @@ Form ConfigurationController::HouseholdForm() const
 {
     const AppDataConfig& state = config();
     Form form;
-    form.AddField(QStringLiteral("idUser"), state.CurrentProfileUser ? state.CurrentProfileUser->Id : 0);
-    form.AddField(QStringLiteral("PropertyId"), state.CurrentProperty ? state.CurrentProperty->Id : 0);
+    form.AddField(QStringLiteral("idUser"), state.UserId());
+    form.AddField(QStringLiteral("PropertyId"), state.PropertyId());
     return form;
 }
 

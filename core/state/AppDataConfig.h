@@ -24,6 +24,9 @@ public:
     QImage PictureProfile;
     QImage PictureProperty;
     std::optional<NeighborProperty> CurrentProperty;
+    // The ids the forms carry: 0 when nobody is logged in or no property is selected.
+    int UserId() const { return CurrentProfileUser ? CurrentProfileUser->Id : 0; }
+    int PropertyId() const { return CurrentProperty ? CurrentProperty->Id : 0; }
     QString UrlWeb;
     QString InternalSection;
     int maxThumbnailSize = 1024;
