@@ -10,6 +10,7 @@
 
 #include "account/LoginController.h"
 #include "account/LogoutController.h"
+#include "money/FinancesController.h"
 #include "money/records/PaymentRules.h"
 #include "net/ServerConnect.h"
 
@@ -104,6 +105,18 @@ class TestPaymentsDevServer : public QObject {
         screen->Start();
         test::waitUntil([&] { return !screen->loader().shown() && !screen->months().empty(); });
         return screen;
+    }
+
+    // What the association took in this month, as its finances screen shows it.
+    double incomeThisMonth()
+    {
+        FinancesController screen;
+        host->controller = &screen;
+        screen.Start();
+        if (!test::waitUntil([&] { return !screen.loader().shown() && screen.finances.ConsultationDate.isValid(); }))
+            qWarning("the finances did not show");
+        host->controller = nullptr;
+        return screen.finances.PayAmount;
     }
 
     bool reloaded(PaymentsController& screen, const QString& logLine)
@@ -236,18 +249,22 @@ private slots:
     }
 
     // A resident's receipt, approved by the treasurer from the receipt viewer; the resident's
-    // statement then reads it paid.
+    // statement then reads it paid, and the association's income of the month grows by it.
     void theTreasurerApprovesAReceipt()
     {
         logInAs(test::money::kResident);
         chooseHome(S("Casa Encino"));
+        const double incomeBefore = incomeThisMonth();
         int chargeId = 0;
+        double receiptAmount = 0;
         {
             auto resident = openPayments();
             const QList<Pick> picks = owedMonthsOfOneConcept(*resident);
             QVERIFY(!picks.isEmpty());
             chargeId = picks.first().charge.Id;
             resident->SelectPaymentToCheckout(picks.first().month, picks.first().row, true);
+            receiptAmount = resident->CheckoutTotal();
+            QVERIFY(receiptAmount > 0);
             resident->SetUploadPaymentHandled();
             resident->GetImageFromCamera();
             resident->cutter().setDisplaySize(320, 240);
@@ -302,6 +319,8 @@ private slots:
             for (const auto& c : month.charges)
                 paid = paid || (c->Id == chargeId && c->Status == S("Pay") && c->PendingAmountPayment == 0);
         QVERIFY(paid);
+        resident.reset();
+        QCOMPARE(incomeThisMonth(), incomeBefore + receiptAmount);
     }
 
     // The administrator registers part of the oldest charge; the resident's history of that
