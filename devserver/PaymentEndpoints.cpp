@@ -107,8 +107,9 @@ ResponseAPI statement(ApiRequest& req)
     if (!from.isValid() || !to.isValid() || to < from)
         throw Refusal::warning(QStringLiteral("El periodo no es válido"));
     Payments::refreshFinancialStatus(s, propertyId, todayUtc());
-    const PaymentData data
-        = Payments::statement(s, propertyId, from, to, req.context().media, QDateTime::currentDateTimeUtc());
+    const bool services = req.value(QStringLiteral("Area")) == QStringLiteral("Services");
+    const PaymentData data = Payments::statement(s, propertyId, from, to, req.context().media,
+        QDateTime::currentDateTimeUtc(), services ? QStringLiteral("Servicio") : QString());
     ResponseAPI reply = Envelope::success(QStringLiteral("Estado de cuenta"));
     Envelope::addJson(reply, QStringLiteral("PaymentData"), data);
     return reply;
@@ -304,7 +305,8 @@ ResponseAPI saveReminder(ApiRequest& req)
 void addPaymentEndpoints(ApiRegistry& api)
 {
     // idUser (the caller, or a resident for the association's staff), AssociationId, period,
-    // period2 ("yyyy-MM-dd"), PropertyId -> "PaymentData": the statement of those months.
+    // period2 ("yyyy-MM-dd"), PropertyId -> "PaymentData": the statement of those months; with
+    // Area "Services", only its metered-service charges.
     api.add(QStringLiteral("GetAllDetailPayments"), Access::OnBehalf, &statement);
     // idUser, PropertyId -> "ListReminders".
     api.add(QStringLiteral("GetReminderPayment"), Access::User, &reminders);

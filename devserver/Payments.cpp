@@ -231,12 +231,15 @@ std::optional<qint64> propertyOfCharge(Database::Session& s, qint64 chargeId)
     return st.step() ? std::optional<qint64>(st.integer(0)) : std::nullopt;
 }
 
-PaymentData statement(
-    Database::Session& s, qint64 propertyId, QDate from, QDate to, const MediaStore& media, const QDateTime& now)
+PaymentData statement(Database::Session& s, qint64 propertyId, QDate from, QDate to, const MediaStore& media,
+    const QDateTime& now, const QString& onlyType)
 {
     PaymentData data;
     data.ConsultationDate = now;
-    data.PaymentsUser = JsonList<PaymentUser>(charges(s, propertyId, from, to, media));
+    QList<PaymentUser> chosen = charges(s, propertyId, from, to, media);
+    if (!onlyType.isEmpty())
+        chosen.removeIf([&](const PaymentUser& c) { return c.Type != onlyType; });
+    data.PaymentsUser = JsonList<PaymentUser>(chosen);
     data.PaymentsUser.setPresent(true);
     data.PaymentsDetails.setPresent(true);
     qint64 owedCents = 0;

@@ -61,9 +61,10 @@ std::optional<PaymentUser> chargeOf(
 // The property a charge belongs to.
 std::optional<qint64> propertyOfCharge(Database::Session& s, qint64 chargeId);
 
-// The statement of the months from..to.
-PaymentData statement(
-    Database::Session& s, qint64 propertyId, QDate from, QDate to, const MediaStore& media, const QDateTime& now);
+// The statement of the months from..to; with a charge type, only the charges of that type (the
+// metered services' statement holds only "Servicio" charges).
+PaymentData statement(Database::Session& s, qint64 propertyId, QDate from, QDate to, const MediaStore& media,
+    const QDateTime& now, const QString& onlyType = QString());
 
 // The charges an amount settles, oldest first: each one it covers whole, then the one it covers
 // in part, with that part as its pending amount and the status "Partial".

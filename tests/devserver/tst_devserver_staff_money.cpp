@@ -183,6 +183,31 @@ private slots:
             QVERIFY(p.Id != added);
     }
 
+    // The service-reading view asks with Area "Services" and draws every charge it gets as a
+    // meter reading: it gets only the metered charges.
+    void theServicesStatementHoldsOnlyMeteredCharges()
+    {
+        const auto home = property(kTenant, S("Casa Jacaranda"));
+        QVERIFY(home);
+        const int year = QDate::currentDate().year();
+        auto typesOf = [&](const QString& area) {
+            Fields fields { { "idUser", id(kTenant) }, { "AssociationId", QString::number(home->Association().Id) },
+                { "period", QStringLiteral("%1-01-01").arg(year) }, { "period2", QStringLiteral("%1-12-31").arg(year) },
+                { "PropertyId", QString::number(home->Id) } };
+            if (!area.isEmpty())
+                fields.append({ "Area", area });
+            const auto answer = call(S("GetAllDetailPayments"), kTreasurer, fields);
+            const auto data = answer ? answer->Decode<PaymentData>(S("PaymentData")) : std::nullopt;
+            QSet<QString> types;
+            for (const PaymentUser& c : data.value_or(PaymentData()).PaymentsUser)
+                types.insert(c.Type);
+            return types;
+        };
+        QCOMPARE(typesOf(S("Services")), QSet<QString> { S("Servicio") });
+        const QSet<QString> whole = typesOf(QString());
+        QVERIFY(whole.contains(S("Servicio")) && whole.size() > 1);
+    }
+
     void aServiceReading()
     {
         const QString home = homeId(kTenant, S("Casa Jacaranda"));
