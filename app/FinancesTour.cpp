@@ -58,13 +58,13 @@ void demoReceivables(FinancesController& screen)
 
 } // namespace
 
-const QList<FinancesVariant>& financesVariants()
+QList<TourView> financesTourViews()
 {
-    static const QList<FinancesVariant> variants {
-        { "Finances-Charts", demoBooks },
-        { "Finances-Receivables", demoReceivables },
+    const QString screen = QStringLiteral("Finances");
+    return {
+        tourViewOn(screen, QStringLiteral("Finances-Charts"), demoBooks),
+        tourViewOn(screen, QStringLiteral("Finances-Receivables"), demoReceivables),
     };
-    return variants;
 }
 
 } // namespace velmora

@@ -1,16 +1,11 @@
 #pragma once
 
-#include <QList>
-
-#include <utility>
+#include "app/CommunityTour.h"
 
 namespace velmora {
 
-class FinancesController;
-
 // Views of the finances screen for the self-test and the screenshot tour, filled with demo books
 // in place of the server's answers.
-using FinancesVariant = std::pair<const char*, void (*)(FinancesController&)>;
-const QList<FinancesVariant>& financesVariants();
+QList<TourView> financesTourViews();
 
 } // namespace velmora

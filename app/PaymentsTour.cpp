@@ -244,22 +244,22 @@ void demoServiceReading(PaymentsController& screen)
 
 } // namespace
 
-const QList<PaymentsVariant>& paymentsVariants()
+QList<TourView> paymentsTourViews()
 {
-    static const QList<PaymentsVariant> variants {
-        { "Payments-Statement", demoStatement },
-        { "Payments-Detail", demoDetail },
-        { "Payments-Checkout", demoCheckout },
-        { "Payments-ReminderForm", demoReminderForm },
-        { "Payments-Upload", demoUpload },
-        { "Payments-History", demoHistory },
-        { "Payments-Residents", demoResidents },
-        { "Payments-ValidationCheckout", demoValidationCheckout },
-        { "Payments-ReceiptReview", demoReceiptReview },
-        { "Payments-CustomPayments", demoCustomPayments },
-        { "Payments-ServiceReading", demoServiceReading },
+    const QString screen = QStringLiteral("Payments");
+    return {
+        tourViewOn(screen, QStringLiteral("Payments-Statement"), demoStatement),
+        tourViewOn(screen, QStringLiteral("Payments-Detail"), demoDetail),
+        tourViewOn(screen, QStringLiteral("Payments-Checkout"), demoCheckout),
+        tourViewOn(screen, QStringLiteral("Payments-ReminderForm"), demoReminderForm),
+        tourViewOn(screen, QStringLiteral("Payments-Upload"), demoUpload),
+        tourViewOn(screen, QStringLiteral("Payments-History"), demoHistory),
+        tourViewOn(screen, QStringLiteral("Payments-Residents"), demoResidents),
+        tourViewOn(screen, QStringLiteral("Payments-ValidationCheckout"), demoValidationCheckout),
+        tourViewOn(screen, QStringLiteral("Payments-ReceiptReview"), demoReceiptReview),
+        tourViewOn(screen, QStringLiteral("Payments-CustomPayments"), demoCustomPayments),
+        tourViewOn(screen, QStringLiteral("Payments-ServiceReading"), demoServiceReading),
     };
-    return variants;
 }
 
 namespace {

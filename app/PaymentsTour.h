@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-
-#include <utility>
+#include "app/CommunityTour.h"
 
 class QQuickWindow;
 
@@ -13,8 +10,7 @@ class PaymentsController;
 
 // Views of the payments screen for the self-test and the screenshot tour, filled with a demo
 // statement in place of the server's answers.
-using PaymentsVariant = std::pair<const char*, void (*)(PaymentsController&)>;
-const QList<PaymentsVariant>& paymentsVariants();
+QList<TourView> paymentsTourViews();
 
 // Flips a month's switch of the demo statement in the window as a tap does, twice: each tap runs the month's
 // rule once (the charge switches it turns on do not run theirs) and the checkout follows.

@@ -332,6 +332,13 @@ QString scanThroughTheWindow(QQmlApplicationEngine& engine, Navigator& navigator
     return screen->ui(QStringLiteral("labelTest")).text();
 }
 
+// Every screen's views beyond its first look, filled in memory.
+QList<TourView> tourViews()
+{
+    return communityTourViews() + pollsTourViews() + settingsTourViews() + accountTourViews() + paymentsTourViews()
+        + financesTourViews();
+}
+
 } // namespace
 
 void CountQmlWarnings() { g_previous = qInstallMessageHandler(countingHandler); }
@@ -378,7 +385,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
             auditView(QString::fromLatin1(name));
         }
     };
-    for (const TourView& view : communityTourViews() + pollsTourViews() + settingsTourViews() + accountTourViews()) {
+    for (const TourView& view : tourViews()) {
         const int before = g_qmlWarnings;
         navigator.OpenNow(view.screen);
         if (ScreenController* screen = navigator.controller())
@@ -387,22 +394,6 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         report(g_qmlWarnings == before, view.name, warningsSince(before));
     }
     openVariants(accessVariants);
-    for (const auto& [name, show] : paymentsVariants()) {
-        const int before = g_qmlWarnings;
-        navigator.OpenNow(QStringLiteral("Payments"));
-        if (auto* screen = qobject_cast<PaymentsController*>(navigator.controller()))
-            show(*screen);
-        settle(50);
-        report(g_qmlWarnings == before, QString::fromLatin1(name), warningsSince(before));
-    }
-    for (const auto& [name, show] : financesVariants()) {
-        const int before = g_qmlWarnings;
-        navigator.OpenNow(QStringLiteral("Finances"));
-        if (auto* screen = qobject_cast<FinancesController*>(navigator.controller()))
-            show(*screen);
-        settle(50);
-        report(g_qmlWarnings == before, QString::fromLatin1(name), warningsSince(before));
-    }
     navigator.OpenNow(QStringLiteral("Payments"));
     auto* payments = qobject_cast<PaymentsController*>(navigator.controller());
     QQuickWindow* window = mainWindow(engine);
@@ -476,7 +467,7 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
             if (!shoot(QString::fromLatin1(name)))
                 return 1;
         }
-        for (const TourView& view : communityTourViews() + pollsTourViews() + settingsTourViews() + accountTourViews()) {
+        for (const TourView& view : tourViews()) {
             if (view.screen != entry.name)
                 continue;
             navigator.OpenNow(entry.name);
@@ -498,24 +489,6 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
             }
             if (!shown)
                 return 1;
-        }
-        if (entry.name == QLatin1String("Payments")) {
-            for (const auto& [name, show] : paymentsVariants()) {
-                navigator.OpenNow(entry.name);
-                if (auto* screen = qobject_cast<PaymentsController*>(navigator.controller()))
-                    show(*screen);
-                if (!shoot(QString::fromLatin1(name)))
-                    return 1;
-            }
-        }
-        if (entry.name == QLatin1String("Finances")) {
-            for (const auto& [name, show] : financesVariants()) {
-                navigator.OpenNow(entry.name);
-                if (auto* screen = qobject_cast<FinancesController*>(navigator.controller()))
-                    show(*screen);
-                if (!shoot(QString::fromLatin1(name)))
-                    return 1;
-            }
         }
         if (entry.name != QLatin1String("AccessControl"))
             continue;

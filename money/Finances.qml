@@ -46,10 +46,20 @@ ScreenPage {
                 widget: page.ui.get("pnlMain")
                 Rectangle { anchors.fill: parent; color: Theme.background }
                 Flickable {
+                    id: mainScroll
                     anchors.fill: parent
                     anchors.margins: 8
                     contentHeight: content.implicitHeight
                     clip: true
+                    // The receivables' progress shows where the resident is looking: the card
+                    // stays fully in view while the pages arrive.
+                    readonly property bool followReceivables: page.ui.get("pgbReceivables").shown
+                    function showReceivables() {
+                        const bottom = receivablesCard.y + receivablesCard.height - height
+                        contentY = Math.max(0, Math.min(bottom, contentHeight - height))
+                    }
+                    onFollowReceivablesChanged: if (followReceivables) Qt.callLater(showReceivables)
+                    onContentHeightChanged: if (followReceivables) Qt.callLater(showReceivables)
                     ColumnLayout {
                         id: content
                         width: parent.width
@@ -112,6 +122,7 @@ ScreenPage {
                             }
                         }
                         Card {
+                            id: receivablesCard
                             visible: page.ui.get("pnlFinancialStatus").shown && page.ui.get("tblAccounts").shown
                             title: "Cuentas por cobrar"
                             FinancesLines {

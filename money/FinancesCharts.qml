@@ -84,8 +84,10 @@ ColumnLayout {
             color: root.incomeColor
         }
     }
-    RowLayout {
+    // One entry a line: "Con adeudo: 12 Casas" does not fit half a phone's width.
+    ColumnLayout {
         Layout.fillWidth: true
+        spacing: 0
         EntryButton {
             Layout.fillWidth: true
             text: "Al corriente: " + root.ui.get("lblPay").text
