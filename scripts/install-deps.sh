@@ -19,6 +19,11 @@ packages=(
   fonts-dejavu-core
   clang-15 libfuzzer-15-dev
 )
+# --browser: also a headless browser, which the screenshot script uses for the stand-in server's
+# own web pages (the demo identity provider's consent page). The tests do not need it.
+if [ "${1:-}" = "--browser" ]; then
+  packages+=(chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
