@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Database.h"
-#include "FinanceRecords.h"
+#include "money/records/FinanceRecords.h"
 #include "Media.h"
 #include "SeedData.h"
 

@@ -2,7 +2,7 @@
 
 #include "Database.h"
 #include "Media.h"
-#include "PaymentRecords.h"
+#include "money/records/PaymentRecords.h"
 
 #include <QDate>
 #include <QDateTime>

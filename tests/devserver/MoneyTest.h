@@ -4,7 +4,7 @@
 // browser's requests to the web payment page (no API token, cookies and redirects by hand).
 
 #include "DevServer.h"
-#include "PaymentRecords.h"
+#include "money/records/PaymentRecords.h"
 
 #include "net/Form.h"
 #include "records/Neighbor.h"
@@ -23,11 +23,11 @@
 
 namespace velmora::test::money {
 
-using devserver::DetailPaymentsUser;
-using devserver::PaymentData;
-using devserver::PaymentReminder;
-using devserver::PaymentUser;
-using devserver::PaymentUserShort;
+using velmora::DetailPaymentsUser;
+using velmora::PaymentData;
+using velmora::PaymentReminder;
+using velmora::PaymentUser;
+using velmora::PaymentUserShort;
 
 inline const QString kResident = QStringLiteral("residente@velmora.test");
 inline const QString kTenant = QStringLiteral("inquilino@velmora.test");

@@ -3,13 +3,11 @@
 // expense saved, corrected and deleted.
 
 #include "MoneyTest.h"
-#include "FinanceRecords.h"
+#include "money/records/FinanceRecords.h"
 
 using namespace velmora;
 using namespace velmora::test;
 using namespace velmora::test::money;
-using devserver::AccountReceivaible;
-using devserver::PublicFinances;
 
 namespace {
 const QString kTreasurer = QStringLiteral("tesorero@velmora.test");
@@ -132,7 +130,7 @@ private slots:
         const auto spent = [this] {
             double sum = 0;
             const auto books = finances(kTreasurer);
-            for (const auto& line : books ? books->Out : JsonList<devserver::FinancialResult>())
+            for (const auto& line : books ? books->Out : JsonList<FinancialResult>())
                 sum += line.Amount;
             return books ? sum : -1.0;
         };
