@@ -260,33 +260,28 @@ void PaymentsController::GetAllDetailPayments()
     form.AddField(S("period2"), periodEnd.toString(S("yyyy-MM-dd")));
     form.AddField(S("PropertyId"), state.PropertyId());
     ServerConnect::Instance()->Post(
-        S("GetAllDetailPayments"), form, this, [this](const RequestResult& result) { ShowStatementAnswer(result); });
+        S("GetAllDetailPayments"), form, this, [this](const RequestResult& result) {
+            if (const auto data = StatementIn(result, kPaymentsTitle))
+                ShowStatement(*data);
+        });
 }
 
-void PaymentsController::ShowStatementAnswer(const RequestResult& result)
+std::optional<PaymentData> PaymentsController::StatementIn(const RequestResult& result, const QString& title)
 {
-    const auto envelope = AnswerCheck::Refusal(this, kPaymentsTitle)(result);
+    const auto envelope = AnswerCheck::Refusal(this, title)(result);
     if (!envelope)
-        return;
-    PaymentData data;
-    if (envelope->Entry(S("PaymentData"))) {
-        const auto decoded = envelope->Decode<PaymentData>(S("PaymentData"));
-        if (!decoded)
-            return; // an answer that does not fit keeps the statement on screen (logged)
-        data = *decoded;
-    }
-    ShowStatement(data);
+        return std::nullopt;
+    if (!envelope->Entry(S("PaymentData")))
+        return PaymentData();
+    return envelope->Decode<PaymentData>(S("PaymentData"));
 }
 
-void PaymentsController::ShowStatement(const PaymentData& data)
+void PaymentsController::RebuildMonths(std::vector<StatementMonth>& months, const PaymentData& data)
 {
-    CurrentPaymentData = data;
-    EmptyCheckout();
-    m_statement.clear();
-    for (StatementMonth& month : m_months)
+    for (StatementMonth& month : months)
         month.table->deleteLater();
-    m_months.clear();
-    m_months.reserve(size_t(data.PaymentsDetails.size()));
+    months.clear();
+    months.reserve(size_t(data.PaymentsDetails.size()));
     for (const DetailPaymentsUser& detail : data.PaymentsDetails) {
         StatementMonth month;
         month.detail = detail;
@@ -294,8 +289,16 @@ void PaymentsController::ShowStatement(const PaymentData& data)
         for (const PaymentUser& charge : detail.Payments)
             month.charges.append(std::make_shared<PaymentUser>(charge));
         month.table = new ListModel(this);
-        m_months.push_back(std::move(month));
+        months.push_back(std::move(month));
     }
+}
+
+void PaymentsController::ShowStatement(const PaymentData& data)
+{
+    CurrentPaymentData = data;
+    EmptyCheckout();
+    m_statement.clear();
+    RebuildMonths(m_months, data);
     for (size_t i = 0; i < m_months.size(); ++i) {
         ViewState& item = m_statement.append(int(i));
         FillMonth(m_months[i], item);

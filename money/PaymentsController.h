@@ -239,7 +239,11 @@ signals:
 private:
     bool HasRole(const QString& role) const;
     void ShowPeriodLabels();
-    void ShowStatementAnswer(const RequestResult& result);
+    // The statement an answer carries, empty when it has none; nothing when it was refused (the
+    // refusal shows under `title`) or does not fit (logged): the statement on screen stays.
+    std::optional<PaymentData> StatementIn(const RequestResult& result, const QString& title);
+    // The months of a statement, each with its charges and a table of its own; the old tables go.
+    void RebuildMonths(std::vector<StatementMonth>& months, const PaymentData& data);
     void FillMonth(StatementMonth& month, ViewState& item);
     void FillCharge(ViewState& item, const PaymentUser& charge);
     void FillSummary(double pendingAmount, int pendingPays);

@@ -116,17 +116,8 @@ void PaymentsController::GetAllDetailPaymentsServices()
     form.AddField(S("PropertyId"), currentProperty->Id);
     form.AddField(S("Area"), S("Services"));
     ServerConnect::Instance()->Post(S("GetAllDetailPayments"), form, this, [this](const RequestResult& result) {
-        const auto envelope = AnswerCheck::Refusal(this, kServicesTitle)(result);
-        if (!envelope)
-            return;
-        PaymentData data;
-        if (envelope->Entry(S("PaymentData"))) {
-            const auto decoded = envelope->Decode<PaymentData>(S("PaymentData"));
-            if (!decoded)
-                return;
-            data = *decoded;
-        }
-        ShowStatementServices(data);
+        if (const auto data = StatementIn(result, kServicesTitle))
+            ShowStatementServices(*data);
     });
 }
 
@@ -134,18 +125,7 @@ void PaymentsController::ShowStatementServices(const PaymentData& data)
 {
     userPaymentDataServices = data;
     m_statementServices.clear();
-    for (StatementMonth& month : m_monthsServices)
-        month.table->deleteLater();
-    m_monthsServices.clear();
-    for (const DetailPaymentsUser& detail : data.PaymentsDetails) {
-        StatementMonth month;
-        month.detail = detail;
-        month.detail.Payments.clear();
-        for (const PaymentUser& charge : detail.Payments)
-            month.charges.append(std::make_shared<PaymentUser>(charge));
-        month.table = new ListModel(this);
-        m_monthsServices.push_back(std::move(month));
-    }
+    RebuildMonths(m_monthsServices, data);
     for (size_t i = 0; i < m_monthsServices.size(); ++i) {
         StatementMonth& month = m_monthsServices[i];
         ViewState& item = m_statementServices.append(int(i));

@@ -178,17 +178,8 @@ void PaymentsController::GetAllDetailPaymentsValidate()
     form.AddField(S("period2"), QDate(validationPeriodStart.year(), 12, 31).toString(S("yyyy-MM-dd")));
     form.AddField(S("PropertyId"), currentProperty->Id);
     ServerConnect::Instance()->Post(S("GetAllDetailPayments"), form, this, [this](const RequestResult& result) {
-        const auto envelope = AnswerCheck::Refusal(this, S("Pagos"))(result);
-        if (!envelope)
-            return;
-        PaymentData data;
-        if (envelope->Entry(S("PaymentData"))) {
-            const auto decoded = envelope->Decode<PaymentData>(S("PaymentData"));
-            if (!decoded)
-                return;
-            data = *decoded;
-        }
-        ShowStatementValidate(data);
+        if (const auto data = StatementIn(result, S("Pagos")))
+            ShowStatementValidate(*data);
     });
 }
 
@@ -198,18 +189,7 @@ void PaymentsController::ShowStatementValidate(const PaymentData& data)
     listPaymentCheckoutValidate.clear();
     RefreshCheckoutValidate();
     m_statementValidate.clear();
-    for (StatementMonth& month : m_monthsValidate)
-        month.table->deleteLater();
-    m_monthsValidate.clear();
-    for (const DetailPaymentsUser& detail : data.PaymentsDetails) {
-        StatementMonth month;
-        month.detail = detail;
-        month.detail.Payments.clear();
-        for (const PaymentUser& charge : detail.Payments)
-            month.charges.append(std::make_shared<PaymentUser>(charge));
-        month.table = new ListModel(this);
-        m_monthsValidate.push_back(std::move(month));
-    }
+    RebuildMonths(m_monthsValidate, data);
     for (size_t i = 0; i < m_monthsValidate.size(); ++i) {
         StatementMonth& month = m_monthsValidate[i];
         ViewState& item = m_statementValidate.append(int(i));
