@@ -57,13 +57,20 @@ ScreenPage {
                                 ActionButton { text: "Foto de la galería"; Layout.fillWidth: true; onClicked: page.controller.GetImageFromGallery() }
                                 ActionButton { text: "Tomar foto"; Layout.fillWidth: true; enabled: page.controller.hasCamera; onClicked: page.controller.GetImageFromCamera() }
                             }
+                            Label { text: "Nombre de la propiedad"; color: Theme.muted; font.pixelSize: 12 }
                             BoundField { widget: page.ui.get("txtAlias"); placeholderText: "Nombre de la propiedad" }
+                            Label { text: "Calle"; color: Theme.muted; font.pixelSize: 12 }
                             BoundField { widget: page.ui.get("txtStreet"); placeholderText: "Calle" }
-                            RowLayout {
-                                spacing: 8
+                            GridLayout {
+                                columns: 2
+                                columnSpacing: 8
+                                rowSpacing: 0
+                                Label { text: "Núm. exterior"; color: Theme.muted; font.pixelSize: 12 }
+                                Label { text: "Núm. interior"; color: Theme.muted; font.pixelSize: 12 }
                                 BoundField { widget: page.ui.get("txtNumExt"); placeholderText: "Núm. exterior"; inputMethodHints: Qt.ImhDigitsOnly }
                                 BoundField { widget: page.ui.get("txtNumInt"); placeholderText: "Núm. interior"; inputMethodHints: Qt.ImhDigitsOnly }
                             }
+                            Label { text: "Código postal"; color: Theme.muted; font.pixelSize: 12 }
                             BoundField { widget: page.ui.get("txtZipCode"); placeholderText: "Código postal"; inputMethodHints: Qt.ImhDigitsOnly }
                             Label {
                                 Layout.fillWidth: true

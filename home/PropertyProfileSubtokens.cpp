@@ -9,6 +9,7 @@
 #include "sharing/ShareApp.h"
 #include "state/AppDataConfig.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -34,6 +35,18 @@ const char* const kAreaSwitches[][2] = {
 QString dateText(const QDateTime& value)
 {
     return value.isValid() ? value.toLocalTime().toString(kDateFormat) : QString();
+}
+
+// What a subtoken opens, as its card says it: "Pagos, Votaciones".
+QString areaNames(const QStringList& areas)
+{
+    static const QHash<QString, QString> names { { Area::Payments, QStringLiteral("Pagos") },
+        { Area::Reservations, QStringLiteral("Reservaciones") }, { Area::Finances, QStringLiteral("Finanzas") },
+        { Area::Voting, QStringLiteral("Votaciones") } };
+    QStringList shown;
+    for (const QString& area : areas)
+        shown << names.value(area, area);
+    return shown.isEmpty() ? QStringLiteral("Sin áreas") : shown.join(QStringLiteral(", "));
 }
 
 QString areasJson(const QStringList& areas)
@@ -125,6 +138,7 @@ void PropertyProfileController::FillSubtokenRow(ViewState& item, const SubtokenP
     item(QStringLiteral("Code")).setText(subtoken.Code);
     item(QStringLiteral("PersonAccess")).setText(subtoken.PersonAccess);
     item(QStringLiteral("Type")).setText(subtoken.Type);
+    item(QStringLiteral("Areas")).setText(areaNames(subtoken.Areas));
     // An "Active" subtoken whose person the server left out (null) names nobody.
     const bool used = subtoken.Status == SubtokenStatus::Active;
     item(QStringLiteral("UserCode"))

@@ -28,8 +28,10 @@ FadePanel {
                 width: scroll.width - 32
                 spacing: 4
                 WidgetText { widget: root.ui.get("lblDescriptionProperty"); color: Theme.muted; Layout.fillWidth: true }
-                BoundField { widget: root.ui.get("txtDescriptionSubtoken"); placeholderText: "Descripción (p. ej. Para mi hermana)" }
-                BoundField { widget: root.ui.get("txtPersonAccessSubtoken"); placeholderText: "Nombre de la persona" }
+                Label { text: "Descripción"; color: Theme.muted; Layout.topMargin: 4 }
+                BoundField { widget: root.ui.get("txtDescriptionSubtoken"); label: "Descripción"; placeholderText: "p. ej. Para mi hermana" }
+                Label { text: "Persona a quien va dirigido"; color: Theme.muted; Layout.topMargin: 4 }
+                BoundField { widget: root.ui.get("txtPersonAccessSubtoken"); label: "Persona a quien va dirigido"; placeholderText: "Nombre y apellidos" }
                 Label { text: "Tipo de persona"; color: Theme.muted; Layout.topMargin: 4 }
                 ChoiceList {
                     Layout.fillWidth: true

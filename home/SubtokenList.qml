@@ -51,6 +51,14 @@ FadePanel {
                     elide: Text.ElideRight
                 }
                 Label {
+                    visible: !card.empty
+                    Layout.fillWidth: true
+                    text: "Áreas: " + card.item.get("Areas").text
+                    textFormat: Text.PlainText
+                    color: Theme.text
+                    wrapMode: Text.Wrap
+                }
+                Label {
                     visible: !card.empty && card.item.get("UserCode").text !== ""
                     Layout.fillWidth: true
                     text: "Registrado: " + card.item.get("UserCode").text

@@ -256,8 +256,9 @@ private slots:
     void theListDrawsEachSubtoken()
     {
         auto screen = openOnList({ subtokenJson(1, kStandbyCode, QStringLiteral("Standby"), QJsonValue()),
-            subtokenJson(2, kActiveCode, QStringLiteral("Active"), mariana()),
-            subtokenJson(3, QStringLiteral("ABCD-EF23"), QStringLiteral("Active"), QJsonValue()) });
+            subtokenJson(2, kActiveCode, QStringLiteral("Active"), mariana(),
+                { QStringLiteral("Payments"), QStringLiteral("Voting") }),
+            subtokenJson(3, QStringLiteral("ABCD-EF23"), QStringLiteral("Active"), QJsonValue(), {}) });
         QVERIFY(screen);
         const test::CapturedRequest& sent = server->requests().at(0);
         QCOMPARE(sent.endpoint(), QByteArray("GetSubTokens"));
@@ -269,14 +270,15 @@ private slots:
         QAbstractItemModelTester tester(&list);
         QCOMPARE(list.count(), 3);
         const QStringList widgets { "Status", "Code", "Description", "PersonAccess", "Type", "UserCode", "UsedTime",
-            "Created" };
+            "Created", "Areas" };
         const QList<QStringList> expected {
             // Waiting: "En espera" as its state and as its use, and nobody named.
-            { "En espera", kStandbyCode, "Para 1", "Persona 1", "Familiar", "", "En espera", "03/11/2026 18:20" },
+            { "En espera", kStandbyCode, "Para 1", "Persona 1", "Familiar", "", "En espera", "03/11/2026 18:20", "Pagos" },
             { "En uso", kActiveCode, "Para 2", "Persona 2", "Familiar", "Mariana Fuentes", "05/11/2026 09:42",
-                "03/11/2026 18:20" },
+                "03/11/2026 18:20", "Pagos, Votaciones" },
             // Used, but the server left out who used it.
-            { "En uso", "ABCD-EF23", "Para 3", "Persona 3", "Familiar", "", "05/11/2026 09:42", "03/11/2026 18:20" },
+            { "En uso", "ABCD-EF23", "Para 3", "Persona 3", "Familiar", "", "05/11/2026 09:42", "03/11/2026 18:20",
+                "Sin áreas" },
         };
         for (int row = 0; row < 3; ++row) {
             QStringList drawn;
