@@ -18,8 +18,8 @@ NeighborProperty demoHome()
     return home;
 }
 
-SubtokenProperty demoSubtoken(int id, const char* code, const char* description, const char* type,
-    const char* person, const QStringList& areas, bool used)
+SubtokenProperty demoSubtoken(int id, const char* code, const char* description, const char* type, const char* person,
+    const QStringList& areas, bool used)
 {
     SubtokenProperty s;
     s.Id = id;

@@ -203,7 +203,8 @@ void PropertyProfileController::GetImageFromCamera()
 
 void PropertyProfileController::SetImageProperty(const QImage& picture)
 {
-    qCInfo(lcImages).noquote() << QStringLiteral("Image property: w: %1 h: %2").arg(picture.width()).arg(picture.height());
+    qCInfo(lcImages).noquote()
+        << QStringLiteral("Image property: w: %1 h: %2").arg(picture.width()).arg(picture.height());
     ui(QStringLiteral("imgProperty")).setPicture(picture);
     imageSelected = !picture.isNull();
     ui(kCutterPanel).hide();

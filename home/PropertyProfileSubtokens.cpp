@@ -200,9 +200,9 @@ void PropertyProfileController::SaveSubTokenHandled()
         ShowAlert(kTitle, QStringLiteral("Escribe una descripción del token"), 1);
         return;
     }
-    const QStringList areas = AreasOf(ui(QStringLiteral("tglPayments")).checked(),
-        ui(QStringLiteral("tglBooking")).checked(), ui(QStringLiteral("tglFinances")).checked(),
-        ui(QStringLiteral("tglVoting")).checked());
+    const QStringList areas
+        = AreasOf(ui(QStringLiteral("tglPayments")).checked(), ui(QStringLiteral("tglBooking")).checked(),
+            ui(QStringLiteral("tglFinances")).checked(), ui(QStringLiteral("tglVoting")).checked());
     Form form = SubtokenForm();
     form.AddField(QStringLiteral("Description"), ui(QStringLiteral("txtDescriptionSubtoken")).text());
     form.AddField(QStringLiteral("Areas"), areasJson(areas));
@@ -225,8 +225,7 @@ void PropertyProfileController::ConfirmDeleteSubtokenHandled()
         return;
     Form form = SubtokenForm();
     form.AddField(QStringLiteral("IdToken"), currentSubtoken->Id);
-    SendSubtokens(
-        QStringLiteral("DeleteSubToken"), form, QStringLiteral("Se ha eliminado el subtoken correctamente"));
+    SendSubtokens(QStringLiteral("DeleteSubToken"), form, QStringLiteral("Se ha eliminado el subtoken correctamente"));
 }
 
 void PropertyProfileController::ShareSubtoken(const SubtokenProperty& subtoken)
@@ -240,8 +239,8 @@ void PropertyProfileController::ShareSubtoken(const SubtokenProperty& subtoken)
     }
     const auto& user = config().CurrentProfileUser;
     // The log says only whether sharing started: the text holds the code.
-    service->Share(ShareText(user ? user->Name : QString(), subtoken.Code), QImage(),
-        [](bool ok, const QString& error) {
+    service->Share(
+        ShareText(user ? user->Name : QString(), subtoken.Code), QImage(), [](bool ok, const QString& error) {
             if (ok)
                 qCInfo(lcSharing).noquote() << QStringLiteral("Sharing started ");
             else

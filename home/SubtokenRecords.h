@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json/Json.h"
 #include "records/Neighbor.h"
+#include "json/Json.h"
 
 #include <QDateTime>
 #include <QString>
@@ -32,7 +32,7 @@ struct SubtokenProperty {
 
 namespace SubtokenStatus {
 inline const QString Standby = QStringLiteral("Standby"); // nobody has joined with it yet
-inline const QString Active = QStringLiteral("Active");   // someone joined with it
+inline const QString Active = QStringLiteral("Active"); // someone joined with it
 } // namespace SubtokenStatus
 
 } // namespace velmora

@@ -46,7 +46,8 @@ QJsonObject subtokenJson(int id, const QString& code, const QString& status, con
     return QJsonObject { { "Id", id }, { "Code", code }, { "Description", QStringLiteral("Para %1").arg(id) },
         { "Status", status }, { "DateRegister", "2026-11-03T18:20:00" }, { "DateAccess", "2026-11-05T09:42:00" },
         { "Areas", QJsonArray::fromStringList(areas) }, { "Type", "Familiar" },
-        { "PersonAccess", QStringLiteral("Persona %1").arg(id) }, { "NeighborCode", person }, { "Property", QJsonValue() } };
+        { "PersonAccess", QStringLiteral("Persona %1").arg(id) }, { "NeighborCode", person },
+        { "Property", QJsonValue() } };
 }
 
 QJsonObject mariana()
@@ -228,12 +229,17 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("content");
         QTest::addColumn<int>("type");
-        QTest::newRow("warning") << envelope(QStringLiteral("Warnning"), QStringLiteral("El número exterior debe ser un número"))
-                                 << "No se ha creado la propiedad" << "El número exterior debe ser un número" << 1;
-        QTest::newRow("error") << envelope(QStringLiteral("Error"), QStringLiteral("Solo el propietario puede administrar la propiedad"))
-                               << "Error al crear la propiedad" << "Solo el propietario puede administrar la propiedad" << 2;
-        QTest::newRow("success without a property") << envelope(QStringLiteral("Success"), QStringLiteral("Sin cambios"))
-                                                    << "No se ha creado la propiedad" << "Sin cambios" << 1;
+        QTest::newRow("warning") << envelope(
+            QStringLiteral("Warnning"), QStringLiteral("El número exterior debe ser un número"))
+                                 << "No se ha creado la propiedad"
+                                 << "El número exterior debe ser un número" << 1;
+        QTest::newRow("error") << envelope(
+            QStringLiteral("Error"), QStringLiteral("Solo el propietario puede administrar la propiedad"))
+                               << "Error al crear la propiedad"
+                               << "Solo el propietario puede administrar la propiedad" << 2;
+        QTest::newRow("success without a property")
+            << envelope(QStringLiteral("Success"), QStringLiteral("Sin cambios")) << "No se ha creado la propiedad"
+            << "Sin cambios" << 1;
     }
     void aRefusedUpdateSaysWhy()
     {
@@ -273,7 +279,8 @@ private slots:
             "Created", "Areas" };
         const QList<QStringList> expected {
             // Waiting: "En espera" as its state and as its use, and nobody named.
-            { "En espera", kStandbyCode, "Para 1", "Persona 1", "Familiar", "", "En espera", "03/11/2026 18:20", "Pagos" },
+            { "En espera", kStandbyCode, "Para 1", "Persona 1", "Familiar", "", "En espera", "03/11/2026 18:20",
+                "Pagos" },
             { "En uso", kActiveCode, "Para 2", "Persona 2", "Familiar", "Mariana Fuentes", "05/11/2026 09:42",
                 "03/11/2026 18:20", "Pagos, Votaciones" },
             // Used, but the server left out who used it.
@@ -305,7 +312,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<bool>("alert");
-        QTest::newRow("refused") << envelope(QStringLiteral("Error"), QStringLiteral("Solo el propietario puede administrar la propiedad")) << true;
+        QTest::newRow("refused") << envelope(
+            QStringLiteral("Error"), QStringLiteral("Solo el propietario puede administrar la propiedad"))
+                                 << true;
         QTest::newRow("no entries") << envelope(QStringLiteral("Success")) << false;
     }
     void aRefusedOrEmptyListAnswerChangesNothing()
@@ -321,7 +330,8 @@ private slots:
         QCOMPARE(screen->alert().shown(), alert);
         if (alert) {
             QCOMPARE(screen->alert().titleText(), QStringLiteral("Subtokens"));
-            QCOMPARE(screen->alert().contentText(), QStringLiteral("Solo el propietario puede administrar la propiedad"));
+            QCOMPARE(
+                screen->alert().contentText(), QStringLiteral("Solo el propietario puede administrar la propiedad"));
             QCOMPARE(screen->alert().Type, 1);
         }
         QCOMPARE(screen->ListSubtokens.size(), 1);
@@ -333,9 +343,10 @@ private slots:
         QTest::addColumn<QStringList>("switchedOn");
         QTest::addColumn<QString>("areas");
         QTest::newRow("none") << QStringList {} << "[]";
-        QTest::newRow("payments and voting") << QStringList { "tglVoting", "tglPayments" } << R"(["Payments","Voting"])";
-        QTest::newRow("booking and finances") << QStringList { "tglFinances", "tglBooking" }
-                                              << R"(["Reservations","Finances"])";
+        QTest::newRow("payments and voting")
+            << QStringList { "tglVoting", "tglPayments" } << R"(["Payments","Voting"])";
+        QTest::newRow("booking and finances")
+            << QStringList { "tglFinances", "tglBooking" } << R"(["Reservations","Finances"])";
         QTest::newRow("all four") << QStringList { "tglVoting", "tglFinances", "tglBooking", "tglPayments" }
                                   << R"(["Payments","Reservations","Finances","Voting"])";
     }
@@ -360,8 +371,12 @@ private slots:
         QTest::addColumn<QString>("idToken");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("person");
-        QTest::newRow("new") << false << "0" << "Familiar" << "";
-        QTest::newRow("edited") << true << "2" << "Familiar" << "Persona 2";
+        QTest::newRow("new") << false << "0"
+                             << "Familiar"
+                             << "";
+        QTest::newRow("edited") << true << "2"
+                                << "Familiar"
+                                << "Persona 2";
     }
     void aNewSubtokenGoesOutWithIdZeroAndAnEditedOneWithItsOwn()
     {
@@ -527,11 +542,21 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("screen");
-        QTest::newRow("Main") << "Main" << "Main" << "Configuration";
-        QTest::newRow("Map") << "Map" << "Main" << "";
-        QTest::newRow("Subtokens") << "Subtokens" << "Main" << "";
-        QTest::newRow("FormSubtoken") << "FormSubtoken" << "Subtokens" << "";
-        QTest::newRow("DeleteSubtoken") << "DeleteSubtoken" << "Subtokens" << "";
+        QTest::newRow("Main") << "Main"
+                              << "Main"
+                              << "Configuration";
+        QTest::newRow("Map") << "Map"
+                             << "Main"
+                             << "";
+        QTest::newRow("Subtokens") << "Subtokens"
+                                   << "Main"
+                                   << "";
+        QTest::newRow("FormSubtoken") << "FormSubtoken"
+                                      << "Subtokens"
+                                      << "";
+        QTest::newRow("DeleteSubtoken") << "DeleteSubtoken"
+                                        << "Subtokens"
+                                        << "";
     }
     void theBackKeyGoesUpOneSection()
     {

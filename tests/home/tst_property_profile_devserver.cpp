@@ -32,7 +32,8 @@ QList<NeighborProperty> propertiesIn(const std::optional<ResponseAPI>& answer)
 {
     if (!answer || answer->Type != QLatin1String("Success"))
         return {};
-    return decodePayload<JsonList<NeighborProperty>>(answer->EntryAt(0).value_or(QString()), QStringLiteral("Properties"))
+    return decodePayload<JsonList<NeighborProperty>>(
+        answer->EntryAt(0).value_or(QString()), QStringLiteral("Properties"))
         .value_or(JsonList<NeighborProperty> {});
 }
 
@@ -40,7 +41,8 @@ QList<SubtokenProperty> subtokensIn(const std::optional<ResponseAPI>& answer)
 {
     if (!answer || answer->Type != QLatin1String("Success"))
         return {};
-    return decodePayload<JsonList<SubtokenProperty>>(answer->EntryAt(0).value_or(QString()), QStringLiteral("Subtokens"))
+    return decodePayload<JsonList<SubtokenProperty>>(
+        answer->EntryAt(0).value_or(QString()), QStringLiteral("Subtokens"))
         .value_or(JsonList<SubtokenProperty> {});
 }
 
@@ -225,7 +227,7 @@ private slots:
             answer = postAs(*server, caller, endpoint, updateForm(propertyId, QStringLiteral("Mía")));
         } else {
             Fields fields = endpoint == QLatin1String("SaveSubToken") ? saveFields(caller, propertyId, 0)
-                                                                       : homeOf(caller, propertyId);
+                                                                      : homeOf(caller, propertyId);
             fields << std::pair { QStringLiteral("IdToken"), QStringLiteral("1") };
             answer = postAs(*server, caller, endpoint, fields);
         }
@@ -251,7 +253,7 @@ private slots:
         // The treasurer, owner of Casa Nogal, names Casa Nogal and a subtoken of Casa Olivo.
         const int nogal = propertyNamed(kOtherOwner, QStringLiteral("Casa Nogal"));
         Fields fields = endpoint == QLatin1String("SaveSubToken") ? saveFields(kOtherOwner, nogal, olivos.first().Id)
-                                                                   : homeOf(kOtherOwner, nogal);
+                                                                  : homeOf(kOtherOwner, nogal);
         if (endpoint == QLatin1String("DeleteSubToken"))
             fields << std::pair { QStringLiteral("IdToken"), QString::number(olivos.first().Id) };
         verifyEnvelope(postAs(*server, kOtherOwner, endpoint, fields), QStringLiteral("Error"),
@@ -267,9 +269,15 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("areas");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no description") << "  " << "[]" << "Escribe una descripción del token";
-        QTest::newRow("an unknown area") << "Para Ana" << R"(["Payments","Gym"])" << "Las áreas no son válidas";
-        QTest::newRow("areas that are no list") << "Para Ana" << "Payments" << "Las áreas no son válidas";
+        QTest::newRow("no description") << "  "
+                                        << "[]"
+                                        << "Escribe una descripción del token";
+        QTest::newRow("an unknown area") << "Para Ana"
+                                         << R"(["Payments","Gym"])"
+                                         << "Las áreas no son válidas";
+        QTest::newRow("areas that are no list") << "Para Ana"
+                                                << "Payments"
+                                                << "Las áreas no son válidas";
     }
     void theServerRefusesWhatTheFormWouldNot()
     {
@@ -278,11 +286,12 @@ private slots:
         QFETCH(QString, message);
         Fields fields = homeOf(kOtherOwner, propertyNamed(kOtherOwner, QStringLiteral("Casa Nogal")));
         fields << std::pair { QStringLiteral("Description"), description }
-               << std::pair { QStringLiteral("Areas"), areas } << std::pair { QStringLiteral("IdToken"), QStringLiteral("0") }
+               << std::pair { QStringLiteral("Areas"), areas }
+               << std::pair { QStringLiteral("IdToken"), QStringLiteral("0") }
                << std::pair { QStringLiteral("TypeSubtoken"), QStringLiteral("Familiar") }
                << std::pair { QStringLiteral("PersonAccess"), QString() };
-        verifyEnvelope(postAs(*server, kOtherOwner, QStringLiteral("SaveSubToken"), fields), QStringLiteral("Warnning"),
-            message);
+        verifyEnvelope(
+            postAs(*server, kOtherOwner, QStringLiteral("SaveSubToken"), fields), QStringLiteral("Warnning"), message);
     }
 
     void thePropertysPictureIsStoredAndServedBack()
@@ -312,7 +321,8 @@ private slots:
         verifyEnvelope(kept, QStringLiteral("Success"), QStringLiteral("Se han guardado los cambios"));
         QVERIFY(kept->EntryAt(0).value_or(QString()).contains(saved->Image));
         Form again = updateForm(nogal, QStringLiteral("Casa Nogal"), QStringLiteral("23"));
-        again.AddBinaryData(QStringLiteral("ImageProperty"), pngPicture(12, QSize(32, 32)), QStringLiteral("property.png"), "image/png");
+        again.AddBinaryData(QStringLiteral("ImageProperty"), pngPicture(12, QSize(32, 32)),
+            QStringLiteral("property.png"), "image/png");
         verifyEnvelope(postAs(*server, kOtherOwner, QStringLiteral("UpdateProperty"), again), QStringLiteral("Success"),
             QStringLiteral("Se han guardado los cambios"));
         QCOMPARE(httpGet(QUrl(saved->Image)).status, 404);
@@ -323,7 +333,8 @@ private slots:
         QTest::addColumn<QString>("numExt");
         QTest::addColumn<QByteArray>("picture");
         QTest::addColumn<QString>("message");
-        QTest::newRow("a house number that is no number") << "12b" << QByteArray() << "El número exterior debe ser un número";
+        QTest::newRow("a house number that is no number")
+            << "12b" << QByteArray() << "El número exterior debe ser un número";
         QTest::newRow("a picture that is no picture") << "23" << QByteArray("not a png") << "La imagen no es válida";
     }
     void anUpdateTheFormsWouldRefuseChangesNothing()
@@ -335,8 +346,8 @@ private slots:
         Form form = updateForm(nogal, QStringLiteral("Rechazada"), numExt);
         if (!picture.isEmpty())
             form.AddBinaryData(QStringLiteral("ImageProperty"), picture, QStringLiteral("property.png"), "image/png");
-        verifyEnvelope(postAs(*server, kOtherOwner, QStringLiteral("UpdateProperty"), form), QStringLiteral("Warnning"),
-            message);
+        verifyEnvelope(
+            postAs(*server, kOtherOwner, QStringLiteral("UpdateProperty"), form), QStringLiteral("Warnning"), message);
         for (const NeighborProperty& p : propertiesOf(kOtherOwner))
             QVERIFY(p.Name != QLatin1String("Rechazada"));
     }
@@ -393,8 +404,8 @@ private slots:
         int row = rowOf(*screen, created.Code);
         QVERIFY(row >= 0);
         QCOMPARE(screen->subtokenList().item(row)(QStringLiteral("Status")).text(), QStringLiteral("En uso"));
-        QCOMPARE(screen->subtokenList().item(row)(QStringLiteral("UserCode")).text(),
-            QStringLiteral("Andrés Fuentes Lara"));
+        QCOMPARE(
+            screen->subtokenList().item(row)(QStringLiteral("UserCode")).text(), QStringLiteral("Andrés Fuentes Lara"));
         screen->SubtokenButton(row, QStringLiteral("btnEdit"));
         screen->ui(QStringLiteral("tglBooking")).setChecked(true);
         screen->SaveSubTokenHandled();
