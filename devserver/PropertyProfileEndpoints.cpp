@@ -2,8 +2,9 @@
 // more people to it. Only the property's owner calls any of these.
 //
 // Deleting a subtoken that someone already joined with takes the property away from that
-// person as well (the owner's way to end a tenancy); changing its areas changes what that
-// person sees. A subtoken still waiting simply stops admitting anyone.
+// person as well (the owner's way to end a tenancy), with the visitor codes they made for it;
+// changing its areas changes what that person sees. A subtoken still waiting simply stops
+// admitting anyone.
 
 #include "AccessCodes.h"
 #include "Accounts.h"
@@ -12,6 +13,7 @@
 #include "Envelope.h"
 #include "Media.h"
 #include "PropertyForms.h"
+#include "Schema.h"
 #include "ServerContext.h"
 
 #include "home/SubtokenRecords.h"
@@ -207,11 +209,15 @@ void removeSubtoken(Database::Session& s, const OwnedHome& home, qint64 subtoken
 {
     const std::optional<qint64> usedBy = usedByOfOwn(s, subtokenId, home.propertyId);
     s.prepare("DELETE FROM subtokens WHERE id = ?1").bind(1, subtokenId).run();
-    if (usedBy) {
-        s.prepare("DELETE FROM user_properties WHERE user_id = ?1 AND property_id = ?2 AND is_owner = 0")
-            .bindAll(*usedBy, home.propertyId)
-            .run();
-    }
+    if (!usedBy)
+        return;
+    s.prepare("DELETE FROM user_properties WHERE user_id = ?1 AND property_id = ?2 AND is_owner = 0")
+        .bindAll(*usedBy, home.propertyId)
+        .run();
+    // The visitor codes that person made for the home stop opening its gate too.
+    s.prepare("UPDATE access_codes SET deleted_at = ?1 WHERE user_id = ?2 AND property_id = ?3 AND deleted_at IS NULL")
+        .bindAll(utcNow(), *usedBy, home.propertyId)
+        .run();
 }
 
 void updateProperty(ApiRequest& req, Database::Session& s, qint64 propertyId, const QString& picture)

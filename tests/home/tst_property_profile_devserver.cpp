@@ -27,6 +27,7 @@ const QString kOwner = QStringLiteral("residente@velmora.test");
 const QString kTenant = QStringLiteral("inquilino@velmora.test");
 const QString kOtherOwner = QStringLiteral("tesorero@velmora.test");
 const QString kNewcomer = QStringLiteral("nuevo@velmora.test");
+const QString kGuard = QStringLiteral("caseta@velmora.test");
 
 QList<NeighborProperty> propertiesIn(const std::optional<ResponseAPI>& answer)
 {
@@ -117,6 +118,29 @@ class TestPropertyProfileDevServer : public QObject {
         return form;
     }
 
+    // A visitor code the user makes for the home, as the access-control screen asks for it.
+    QString visitorCode(const QString& user, int propertyId)
+    {
+        Fields fields = homeOf(user, propertyId);
+        fields << std::pair { QStringLiteral("Type"), QStringLiteral("Personal") }
+               << std::pair { QStringLiteral("Description"), QStringLiteral("Primo Luis") }
+               << std::pair { QStringLiteral("Validity"), endOfDay(1) }
+               << std::pair { QStringLiteral("NumCodes"), QStringLiteral("1") }
+               << std::pair { QStringLiteral("TimeLimit"), QStringLiteral("0") }
+               << std::pair { QStringLiteral("TypePermanent"), QString() }
+               << std::pair { QStringLiteral("AuthorizedPerson"), QString() };
+        const auto answer = postAs(*server, user, QStringLiteral("GetAccessCode"), fields);
+        return answer && answer->Type == QLatin1String("Success") ? answer->EntryAt(0).value_or(QString()) : QString();
+    }
+
+    std::optional<ResponseAPI> validateAtTheGate(const QString& code)
+    {
+        return postAs(*server, kGuard, QStringLiteral("ValidateAccessCode"),
+            Fields { { QStringLiteral("idUser"), QString::number(ids.value(kGuard)) },
+                { QStringLiteral("PropertyId"), QString::number(properties.value(kGuard).value(0).Id) },
+                { QStringLiteral("AccessCode"), code }, { QStringLiteral("Scanner"), QStringLiteral("Disabled") } });
+    }
+
     std::unique_ptr<PropertyProfileController> openProfile()
     {
         auto screen = std::make_unique<PropertyProfileController>();
@@ -154,9 +178,9 @@ private slots:
         freshRun();
         AppDataConfig::Instance()->UrlServer = server->apiUrl();
         host = std::make_unique<RecordingSceneHost>(QStringLiteral("Login"));
-        for (const QString& user : { kOwner, kTenant, kOtherOwner, kNewcomer })
+        for (const QString& user : { kOwner, kTenant, kOtherOwner, kNewcomer, kGuard })
             logInAs(user);
-        for (const QString& user : { kOwner, kTenant, kOtherOwner })
+        for (const QString& user : { kOwner, kTenant, kOtherOwner, kGuard })
             properties.insert(user, propertiesOf(user));
         host.reset();
         QVERIFY(propertyNamed(kOwner, QStringLiteral("Casa Olivo")) != 0);
@@ -416,6 +440,12 @@ private slots:
         for (const NeighborProperty& p : propertiesOf(kNewcomer))
             areas = p.Areas;
         QCOMPARE(areas, (QStringList { "Payments", "Reservations", "Voting" }));
+        // A code the person makes for a visitor opens the gate while the person belongs to the home.
+        const QString guestCode = visitorCode(kNewcomer, joined.Id);
+        QCOMPARE(guestCode.size(), 6);
+        const auto admitted = validateAtTheGate(guestCode);
+        QVERIFY(admitted);
+        QCOMPARE(admitted->Type, QStringLiteral("Success"));
 
         // Deleted: the code admits nobody, and the person it admitted leaves the property.
         screen = ownersList();
@@ -428,6 +458,7 @@ private slots:
         QCOMPARE(screen->ListSubtokens.size(), demo.size());
         screen.reset();
         QVERIFY(propertiesOf(kNewcomer).isEmpty());
+        verifyEnvelope(validateAtTheGate(guestCode), QStringLiteral("Warnning"), QStringLiteral("NoValid"));
         verifyEnvelope(postAs(*server, kOtherOwner, QStringLiteral("RegisterSubToken"),
                            Fields { { QStringLiteral("idUser"), QString::number(ids.value(kOtherOwner)) },
                                { QStringLiteral("Subtoken"), created.Code } }),
