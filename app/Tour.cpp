@@ -5,6 +5,7 @@
 #include "app/PollsTour.h"
 #include "app/SettingsTour.h"
 #include "app/FinancesTour.h"
+#include "app/PropertyProfileTour.h"
 #include "app/PaymentsTour.h"
 #include "money/FinancesController.h"
 #include "money/PaymentsController.h"
@@ -336,7 +337,7 @@ QString scanThroughTheWindow(QQmlApplicationEngine& engine, Navigator& navigator
 QList<TourView> tourViews()
 {
     return communityTourViews() + pollsTourViews() + settingsTourViews() + accountTourViews() + paymentsTourViews()
-        + financesTourViews();
+        + financesTourViews() + propertyProfileTourViews();
 }
 
 } // namespace

@@ -885,6 +885,12 @@ PRAGMA user_version = 16;
 PRAGMA user_version = 17;
 )sql",
      &IdentityProvider::seedSocialDemoData},
+
+    // 18: more subtokens of Casa Olivo: one the demo Facebook person joined with, one waiting.
+    {R"sql(
+PRAGMA user_version = 18;
+)sql",
+     &seedSubtokenDemoData},
 };
 
 constexpr int kLatest = int(std::size(kMigrations));

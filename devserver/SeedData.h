@@ -63,5 +63,8 @@ void seedRegistrationDemoData(Database::Session& session, const SeedOptions& opt
 void seedCouponDemoData(Database::Session& session, const SeedOptions& options);
 // Five folders of Las Palmas, four with a PDF document of the server's own making, one empty.
 void seedDocumentDemoData(Database::Session& session, const SeedOptions& options);
+// Two more subtokens of Lucía's Casa Olivo beside OLIVO-7K2M: "Active", the one Mariana (the demo
+// Facebook person, admitted with Payments) joined with, and one for a tenant, waiting.
+void seedSubtokenDemoData(Database::Session& session, const SeedOptions& options);
 
 } // namespace velmora::devserver

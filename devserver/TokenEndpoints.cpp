@@ -3,14 +3,12 @@
 #include "Endpoints.h"
 #include "Envelope.h"
 #include "Media.h"
+#include "PropertyForms.h"
 #include "ServerContext.h"
 
 namespace velmora::devserver {
 
 namespace {
-
-// The subfolder of the pictures residents give their property when they register it.
-const QString kPropertyPictureFolder = QStringLiteral("properties");
 
 // A token the association handed out for one property, with the address it pre-registered.
 struct AssociationToken {
@@ -43,44 +41,6 @@ AssociationToken usableToken(Database::Session& s, const QString& text)
     if (token->used)
         throw Refusal::warning(QStringLiteral("El token ya fue utilizado"));
     return *token;
-}
-
-// A whole number typed in a form ("12"); empty is 0.
-int houseNumber(const QString& text, const QString& what)
-{
-    if (text.trimmed().isEmpty())
-        return 0;
-    const auto number = parseIdentifier(text.trimmed());
-    if (!number || *number < 0)
-        throw Refusal::warning(QStringLiteral("El %1 debe ser un número").arg(what));
-    return int(*number);
-}
-
-// The property as this user sees it (with the association, roles and areas of the link).
-NeighborProperty linkedProperty(ApiRequest& req, Database::Session& s, qint64 userId, qint64 propertyId)
-{
-    for (const NeighborProperty& property : Accounts::properties(s, userId, req.context().media)) {
-        if (property.Id == propertyId)
-            return property;
-    }
-    throw Refusal::error(QStringLiteral("La propiedad no pertenece al usuario"));
-}
-
-ResponseAPI propertyAnswer(const QString& message, const NeighborProperty& property)
-{
-    ResponseAPI reply = Envelope::success(message);
-    Envelope::addJson(reply, QStringLiteral("Property"), property);
-    return reply;
-}
-
-QString storedPropertyPicture(ApiRequest& req, qint64 userId)
-{
-    const UploadedFile* upload = req.file(QStringLiteral("ImageProperty"));
-    if (!upload)
-        return {};
-    if (!isAcceptablePng(upload->content))
-        throw Refusal::warning(QStringLiteral("La imagen no es válida"));
-    return req.context().media.storePicture(kPropertyPictureFolder, QString::number(userId), upload->content);
 }
 
 qint64 insertRegisteredProperty(

@@ -1,0 +1,213 @@
+// The property's part of the property profile: the form, the picture, the position, the
+// sections and the way back.
+
+#include "home/PropertyProfileController.h"
+
+#include "images/ImagesLog.h"
+#include "images/Pictures.h"
+#include "net/Completion.h"
+#include "platform/PhotoPicker.h"
+#include "state/AppDataConfig.h"
+#include "ui/UtilsCommon.h"
+
+namespace velmora {
+
+namespace {
+
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
+
+const QString kCutterPanel = QStringLiteral("pnlUserCutter");
+const char* const kRequiredInputs[] = { "txtAlias", "txtNumExt", "txtStreet", "txtZipCode" };
+
+} // namespace
+
+PropertyProfileController::PropertyProfileController(QObject* parent)
+    : ScreenController(parent)
+    , m_cutter(this)
+    , m_map(this)
+    , m_subtokens(this)
+{
+    DefineSection(QStringLiteral("Main"), { QStringLiteral("pnlMain"), QStringLiteral("pnlProfile") });
+    DefineSection(QStringLiteral("Map"), { QStringLiteral("pnlProfile") });
+    DefineSection(QStringLiteral("Subtokens"), { QStringLiteral("pnlMain"), QStringLiteral("pnlSubtoken") });
+    DefineSection(QStringLiteral("FormSubtoken"), { QStringLiteral("pnlMain"), QStringLiteral("pnlSubtokenForm") });
+    DefineSection(QStringLiteral("DeleteSubtoken"),
+        { QStringLiteral("pnlMain"), QStringLiteral("pnlSubtoken"), QStringLiteral("pnlDeleteSubtoken") });
+    for (const char* panel : { "pnlSubtoken", "pnlSubtokenForm", "pnlDeleteSubtoken", "pnlUserCutter" })
+        ui(QString::fromLatin1(panel)).hide();
+    ui(QStringLiteral("dplTypeSubtoken")).setOptions(SubtokenTypes());
+    m_map.setPnlMain(&ui(QStringLiteral("pnlMain")));
+    connect(&m_cutter, &ImageCutter::onImageCutHandled, this, [this](Widget* target) {
+        if (target)
+            SetImageProperty(target->picture());
+    });
+    // The location panel closes itself; the form is then the current section again.
+    connect(m_map.panel(), &Widget::changed, this, [this] {
+        if (!m_map.panel()->shown() && currentSection() == QLatin1String("Map"))
+            SetPanel(QStringLiteral("Main"));
+    });
+}
+
+void PropertyProfileController::Start()
+{
+    m_map.Open();
+    const auto& property = config().CurrentProperty;
+    if (!property) {
+        LoadScene(QStringLiteral("Dashboard"));
+        return;
+    }
+    SetPanel(QStringLiteral("Main"));
+    FillPropertyForm(*property);
+    if (!property->Image.isEmpty())
+        UtilsCommon::Instance()->GetTextureWWW(property->Image, &ui(QStringLiteral("imgProperty")));
+}
+
+void PropertyProfileController::FillPropertyForm(const NeighborProperty& property)
+{
+    ui(QStringLiteral("txtAlias")).setText(property.Name);
+    ui(QStringLiteral("txtNumExt")).setText(QString::number(property.NumExt));
+    ui(QStringLiteral("txtNumInt")).setText(QString::number(property.NumInt));
+    ui(QStringLiteral("txtStreet")).setText(property.Street);
+    ui(QStringLiteral("txtZipCode")).setText(property.ZipCode);
+    PlaceMap(property);
+}
+
+// Positions come as decimal texts ("20.6736"); one that is not a number leaves the panel's.
+void PropertyProfileController::PlaceMap(const NeighborProperty& property)
+{
+    if (property.Latitude.isEmpty() || property.Longuitude.isEmpty())
+        return;
+    bool latitudeRead = false;
+    bool longitudeRead = false;
+    const double latitude = property.Latitude.trimmed().toDouble(&latitudeRead);
+    const double longitude = property.Longuitude.trimmed().toDouble(&longitudeRead);
+    if (!latitudeRead || !longitudeRead)
+        return;
+    m_map.setCurrentPositionY(latitude);
+    m_map.setCurrentPositionX(longitude);
+}
+
+void PropertyProfileController::SetPanel(const QString& name)
+{
+    if (name == QLatin1String("Subtokens"))
+        currentSubtoken.reset();
+    if (name == QLatin1String("FormSubtoken")) {
+        const NeighborProperty property = config().CurrentProperty.value_or(NeighborProperty {});
+        ui(QStringLiteral("lblDescriptionProperty"))
+            .setText(QStringLiteral("%1 %2 #%3").arg(property.Name, property.Street, QString::number(property.NumExt)));
+    }
+    ScreenController::SetPanel(name);
+}
+
+void PropertyProfileController::Return()
+{
+    // An open cropper closes first: the picture is not taken.
+    if (ui(kCutterPanel).shown()) {
+        ui(kCutterPanel).hide();
+        return;
+    }
+    const QString section = currentSection();
+    if (section == QLatin1String("Map"))
+        m_map.CancelSelectUbication(); // closing the panel brings the form back
+    else if (section == QLatin1String("Subtokens"))
+        SetPanel(QStringLiteral("Main"));
+    else if (section == QLatin1String("FormSubtoken") || section == QLatin1String("DeleteSubtoken"))
+        SetPanel(QStringLiteral("Subtokens"));
+    else
+        LoadScene(QStringLiteral("Configuration"));
+}
+
+void PropertyProfileController::ViewMap()
+{
+    SetPanel(QStringLiteral("Map"));
+    m_map.setPnlMain(&ui(QStringLiteral("pnlMain")));
+    m_map.ShowMap();
+}
+
+Form PropertyProfileController::PropertyForm()
+{
+    latititude = QString::number(m_map.currentPositionY(), 'f', 6);
+    longuitude = QString::number(m_map.currentPositionX(), 'f', 6);
+    Form form;
+    form.AddField(QStringLiteral("alias"), ui(QStringLiteral("txtAlias")).text());
+    form.AddField(QStringLiteral("numExt"), ui(QStringLiteral("txtNumExt")).text());
+    form.AddField(QStringLiteral("numInt"), ui(QStringLiteral("txtNumInt")).text());
+    form.AddField(QStringLiteral("street"), ui(QStringLiteral("txtStreet")).text());
+    form.AddField(QStringLiteral("zipCode"), ui(QStringLiteral("txtZipCode")).text());
+    form.AddField(QStringLiteral("latitude"), latititude);
+    form.AddField(QStringLiteral("longuitude"), longuitude);
+    form.AddField(QStringLiteral("idProperty"), config().PropertyId());
+    if (imageSelected)
+        form.AddPicture(QStringLiteral("ImageProperty"), ui(QStringLiteral("imgProperty")).picture(),
+            QStringLiteral("property.png"));
+    return form;
+}
+
+void PropertyProfileController::UpdatePropertyHanled()
+{
+    for (const char* input : kRequiredInputs) {
+        if (ui(QString::fromLatin1(input)).text().isEmpty()) {
+            ShowAlert(QStringLiteral("Formulario incompleto"), QStringLiteral("Debes completar todos los campos"), 1);
+            return;
+        }
+    }
+    ShowLoader(QStringLiteral("Registrando propiedad"));
+    ServerConnect::Instance()->Post(QStringLiteral("UpdateProperty"), PropertyForm(), this,
+        [this](const RequestResult& result) { UpdatePropertyAnswer(result); });
+}
+
+void PropertyProfileController::UpdatePropertyAnswer(const RequestResult& result)
+{
+    const auto envelope = AnswerCheck::Upload(
+        this, QStringLiteral("No se ha creado la propiedad"), QStringLiteral("Error al crear la propiedad"))(result);
+    if (!envelope)
+        return;
+    const auto first = envelope->EntryAt(0);
+    const auto property
+        = first ? decodePayload<NeighborProperty>(*first, QStringLiteral("UpdateProperty")) : std::nullopt;
+    if (!property || property->Id == 0) {
+        ShowAlert(QStringLiteral("No se ha creado la propiedad"), envelope->Message, 1);
+        return;
+    }
+    // For this run: the stored preference keeps the property chosen at login.
+    config().CurrentProperty = *property;
+    if (imageSelected)
+        config().PictureProperty = ui(QStringLiteral("imgProperty")).picture();
+    ShowAlert(QStringLiteral("Perfil actualizado"), QStringLiteral("Se han guardado los cambios"), 0);
+}
+
+bool PropertyProfileController::hasCamera() const
+{
+    const PhotoPicker* picker = PhotoPicker::current();
+    return picker && picker->HasCamera();
+}
+
+void PropertyProfileController::ShowCutter(const QImage& picture)
+{
+    m_cutter.SetPicture(picture);
+    ui(kCutterPanel).show();
+}
+
+void PropertyProfileController::GetImageFromGallery()
+{
+    Pictures::FromGallery(this, [this](const QImage& picture) { ShowCutter(picture); });
+}
+
+void PropertyProfileController::GetImageFromCamera()
+{
+    Pictures::FromCamera(this, [this](const QImage& picture) { ShowCutter(picture); });
+}
+
+void PropertyProfileController::SetImageProperty(const QImage& picture)
+{
+    qCInfo(lcImages).noquote()
+        << QStringLiteral("Image property: w: %1 h: %2").arg(picture.width()).arg(picture.height());
+    ui(QStringLiteral("imgProperty")).setPicture(picture);
+    imageSelected = !picture.isNull();
+    ui(kCutterPanel).hide();
+}
+
+} // namespace velmora
