@@ -78,19 +78,13 @@ void demoDeleteSubtoken(PropertyProfileController& screen)
 
 QList<TourView> propertyProfileTourViews()
 {
-    const auto on = [](void (*show)(PropertyProfileController&)) {
-        return [show](ScreenController& screen) {
-            if (auto* profile = qobject_cast<PropertyProfileController*>(&screen))
-                show(*profile);
-        };
-    };
     const QString screen = QStringLiteral("PropertyProfile");
     return {
-        { screen, QStringLiteral("PropertyProfile-Filled"), on(demoProfile) },
-        { screen, QStringLiteral("PropertyProfile-Map"), on(demoMap) },
-        { screen, QStringLiteral("PropertyProfile-Subtokens"), on(demoSubtokenList) },
-        { screen, QStringLiteral("PropertyProfile-SubtokenForm"), on(demoSubtokenForm) },
-        { screen, QStringLiteral("PropertyProfile-DeleteSubtoken"), on(demoDeleteSubtoken) },
+        tourViewOn(screen, QStringLiteral("PropertyProfile-Filled"), demoProfile),
+        tourViewOn(screen, QStringLiteral("PropertyProfile-Map"), demoMap),
+        tourViewOn(screen, QStringLiteral("PropertyProfile-Subtokens"), demoSubtokenList),
+        tourViewOn(screen, QStringLiteral("PropertyProfile-SubtokenForm"), demoSubtokenForm),
+        tourViewOn(screen, QStringLiteral("PropertyProfile-DeleteSubtoken"), demoDeleteSubtoken),
     };
 }
 

@@ -116,25 +116,19 @@ void demoPrivacy(ConfigurationController& screen)
 
 QList<TourView> settingsTourViews()
 {
-    const auto on = [](void (*show)(ConfigurationController&)) {
-        return [show](ScreenController& screen) {
-            if (auto* settings = qobject_cast<ConfigurationController*>(&screen))
-                show(*settings);
-        };
-    };
     const QString screen = QStringLiteral("Configuration");
     return {
-        { screen, QStringLiteral("Configuration-Household"), on(demoSummary) },
-        { screen, QStringLiteral("Configuration-ProfileCode"), on(demoProfileCode) },
-        { screen, QStringLiteral("Configuration-AddSelect"), on(demoAddSelect) },
-        { screen, QStringLiteral("Configuration-StaffList"), on(demoStaffList) },
-        { screen, QStringLiteral("Configuration-StaffForm"), on(demoStaffForm) },
-        { screen, QStringLiteral("Configuration-VehicleForm"), on(demoVehicleForm) },
-        { screen, QStringLiteral("Configuration-Vehicles"), on(demoVehicleList) },
-        { screen, QStringLiteral("Configuration-PetForm"), on(demoPetForm) },
-        { screen, QStringLiteral("Configuration-Pets"), on(demoPetList) },
-        { screen, QStringLiteral("Configuration-ShareStaffCode"), on(demoSharePanel) },
-        { screen, QStringLiteral("Configuration-Privacy"), on(demoPrivacy) },
+        tourViewOn(screen, QStringLiteral("Configuration-Household"), demoSummary),
+        tourViewOn(screen, QStringLiteral("Configuration-ProfileCode"), demoProfileCode),
+        tourViewOn(screen, QStringLiteral("Configuration-AddSelect"), demoAddSelect),
+        tourViewOn(screen, QStringLiteral("Configuration-StaffList"), demoStaffList),
+        tourViewOn(screen, QStringLiteral("Configuration-StaffForm"), demoStaffForm),
+        tourViewOn(screen, QStringLiteral("Configuration-VehicleForm"), demoVehicleForm),
+        tourViewOn(screen, QStringLiteral("Configuration-Vehicles"), demoVehicleList),
+        tourViewOn(screen, QStringLiteral("Configuration-PetForm"), demoPetForm),
+        tourViewOn(screen, QStringLiteral("Configuration-Pets"), demoPetList),
+        tourViewOn(screen, QStringLiteral("Configuration-ShareStaffCode"), demoSharePanel),
+        tourViewOn(screen, QStringLiteral("Configuration-Privacy"), demoPrivacy),
     };
 }
 
