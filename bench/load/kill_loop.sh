@@ -77,13 +77,15 @@ for cycle in $(seq 1 "$cycles"); do
     "$bin/bench_load" --url "http://127.0.0.1:$port/api/Mobile/" --acked "$acked" --seconds "$seconds" \
         --clients "$clients" "${load_options[@]}" >"$work/load-$cycle.out" 2>&1 &
     load_pid=$!
-    # Somewhere between half a second into the load and half a second before its end.
-    span_ms=$(( seconds * 1000 - 1000 ))
+    # At a random moment of the load, counted from its first acknowledged code of this cycle,
+    # so that every kill falls among writes in flight.
+    span_ms=$(( seconds * 500 ))
     (( span_ms < 1 )) && span_ms=1
-    delay_ms=$(( 500 + RANDOM % span_ms ))
-    # The load logs its accounts in first: count the delay from the start of the load itself.
+    delay_ms=$(( RANDOM % span_ms ))
+    start_count=$(wc -l <"$acked")
     for _ in $(seq 1 600); do
-        grep -q "clients (" "$work/load-$cycle.out" 2>/dev/null && break
+        (( $(wc -l <"$acked") > start_count )) && break
+        kill -0 "$load_pid" 2>/dev/null || break
         sleep 0.05
     done
     sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
@@ -93,7 +95,7 @@ for cycle in $(seq 1 "$cycles"); do
     server_pid=""
     wait "$load_pid" 2>/dev/null || true
     load_pid=""
-    echo "cycle $cycle: killed after ${delay_ms} ms of load, $(( $(wc -l <"$acked") )) codes acknowledged so far ($before when the kill came)"
+    echo "cycle $cycle: killed ${delay_ms} ms after its first acknowledged code; $(wc -l <"$acked") codes acknowledged so far ($before just before the kill)"
 done
 
 start_server final
