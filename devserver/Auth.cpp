@@ -15,8 +15,6 @@ namespace velmora::devserver {
 
 namespace {
 constexpr size_t kMaxRemembered = 4096;
-// Token checks are counted with the failed logins, under the same kind.
-const QString kLoginAttempt = QStringLiteral("login");
 
 // "email:password" from the token text; nullopt when it is not one of ours.
 std::optional<std::pair<QString, QString>> credentialsOf(const QByteArray& header, const QString& key)
@@ -70,12 +68,12 @@ Auth::TokenCheck Auth::tokenUser(Database& db, const QByteArray& authorizationHe
         return {};
     const auto& [email, password] = *credentials;
     if (m_throttle) {
-        if (const auto wait = m_throttle->waitFor(kLoginAttempt, email, address))
+        if (const auto wait = m_throttle->waitFor(LoginThrottle::kLogin, email, address))
             return {std::nullopt, wait};
     }
     TokenCheck result{check(db, email, password, true), std::nullopt};
     if (m_throttle)
-        m_throttle->record(kLoginAttempt, email, address, result.user.has_value());
+        m_throttle->record(LoginThrottle::kLogin, email, address, result.user.has_value());
     return result;
 }
 
