@@ -62,11 +62,10 @@ Card {
             font.pixelSize: 11
         }
     }
-    Label {
+    WidgetText {
         visible: !card.empty
         Layout.fillWidth: true
-        text: card.field("Message")
-        textFormat: Text.PlainText
+        widget: card.item.get("Message")
         color: Theme.text
         wrapMode: Text.Wrap
         maximumLineCount: 4
@@ -88,10 +87,9 @@ Card {
             color: "#2e7d32"
             opacity: card.item.get("Check").alpha
         }
-        Label {
+        WidgetText {
             Layout.fillWidth: true
-            text: card.field("Response")
-            textFormat: Text.PlainText
+            widget: card.item.get("Response")
             color: card.item.get("Response").color
             wrapMode: Text.Wrap
             maximumLineCount: 3

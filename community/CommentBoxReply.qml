@@ -35,10 +35,9 @@ FadePanel {
                 }
                 Label { text: root.entry.get("Date").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 11 }
             }
-            Label {
+            WidgetText {
                 Layout.fillWidth: true
-                text: root.entry.get("Message").text
-                textFormat: Text.PlainText
+                widget: root.entry.get("Message")
                 color: Theme.text
                 wrapMode: Text.Wrap
             }
@@ -73,7 +72,7 @@ FadePanel {
                         anchors.leftMargin: 10
                         anchors.rightMargin: 10
                         spacing: 2
-                        Label { Layout.fillWidth: true; Layout.maximumWidth: messages.width * 0.8 - 20; text: bubble.item.get("Message").text; textFormat: Text.PlainText; color: Theme.text; wrapMode: Text.Wrap }
+                        WidgetText { Layout.fillWidth: true; Layout.maximumWidth: messages.width * 0.8 - 20; widget: bubble.item.get("Message"); color: Theme.text; wrapMode: Text.Wrap }
                         Label { Layout.alignment: Qt.AlignRight; text: bubble.item.get("Date").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 10 }
                     }
                 }

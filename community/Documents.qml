@@ -60,8 +60,8 @@ ScreenPage {
                                     color: "#f2b84b"
                                     Rectangle { x: 0; y: -6; width: 24; height: 10; radius: 3; color: "#f2b84b" }
                                 }
-                                Label {
-                                    text: folder.item.get("Name").text
+                                WidgetText {
+                                    widget: folder.item.get("Name")
                                     horizontalAlignment: Text.AlignHCenter
                                     wrapMode: Text.Wrap
                                     maximumLineCount: 2

@@ -38,7 +38,7 @@ FadePanel {
                         Label { text: card.item.get("Property").text + " · " + card.item.get("Date").text; color: Theme.muted; font.pixelSize: 11; elide: Text.ElideRight; Layout.fillWidth: true }
                     }
                 }
-                Label { text: card.item.get("Message").text; wrapMode: Text.Wrap; Layout.fillWidth: true }
+                WidgetText { widget: card.item.get("Message"); wrapMode: Text.Wrap; Layout.fillWidth: true }
                 RowLayout {
                     ReactionButton { caption: "Me gusta"; count: card.item.get("NumLikes").text; widget: card.item.get("btnLike"); onClicked: root.controller.CommentButton(card.index, "btnLike") }
                     ReactionButton { caption: "No me gusta"; count: card.item.get("NumDisLikes").text; widget: card.item.get("btnDislike"); onClicked: root.controller.CommentButton(card.index, "btnDislike") }

@@ -9,10 +9,10 @@ Card {
     required property var item
     signal tapped(string button)
 
-    Label { text: card.item.get("Title").text; font.bold: true; font.pixelSize: 15; wrapMode: Text.Wrap; Layout.fillWidth: true }
+    WidgetText { widget: card.item.get("Title"); font.bold: true; font.pixelSize: 15; wrapMode: Text.Wrap; Layout.fillWidth: true }
     Label { text: card.item.get("Date").text; color: Theme.muted; font.pixelSize: 12 }
-    Label {
-        text: card.item.get("Content").text
+    WidgetText {
+        widget: card.item.get("Content")
         wrapMode: Text.Wrap
         maximumLineCount: 3
         elide: Text.ElideRight

@@ -24,11 +24,10 @@ Card {
         color: Theme.muted
         wrapMode: Text.Wrap
     }
-    Label {
+    WidgetText {
         visible: !card.empty
         Layout.fillWidth: true
-        text: card.w("Title").text
-        textFormat: Text.PlainText
+        widget: card.w("Title")
         font.bold: true
         font.pixelSize: 16
         color: Theme.text

@@ -28,11 +28,10 @@ Card {
         Item { Layout.fillWidth: true }
         Label { text: card.w("Date").text; color: Theme.muted; font.pixelSize: 12; textFormat: Text.PlainText }
     }
-    Label {
+    WidgetText {
         visible: !card.empty
         Layout.fillWidth: true
-        text: card.w("Title").text
-        textFormat: Text.PlainText
+        widget: card.w("Title")
         font.bold: true
         font.pixelSize: 16
         color: Theme.text

@@ -14,7 +14,7 @@ void addAccountEndpoints(ApiRegistry& api)
     api.add(QStringLiteral("LoginUser"), Access::Public, [](ApiRequest& req) {
         const QString email = req.text(QStringLiteral("user"));
         const QString password = req.text(QStringLiteral("password"));
-        const auto account = req.throttled(QStringLiteral("login"), email,
+        const auto account = req.throttled(LoginThrottle::kLogin, email,
                                            [&] { return req.auth().login(req.db(), email, password); });
         if (!account)
             throw Refusal::error(QStringLiteral("Usuario o contraseña incorrectos"));

@@ -40,7 +40,7 @@ std::optional<NeighborProperty> homeOf(Database::Session& s, qint64 userId, qint
 {
     for (NeighborProperty& p : Accounts::properties(s, userId, media)) {
         if (p.Id == propertyId)
-            return p;
+            return VisitCodes::drawnHome(std::move(p));
     }
     return std::nullopt;
 }
@@ -62,7 +62,7 @@ VigilantAlert readAlert(Database::Session& s, Statement& st, qint64 viewerId, bo
     a.Latitude = st.text(11);
     a.Longuitude = st.text(12);
     a.Place = place(s, placeId, media);
-    a.UserNeighbor = VisitCodes::publicProfile(s, raiser, media);
+    a.UserNeighbor = VisitCodes::drawnProfile(s, raiser, media);
     a.Property = homeOf(s, raiser, property, media);
     a.Images = picturesOf(s, a.Id, media);
     a.View = a.Status == QLatin1String("Done") || (!guard && (raiser == viewerId || acknowledged(s, a.Id, viewerId)));

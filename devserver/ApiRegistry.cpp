@@ -20,7 +20,9 @@ bool ApiRegistry::isUserField(const QString& name)
 
 void ApiRegistry::authorize(ApiRequest& request, bool userFieldsNameTheCaller) const
 {
-    std::optional<Account> user = request.auth().tokenUser(request.db(), request.authorization());
+    auto [user, wait] = request.auth().tokenUser(request.db(), request.authorization(), request.remoteAddress);
+    if (wait)
+        throw Refusal::tooManyAttempts(*wait);
     if (!user)
         throw Refusal::error(QStringLiteral("Token de autorización no válido"));
     for (const auto& [name, value] : request.form().fields) {

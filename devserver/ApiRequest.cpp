@@ -12,6 +12,13 @@ namespace velmora::devserver {
 Refusal Refusal::error(QString message) { return {QStringLiteral("Error"), std::move(message)}; }
 Refusal Refusal::warning(QString message) { return {QStringLiteral("Warnning"), std::move(message)}; }
 
+Refusal Refusal::tooManyAttempts(std::chrono::milliseconds wait)
+{
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(wait).count();
+    return error(
+        QStringLiteral("Demasiados intentos fallidos; intenta de nuevo en %1 segundos").arg(std::max<long long>(1, seconds)));
+}
+
 ApiRequest::ApiRequest(QString endpoint, FormContents form, QByteArray authorization, Database& db, const Auth& auth,
                        const ServerContext& context)
     : m_endpoint(std::move(endpoint)), m_form(std::move(form)), m_authorization(std::move(authorization)), m_db(db),
@@ -121,12 +128,8 @@ std::optional<FormContents> parseJsonObject(const QByteArray& body)
 
 void ApiRequest::refuseWhileThrottled(const QString& kind, const QString& email) const
 {
-    const auto wait = m_context.throttle->waitFor(kind, email, remoteAddress);
-    if (!wait)
-        return;
-    const auto seconds = std::chrono::ceil<std::chrono::seconds>(*wait).count();
-    throw Refusal::error(
-        QStringLiteral("Demasiados intentos fallidos; intenta de nuevo en %1 segundos").arg(std::max<long long>(1, seconds)));
+    if (const auto wait = m_context.throttle->waitFor(kind, email, remoteAddress))
+        throw Refusal::tooManyAttempts(*wait);
 }
 
 } // namespace velmora::devserver

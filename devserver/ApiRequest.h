@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -24,6 +25,8 @@ struct Refusal {
     QString message;
     static Refusal error(QString message);
     static Refusal warning(QString message);
+    // "Demasiados intentos fallidos; intenta de nuevo en N segundos".
+    static Refusal tooManyAttempts(std::chrono::milliseconds wait);
 };
 
 // A file part of a multipart form.

@@ -49,7 +49,8 @@ bool isTemporaryPassword(Database& db, qint64 userId, const QString& password)
 }
 } // namespace
 
-Auth::Auth(QString prefsKey) : m_prefsKey(std::move(prefsKey)), m_cacheKey(32, Qt::Uninitialized)
+Auth::Auth(QString prefsKey, std::shared_ptr<LoginThrottle> throttle)
+    : m_prefsKey(std::move(prefsKey)), m_throttle(std::move(throttle)), m_cacheKey(32, Qt::Uninitialized)
 {
     if (RAND_bytes(reinterpret_cast<unsigned char*>(m_cacheKey.data()), int(m_cacheKey.size())) != 1)
         throw std::runtime_error("no random bytes");
@@ -60,12 +61,20 @@ std::optional<Account> Auth::login(Database& db, const QString& email, const QSt
     return check(db, email, password, false);
 }
 
-std::optional<Account> Auth::tokenUser(Database& db, const QByteArray& authorizationHeader) const
+Auth::TokenCheck Auth::tokenUser(Database& db, const QByteArray& authorizationHeader, const QString& address) const
 {
     const auto credentials = credentialsOf(authorizationHeader, m_prefsKey);
     if (!credentials)
-        return std::nullopt;
-    return check(db, credentials->first, credentials->second, true);
+        return {};
+    const auto& [email, password] = *credentials;
+    if (m_throttle) {
+        if (const auto wait = m_throttle->waitFor(LoginThrottle::kLogin, email, address))
+            return {std::nullopt, wait};
+    }
+    TokenCheck result{check(db, email, password, true), std::nullopt};
+    if (m_throttle)
+        m_throttle->record(LoginThrottle::kLogin, email, address, result.user.has_value());
+    return result;
 }
 
 std::optional<Account> Auth::check(Database& db, const QString& email, const QString& password, bool remember) const

@@ -2,10 +2,13 @@
 
 #include "Accounts.h"
 #include "Database.h"
+#include "LoginThrottle.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -17,19 +20,29 @@ namespace velmora::devserver {
 // the stored password hash, exactly as a login does.
 class Auth {
 public:
-    explicit Auth(QString prefsKey);
+    // With a throttle, every token that carries a wrong password counts as a failed login of its
+    // account and its address, and waits as one.
+    explicit Auth(QString prefsKey, std::shared_ptr<LoginThrottle> throttle = nullptr);
 
     // The account of these credentials when the password is right.
     std::optional<Account> login(Database& db, const QString& email, const QString& password) const;
 
+    struct TokenCheck {
+        std::optional<Account> user;
+        // Set when the token's account or the caller's address must still wait: nothing was checked.
+        std::optional<std::chrono::milliseconds> wait;
+    };
     // The account whose credentials the "Authorization: Basic <token>" header carries, when the
-    // token decrypts with our key and the credentials are right.
-    std::optional<Account> tokenUser(Database& db, const QByteArray& authorizationHeader) const;
+    // token decrypts with our key and the credentials are right. A token that decrypts is a
+    // password attempt like a login: it is refused unchecked while its account or the address it
+    // came from waits, and its outcome is recorded.
+    TokenCheck tokenUser(Database& db, const QByteArray& authorizationHeader, const QString& address) const;
 
 private:
     std::optional<Account> check(Database& db, const QString& email, const QString& password, bool remember) const;
 
     QString m_prefsKey;
+    std::shared_ptr<LoginThrottle> m_throttle;
     // The slow hash runs once per distinct token: verified credentials are remembered under a
     // keyed digest of (e-mail, password, stored hash), so that a changed password no longer matches.
     QByteArray m_cacheKey;

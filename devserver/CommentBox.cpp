@@ -32,19 +32,12 @@ std::optional<NeighborInAsociation> person(
     if (userId == 0)
         return std::nullopt;
     NeighborInAsociation who;
-    who.Neighbor = VisitCodes::publicProfile(s, userId, media);
+    who.Neighbor = VisitCodes::drawnProfile(s, userId, media);
     if (!who.Neighbor)
         return std::nullopt;
     for (NeighborProperty& p : Accounts::properties(s, userId, media)) {
-        if (p.Id == propertyId) {
-            // Someone else's standing in their own home is not for every reader.
-            p.FinancialStatus.clear();
-            p.Staff.clear();
-            p.Vehicules.clear();
-            p.Pets.clear();
-            p.Dashboard.reset();
-            who.Property = std::move(p);
-        }
+        if (p.Id == propertyId)
+            who.Property = VisitCodes::drawnHome(std::move(p));
     }
     return who;
 }

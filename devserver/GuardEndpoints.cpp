@@ -337,7 +337,7 @@ void addGuardEndpoints(ApiRegistry& api)
                 continue;
             }
             NeighborInAsociation neighbor;
-            neighbor.Neighbor = VisitCodes::guardProfile(s, st.integer(0), media);
+            neighbor.Neighbor = VisitCodes::drawnProfile(s, st.integer(0), media);
             neighbor.Property = property;
             ResponseAPI reply = Envelope::success(Verdict::IsNeighbor);
             Envelope::addJson(reply, QStringLiteral("Neighbor"), neighbor);
@@ -489,7 +489,7 @@ void addGuardEndpoints(ApiRegistry& api)
         QList<VisitCodeVigilant> list;
         for (const auto& [userId, propertyId] : links) {
             VisitCodeVigilant entry;
-            entry.UserNeighbor = VisitCodes::guardProfile(s, userId, media);
+            entry.UserNeighbor = VisitCodes::drawnProfile(s, userId, media);
             for (const NeighborProperty& p : Accounts::properties(s, userId, media)) {
                 if (p.Id == propertyId)
                     entry.Property = p;

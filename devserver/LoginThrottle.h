@@ -16,6 +16,10 @@ namespace velmora::devserver {
 // after the wait the right password works again and clears its account's count.
 class LoginThrottle {
 public:
+    // The kind every password check of a login counts under: the app's login, a token, the
+    // web payment page's login.
+    static inline const QString kLogin = QStringLiteral("login");
+
     using Clock = std::chrono::steady_clock;
     using Now = std::function<Clock::time_point()>;
 

@@ -386,7 +386,13 @@ public:
     void login(const httplib::Request& req, httplib::Response& res)
     {
         const PayRequest pay = payRequest(req);
-        const auto account = m_auth.login(m_db, param(req, "email").trimmed(), param(req, "password"));
+        // A password guess like any login: the same count and waits per account and address.
+        const QString email = param(req, "email").trimmed();
+        const QString address = QString::fromStdString(req.remote_addr);
+        if (const auto wait = m_context.throttle->waitFor(LoginThrottle::kLogin, email, address))
+            return send(res, 429, loginPage(pay, Refusal::tooManyAttempts(*wait).message));
+        const auto account = m_auth.login(m_db, email, param(req, "password"));
+        m_context.throttle->record(LoginThrottle::kLogin, email, address, account.has_value());
         if (!account)
             return send(res, 401, loginPage(pay, QStringLiteral("Usuario o contraseña incorrectos")));
         if (account->id != pay.userId)

@@ -52,7 +52,13 @@ void poll(Database& db, const Auth& auth, const httplib::Request& req, httplib::
         if (!ok || after < 0)
             return refuse(res, 400, QStringLiteral("after must be a notification id (0 for all)"));
     }
-    const std::optional<Account> user = auth.tokenUser(db, QByteArray::fromStdString(req.get_header_value("Authorization")));
+    const auto [user, wait] = auth.tokenUser(db, QByteArray::fromStdString(req.get_header_value("Authorization")),
+                                             QString::fromStdString(req.remote_addr));
+    if (wait) {
+        res.set_header("Retry-After", std::to_string(std::chrono::ceil<std::chrono::seconds>(*wait).count()));
+        Log::request(QStringLiteral("GET /push/poll -> 429 (%1 ms)").arg(clock.elapsed()));
+        return refuse(res, 429, QStringLiteral("too many failed attempts; try again later"));
+    }
     if (!user) {
         Log::request(QStringLiteral("GET /push/poll -> 401 (%1 ms)").arg(clock.elapsed()));
         return refuse(res, 401, QStringLiteral("the poll needs the token of the device's user"));

@@ -29,7 +29,7 @@ public:
     {
         if (!m_profiles.contains(userId)) {
             // A code goes to the guard station too: the person's own profile code and device stay out.
-            m_profiles.insert(userId, m_forGuard ? guardProfile(m_s, userId, m_media) : publicProfile(m_s, userId, m_media));
+            m_profiles.insert(userId, m_forGuard ? drawnProfile(m_s, userId, m_media) : publicProfile(m_s, userId, m_media));
         }
         return m_profiles.value(userId);
     }
@@ -185,7 +185,7 @@ std::optional<ProfileUserNeighbor> publicProfile(Database::Session& s, qint64 us
     return p;
 }
 
-std::optional<ProfileUserNeighbor> guardProfile(Database::Session& s, qint64 userId, const MediaStore& media)
+std::optional<ProfileUserNeighbor> drawnProfile(Database::Session& s, qint64 userId, const MediaStore& media)
 {
     auto p = publicProfile(s, userId, media);
     if (p) {
@@ -198,6 +198,16 @@ std::optional<ProfileUserNeighbor> guardProfile(Database::Session& s, qint64 use
         p = drawn;
     }
     return p;
+}
+
+NeighborProperty drawnHome(NeighborProperty home)
+{
+    home.FinancialStatus.clear();
+    home.Staff.clear();
+    home.Vehicules.clear();
+    home.Pets.clear();
+    home.Dashboard.reset();
+    return home;
 }
 
 bool isKnownType(const QString& type)

@@ -44,9 +44,12 @@ QList<VisitCodeVigilant> pendingNotices(Database::Session& s, qint64 association
                                         const MediaStore& media);
 // A profile as other people see it: without the person's own profile code and push identifier.
 std::optional<ProfileUserNeighbor> publicProfile(Database::Session& s, qint64 userId, const MediaStore& media);
-// What the guard station draws of a resident: id, name, status and picture; no phone, e-mail,
-// birthday, gender, interests or dates.
-std::optional<ProfileUserNeighbor> guardProfile(Database::Session& s, qint64 userId, const MediaStore& media);
+// What other people's screens draw of a resident (the guard station's lists, the alerts, the
+// comment box): id, name, status and picture; no phone, e-mail, birthday, gender, interests or dates.
+std::optional<ProfileUserNeighbor> drawnProfile(Database::Session& s, qint64 userId, const MediaStore& media);
+// Someone else's home as those screens draw it: without its dues standing, its household
+// (staff with their phones, vehicles, pets) and its dashboard.
+NeighborProperty drawnHome(NeighborProperty home);
 
 } // namespace VisitCodes
 

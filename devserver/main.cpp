@@ -112,7 +112,7 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
         return fail(QString::fromUtf8(e.what()));
     }
 
-    const Auth auth(options.prefsKey);
+    const Auth auth(options.prefsKey, context.throttle);
     ApiRegistry api;
     addAllEndpoints(api);
     HttpServer server(*db, auth, api, context,

@@ -44,9 +44,10 @@ FadePanel {
                 color: root.kind === "users" ? entry.item.get("Name").color : Theme.text
                 wrapMode: Text.Wrap
             }
-            Label {
+            WidgetText {
                 Layout.fillWidth: true
-                text: entry.item.get(root.kind === "detail" ? "Description" : "Address").text
+                widget: entry.item.get(root.kind === "detail" ? "Description" : "Address")
+                text: (widget ? widget.text : "")
                       + (root.kind === "detail" && entry.item.get("Date").text !== "" ? " · " + entry.item.get("Date").text : "")
                 textFormat: Text.PlainText
                 color: Theme.muted

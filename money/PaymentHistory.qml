@@ -37,7 +37,7 @@ FadePanel {
             padding: 10
             RowLayout {
                 Layout.fillWidth: true
-                Label { Layout.fillWidth: true; text: entry.item.get("Name").text; textFormat: Text.PlainText; color: Theme.text; wrapMode: Text.Wrap }
+                WidgetText { Layout.fillWidth: true; widget: entry.item.get("Name"); color: Theme.text; wrapMode: Text.Wrap }
                 ActionButton {
                     visible: entry.item.get("btnDownload").shown
                     text: "Ver recibo"

@@ -56,7 +56,7 @@ FadePanel {
                         Accessible.name: charge.item.get("Concept").text + " " + month.item.get("Period").text
                         onClicked: root.controller.SelectPaymentUserService(month.index, charge.index)
                         contentItem: RowLayout {
-                            Label { text: charge.item.get("Concept").text; textFormat: Text.PlainText; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
+                            WidgetText { widget: charge.item.get("Concept"); color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
                             Label { text: charge.item.get("Status").text; textFormat: Text.PlainText; color: charge.item.get("Status").color; font.pixelSize: 10 }
                             Label { text: charge.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                         }

@@ -89,7 +89,7 @@ FadePanel {
                             contentItem: ColumnLayout {
                                 spacing: 0
                                 RowLayout {
-                                    Label { text: charge.item.get("Concept").text; textFormat: Text.PlainText; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
+                                    WidgetText { widget: charge.item.get("Concept"); color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
                                     Label { text: charge.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                                 }
                                 Label { text: charge.item.get("Status").text; textFormat: Text.PlainText; color: charge.item.get("imgStatus").color; font.pixelSize: 11 }
@@ -130,7 +130,7 @@ FadePanel {
                     required property var item
                     width: selection.width
                     Label { text: row.item.get("Period").text; textFormat: Text.PlainText; color: Theme.muted; Layout.preferredWidth: 64 }
-                    Label { text: row.item.get("Concept").text; textFormat: Text.PlainText; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
+                    WidgetText { widget: row.item.get("Concept"); color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
                     TextField {
                         Layout.preferredWidth: 80
                         Accessible.role: Accessible.EditableText

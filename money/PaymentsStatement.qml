@@ -114,7 +114,7 @@ FadePanel {
                             contentItem: ColumnLayout {
                                 spacing: 0
                                 RowLayout {
-                                    Label { text: charge.item.get("Concept").text; textFormat: Text.PlainText; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
+                                    WidgetText { widget: charge.item.get("Concept"); color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
                                     Label { text: charge.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                                 }
                                 Label { text: charge.item.get("Status").text; textFormat: Text.PlainText; color: charge.item.get("Status").color; font.pixelSize: 11 }

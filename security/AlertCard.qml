@@ -74,11 +74,10 @@ Card {
         color: Theme.muted
         font.pixelSize: 12
     }
-    Label {
+    WidgetText {
         Layout.fillWidth: true
         visible: card.shown("Description") && text !== ""
-        text: card.field("Description")
-        textFormat: Text.PlainText
+        widget: card.item ? card.item.get("Description") : null
         color: Theme.text
         wrapMode: Text.Wrap
     }

@@ -65,11 +65,10 @@ Card {
                 color: Theme.text
                 wrapMode: Text.Wrap
             }
-            Label {
+            WidgetText {
                 Layout.fillWidth: true
                 visible: text !== ""
-                text: card.field("Content")
-                textFormat: Text.PlainText
+                widget: card.item ? card.item.get("Content") : null
                 color: Theme.muted
                 wrapMode: Text.Wrap
             }
@@ -82,10 +81,9 @@ Card {
         font.pixelSize: 12
         color: Theme.muted
     }
-    Label {
+    WidgetText {
         Layout.fillWidth: true
-        text: card.field("Report")
-        textFormat: Text.PlainText
+        widget: card.item ? card.item.get("Report") : null
         color: Theme.text
         wrapMode: Text.Wrap
     }

@@ -56,10 +56,11 @@ Card {
             }
         }
     }
-    Label {
+    WidgetText {
         visible: !card.empty
         Layout.fillWidth: true
-        text: [card.field("Type"), card.field("Description")].filter(t => t !== "").join(" · ")
+        widget: card.item ? card.item.get("Description") : null
+        text: [card.field("Type"), widget ? widget.text : ""].filter(t => t !== "").join(" · ")
         textFormat: Text.PlainText
         color: Theme.text
         wrapMode: Text.Wrap
@@ -88,10 +89,10 @@ Card {
             }
         }
     }
-    Label {
+    WidgetText {
         visible: !card.empty && text !== ""
         Layout.fillWidth: true
-        text: card.field("Tracking")
+        widget: card.item ? card.item.get("Tracking") : null
         textFormat: Text.PlainText
         color: Theme.muted
         font.pixelSize: 12

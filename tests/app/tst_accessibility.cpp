@@ -5,6 +5,7 @@
 
 #include "TestEnvironment.h"
 #include "app/AccessibilityAudit.h"
+#include "ui/ListModel.h"
 #include "ui/Widget.h"
 
 #include <QAccessible>
@@ -27,12 +28,14 @@ class TestAccessibility : public QObject {
     std::unique_ptr<QQuickWindow> window;
     std::unique_ptr<QObject> root;
     Widget panel { QStringLiteral("pnlPanel") };
+    ListModel rows;
 
     // Shows `source` in a phone-sized window; `taps` lists what the controls did.
     QQuickItem* show(const QByteArray& source)
     {
         auto* context = new QQmlContext(engine.get(), engine.get());
         context->setContextProperty(QStringLiteral("thePanel"), &panel);
+        context->setContextProperty(QStringLiteral("theRows"), &rows);
         QQmlComponent component(engine.get());
         component.setData("import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Layouts\nimport Velmora\n"
                           "Item { width: 360; height: 640; property var taps: []\n"
@@ -49,6 +52,17 @@ class TestAccessibility : public QObject {
         return item;
     }
     QStringList taps() const { return root->property("taps").toStringList(); }
+    // A drawn item by its objectName; delegates of a view are its items, not its QObject children.
+    static QQuickItem* itemNamed(QQuickItem* under, const QString& name)
+    {
+        for (QQuickItem* child : under->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem* found = itemNamed(child, name))
+                return found;
+        }
+        return nullptr;
+    }
 
 private slots:
     void initTestCase()
@@ -67,6 +81,7 @@ private slots:
     void cleanup()
     {
         root.reset();
+        rows.clear();
         window.reset();
         engine.reset();
     }
@@ -211,6 +226,59 @@ private slots:
                      "  MouseArea { anchors.fill: parent; onClicked: taps = [1] } }\n"
                      "MouseArea { y: 100; width: 100; height: 40 }"));
         QVERIFY(auditAccessibility(window.get()).isEmpty());
+    }
+
+    // A list row of server text, as the notices, alerts, comment box, polls, coupons and the
+    // guard's lists draw theirs: at a normal length a plain text; a 1 MB text comes cut, and a
+    // tap or a press through the accessibility interface shows it whole, line limit lifted.
+    void aHugeTextInARowIsCutAndExpandsOnATapOrAPress_data()
+    {
+        QTest::addColumn<bool>("throughAccessibility");
+        QTest::newRow("tap") << false;
+        QTest::newRow("accessibility press") << true;
+    }
+    void aHugeTextInARowIsCutAndExpandsOnATapOrAPress()
+    {
+        QFETCH(bool, throughAccessibility);
+        QString huge;
+        while (huge.size() < 1024 * 1024)
+            huge += QStringLiteral("Se solicita a los vecinos mantener limpias las áreas comunes. ");
+        rows.append(0)(QStringLiteral("Content")).setText(huge);
+        rows.append(1)(QStringLiteral("Content")).setText(QStringLiteral("Hola vecinos"));
+        QVERIFY(show("ListView { anchors.fill: parent; spacing: 8; model: theRows\n"
+                     "  delegate: WidgetText { required property var item; required property int index\n"
+                     "    objectName: \"row\" + index; width: ListView.view.width; widget: item.get(\"Content\")\n"
+                     "    wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight } }"));
+        QTRY_VERIFY(itemNamed(window->contentItem(), QStringLiteral("row1")));
+        QQuickItem* cut = itemNamed(window->contentItem(), QStringLiteral("row0"));
+        QQuickItem* normal = itemNamed(window->contentItem(), QStringLiteral("row1"));
+        QVERIFY(cut && normal);
+
+        QCOMPARE(normal->property("text").toString(), QStringLiteral("Hola vecinos"));
+        QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(normal);
+        QCOMPARE(plain->role(), QAccessible::StaticText);
+        QCOMPARE(plain->text(QAccessible::Name), QStringLiteral("Hola vecinos"));
+
+        const QString drawn = cut->property("text").toString();
+        QCOMPARE(drawn.size(), Widget::kDrawnTextChars + 1);
+        QVERIFY(drawn.endsWith(QChar(0x2026)));
+        QVERIFY(cut->height() < 120); // three lines of the row, not the whole text
+        QAccessibleInterface* button = findAccessible(window.get(), drawn, QAccessible::Button);
+        QVERIFY(button);
+        QVERIFY(!findAccessible(window.get(), drawn, QAccessible::StaticText)); // named once, as the button
+        QVERIFY(auditAccessibility(window.get()).isEmpty());
+
+        if (throughAccessibility)
+            QVERIFY(pressAccessible(window.get(), drawn, QAccessible::Button));
+        else
+            QTest::mouseClick(window.get(), Qt::LeftButton, {}, cut->mapToScene(QPointF(20, 10)).toPoint());
+        QTRY_COMPARE(cut->property("text").toString().size(), huge.size());
+        QCOMPARE(cut->property("text").toString(), huge);
+        QTRY_VERIFY(cut->height() > 1000); // every line of it
+        QVERIFY(!findAccessible(window.get(), drawn, QAccessible::Button));
+        QCOMPARE(QAccessible::queryAccessibleInterface(cut)->text(QAccessible::Name), huge);
+        QVERIFY(auditAccessibility(window.get()).isEmpty());
+        QCOMPARE(normal->property("text").toString(), QStringLiteral("Hola vecinos"));
     }
 };
 

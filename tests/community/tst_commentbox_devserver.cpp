@@ -44,6 +44,31 @@ private slots:
         QCOMPARE(contents(entries(user, userType)), expected);
     }
 
+    // The entries draw names and addresses: no phone, e-mail, birthday or gender of the author,
+    // the administrator or a neighbour, nor anything of their homes' households, leaves.
+    void entriesCarryOnlyWhatTheListsDraw_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("userType");
+        QTest::newRow("resident") << kResident << "Neighbor";
+        QTest::newRow("guard station") << kGuard << "Vigilant";
+        QTest::newRow("administrator") << kAdmin << "Admin";
+    }
+    void entriesCarryOnlyWhatTheListsDraw()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, userType);
+        const auto answer = view(user, userType);
+        verifyEnvelope(answer, "Success", "Buzón");
+        const auto listed = entries(user, userType);
+        QVERIFY(!listed.isEmpty());
+        for (const CommentboxUser& entry : listed) {
+            QVERIFY(!entry.Author().Name.isEmpty());
+            QVERIFY(!entry.AuthorProperty().Street.isEmpty());
+        }
+        QCOMPARE(personalDataIn(*answer), QStringList());
+    }
+
     void aDemoEntryCarriesItsReplyAndConversation()
     {
         const auto lights = entryWith(kResident, QStringLiteral("Neighbor"), QStringLiteral("El alumbrado"));
@@ -280,6 +305,7 @@ private slots:
         QCOMPARE(updated->Reply.value_or(QString()), QStringLiteral("Mañana viene el técnico"));
         QCOMPARE(updated->Admin->Neighbor->Name, QStringLiteral("Rosa María"));
         QCOMPARE(updated->Status, QStringLiteral("Read")); // the administration has answered it
+        QCOMPARE(personalDataIn(*answer), QStringList());
         QCOMPARE(unseenComments(kTenant), before + 1);
 
         // The author goes on with the conversation: it is the author's own message.

@@ -12,7 +12,9 @@
 #include <QBuffer>
 #include <QDate>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcessEnvironment>
@@ -258,6 +260,49 @@ QString demoPassword()
 {
     return qEnvironmentVariableIsSet("VELMORA_DEMO_PASSWORD") ? qEnvironmentVariable("VELMORA_DEMO_PASSWORD")
                                                               : QStringLiteral(VELMORA_TEST_DEMO_PASSWORD);
+}
+
+namespace {
+
+bool holdsValue(const QJsonValue& v)
+{
+    if (v.isString())
+        return !v.toString().isEmpty() && !v.toString().startsWith(QLatin1String("0001-01-01"));
+    return !v.isNull() && !v.isUndefined();
+}
+
+void collectPersonalData(const QJsonValue& value, QStringList& found)
+{
+    static const QStringList personal{QStringLiteral("Phone"), QStringLiteral("Email"), QStringLiteral("CellPhone"),
+                                      QStringLiteral("BirthDay"), QStringLiteral("Gender")};
+    if (value.isArray()) {
+        for (const QJsonValue& item : value.toArray())
+            collectPersonalData(item, found);
+        return;
+    }
+    if (!value.isObject())
+        return;
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (personal.contains(it.key(), Qt::CaseInsensitive) && holdsValue(it.value()))
+            found << it.key() + QLatin1Char('=') + it.value().toVariant().toString();
+        collectPersonalData(it.value(), found);
+    }
+}
+
+} // namespace
+
+QStringList personalDataIn(const ResponseAPI& answer)
+{
+    static const QRegularExpression demoContact(QStringLiteral(R"(33123456\d\d|[A-Za-z0-9.]+@velmora\.test)"));
+    QStringList found;
+    for (const Dataresponse& entry : answer.Data) {
+        const QJsonDocument doc = QJsonDocument::fromJson(entry.Value.toUtf8());
+        collectPersonalData(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()), found);
+        for (auto match = demoContact.globalMatch(entry.Value); match.hasNext();)
+            found << QStringLiteral("text=") + match.next().captured();
+    }
+    return found;
 }
 
 void verifyEnvelope(const std::optional<ResponseAPI>& answer, const QString& type, const QString& message)

@@ -112,6 +112,12 @@ QString endOfDay(int daysFromToday);
 // A guest list as the client sends it: the names in order, numbered from 1.
 QString guestsJson(const QStringList& names);
 
+// The personal data an answer carries about people: every "Phone", "Email", "CellPhone",
+// "BirthDay", "Birthday" or "Gender" that holds a value, at any depth of any entry, and any
+// demo resident's phone number or e-mail address anywhere in its text, as "Key=value" lines.
+// Empty when none leaves.
+QStringList personalDataIn(const ResponseAPI& answer);
+
 // Checks that an answer arrived with this envelope type and message (a test failure if not).
 void verifyEnvelope(const std::optional<ResponseAPI>& answer, const QString& type, const QString& message);
 

@@ -188,6 +188,40 @@ private slots:
             QStringLiteral("Warnning"), QStringLiteral("El tipo de alerta no es válido"));
     }
 
+    // The alert cards draw the raiser's name and picture and the home's address: nothing else
+    // of the person or the home leaves, for residents and guards alike.
+    void alertsCarryOnlyWhatTheCardsDraw_data()
+    {
+        QTest::addColumn<QString>("endpoint");
+        QTest::addColumn<QString>("viewer");
+        QTest::addColumn<QString>("type");
+        for (const char* endpoint : {"GetActiveAlert", "GetAlertHistory"}) {
+            for (const auto& [who, user] : {std::pair{"resident", kTreasurer}, std::pair{"guard", kGuard}}) {
+                for (const char* type : {"Vigilante", "sos"}) {
+                    QTest::addRow("%s %s %s", endpoint, who, type) << endpoint << user << type;
+                }
+            }
+        }
+    }
+    void alertsCarryOnlyWhatTheCardsDraw()
+    {
+        QFETCH(QString, endpoint);
+        QFETCH(QString, viewer);
+        QFETCH(QString, type);
+        const auto answer = alerts(endpoint, viewer, type);
+        QVERIFY(answer && answer->IsSuccess());
+        const auto listed = answer->Decode<JsonList<VigilantAlert>>(QStringLiteral("listAlert"));
+        QVERIFY(listed);
+        if (endpoint == QLatin1String("GetAlertHistory") || type == QLatin1String("Vigilante"))
+            QVERIFY(!listed->isEmpty());
+        for (const VigilantAlert& alert : *listed) {
+            QVERIFY(alert.UserNeighbor && !alert.UserNeighbor->Name.isEmpty() && alert.UserNeighbor->Id > 0);
+            QVERIFY(alert.Property && !alert.Property->Street.isEmpty());
+            QVERIFY(alert.Property->FinancialStatus.isEmpty());
+        }
+        QCOMPARE(personalDataIn(*answer), QStringList());
+    }
+
     void raisingRefusesWhatCannotBeAnAlert_data()
     {
         QTest::addColumn<QString>("user");

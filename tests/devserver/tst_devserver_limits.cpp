@@ -211,6 +211,42 @@ private slots:
         QVERIFY(clock.elapsed() < 2000);
     }
 
+    // A token is a password guess too: through any endpoint, and through the push poll, it meets
+    // the same throttle as the login (its arithmetic, and the right token after the wait, are
+    // tested on an injected clock; here a wait long enough to be seen over the wire).
+    void tokensWithAWrongPasswordMeetTheLoginThrottle()
+    {
+        const auto owned = started({QStringLiteral("--login-delay-ms"), QStringLiteral("20000")});
+        DevServer* server = owned.get();
+        QVERIFY(server);
+        const QString who = QStringLiteral("secretaria@velmora.test");
+        const auto secureTest = [&](const QString& password) {
+            const auto a = httpPost(QUrl(server->apiUrl() + QStringLiteral("SecureTest")), kTestForm,
+                                    "application/x-www-form-urlencoded",
+                                    {{"Authorization", "Basic " + tokenFor(who, password, clientKey()).toUtf8()}})
+                               .envelope();
+            return a ? a->Message : QStringLiteral("<no answer>");
+        };
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(secureTest(QStringLiteral("adivina-%1").arg(i)), QStringLiteral("Token de autorización no válido"));
+        QVERIFY(secureTest(demoPassword()).startsWith(QStringLiteral("Demasiados intentos fallidos")));
+        const HttpAnswer poll = httpGet(QUrl(server->baseUrl().toString() + QStringLiteral("/push/poll?device=x")),
+                                        {{"Authorization", "Basic " + tokenFor(who, demoPassword(), clientKey()).toUtf8()}});
+        QCOMPARE(poll.status, 429);
+        QVERIFY(!poll.body.contains("adivina"));
+        // The login of the same account waits too; another account does not.
+        const auto login = httpPost(QUrl(server->apiUrl() + QStringLiteral("LoginUser")),
+                                    "user=secretaria%40velmora.test&password=" + QUrl::toPercentEncoding(demoPassword()),
+                                    "application/x-www-form-urlencoded")
+                               .envelope();
+        QVERIFY(login && login->Message.startsWith(QStringLiteral("Demasiados intentos fallidos")));
+        const auto other = httpPost(QUrl(server->apiUrl() + QStringLiteral("SecureTest")), kTestForm,
+                                    "application/x-www-form-urlencoded",
+                                    {{"Authorization", "Basic " + tokenFor(QStringLiteral("admin@velmora.test"), demoPassword(), clientKey()).toUtf8()}})
+                               .envelope();
+        QVERIFY(other && other->Message == QStringLiteral("SecureTest ok"));
+    }
+
     // Started under a umask that would let everyone read, and over files an older run left open.
     void filesAreOwnerOnlyWhateverTheUmask()
     {

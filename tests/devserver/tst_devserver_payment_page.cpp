@@ -139,6 +139,27 @@ private slots:
         QVERIFY(tableRows(answer.body).isEmpty());
     }
 
+    // The page's login is a password guess like the app's: past the free failures of the
+    // account, even the right password waits.
+    void thePagesLoginMeetsTheLoginThrottle()
+    {
+        const QUrl page = pageUrl(id(kResident), homeId(kResident, QStringLiteral("Casa Olivo")), QStringLiteral("[]"));
+        const auto attempt = [&](const QString& password) {
+            return browse(pagePath("/Association/UserPayment/Login"), {},
+                pageFields(page) + FormFields { { "email", "pino@velmora.test" }, { "password", password } });
+        };
+        Page answer;
+        for (int i = 0; i < 12 && answer.status != 429; ++i) {
+            answer = attempt(QStringLiteral("adivina-%1").arg(i));
+            QVERIFY(answer.status == 401 || (i >= 5 && answer.status == 429));
+        }
+        QCOMPARE(answer.status, 429);
+        const Page right = attempt(demoPassword());
+        QCOMPARE(right.status, 429);
+        QVERIFY2(right.body.contains(QStringLiteral("Demasiados intentos fallidos")), qPrintable(right.body));
+        QVERIFY(right.cookie.isEmpty());
+    }
+
     // The page's total takes the concept's discounts, as the app's checkout does.
     void pageAppliesTheDiscount_data()
     {
