@@ -143,7 +143,10 @@ private slots:
     // account, even the right password waits.
     void thePagesLoginMeetsTheLoginThrottle()
     {
-        const QUrl page = pageUrl(id(kResident), homeId(kResident, QStringLiteral("Casa Olivo")), QStringLiteral("[]"));
+        const auto dues = chargeAt(kResident, QStringLiteral("Casa Olivo"), kDues, monthAt(0));
+        QVERIFY(dues);
+        const QUrl page = pageUrl(id(kResident), homeId(kResident, QStringLiteral("Casa Olivo")),
+            money::payData({ shortOf(*dues, dues->PendingAmountPayment) }));
         const auto attempt = [&](const QString& password) {
             return browse(pagePath("/Association/UserPayment/Login"), {},
                 pageFields(page) + FormFields { { "email", "pino@velmora.test" }, { "password", password } });
