@@ -19,6 +19,7 @@
 #include "community/VotingController.h"
 #include "community/FacilitiesController.h"
 #include "settings/ConfigurationController.h"
+#include "home/TagsController.h"
 
 namespace velmora {
 
@@ -55,6 +56,7 @@ QList<ScreenEntry> builtScreens()
         screen<FacilitiesController>("Facilities", "community/Facilities.qml"),
         screen<FacilitiesController>("Reservations", "community/Facilities.qml"),
         screen<ConfigurationController>("Configuration", "settings/Configuration.qml"),
+        screen<TagsController>("Tags", "home/Tags.qml"),
     };
 }
 

@@ -4,6 +4,7 @@
 #include "app/AccountTour.h"
 #include "app/PollsTour.h"
 #include "app/SettingsTour.h"
+#include "app/TagsTour.h"
 #include "app/FinancesTour.h"
 #include "app/PaymentsTour.h"
 #include "money/FinancesController.h"
@@ -378,7 +379,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
             auditView(QString::fromLatin1(name));
         }
     };
-    for (const TourView& view : communityTourViews() + pollsTourViews() + settingsTourViews() + accountTourViews()) {
+    for (const TourView& view : communityTourViews() + pollsTourViews() + settingsTourViews() + accountTourViews() + tagsTourViews()) {
         const int before = g_qmlWarnings;
         navigator.OpenNow(view.screen);
         if (ScreenController* screen = navigator.controller())
@@ -476,7 +477,7 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
             if (!shoot(QString::fromLatin1(name)))
                 return 1;
         }
-        for (const TourView& view : communityTourViews() + pollsTourViews() + settingsTourViews() + accountTourViews()) {
+        for (const TourView& view : communityTourViews() + pollsTourViews() + settingsTourViews() + accountTourViews() + tagsTourViews()) {
             if (view.screen != entry.name)
                 continue;
             navigator.OpenNow(entry.name);

@@ -57,6 +57,8 @@ void addDocumentEndpoints(ApiRegistry& api);
 void addFinanceEndpoints(ApiRegistry& api);
 // LoginUserFacebook, LoginUserApple
 void addSocialEndpoints(ApiRegistry& api);
+// GetTagsProperty, EnableTagProperty, EnableTagNotificationProperty
+void addTagEndpoints(ApiRegistry& api);
 
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
@@ -84,6 +86,7 @@ inline void addAllEndpoints(ApiRegistry& api)
     addDocumentEndpoints(api);
     addFinanceEndpoints(api);
     addSocialEndpoints(api);
+    addTagEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La

@@ -63,5 +63,9 @@ void seedRegistrationDemoData(Database::Session& session, const SeedOptions& opt
 void seedCouponDemoData(Database::Session& session, const SeedOptions& options);
 // Five folders of Las Palmas, four with a PDF document of the server's own making, one empty.
 void seedDocumentDemoData(Database::Session& session, const SeedOptions& options);
+// The access tags of Lucía's vehicles: at Casa Olivo a sticker on, used, notifying, and a card
+// she switched off, never used, silent; at Casa Almendro a sticker whose property the
+// association switched off; at Casa Encino, behind on its dues, a sticker the debt keeps off.
+void seedTagDemoData(Database::Session& session, const SeedOptions& options);
 
 } // namespace velmora::devserver
