@@ -7,8 +7,8 @@ namespace velmora {
 
 namespace {
 
-TagPropertyMobile demoTag(int id, const char* brand, const char* plates, const char* info, bool on,
-    bool associationOn, bool notifications, int hoursSinceUse)
+TagPropertyMobile demoTag(int id, const char* brand, const char* plates, const char* info, bool on, bool associationOn,
+    bool notifications, int hoursSinceUse)
 {
     TagPropertyMobile t;
     t.Id = id;

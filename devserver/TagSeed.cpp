@@ -27,8 +27,8 @@ bool anyTag(Database::Session& s)
     return st.step();
 }
 
-TagPropertyMobile demoTag(const char* code, const char* reference, bool on, bool notifications,
-    std::optional<int> hoursSinceUse)
+TagPropertyMobile demoTag(
+    const char* code, const char* reference, bool on, bool notifications, std::optional<int> hoursSinceUse)
 {
     TagPropertyMobile t;
     t.Code = QString::fromLatin1(code);

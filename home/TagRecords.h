@@ -27,7 +27,7 @@ struct TagPropertyMobile {
     bool Notifications = false;
 
     VELMORA_RECORD(TagPropertyMobile, Id, Code, Reference, Status, PropertyStatus, CarBrand, CarModel, CarPlates,
-                   CarInfo, LastActivity, RegisterDate, Notifications)
+        CarInfo, LastActivity, RegisterDate, Notifications)
 };
 
 } // namespace velmora

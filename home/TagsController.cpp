@@ -10,7 +10,10 @@ namespace {
 const QString kTitle = QStringLiteral("Tags de acesso");
 const QString kActive = QStringLiteral("Active");
 
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
+AppDataConfig& config()
+{
+    return *AppDataConfig::Instance();
+}
 
 // Any standing but "Pay" keeps the property's tags off.
 bool upToDateWithPayments()
@@ -27,18 +30,26 @@ QString lastActivityText(const std::optional<QDateTime>& used)
 
 } // namespace
 
-TagsController::TagsController(QObject* parent) : ScreenController(parent), m_tags(this)
+TagsController::TagsController(QObject* parent)
+    : ScreenController(parent)
+    , m_tags(this)
 {
-    DefineSection(QStringLiteral("List"), {QStringLiteral("pnlList")});
+    DefineSection(QStringLiteral("List"), { QStringLiteral("pnlList") });
     SetPanel(QStringLiteral("List"));
     // Why every tag shows off: the home is behind on its payments.
     ui(QStringLiteral("lblDebtor")).setText(QStringLiteral("Tus tags están desactivados por pagos pendientes"));
     ui(QStringLiteral("lblDebtor")).hide();
 }
 
-void TagsController::Start() { GetTags(); }
+void TagsController::Start()
+{
+    GetTags();
+}
 
-void TagsController::Reload() { GetTags(); }
+void TagsController::Reload()
+{
+    GetTags();
+}
 
 void TagsController::Return()
 {
@@ -52,7 +63,7 @@ void TagsController::GetTags()
     Form form;
     form.AddField(QStringLiteral("PropertyId"), config().PropertyId());
     ServerConnect::Instance()->Post(QStringLiteral("GetTagsProperty"), form, this,
-                                    [this](const RequestResult& result) { ShowTags(result, QString()); });
+        [this](const RequestResult& result) { ShowTags(result, QString()); });
 }
 
 void TagsController::ShowTags(const RequestResult& result, const QString& confirmation)
@@ -60,7 +71,8 @@ void TagsController::ShowTags(const RequestResult& result, const QString& confir
     const auto envelope = AnswerCheck::Refusal(this, kTitle)(result);
     if (!envelope)
         return;
-    SetListTags(envelope->Decode<JsonList<TagPropertyMobile>>(QStringLiteral("Tags")).value_or(JsonList<TagPropertyMobile>()));
+    SetListTags(
+        envelope->Decode<JsonList<TagPropertyMobile>>(QStringLiteral("Tags")).value_or(JsonList<TagPropertyMobile>()));
     if (!confirmation.isEmpty())
         ShowAlert(kTitle, confirmation, 1);
 }
@@ -124,7 +136,7 @@ void TagsController::EnableTagHandle(const TagPropertyMobile& tag)
 void TagsController::EnableNotificationsHandle(const TagPropertyMobile& tag)
 {
     SendSwitch(QStringLiteral("EnableTagNotificationProperty"), tag,
-               QStringLiteral("Notificaciones actualizadas correctamente"));
+        QStringLiteral("Notificaciones actualizadas correctamente"));
 }
 
 void TagsController::SendSwitch(const QString& endpoint, const TagPropertyMobile& tag, const QString& confirmation)
@@ -133,9 +145,8 @@ void TagsController::SendSwitch(const QString& endpoint, const TagPropertyMobile
     Form form;
     form.AddField(QStringLiteral("PropertyId"), config().PropertyId());
     form.AddField(QStringLiteral("TagId"), tag.Id);
-    ServerConnect::Instance()->Post(endpoint, form, this, [this, confirmation](const RequestResult& result) {
-        ShowTags(result, confirmation);
-    });
+    ServerConnect::Instance()->Post(
+        endpoint, form, this, [this, confirmation](const RequestResult& result) { ShowTags(result, confirmation); });
 }
 
 } // namespace velmora

@@ -114,38 +114,64 @@ private slots:
         QTest::addColumn<QString>("propertyStatus");
         QTest::addColumn<bool>("notifications");
         QTest::addColumn<QString>("lastActivity"); // as sent; empty: null
-        QTest::addColumn<QStringList>("labels");   // Status, AdminStatus, LastActivity
+        QTest::addColumn<QStringList>("labels"); // Status, AdminStatus, LastActivity
         QTest::addColumn<bool>("switchEnabled");
         QTest::addColumn<QString>("switchColour");
         QTest::addColumn<QString>("notificationsColour");
 
-        QTest::newRow("on and working") << "Pay" << "Active" << "Enabled" << true << "2026-12-20T08:05:00"
+        QTest::newRow("on and working") << "Pay"
+                                        << "Active"
+                                        << "Enabled" << true << "2026-12-20T08:05:00"
                                         << QStringList { "Activo", "Habilitado", "20/12/2026 08:05" } << true
-                                        << "active" << "active";
-        QTest::newRow("never used") << "Pay" << "Active" << "Enabled" << false << ""
+                                        << "active"
+                                        << "active";
+        QTest::newRow("never used") << "Pay"
+                                    << "Active"
+                                    << "Enabled" << false << ""
                                     << QStringList { "Activo", "Habilitado", "Sin actividad" } << true << "active"
                                     << "standby";
         QTest::newRow("the minimum date is no use either")
-            << "Pay" << "Active" << "Enabled" << false << "0001-01-01T00:00:00"
-            << QStringList { "Activo", "Habilitado", "Sin actividad" } << true << "active" << "standby";
-        QTest::newRow("switched off by the association") << "Pay" << "Active" << "Disabled" << true << ""
-                                                         << QStringList { "Desactivado", "Habilitado", "Sin actividad" }
-                                                         << true << "disabled" << "active";
-        QTest::newRow("switched off by the resident") << "Pay" << "Inactive" << "Enabled" << true << ""
-                                                      << QStringList { "Desactivado", "Deshabilitado", "Sin actividad" }
-                                                      << false << "standby" << "active";
-        QTest::newRow("off on both sides") << "Pay" << "Inactive" << "Disabled" << false << ""
-                                           << QStringList { "Desactivado", "Deshabilitado", "Sin actividad" } << false
-                                           << "standby" << "standby";
-        QTest::newRow("in arrears") << "Debtor" << "Active" << "Enabled" << true << "2026-12-20T08:05:00"
+            << "Pay"
+            << "Active"
+            << "Enabled" << false << "0001-01-01T00:00:00" << QStringList { "Activo", "Habilitado", "Sin actividad" }
+            << true << "active"
+            << "standby";
+        QTest::newRow("switched off by the association")
+            << "Pay"
+            << "Active"
+            << "Disabled" << true << "" << QStringList { "Desactivado", "Habilitado", "Sin actividad" } << true
+            << "disabled"
+            << "active";
+        QTest::newRow("switched off by the resident")
+            << "Pay"
+            << "Inactive"
+            << "Enabled" << true << "" << QStringList { "Desactivado", "Deshabilitado", "Sin actividad" } << false
+            << "standby"
+            << "active";
+        QTest::newRow("off on both sides")
+            << "Pay"
+            << "Inactive"
+            << "Disabled" << false << "" << QStringList { "Desactivado", "Deshabilitado", "Sin actividad" } << false
+            << "standby"
+            << "standby";
+        QTest::newRow("in arrears") << "Debtor"
+                                    << "Active"
+                                    << "Enabled" << true << "2026-12-20T08:05:00"
                                     << QStringList { "Desactivado", "Deshabilitado", "20/12/2026 08:05" } << false
-                                    << "standby" << "active";
-        QTest::newRow("any standing but Pay") << "NoPay" << "Active" << "Enabled" << false << ""
-                                              << QStringList { "Desactivado", "Deshabilitado", "Sin actividad" }
-                                              << false << "standby" << "standby";
-        QTest::newRow("no standing at all") << "" << "Active" << "Disabled" << true << ""
-                                            << QStringList { "Desactivado", "Deshabilitado", "Sin actividad" }
-                                            << false << "standby" << "active";
+                                    << "standby"
+                                    << "active";
+        QTest::newRow("any standing but Pay")
+            << "NoPay"
+            << "Active"
+            << "Enabled" << false << "" << QStringList { "Desactivado", "Deshabilitado", "Sin actividad" } << false
+            << "standby"
+            << "standby";
+        QTest::newRow("no standing at all")
+            << ""
+            << "Active"
+            << "Disabled" << true << "" << QStringList { "Desactivado", "Deshabilitado", "Sin actividad" } << false
+            << "standby"
+            << "active";
     }
     void theTagRules()
     {
@@ -223,7 +249,8 @@ private slots:
         logIn(QStringLiteral("Pay"));
         auto screen = open({ aTag(11), aTag(12) });
         // The server switched tag 12: off, silent.
-        server->replyTo(endpoint, 200, tagsAnswer({ aTag(11), aTag(12, QStringLiteral("Inactive"), QStringLiteral("Enabled"), false) }));
+        server->replyTo(endpoint, 200,
+            tagsAnswer({ aTag(11), aTag(12, QStringLiteral("Inactive"), QStringLiteral("Enabled"), false) }));
         if (notifications)
             screen->EnableNotificationsAt(1);
         else
@@ -264,7 +291,8 @@ private slots:
         logIn(financialStatus);
         auto screen = open({ aTag(4, status) });
         server->replyTo("EnableTagProperty", 200, tagsAnswer({ aTag(4) }));
-        server->replyTo("EnableTagNotificationProperty", 200, tagsAnswer({ aTag(4, status, QStringLiteral("Enabled"), false) }));
+        server->replyTo(
+            "EnableTagNotificationProperty", 200, tagsAnswer({ aTag(4, status, QStringLiteral("Enabled"), false) }));
         screen->EnableTagAt(0);
         screen->EnableTagAt(3); // no such row
         screen->EnableNotificationsAt(3);

@@ -69,7 +69,8 @@ class TestTagsDevServer : public QObject {
         const auto answer = postAs(*server, user, QStringLiteral("GetTagsProperty"), tagFields(home));
         if (!answer || answer->Type != QLatin1String("Success"))
             return {};
-        return answer->Decode<JsonList<TagPropertyMobile>>(QStringLiteral("Tags")).value_or(JsonList<TagPropertyMobile>());
+        return answer->Decode<JsonList<TagPropertyMobile>>(QStringLiteral("Tags"))
+            .value_or(JsonList<TagPropertyMobile>());
     }
 
     std::unique_ptr<TagsController> openTags(const QString& home)
@@ -139,19 +140,28 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString notYours = QStringLiteral("La propiedad no pertenece al usuario");
         const QString noSuchTag = QStringLiteral("El tag no existe");
-        QTest::newRow("another household's list") << kTenant << "GetTagsProperty" << "Casa Olivo" << "" << notYours;
-        QTest::newRow("another household's tag") << kTenant << "EnableTagProperty" << "Casa Olivo" << "Casa Olivo"
-                                                 << notYours;
-        QTest::newRow("a tag of another home of one's own")
-            << kResident << "EnableTagProperty" << "Casa Olivo" << "Casa Almendro" << noSuchTag;
-        QTest::newRow("a tag of another household through one's own home")
-            << kTenant << "EnableTagNotificationProperty" << "Casa Jacaranda" << "Casa Olivo" << noSuchTag;
-        QTest::newRow("the guard station") << kGuard << "GetTagsProperty" << "Caseta principal" << ""
-                                           << QStringLiteral("La caseta de vigilancia no administra el registro del hogar");
-        QTest::newRow("no token") << QString() << "GetTagsProperty" << "Casa Olivo" << ""
-                                  << QStringLiteral("Token de autorización no válido");
-        QTest::newRow("no tag named") << kResident << "EnableTagProperty" << "Casa Olivo" << ""
-                                      << QStringLiteral("Falta el campo TagId");
+        QTest::newRow("another household's list") << kTenant << "GetTagsProperty"
+                                                  << "Casa Olivo"
+                                                  << "" << notYours;
+        QTest::newRow("another household's tag") << kTenant << "EnableTagProperty"
+                                                 << "Casa Olivo"
+                                                 << "Casa Olivo" << notYours;
+        QTest::newRow("a tag of another home of one's own") << kResident << "EnableTagProperty"
+                                                            << "Casa Olivo"
+                                                            << "Casa Almendro" << noSuchTag;
+        QTest::newRow("a tag of another household through one's own home") << kTenant << "EnableTagNotificationProperty"
+                                                                           << "Casa Jacaranda"
+                                                                           << "Casa Olivo" << noSuchTag;
+        QTest::newRow("the guard station")
+            << kGuard << "GetTagsProperty"
+            << "Caseta principal"
+            << "" << QStringLiteral("La caseta de vigilancia no administra el registro del hogar");
+        QTest::newRow("no token") << QString() << "GetTagsProperty"
+                                  << "Casa Olivo"
+                                  << "" << QStringLiteral("Token de autorización no válido");
+        QTest::newRow("no tag named") << kResident << "EnableTagProperty"
+                                      << "Casa Olivo"
+                                      << "" << QStringLiteral("Falta el campo TagId");
     }
     void whoMaySeeAndSwitchTags()
     {
@@ -160,14 +170,14 @@ private slots:
         QFETCH(QString, home);
         QFETCH(QString, tagOf);
         QFETCH(QString, message);
-        const QList<TagPropertyMobile> before = tagsOf(kResident, QStringLiteral("Casa Olivo"))
-            + tagsOf(kResident, QStringLiteral("Casa Almendro"));
+        const QList<TagPropertyMobile> before
+            = tagsOf(kResident, QStringLiteral("Casa Olivo")) + tagsOf(kResident, QStringLiteral("Casa Almendro"));
         std::optional<int> tagId;
         if (!tagOf.isEmpty())
             tagId = tagsOf(kResident, tagOf).value(0).Id;
         verifyEnvelope(postAs(*server, user, endpoint, tagFields(home, tagId)), QStringLiteral("Error"), message);
-        const QList<TagPropertyMobile> after = tagsOf(kResident, QStringLiteral("Casa Olivo"))
-            + tagsOf(kResident, QStringLiteral("Casa Almendro"));
+        const QList<TagPropertyMobile> after
+            = tagsOf(kResident, QStringLiteral("Casa Olivo")) + tagsOf(kResident, QStringLiteral("Casa Almendro"));
         QCOMPARE(after, before);
     }
 
@@ -183,12 +193,12 @@ private slots:
         const bool notifications = endpoint.contains(QLatin1String("Notification"));
         const QList<TagPropertyMobile> start = tagsOf(kResident, QStringLiteral("Casa Almendro"));
         QCOMPARE(start.size(), 1);
-        const auto state = [&](const TagPropertyMobile& t) {
-            return notifications ? QString::number(t.Notifications) : t.Status;
-        };
+        const auto state
+            = [&](const TagPropertyMobile& t) { return notifications ? QString::number(t.Notifications) : t.Status; };
         QStringList seen { state(start.at(0)) };
         for (int i = 0; i < 2; ++i) {
-            const auto answer = postAs(*server, kResident, endpoint, tagFields(QStringLiteral("Casa Almendro"), start.at(0).Id));
+            const auto answer
+                = postAs(*server, kResident, endpoint, tagFields(QStringLiteral("Casa Almendro"), start.at(0).Id));
             verifyEnvelope(answer, QStringLiteral("Success"),
                 notifications ? QStringLiteral("Notificaciones actualizadas correctamente")
                               : QStringLiteral("Estado actualizado correctamente"));
@@ -225,8 +235,9 @@ private slots:
         QVERIFY(!screen->tags().item(0)(QStringLiteral("btnActive")).enabled());
         QCOMPARE(tagsOf(kResident, QStringLiteral("Casa Olivo")).at(0).Status, QStringLiteral("Inactive"));
         // Off, it cannot be switched back from the list; the server still can.
-        verifyEnvelope(postAs(*server, kResident, QStringLiteral("EnableTagProperty"),
-                           tagFields(QStringLiteral("Casa Olivo"), tagsOf(kResident, QStringLiteral("Casa Olivo")).at(0).Id)),
+        verifyEnvelope(
+            postAs(*server, kResident, QStringLiteral("EnableTagProperty"),
+                tagFields(QStringLiteral("Casa Olivo"), tagsOf(kResident, QStringLiteral("Casa Olivo")).at(0).Id)),
             QStringLiteral("Success"), QStringLiteral("Estado actualizado correctamente"));
     }
 
