@@ -387,6 +387,13 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         settle(50);
         report(g_qmlWarnings == before, view.name, warningsSince(before));
     }
+    // The tags filled in, as a screen reader meets their switches.
+    for (const TourView& view : tagsTourViews()) {
+        navigator.OpenNow(view.screen);
+        if (ScreenController* screen = navigator.controller())
+            view.show(*screen);
+        auditView(view.name);
+    }
     openVariants(accessVariants);
     for (const auto& [name, show] : paymentsVariants()) {
         const int before = g_qmlWarnings;
