@@ -20,6 +20,7 @@
 #include "community/FacilitiesController.h"
 #include "settings/ConfigurationController.h"
 #include "home/PropertyProfileController.h"
+#include "home/TagsController.h"
 
 namespace velmora {
 
@@ -57,6 +58,7 @@ QList<ScreenEntry> builtScreens()
         screen<FacilitiesController>("Reservations", "community/Facilities.qml"),
         screen<ConfigurationController>("Configuration", "settings/Configuration.qml"),
         screen<PropertyProfileController>("PropertyProfile", "home/PropertyProfile.qml"),
+        screen<TagsController>("Tags", "home/Tags.qml"),
     };
 }
 

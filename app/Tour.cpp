@@ -4,6 +4,7 @@
 #include "app/AccountTour.h"
 #include "app/PollsTour.h"
 #include "app/SettingsTour.h"
+#include "app/TagsTour.h"
 #include "app/FinancesTour.h"
 #include "app/PropertyProfileTour.h"
 #include "app/PaymentsTour.h"
@@ -337,7 +338,7 @@ QString scanThroughTheWindow(QQmlApplicationEngine& engine, Navigator& navigator
 QList<TourView> tourViews()
 {
     return communityTourViews() + pollsTourViews() + settingsTourViews() + accountTourViews() + paymentsTourViews()
-        + financesTourViews() + propertyProfileTourViews();
+        + financesTourViews() + propertyProfileTourViews() + tagsTourViews();
 }
 
 } // namespace
@@ -393,6 +394,13 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
             view.show(*screen);
         settle(50);
         report(g_qmlWarnings == before, view.name, warningsSince(before));
+    }
+    // The tags filled in, as a screen reader meets their switches.
+    for (const TourView& view : tagsTourViews()) {
+        navigator.OpenNow(view.screen);
+        if (ScreenController* screen = navigator.controller())
+            view.show(*screen);
+        auditView(view.name);
     }
     openVariants(accessVariants);
     navigator.OpenNow(QStringLiteral("Payments"));

@@ -59,6 +59,8 @@ void addFinanceEndpoints(ApiRegistry& api);
 void addSocialEndpoints(ApiRegistry& api);
 // UpdateProperty, GetSubTokens, SaveSubToken, DeleteSubToken (the property's owner)
 void addPropertyProfileEndpoints(ApiRegistry& api);
+// GetTagsProperty, EnableTagProperty, EnableTagNotificationProperty
+void addTagEndpoints(ApiRegistry& api);
 
 // Every endpoint the server answers.
 inline void addAllEndpoints(ApiRegistry& api)
@@ -87,6 +89,7 @@ inline void addAllEndpoints(ApiRegistry& api)
     addFinanceEndpoints(api);
     addSocialEndpoints(api);
     addPropertyProfileEndpoints(api);
+    addTagEndpoints(api);
 }
 
 // The property a form field names, when the user is linked to it; refuses ("Error", "La

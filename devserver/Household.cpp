@@ -1,9 +1,13 @@
 #include "Household.h"
 
 #include "AccessCodes.h"
+#include "ApiRequest.h"
 #include "Schema.h"
 
 #include "security/records/AccessRecords.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace velmora::devserver::Household {
 
@@ -144,7 +148,7 @@ QList<Pet> pets(Database::Session& s, qint64 propertyId, const MediaStore& media
         p.Breed = st.text(3);
         p.Gender = st.text(4);
         p.Specs = st.text(5);
-        p.Birthday = stamp(st.text(6));
+        p.Birthday = json::parseCivilDateTime(st.text(6)).value_or(CivilDateTime {});
         p.NumRegister = st.text(7);
         p.Chip = st.text(8);
         p.Pedigree = st.text(9);
@@ -197,7 +201,7 @@ qint64 addPet(Database::Session& s, qint64 propertyId, const Pet& p, const QStri
     s.prepare("INSERT INTO household_pets (property_id, name, specie, breed, gender, specs, birthday, num_register,"
               " chip, pedigree, vaccine, image_profile, registered_at)"
               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)")
-        .bindAll(propertyId, p.Name.trimmed(), p.Specie, p.Breed, p.Gender, p.Specs, json::formatDateTime(p.Birthday),
+        .bindAll(propertyId, p.Name.trimmed(), p.Specie, p.Breed, p.Gender, p.Specs, json::formatCivilDateTime(p.Birthday),
             p.NumRegister, p.Chip, p.Pedigree, p.Vaccine, photo, utcNow())
         .run();
     return s.lastInsertId();
@@ -229,6 +233,18 @@ std::optional<QStringList> removePet(Database::Session& s, qint64 propertyId, qi
 {
     return removeRow(s, "SELECT image_profile FROM household_pets WHERE id = ?1 AND property_id = ?2",
         "DELETE FROM household_pets WHERE id = ?1 AND property_id = ?2", propertyId, petId, 1);
+}
+
+void refuseGuardStation(Database::Session& s, qint64 userId, qint64 propertyId)
+{
+    Statement st = s.prepare("SELECT roles FROM user_properties WHERE user_id = ?1 AND property_id = ?2");
+    st.bindAll(userId, propertyId);
+    if (!st.step())
+        return;
+    for (const QJsonValue& role : QJsonDocument::fromJson(st.text(0).toUtf8()).array()) {
+        if (role.toString() == QLatin1String("Vigilancia"))
+            throw Refusal::error(QStringLiteral("La caseta de vigilancia no administra el registro del hogar"));
+    }
 }
 
 } // namespace velmora::devserver::Household

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Media.h"
 
+#include "home/TagRecords.h"
 #include "records/Household.h"
 
 #include <QList>
@@ -40,6 +41,22 @@ qint64 addPet(Database::Session& s, qint64 propertyId, const Pet& pet, const QSt
 std::optional<QStringList> removeStaff(Database::Session& s, qint64 propertyId, qint64 staffId);
 std::optional<QStringList> removeVehicle(Database::Session& s, qint64 propertyId, qint64 vehicleId);
 std::optional<QStringList> removePet(Database::Session& s, qint64 propertyId, qint64 petId);
+
+// The guard station is linked to the homes it watches, but the registry is the household's:
+// refuses ("Error") a user who holds the property as its guard station.
+void refuseGuardStation(Database::Session& s, qint64 userId, qint64 propertyId);
+
+// The access tags of the property's vehicles, oldest first, each with its vehicle and the
+// association's switch for the property's tags ("Enabled" unless switched off).
+QList<TagPropertyMobile> tags(Database::Session& s, qint64 propertyId);
+// Flips the resident's switch of a tag ("Active" and "Inactive") or its notifications; false when
+// the property has no such tag.
+bool switchTag(Database::Session& s, qint64 propertyId, qint64 tagId);
+bool switchTagNotifications(Database::Session& s, qint64 propertyId, qint64 tagId);
+// A tag the association issued for a vehicle; LastActivity as the gate's wall clock, or none.
+qint64 addTag(Database::Session& s, qint64 vehicleId, const TagPropertyMobile& tag);
+// The association's switch for all the property's tags: "Enabled" or "Disabled".
+void setTagsSwitch(Database::Session& s, qint64 propertyId, const QString& status);
 
 } // namespace Household
 

@@ -15,19 +15,6 @@ namespace velmora::devserver {
 
 namespace {
 
-// The guard station is linked to the homes it watches, but the registry is the household's.
-void refuseGuardStation(Database::Session& s, qint64 userId, qint64 propertyId)
-{
-    Statement st = s.prepare("SELECT roles FROM user_properties WHERE user_id = ?1 AND property_id = ?2");
-    st.bindAll(userId, propertyId);
-    if (!st.step())
-        return;
-    for (const QJsonValue& role : QJsonDocument::fromJson(st.text(0).toUtf8()).array()) {
-        if (role.toString() == QLatin1String("Vigilancia"))
-            throw Refusal::error(QStringLiteral("La caseta de vigilancia no administra el registro del hogar"));
-    }
-}
-
 // The caller and the home whose registry they change: the form's idUser (the token's user, as
 // the registry checks) must be linked to PropertyId as one of its residents.
 struct Home {
@@ -39,7 +26,7 @@ Home householdOf(const ApiRequest& req, Database::Session& s)
 {
     const qint64 userId = req.integer(QStringLiteral("idUser"));
     const qint64 propertyId = requireLinkedProperty(req, s, userId, QStringLiteral("PropertyId"));
-    refuseGuardStation(s, userId, propertyId);
+    Household::refuseGuardStation(s, userId, propertyId);
     return { userId, propertyId };
 }
 

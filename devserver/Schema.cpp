@@ -891,6 +891,32 @@ PRAGMA user_version = 17;
 PRAGMA user_version = 18;
 )sql",
      &seedSubtokenDemoData},
+    // 19: the access tags of the household's vehicles (stickers or cards read at the gate) and
+    // the association's switch for all the tags of a property; demo tags.
+    {R"sql(
+-- status: the resident's switch, 'Active' (on) or 'Inactive'; last_activity: the last read at the
+-- gate, the server's wall clock without zone, NULL when never used.
+CREATE TABLE IF NOT EXISTS vehicle_tags (
+  id            INTEGER PRIMARY KEY,
+  vehicle_id    INTEGER NOT NULL REFERENCES household_vehicles(id) ON DELETE CASCADE,
+  code          TEXT NOT NULL UNIQUE,
+  reference     TEXT NOT NULL DEFAULT '',
+  status        TEXT NOT NULL DEFAULT 'Active',
+  notifications INTEGER NOT NULL DEFAULT 1,
+  last_activity TEXT,
+  registered_at TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS vehicle_tags_by_vehicle ON vehicle_tags(vehicle_id);
+
+-- 'Enabled' or 'Disabled' by the association; a property without a row is 'Enabled'.
+CREATE TABLE IF NOT EXISTS property_tag_switches (
+  property_id INTEGER PRIMARY KEY REFERENCES properties(id) ON DELETE CASCADE,
+  status      TEXT NOT NULL DEFAULT 'Enabled'
+);
+
+PRAGMA user_version = 19;
+)sql",
+     &seedTagDemoData},
 };
 
 constexpr int kLatest = int(std::size(kMigrations));

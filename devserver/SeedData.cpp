@@ -556,7 +556,7 @@ void seedHouseholdDemoData(Database::Session& s, const SeedOptions&)
     dog.Specie = QStringLiteral("Perro");
     dog.Breed = QStringLiteral("Labrador");
     dog.Gender = QStringLiteral("Hembra");
-    dog.Birthday = QDateTime(QDate(2020, 5, 12), QTime(0, 0), Qt::LocalTime);
+    dog.Birthday = CivilDateTime::midnightOf(QDate(2020, 5, 12));
     dog.Vaccine = QStringLiteral("Rabia, séxtuple");
     Household::addPet(s, *olivo, dog, DemoPictures::kCanela);
 }

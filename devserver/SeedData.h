@@ -66,5 +66,9 @@ void seedDocumentDemoData(Database::Session& session, const SeedOptions& options
 // Two more subtokens of Lucía's Casa Olivo beside OLIVO-7K2M: "Active", the one Mariana (the demo
 // Facebook person, admitted with Payments) joined with, and one for a tenant, waiting.
 void seedSubtokenDemoData(Database::Session& session, const SeedOptions& options);
+// The access tags of Lucía's vehicles: at Casa Olivo a sticker on, used, notifying, and a card
+// she switched off, never used, silent; at Casa Almendro a sticker whose property the
+// association switched off; at Casa Encino, behind on its dues, a sticker the debt keeps off.
+void seedTagDemoData(Database::Session& session, const SeedOptions& options);
 
 } // namespace velmora::devserver

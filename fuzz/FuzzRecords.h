@@ -6,6 +6,7 @@
 #include "community/CommentBoxRecords.h"
 #include "community/records/CommunityRecords.h"
 #include "community/records/NewsRecords.h"
+#include "home/TagRecords.h"
 #include "money/records/PaymentRecords.h"
 #include "net/ResponseAPI.h"
 #include "records/Household.h"
@@ -21,7 +22,8 @@
     X(Pet) X(ProfileUserNeighbor) X(AssociationNeighbor) X(DashboardProperty) X(NeighborProperty)      \
     X(NeighborInAsociation) X(DiscountPayment) X(PaymentUser) X(DetailPaymentsUser) X(PaymentData)     \
     X(PaymentUserShort) X(PaymentReminder) X(VisitCodeExtra) X(AuthorizedPersonAccess)                 \
-    X(VisitCodeVigilant) X(VigilantinPlace) X(VigilantAlert) X(Dataresponse) X(ResponseAPI)
+    X(VisitCodeVigilant) X(VigilantinPlace) X(VigilantAlert) X(Dataresponse) X(ResponseAPI)    \
+    X(TagPropertyMobile)
 
 namespace velmora::fuzz {
 

@@ -127,6 +127,7 @@ ScreenPage {
                             FeatureButton { caption: "Buzón"; symbol: "✉"; screen: "CommentBox"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnComments"); badge: page.ui.get("Dashboard_Comments"); onActivated: page.controller.OpenFeature("btnComments", screen) }
                             FeatureButton { caption: "Avisos"; symbol: "✦"; screen: "News"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnNews"); badge: page.ui.get("Dashboard_News"); onActivated: page.controller.OpenFeature("btnNews", screen) }
                             FeatureButton { caption: "Comunidad"; symbol: "☷"; screen: "Community"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnCommunity"); badge: page.ui.get("Dashboard_Comunity"); onActivated: page.controller.OpenFeature("btnCommunity", screen) }
+                            FeatureButton { caption: "Tags"; symbol: "▣"; screen: "Tags"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnTags"); onActivated: page.controller.OpenFeature("btnTags", screen) }
                         }
                     }
                 }

@@ -38,9 +38,10 @@ public:
     static QStringList StaffKinds();
     static QStringList VehicleTypes();
     static QStringList PetGenders();
-    // A pet's birthday: local midnight of that day, with no zone; invalid when the three texts
+    // A pet's birthday: that day's midnight in no zone, which every zone has (a local midnight is
+    // skipped where summer time starts at midnight); invalid when the three texts
     // are not whole numbers making a calendar date.
-    static QDateTime BirthdayOf(const QString& day, const QString& month, const QString& year);
+    static CivilDateTime BirthdayOf(const QString& day, const QString& month, const QString& year);
     // A whole number typed in an optional field; an empty or unreadable text is 0.
     static int WholeNumber(const QString& text);
 

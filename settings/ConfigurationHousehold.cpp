@@ -82,13 +82,13 @@ int ConfigurationController::WholeNumber(const QString& text)
     return ok ? value : 0;
 }
 
-QDateTime ConfigurationController::BirthdayOf(const QString& day, const QString& month, const QString& year)
+CivilDateTime ConfigurationController::BirthdayOf(const QString& day, const QString& month, const QString& year)
 {
     bool okDay = false, okMonth = false, okYear = false;
     const QDate date(year.trimmed().toInt(&okYear), month.trimmed().toInt(&okMonth), day.trimmed().toInt(&okDay));
     if (!okDay || !okMonth || !okYear || !date.isValid())
         return {};
-    return QDateTime(date, QTime(0, 0), Qt::LocalTime);
+    return CivilDateTime::midnightOf(date);
 }
 
 QString ConfigurationController::input(const QString& name)
@@ -294,7 +294,7 @@ void ConfigurationController::SavePetHandled()
         ShowAlert(kGeneralTitle, QStringLiteral("Debes escribir los datos de la mascota"), 2);
         return;
     }
-    const QDateTime birthday = BirthdayOf(day, month, year);
+    const CivilDateTime birthday = BirthdayOf(day, month, year);
     if (!birthday.isValid()) {
         ShowAlert(QStringLiteral("Información de mascota"), QStringLiteral("La fecha de nacimiento es incorrecta"), 2);
         return;

@@ -142,6 +142,19 @@ bool decodeValue(const QJsonValue& v, QJsonValue& out, DecodeError&)
     return true;
 }
 
+bool decodeValue(const QJsonValue& v, CivilDateTime& out, DecodeError& err)
+{
+    if (!v.isString())
+        return wrongType(err, "a date-time text");
+    const auto parsed = parseCivilDateTime(v.toString());
+    if (!parsed) {
+        err.reason = QStringLiteral("\"%1\" is not an ISO 8601 date-time").arg(v.toString());
+        return false;
+    }
+    out = *parsed;
+    return true;
+}
+
 QJsonValue encodeValue(int v) { return QJsonValue(v); }
 QJsonValue encodeValue(qint64 v) { return QJsonValue(v); }
 QJsonValue encodeValue(double v) { return QJsonValue(v); }
@@ -149,6 +162,7 @@ QJsonValue encodeValue(bool v) { return QJsonValue(v); }
 QJsonValue encodeValue(const QString& v) { return v.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(v); }
 QJsonValue encodeValue(const QDateTime& v) { return QJsonValue(formatDateTime(v)); }
 QJsonValue encodeValue(const QJsonValue& v) { return v.isUndefined() ? QJsonValue(QJsonValue::Null) : v; }
+QJsonValue encodeValue(const CivilDateTime& v) { return QJsonValue(formatCivilDateTime(v)); }
 
 namespace {
 
@@ -167,10 +181,17 @@ int digits(QStringView text, qsizetype pos, int count)
     return value;
 }
 
-// The usual shape, read without Qt's general parser: yyyy-MM-ddTHH:mm:ss, an optional
-// fraction of any length (milliseconds kept, the rest dropped), then Z, +hh:mm, +hhmm or
-// nothing. nullopt for any other shape.
-std::optional<QDateTime> parseCommonIso(QStringView t)
+// The parts of the usual shape, read without Qt's general parser: yyyy-MM-ddTHH:mm:ss, an
+// optional fraction of any length (milliseconds kept, the rest dropped), then Z, +hh:mm, +hhmm
+// or nothing. nullopt for any other shape.
+struct IsoParts {
+    QDate date;
+    QTime time;
+    Zone zone = Zone::None;
+    int offsetSeconds = 0;
+};
+
+std::optional<IsoParts> readCommonIso(QStringView t)
 {
     if (t.size() < 19 || t[4] != u'-' || t[7] != u'-' || (t[10] != u'T' && t[10] != u' ') || t[13] != u':' || t[16] != u':')
         return std::nullopt;
@@ -196,14 +217,15 @@ std::optional<QDateTime> parseCommonIso(QStringView t)
         while (kept++ < 3)
             msec *= 10;
     }
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second, msec);
-    if (!date.isValid() || !time.isValid())
+    IsoParts parts{QDate(year, month, day), QTime(hour, minute, second, msec)};
+    if (!parts.date.isValid() || !parts.time.isValid())
         return std::nullopt;
     if (pos == t.size())
-        return QDateTime(date, time);
-    if ((t[pos] == u'Z' || t[pos] == u'z') && pos + 1 == t.size())
-        return QDateTime(date, time, Qt::UTC);
+        return parts;
+    if ((t[pos] == u'Z' || t[pos] == u'z') && pos + 1 == t.size()) {
+        parts.zone = Zone::Utc;
+        return parts;
+    }
     if (t[pos] != u'+' && t[pos] != u'-')
         return std::nullopt;
     const int sign = t[pos] == u'-' ? -1 : 1;
@@ -212,8 +234,33 @@ std::optional<QDateTime> parseCommonIso(QStringView t)
     const int offsetMinutes = digits(t, pos + (colon ? 4 : 3), 2);
     if (offsetHours < 0 || offsetMinutes < 0 || pos + (colon ? 6 : 5) != t.size())
         return std::nullopt;
-    const int offset = sign * (offsetHours * 3600 + offsetMinutes * 60);
-    return QDateTime(date, time, Qt::OffsetFromUTC, offset).toLocalTime();
+    parts.zone = Zone::Offset;
+    parts.offsetSeconds = sign * (offsetHours * 3600 + offsetMinutes * 60);
+    return parts;
+}
+
+std::optional<QDateTime> parseCommonIso(QStringView t)
+{
+    const auto parts = readCommonIso(t);
+    if (!parts)
+        return std::nullopt;
+    switch (parts->zone) {
+    case Zone::None: return QDateTime(parts->date, parts->time);
+    case Zone::Utc: return QDateTime(parts->date, parts->time, Qt::UTC);
+    case Zone::Offset: break;
+    }
+    return QDateTime(parts->date, parts->time, Qt::OffsetFromUTC, parts->offsetSeconds).toLocalTime();
+}
+
+// "yyyy-MM-dd" alone.
+QDate readIsoDate(QStringView t)
+{
+    if (t.size() != 10 || t[4] != u'-' || t[7] != u'-')
+        return {};
+    const int year = digits(t, 0, 4), month = digits(t, 5, 2), day = digits(t, 8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return {};
+    return QDate(year, month, day);
 }
 
 } // namespace
@@ -271,6 +318,27 @@ QString formatDateTime(const QDateTime& value)
     case Qt::LocalTime: break;
     }
     return text;
+}
+
+std::optional<CivilDateTime> parseCivilDateTime(const QString& raw)
+{
+    const QStringView text = QStringView(raw).trimmed();
+    if (text.isEmpty() || text.startsWith(kZeroDate))
+        return CivilDateTime{};
+    if (const QDate day = readIsoDate(text); day.isValid())
+        return CivilDateTime::midnightOf(day);
+    const auto parts = readCommonIso(text);
+    if (!parts)
+        return std::nullopt;
+    return CivilDateTime{parts->date, parts->time};
+}
+
+QString formatCivilDateTime(const CivilDateTime& value)
+{
+    if (!value.isValid())
+        return QString(kZeroDate);
+    return value.date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T')
+        + value.time.toString(value.time.msec() != 0 ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
 }
 
 QJsonValue lookup(const QJsonObject& obj, QLatin1StringView key)

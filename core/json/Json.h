@@ -5,6 +5,7 @@
 // wrong JSON type fails the whole decoding. Encoding writes every field in declared order,
 // nulls included.
 
+#include "dates/CivilDateTime.h"
 #include "json/JsonList.h"
 #include "json/Record.h"
 
@@ -36,6 +37,7 @@ bool decodeValue(const QJsonValue& v, bool& out, DecodeError& err);
 bool decodeValue(const QJsonValue& v, QString& out, DecodeError& err);
 bool decodeValue(const QJsonValue& v, QDateTime& out, DecodeError& err);
 bool decodeValue(const QJsonValue& v, QJsonValue& out, DecodeError& err);
+bool decodeValue(const QJsonValue& v, CivilDateTime& out, DecodeError& err);
 
 QJsonValue encodeValue(int v);
 QJsonValue encodeValue(qint64 v);
@@ -44,6 +46,7 @@ QJsonValue encodeValue(bool v);
 QJsonValue encodeValue(const QString& v);
 QJsonValue encodeValue(const QDateTime& v);
 QJsonValue encodeValue(const QJsonValue& v);
+QJsonValue encodeValue(const CivilDateTime& v);
 
 // The date-time rules: an offset is converted to local time, "Z" stays UTC, no zone stays
 // as written. "0001-01-01T00:00:00" and null read as the empty date-time.
@@ -51,6 +54,13 @@ std::optional<QDateTime> parseDateTime(const QString& text);
 // ISO 8601 with seconds; milliseconds only when present; "Z" or the offset only when the value
 // carries a zone. The empty date-time is written as "0001-01-01T00:00:00".
 QString formatDateTime(const QDateTime& value);
+// A date-time without zone: the day and time as written, any zone after them dropped (the day
+// written is the day meant); a date alone is its midnight. "0001-01-01T00:00:00" and null read
+// as the empty value.
+std::optional<CivilDateTime> parseCivilDateTime(const QString& text);
+// "yyyy-MM-ddTHH:mm:ss", milliseconds only when present, never a zone; the empty value is
+// written as "0001-01-01T00:00:00".
+QString formatCivilDateTime(const CivilDateTime& value);
 
 // Finds the value of a key, exactly first and then without regard to case.
 QJsonValue lookup(const QJsonObject& obj, QLatin1StringView key);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dates/CivilDateTime.h"
 #include "json/Json.h"
 
 #include <QDateTime>
@@ -62,7 +63,7 @@ struct Pet {
     QString Breed;
     QString Gender;
     QString Specs;
-    QDateTime Birthday;
+    CivilDateTime Birthday; // a calendar day: its midnight in no zone, which exists in every zone
     QString NumRegister;
     QString Chip;
     QString Pedigree;

@@ -13,6 +13,9 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <ctime>
 #include <QTest>
 
 using namespace velmora;
@@ -20,6 +23,7 @@ using json::fromJson;
 using json::toJson;
 
 Q_DECLARE_METATYPE(std::optional<QDateTime>)
+Q_DECLARE_METATYPE(std::optional<velmora::CivilDateTime>)
 
 namespace {
 
@@ -83,7 +87,7 @@ NeighborProperty fullProperty()
     p.Vehicules = {v};
     Pet pet;
     pet.Name = QStringLiteral("Canela");
-    pet.Birthday = QDateTime(QDate(2020, 2, 29), QTime(12, 0));
+    pet.Birthday = CivilDateTime {QDate(2020, 2, 29), QTime(12, 0)};
     p.Pets = {pet};
     return p;
 }
@@ -114,6 +118,8 @@ private slots:
     void decodesDateTimes();
     void encodesDateTimes_data();
     void encodesDateTimes();
+    void civilDateTimesKeepTheDayWritten_data();
+    void civilDateTimesKeepTheDayWritten();
 
     void encodesEveryFieldInOrderWithNulls();
     void dashboardKeyOrder();
@@ -465,6 +471,60 @@ void TestJson::encodesDateTimes()
     const auto back = json::parseDateTime(text);
     QVERIFY(back);
     QCOMPARE(*back, value);
+}
+
+// A date-time without zone (a pet's birthday) is the day and time as written, whatever the
+// zone of the device or of the text, and goes out as the same text.
+void TestJson::civilDateTimesKeepTheDayWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<CivilDateTime>>("expected");
+    QTest::addColumn<QString>("sentBack");
+    using Opt = std::optional<CivilDateTime>;
+    const QDate day(2016, 8, 14);
+    QTest::newRow("midnight") << QStringLiteral("2016-08-14T00:00:00") << Opt(CivilDateTime::midnightOf(day))
+                              << QStringLiteral("2016-08-14T00:00:00");
+    QTest::newRow("date alone") << QStringLiteral("2016-08-14") << Opt(CivilDateTime::midnightOf(day))
+                                << QStringLiteral("2016-08-14T00:00:00");
+    QTest::newRow("a zone is dropped, not converted")
+        << QStringLiteral("2016-08-14T00:00:00+09:00") << Opt(CivilDateTime::midnightOf(day))
+        << QStringLiteral("2016-08-14T00:00:00");
+    QTest::newRow("Z is dropped") << QStringLiteral("2016-08-14T23:30:00Z") << Opt(CivilDateTime {day, QTime(23, 30)})
+                                  << QStringLiteral("2016-08-14T23:30:00");
+    QTest::newRow("7 digits") << QStringLiteral("2016-08-14T12:00:00.1234567")
+                              << Opt(CivilDateTime {day, QTime(12, 0, 0, 123)}) << QStringLiteral("2016-08-14T12:00:00.123");
+    QTest::newRow("zero date") << QStringLiteral("0001-01-01T00:00:00") << Opt(CivilDateTime {})
+                               << QStringLiteral("0001-01-01T00:00:00");
+    QTest::newRow("empty") << QString() << Opt(CivilDateTime {}) << QStringLiteral("0001-01-01T00:00:00");
+    QTest::newRow("no such day") << QStringLiteral("2023-02-29T00:00:00") << Opt() << QString();
+    QTest::newRow("not a date") << QStringLiteral("ayer") << Opt() << QString();
+}
+
+void TestJson::civilDateTimesKeepTheDayWritten()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<CivilDateTime>, expected);
+    QFETCH(QString, sentBack);
+    // A zone whose summer time starts at midnight: 2016-08-14T00:00 local does not exist.
+    const QByteArray previous = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    qputenv("TZ", "<-04>4<-03>,M8.2.0/0,M5.2.0/0");
+    tzset();
+    const auto value = json::parseCivilDateTime(text);
+    QCOMPARE(value.has_value(), expected.has_value());
+    if (expected) {
+        QCOMPARE(value->date, expected->date);
+        QCOMPARE(value->time, expected->time);
+        QCOMPARE(json::formatCivilDateTime(*value), sentBack);
+        QCOMPARE(QString::fromUtf8(json::toJson(*value)), QLatin1Char('"') + sentBack + QLatin1Char('"'));
+    }
 }
 
 // ---- encoding -------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "../helpers/HelperDoubles.h"
 #include "TestDoubles.h"
 
+#include <QTimeZone>
 #include <QtTest>
 
 using namespace velmora;
@@ -307,6 +308,53 @@ private slots:
         QCOMPARE(record.value(QStringLiteral("Birthday")).toString(), QStringLiteral("2021-02-28T00:00:00"));
         QCOMPARE(record.value(QStringLiteral("Gender")).toString(), QStringLiteral("Macho"));
         QCOMPARE(screen->alert().contentText(), QStringLiteral("Se ha guardado la mascota"));
+    }
+
+    // Zones whose summer time starts at midnight skip that day's 00:00: a birthday on that day
+    // is still saved, sent as its midnight without zone, and read back as the same day.
+    void aPetBornOnADayWithoutMidnightIsSaved_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("born");
+        QTest::addColumn<bool>("midnightSkipped");
+        QTest::newRow("America/Santiago") << QByteArray("America/Santiago") << QDate(2016, 8, 14) << true;
+        QTest::newRow("America/Asuncion") << QByteArray("America/Asuncion") << QDate(2015, 10, 4) << true;
+        QTest::newRow("America/Havana") << QByteArray("America/Havana") << QDate(2015, 3, 8) << true;
+        QTest::newRow("Asia/Beirut") << QByteArray("Asia/Beirut") << QDate(2015, 3, 29) << true;
+        QTest::newRow("America/Sao_Paulo") << QByteArray("America/Sao_Paulo") << QDate(2015, 10, 18) << true;
+        QTest::newRow("Chile's rule, no zone files") << QByteArray("<-04>4<-03>,M9.1.6/24,M4.1.6/24") << QDate(2022, 9, 4)
+                                                     << true;
+        QTest::newRow("America/Mexico_City, an ordinary day")
+            << QByteArray("America/Mexico_City") << QDate(2015, 10, 4) << false;
+        QTest::newRow("UTC") << QByteArray("UTC0") << QDate(2016, 8, 14) << false;
+    }
+    void aPetBornOnADayWithoutMidnightIsSaved()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, born);
+        QFETCH(bool, midnightSkipped);
+        if (zone.contains('/') && !QTimeZone(zone).isValid())
+            QSKIP("this machine has no time-zone data for the zone");
+        ZoneSwitch local(zone);
+        QCOMPARE(!QDateTime(born, QTime(0, 0), Qt::LocalTime).isValid(), midnightSkipped);
+        logIn(home());
+        Pet saved = pet(1);
+        saved.Birthday = CivilDateTime::midnightOf(born);
+        server->replyTo("SavePet", 200,
+            envelope(QStringLiteral("Success"), {}, { { QStringLiteral("Pets"), listJson(QList<Pet> { saved }) } }));
+        auto screen = open();
+        fillPet(*screen, QString::number(born.day()), QString::number(born.month()), QString::number(born.year()));
+        screen->SavePetHandled();
+        WAIT_VERIFY(!screen->loader().shown());
+        const test::CapturedRequest* sent = lastTo("SavePet");
+        QVERIFY(sent);
+        QCOMPARE(recordSent(*sent, QStringLiteral("Pet")).value(QStringLiteral("Birthday")).toString(),
+            born.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00"));
+        QCOMPARE(screen->alert().contentText(), QStringLiteral("Se ha guardado la mascota"));
+        const QList<Pet> pets = AppDataConfig::Instance()->CurrentProperty->Pets;
+        QCOMPARE(pets.size(), 1);
+        QCOMPARE(pets.at(0).Birthday.date, born);
+        QCOMPARE(pets.at(0).Birthday.time, QTime(0, 0));
     }
 
     void wholeNumbersOfOptionalFields_data()

@@ -15,8 +15,11 @@
 #include "settings/ConfigurationController.h"
 #include "state/AppDataConfig.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <ctime>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -132,7 +135,8 @@ private slots:
         QCOMPARE(olivo.Vehicules.size(), 1);
         QCOMPARE(olivo.Vehicules.at(0).Plates, QStringLiteral("JAL-482-K"));
         QCOMPARE(olivo.Pets.size(), 1);
-        QCOMPARE(olivo.Pets.at(0).Birthday, QDateTime(QDate(2020, 5, 12), QTime(0, 0)));
+        QCOMPARE(olivo.Pets.at(0).Birthday.date, QDate(2020, 5, 12));
+        QCOMPARE(olivo.Pets.at(0).Birthday.time, QTime(0, 0));
         // Each entry's photo is served as a picture.
         QStringList photos { olivo.Vehicules.at(0).ImageProfile, olivo.Pets.at(0).ImageProfile };
         for (const StaffPerson& m : olivo.Staff)
@@ -250,6 +254,38 @@ private slots:
         verifyEnvelope(answer, QStringLiteral("Success"), QStringLiteral("Se ha guardado la mascota"));
         QVERIFY(
             answer->EntryAt(0).value_or(QString()).contains(QStringLiteral("\"Birthday\":\"2021-02-28T00:00:00\"")));
+    }
+
+    // A server and a client in a zone whose summer time starts at midnight (Chile's rule):
+    // 2022-09-04 has no local 00:00, yet a pet born that day is kept and comes back that day.
+    void aPetBornWhenMidnightIsSkippedIsKeptInThatZone()
+    {
+        const QByteArray chile("<-04>4<-03>,M9.1.6/24,M4.1.6/24");
+        const QByteArray previous = qgetenv("TZ");
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        const auto restore = qScopeGuard([&] {
+            if (hadZone)
+                qputenv("TZ", previous);
+            else
+                qunsetenv("TZ");
+            tzset();
+        });
+        qputenv("TZ", chile);
+        tzset();
+        QVERIFY(!QDateTime(QDate(2022, 9, 4), QTime(0, 0), Qt::LocalTime).isValid());
+        DevServer zoned(dir.filePath(QStringLiteral("zoned.sqlite")));
+        QVERIFY(zoned.start({}, { { QStringLiteral("TZ"), QString::fromLatin1(chile) } }));
+        Pet milo;
+        milo.Name = QStringLiteral("Milo");
+        milo.Birthday = CivilDateTime::midnightOf(QDate(2022, 9, 4));
+        Fields fields = home(kTenant, kTenant);
+        fields.append({ QStringLiteral("Pet"), QString::fromUtf8(json::toJson(milo)) });
+        const auto answer = postAs(zoned, kTenant, QStringLiteral("SavePet"), fields);
+        verifyEnvelope(answer, QStringLiteral("Success"), QStringLiteral("Se ha guardado la mascota"));
+        const auto pets = decodePayload<JsonList<Pet>>(answer->EntryAt(0).value_or(QString()), QStringLiteral("Pets"));
+        QVERIFY(pets && !pets->isEmpty());
+        QCOMPARE(pets->last().Birthday.date, QDate(2022, 9, 4));
+        QVERIFY(answer->EntryAt(0)->contains(QStringLiteral("\"Birthday\":\"2022-09-04T00:00:00\"")));
     }
 
     void aGardenerRegisteredOnTheSettingsScreenIsAdmittedAtTheGate()

@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// One access tag: its vehicle and plates, the state the gate sees, the tag's code and last use,
+// and its two switches, each drawn in the colour its controller gave it.
+Card {
+    id: card
+    required property var item
+    signal switchTag()
+    signal switchNotifications()
+
+    function field(name) { return card.item ? card.item.get(name).text : "" }
+    readonly property var active: card.item ? card.item.get("btnActive") : null
+    readonly property var notifications: card.item ? card.item.get("btnNotifications") : null
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            Label {
+                Layout.fillWidth: true
+                text: card.field("Brand")
+                textFormat: Text.PlainText
+                font.pixelSize: 17
+                font.bold: true
+                color: Theme.text
+                elide: Text.ElideRight
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: text !== ""
+                text: card.field("Info")
+                textFormat: Text.PlainText
+                color: Theme.muted
+                font.pixelSize: 12
+                elide: Text.ElideRight
+            }
+        }
+        Rectangle {
+            implicitWidth: statusText.implicitWidth + 16
+            implicitHeight: statusText.implicitHeight + 6
+            radius: height / 2
+            color: "transparent"
+            border.color: card.item ? card.item.get("Status").color : Theme.divider
+            Label {
+                id: statusText
+                anchors.centerIn: parent
+                text: card.field("Status")
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                font.bold: true
+                color: card.item ? card.item.get("Status").color : Theme.muted
+            }
+        }
+    }
+    GridLayout {
+        columns: 2
+        columnSpacing: 10
+        rowSpacing: 1
+        Label { text: "Placas"; color: Theme.muted; font.pixelSize: 12 }
+        Label { text: card.field("Plates"); textFormat: Text.PlainText; color: Theme.text; font.pixelSize: 12; font.bold: true }
+        Label { text: "Tag"; color: Theme.muted; font.pixelSize: 12 }
+        Label { text: card.field("Code"); textFormat: Text.PlainText; color: Theme.text; font.pixelSize: 12 }
+        Label { text: "Último uso"; color: Theme.muted; font.pixelSize: 12 }
+        Label { text: card.field("LastActivity"); textFormat: Text.PlainText; color: Theme.text; font.pixelSize: 12 }
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.topMargin: 4
+        spacing: 8
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            Layout.alignment: Qt.AlignTop
+            spacing: 2
+            Label { text: "Interruptor"; color: Theme.muted; font.pixelSize: 11 }
+            ActionButton {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 44
+                text: card.field("AdminStatus")
+                accessibleName: "Tag " + card.field("Code") + ": " + card.field("AdminStatus")
+                enabled: card.active ? card.active.enabled : false
+                foreground: card.active ? card.active.color : Theme.primary
+                background: Rectangle {
+                    radius: 8
+                    color: card.active ? Qt.rgba(card.active.color.r, card.active.color.g, card.active.color.b, 0.14) : Theme.surface
+                    border.color: card.active ? card.active.color : Theme.divider
+                    border.width: 2
+                }
+                onClicked: card.switchTag()
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            Layout.alignment: Qt.AlignTop
+            spacing: 2
+            Label { text: "Notificaciones"; color: Theme.muted; font.pixelSize: 11 }
+            ActionButton {
+                Layout.preferredHeight: 44
+                readonly property string stateText: card.notifications && card.notifications.checked ? "Activadas" : "Desactivadas"
+                Layout.fillWidth: true
+                text: stateText
+                accessibleName: "Notificaciones del tag " + card.field("Code") + ": " + stateText
+                foreground: card.notifications ? card.notifications.color : Theme.primary
+                background: Rectangle {
+                    radius: 8
+                    color: card.notifications ? Qt.rgba(card.notifications.color.r, card.notifications.color.g, card.notifications.color.b, 0.14) : Theme.surface
+                    border.color: card.notifications ? card.notifications.color : Theme.divider
+                    border.width: 2
+                }
+                onClicked: card.switchNotifications()
+            }
+        }
+    }
+}

@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Velmora
+
+// The access tags of the property's vehicles, each with its switch and its notifications.
+ScreenPage {
+    id: page
+    readonly property var ui: controller.ui
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        HeaderBar {
+            title: "Tags de acceso"
+            onBack: page.controller.Return()
+            BarButton {
+                text: "↻"
+                accessibleName: "Actualizar"
+                Material.foreground: "white"
+                onClicked: page.controller.Reload()
+            }
+        }
+        FadePanel {
+            widget: page.ui.get("lblDebtor")
+            Layout.fillWidth: true
+            implicitHeight: visible ? 44 : 0
+            Rectangle {
+                anchors.fill: parent
+                color: "#fdecea"
+                Label {
+                    anchors.fill: parent
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 12
+                    verticalAlignment: Text.AlignVCenter
+                    horizontalAlignment: Text.AlignHCenter
+                    text: page.ui.get("lblDebtor").text
+                    color: "#b3261e"
+                    font.bold: true
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+        FadePanel {
+            widget: page.ui.get("pnlList")
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            ListView {
+                id: list
+                anchors.fill: parent
+                anchors.margins: 12
+                spacing: 10
+                clip: true
+                model: page.controller.tags
+                delegate: TagCard {
+                    required property int index
+                    width: list.width
+                    onSwitchTag: page.controller.EnableTagAt(index)
+                    onSwitchNotifications: page.controller.EnableNotificationsAt(index)
+                }
+                Label {
+                    anchors.centerIn: parent
+                    visible: list.count === 0
+                    text: "No hay tags registrados"
+                    color: Theme.muted
+                }
+            }
+        }
+    }
+}
