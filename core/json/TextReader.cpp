@@ -97,7 +97,7 @@ char16_t escaped(char c)
     case 'n': return u'\n';
     case 'r': return u'\r';
     case 't': return u'\t';
-    default: return char16_t(c); // Qt reads any other escaped character as itself
+    default: return char16_t(static_cast<unsigned char>(c)); // any other escaped byte: its own code
     }
 }
 
@@ -245,10 +245,8 @@ bool TextReader::readString(StringText& out)
             const char* escape = p + 1;
             if (escape >= m_end)
                 return fail("unterminated text");
-            if (static_cast<unsigned char>(*escape) >= 0x80) {
-                m_pos = escape;
-                return fail("not UTF-8");
-            }
+            // Qt takes any other escaped byte, even one above 0x7F, as the character of that
+            // code (so the bytes after it must stand as UTF-8 on their own).
             if (*escape == 'u') {
                 if (m_end - escape < 5 || !fourHexDigits(escape + 1)) {
                     m_pos = escape;

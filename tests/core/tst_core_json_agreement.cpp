@@ -99,6 +99,7 @@ void TestJsonAgreement::edgeTexts_data()
     row("overlong UTF-8", "{\"Name\":\"\xC0\x80\",\"Type\":\"\xE0\x80\x80\"}");
     row("bad UTF-8 in an unknown key's value", "{\"X\":\"\xFF\",\"Id\":1}");
     row("escape before UTF-8", "{\"Name\":\"\\\xC3\xA9\"}");
+    row("escaped bytes above 0x7F", "{\"Name\":\"\\\xDB" "0\\\xFF\\\x80\",\"Type\":\"\\\xC3\"}");
     row("bad \\u escape", R"({"Name":"\u12G4"})");
     row("short \\u escape", R"({"Name":"\u12"})");
     row("long text with escapes", "{\"Name\":\"" + QByteArray("ab\\\"cd\\n\xC3\xA9 ").repeated(400) + "\"}");
