@@ -1,6 +1,7 @@
 // Decoding an answer that carries 10,000 properties into records, against a plain
-// QJsonDocument parse of the same bytes (the envelope, then its inner value) in the same run.
-// Prints both times and their ratio against the budget; it is not a pass/fail test.
+// QJsonDocument parse of the same bytes (the envelope, then its inner value) in the same run, and
+// the same decoding through a QJsonDocument (the reader before the direct one). Prints the times
+// and the ratios against the budget; it is not a pass/fail test.
 //
 //   bench_json [--records N] [--runs N]
 
@@ -24,7 +25,8 @@ using namespace velmora;
 
 namespace {
 
-constexpr double kBudget = 1.5;
+constexpr double kBudget = 1.0;
+constexpr double kAim = 0.5;
 
 AssociationNeighbor association(int i)
 {
@@ -131,10 +133,37 @@ qsizetype decodeRecords(const QByteArray& body)
     return list ? list->size() : -1;
 }
 
-double median(std::vector<double> v)
+// The same decoding through a QJsonDocument first, as the client read answers before the direct
+// reader: the "before" figure.
+qsizetype decodeRecordsThroughDocument(const QByteArray& body)
+{
+    const auto envelope = json::fromJsonThroughDocument<ResponseAPI>(body);
+    const auto value = envelope ? envelope->Entry(QStringLiteral("Properties")) : std::nullopt;
+    if (!value)
+        return -1;
+    const auto list = json::fromJsonThroughDocument<JsonList<NeighborProperty>>(value->toUtf8());
+    return list ? list->size() : -1;
+}
+
+struct Spread {
+    double min;
+    double median;
+    double max;
+};
+
+Spread spreadOf(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return {v.front(), v[v.size() / 2], v.back()};
+}
+
+// The ratio of each run to the baseline of the same round.
+std::vector<double> ratios(const std::vector<double>& times, const std::vector<double>& baseline)
+{
+    std::vector<double> out;
+    for (std::size_t i = 0; i < times.size(); ++i)
+        out.push_back(times[i] / baseline[i]);
+    return out;
 }
 
 } // namespace
@@ -153,29 +182,42 @@ int main(int argc, char* argv[])
 
     const QByteArray body = answerWith(records);
     std::printf("answer: %d properties, %.1f MB\n", records, body.size() / 1e6);
-    if (plainParse(body) != records || decodeRecords(body) != records) {
+    if (plainParse(body) != records || decodeRecords(body) != records || decodeRecordsThroughDocument(body) != records) {
         std::fprintf(stderr, "bench_json: the answer does not decode to %d records\n", records);
         return 1;
     }
 
-    // Alternate the two so that both see the same state of the machine.
+    // Interleave the three so that all see the same state of the machine.
     std::vector<double> baseline;
     std::vector<double> decoding;
+    std::vector<double> throughDocument;
     QElapsedTimer clock;
+    const auto time = [&](auto&& run, std::vector<double>& into) {
+        clock.start();
+        run(body);
+        into.push_back(clock.nsecsElapsed() / 1e6);
+    };
     for (int run = 0; run < runs; ++run) {
-        clock.start();
-        plainParse(body);
-        baseline.push_back(clock.nsecsElapsed() / 1e6);
-        clock.start();
-        decodeRecords(body);
-        decoding.push_back(clock.nsecsElapsed() / 1e6);
+        time(plainParse, baseline);
+        time(decodeRecords, decoding);
+        time(decodeRecordsThroughDocument, throughDocument);
     }
-    const double base = median(baseline);
-    const double decode = median(decoding);
-    const double ratio = decode / base;
-    std::printf("plain QJsonDocument parse (envelope + inner value): median %.1f ms over %d runs\n", base, runs);
-    std::printf("decoding into records (envelope + NeighborProperty list): median %.1f ms\n", decode);
-    std::printf("ratio %.2f, budget %.2f: %s\n", ratio, kBudget, ratio <= kBudget ? "within budget" : "OVER BUDGET");
+    const Spread base = spreadOf(baseline);
+    const Spread decode = spreadOf(decoding);
+    const Spread before = spreadOf(throughDocument);
+    const Spread ratio = spreadOf(ratios(decoding, baseline));
+    const Spread beforeRatio = spreadOf(ratios(throughDocument, baseline));
+    std::printf("plain QJsonDocument parse (envelope + inner value): median %.1f ms (%.1f to %.1f) over %d runs\n",
+                base.median, base.min, base.max, runs);
+    std::printf("decoding into records, direct reader (envelope + NeighborProperty list): median %.1f ms (%.1f to %.1f)\n",
+                decode.median, decode.min, decode.max);
+    std::printf("decoding into records through a QJsonDocument (before): median %.1f ms (%.1f to %.1f)\n",
+                before.median, before.min, before.max);
+    std::printf("ratio of the medians %.2f (per run %.2f to %.2f, median %.2f); through a document %.2f (per run %.2f to %.2f)\n",
+                decode.median / base.median, ratio.min, ratio.max, ratio.median, before.median / base.median,
+                beforeRatio.min, beforeRatio.max);
+    const double result = decode.median / base.median;
+    std::printf("budget %.2f (aim %.2f): %s\n", kBudget, kAim, result <= kBudget ? "within budget" : "OVER BUDGET");
     // With TZ unset, glibc checks /etc/localtime again at every local-time conversion (one per
     // date-time with an offset): that alone costs about 0.08 of the ratio here.
     std::printf("TZ %s\n", qEnvironmentVariableIsSet("TZ") ? qPrintable(QStringLiteral("is \"%1\"").arg(qEnvironmentVariable("TZ")))

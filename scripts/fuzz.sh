@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-5}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(envelope records preferences form)
+[ ${#targets[@]} -eq 0 ] && targets=(envelope records preferences form agreement)
 
 if ! command -v clang++-15 >/dev/null || ! ls /usr/lib/llvm-15/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
   echo "fuzz: clang++-15 with libFuzzer is not installed (scripts/install-deps.sh); skipped"
@@ -34,7 +34,10 @@ for name in "${targets[@]}"; do
   work="build-fuzz/corpus/$name"
   mkdir -p "$work"
   log="build-fuzz/fuzz_$name.log"
-  build-fuzz/bin/"fuzz_$name" "$work" "fuzz/corpus/$name" -max_total_time="$seconds" -timeout=10 \
+  seeds=("fuzz/corpus/$name")
+  # The agreement target reads the records target's seeds too (the same first-byte format).
+  [ "$name" = agreement ] && seeds+=("fuzz/corpus/records")
+  build-fuzz/bin/"fuzz_$name" "$work" "${seeds[@]}" -max_total_time="$seconds" -timeout=10 \
     -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$name-" \
     >"$log" 2>&1
   rc=$?

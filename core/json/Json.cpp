@@ -12,21 +12,15 @@ namespace velmora::json {
 
 namespace {
 
-bool wrongType(DecodeError& err, const char* expected)
-{
-    err.reason = QStringLiteral("%1 was expected").arg(QLatin1StringView(expected));
-    return false;
-}
+using detail::wrongType;
 
 bool decodeInteger(const QJsonValue& v, qint64 min, qint64 max, qint64& out, DecodeError& err)
 {
     if (!v.isDouble())
         return wrongType(err, "a number");
     const double d = v.toDouble();
-    if (std::trunc(d) != d || d < double(min) || d > double(max)) {
-        err.reason = QStringLiteral("%1 is not a whole number in range").arg(d);
+    if (!detail::wholeNumberInRange(d, min, max, err))
         return false;
-    }
     out = v.toInteger(qint64(d));
     return true;
 }
@@ -81,6 +75,42 @@ void appendEscaped(QByteArray& out, const QString& s)
 
 } // namespace
 
+bool detail::wrongType(DecodeError& err, const char* expected)
+{
+    err.reason = QStringLiteral("%1 was expected").arg(QLatin1StringView(expected));
+    return false;
+}
+
+bool detail::wholeNumberInRange(double value, qint64 min, qint64 max, DecodeError& err)
+{
+    if (std::trunc(value) == value && value >= double(min) && value <= double(max))
+        return true;
+    err.reason = QStringLiteral("%1 is not a whole number in range").arg(value);
+    return false;
+}
+
+bool detail::civilDateTimeFromText(const QString& text, CivilDateTime& out, DecodeError& err)
+{
+    const auto parsed = parseCivilDateTime(text);
+    if (!parsed) {
+        err.reason = QStringLiteral("\"%1\" is not an ISO 8601 date-time").arg(text);
+        return false;
+    }
+    out = *parsed;
+    return true;
+}
+
+bool detail::dateTimeFromText(const QString& text, QDateTime& out, DecodeError& err)
+{
+    const auto parsed = parseDateTime(text);
+    if (!parsed) {
+        err.reason = QStringLiteral("\"%1\" is not an ISO 8601 date-time").arg(text);
+        return false;
+    }
+    out = *parsed;
+    return true;
+}
+
 bool decodeValue(const QJsonValue& v, int& out, DecodeError& err)
 {
     qint64 wide = 0;
@@ -123,35 +153,23 @@ bool decodeValue(const QJsonValue& v, QString& out, DecodeError& err)
     return true;
 }
 
+bool decodeValue(const QJsonValue& v, CivilDateTime& out, DecodeError& err)
+{
+    if (!v.isString())
+        return wrongType(err, "a date-time text");
+    return detail::civilDateTimeFromText(v.toString(), out, err);
+}
+
 bool decodeValue(const QJsonValue& v, QDateTime& out, DecodeError& err)
 {
     if (!v.isString())
         return wrongType(err, "a date-time text");
-    const auto parsed = parseDateTime(v.toString());
-    if (!parsed) {
-        err.reason = QStringLiteral("\"%1\" is not an ISO 8601 date-time").arg(v.toString());
-        return false;
-    }
-    out = *parsed;
-    return true;
+    return detail::dateTimeFromText(v.toString(), out, err);
 }
 
 bool decodeValue(const QJsonValue& v, QJsonValue& out, DecodeError&)
 {
     out = v;
-    return true;
-}
-
-bool decodeValue(const QJsonValue& v, CivilDateTime& out, DecodeError& err)
-{
-    if (!v.isString())
-        return wrongType(err, "a date-time text");
-    const auto parsed = parseCivilDateTime(v.toString());
-    if (!parsed) {
-        err.reason = QStringLiteral("\"%1\" is not an ISO 8601 date-time").arg(v.toString());
-        return false;
-    }
-    out = *parsed;
     return true;
 }
 
@@ -166,15 +184,25 @@ QJsonValue encodeValue(const CivilDateTime& v) { return QJsonValue(formatCivilDa
 
 namespace {
 
+// A code unit of a QStringView or a QLatin1StringView.
+template <class View>
+char16_t unit(View text, qsizetype pos)
+{
+    return char16_t(text[pos].unicode());
+}
+
+bool isDigitUnit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
 // Reads `count` digits at `pos`; -1 when any is not a digit.
-int digits(QStringView text, qsizetype pos, int count)
+template <class View>
+int digits(View text, qsizetype pos, int count)
 {
     if (pos + count > text.size())
         return -1;
     int value = 0;
     for (int i = 0; i < count; ++i) {
-        const char16_t c = text[pos + i].unicode();
-        if (c < u'0' || c > u'9')
+        const char16_t c = unit(text, pos + i);
+        if (!isDigitUnit(c))
             return -1;
         value = value * 10 + (c - u'0');
     }
@@ -191,23 +219,26 @@ struct IsoParts {
     int offsetSeconds = 0;
 };
 
-std::optional<IsoParts> readCommonIso(QStringView t)
+template <class View>
+std::optional<IsoParts> readCommonIso(View view)
 {
-    if (t.size() < 19 || t[4] != u'-' || t[7] != u'-' || (t[10] != u'T' && t[10] != u' ') || t[13] != u':' || t[16] != u':')
+    const auto t = [view](qsizetype i) { return unit(view, i); };
+    if (view.size() < 19 || t(4) != u'-' || t(7) != u'-' || (t(10) != u'T' && t(10) != u' ') || t(13) != u':'
+        || t(16) != u':')
         return std::nullopt;
-    const int year = digits(t, 0, 4), month = digits(t, 5, 2), day = digits(t, 8, 2);
-    const int hour = digits(t, 11, 2), minute = digits(t, 14, 2), second = digits(t, 17, 2);
+    const int year = digits(view, 0, 4), month = digits(view, 5, 2), day = digits(view, 8, 2);
+    const int hour = digits(view, 11, 2), minute = digits(view, 14, 2), second = digits(view, 17, 2);
     if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
         return std::nullopt;
     qsizetype pos = 19;
     int msec = 0;
-    if (pos < t.size() && t[pos] == u'.') {
+    if (pos < view.size() && t(pos) == u'.') {
         ++pos;
         int kept = 0;
         const qsizetype start = pos;
-        while (pos < t.size() && t[pos].isDigit()) {
+        while (pos < view.size() && QChar(t(pos)).isDigit()) {
             if (kept < 3) {
-                msec = msec * 10 + (t[pos].unicode() - u'0');
+                msec = msec * 10 + (t(pos) - u'0');
                 ++kept;
             }
             ++pos;
@@ -220,28 +251,29 @@ std::optional<IsoParts> readCommonIso(QStringView t)
     IsoParts parts{QDate(year, month, day), QTime(hour, minute, second, msec)};
     if (!parts.date.isValid() || !parts.time.isValid())
         return std::nullopt;
-    if (pos == t.size())
+    if (pos == view.size())
         return parts;
-    if ((t[pos] == u'Z' || t[pos] == u'z') && pos + 1 == t.size()) {
+    if ((t(pos) == u'Z' || t(pos) == u'z') && pos + 1 == view.size()) {
         parts.zone = Zone::Utc;
         return parts;
     }
-    if (t[pos] != u'+' && t[pos] != u'-')
+    if (t(pos) != u'+' && t(pos) != u'-')
         return std::nullopt;
-    const int sign = t[pos] == u'-' ? -1 : 1;
-    const int offsetHours = digits(t, pos + 1, 2);
-    const bool colon = pos + 3 < t.size() && t[pos + 3] == u':';
-    const int offsetMinutes = digits(t, pos + (colon ? 4 : 3), 2);
-    if (offsetHours < 0 || offsetMinutes < 0 || pos + (colon ? 6 : 5) != t.size())
+    const int sign = t(pos) == u'-' ? -1 : 1;
+    const int offsetHours = digits(view, pos + 1, 2);
+    const bool colon = pos + 3 < view.size() && t(pos + 3) == u':';
+    const int offsetMinutes = digits(view, pos + (colon ? 4 : 3), 2);
+    if (offsetHours < 0 || offsetMinutes < 0 || pos + (colon ? 6 : 5) != view.size())
         return std::nullopt;
     parts.zone = Zone::Offset;
     parts.offsetSeconds = sign * (offsetHours * 3600 + offsetMinutes * 60);
     return parts;
 }
 
-std::optional<QDateTime> parseCommonIso(QStringView t)
+template <class View>
+std::optional<QDateTime> parseCommonIso(View view)
 {
-    const auto parts = readCommonIso(t);
+    const auto parts = readCommonIso(view);
     if (!parts)
         return std::nullopt;
     switch (parts->zone) {
@@ -264,6 +296,19 @@ QDate readIsoDate(QStringView t)
 }
 
 } // namespace
+
+std::optional<QDateTime> parseCommonDateTime(QLatin1StringView ascii)
+{
+    // QStringView::trimmed() on ASCII: the same characters go.
+    const auto isSpace = [](QLatin1Char c) { return c.toLatin1() == ' ' || (c.toLatin1() >= '\t' && c.toLatin1() <= '\r'); };
+    while (!ascii.isEmpty() && isSpace(ascii.front()))
+        ascii = ascii.sliced(1);
+    while (!ascii.isEmpty() && isSpace(ascii.back()))
+        ascii.chop(1);
+    if (ascii.isEmpty() || ascii.startsWith(kZeroDate))
+        return QDateTime();
+    return parseCommonIso(ascii);
+}
 
 std::optional<QDateTime> parseDateTime(const QString& raw)
 {

@@ -4,10 +4,16 @@
 // ignores unknown keys and leaves absent or null fields at their empty value; a value of the
 // wrong JSON type fails the whole decoding. Encoding writes every field in declared order,
 // nulls included.
+//
+// Text is decoded straight from its bytes (TextDecode.h); the decoders from QJsonValue below
+// serve fields kept as JSON values and the reader through a QJsonDocument, which stays as the
+// reference the direct reader must agree with.
 
 #include "dates/CivilDateTime.h"
+#include "json/DecodeError.h"
 #include "json/JsonList.h"
 #include "json/Record.h"
+#include "json/TextDecode.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -20,13 +26,6 @@
 #include <tuple>
 
 namespace velmora::json {
-
-// Why a decoding failed: the path of the field and what was wrong.
-struct DecodeError {
-    QString path;
-    QString reason;
-    QString toString() const { return path.isEmpty() ? reason : path + QStringLiteral(": ") + reason; }
-};
 
 // ---- scalars -------------------------------------------------------------------------------
 
@@ -51,6 +50,9 @@ QJsonValue encodeValue(const CivilDateTime& v);
 // The date-time rules: an offset is converted to local time, "Z" stays UTC, no zone stays
 // as written. "0001-01-01T00:00:00" and null read as the empty date-time.
 std::optional<QDateTime> parseDateTime(const QString& text);
+// The same rules for a text of plain ASCII in the usual shape (yyyy-MM-ddTHH:mm:ss, a fraction,
+// a zone), read without making a QString; nullopt for any other shape, which parseDateTime reads.
+std::optional<QDateTime> parseCommonDateTime(QLatin1StringView ascii);
 // ISO 8601 with seconds; milliseconds only when present; "Z" or the offset only when the value
 // carries a zone. The empty date-time is written as "0001-01-01T00:00:00".
 QString formatDateTime(const QDateTime& value);
@@ -82,12 +84,9 @@ template <class T>
 QJsonValue encodeValue(const std::optional<T>& value);
 
 namespace detail {
-inline void prefix(DecodeError& err, const QString& head)
-{
-    err.path = err.path.isEmpty() ? head
-               : err.path.startsWith(QLatin1Char('[')) ? head + err.path
-                                                       : head + QLatin1Char('.') + err.path;
-}
+// A date-time field's text by the rules above, or the reason why it is none.
+bool dateTimeFromText(const QString& text, QDateTime& out, DecodeError& err);
+bool civilDateTimeFromText(const QString& text, CivilDateTime& out, DecodeError& err);
 } // namespace detail
 
 template <IsRecord R>
@@ -277,6 +276,20 @@ std::optional<QJsonValue> parseJsonText(const QByteArray& text, DecodeError& err
 template <class T>
 std::optional<T> fromJson(const QByteArray& text, DecodeError* error = nullptr)
 {
+    return text::fromText<T>(QByteArrayView(text), error);
+}
+
+template <class T>
+std::optional<T> fromJson(QByteArrayView text, DecodeError* error)
+{
+    return text::fromText<T>(text, error);
+}
+
+// The same decoding through a QJsonDocument parsed first: the slower reference the direct reader
+// is held to (same values, same failures, same paths).
+template <class T>
+std::optional<T> fromJsonThroughDocument(const QByteArray& text, DecodeError* error = nullptr)
+{
     DecodeError err;
     std::optional<T> result;
     if (const auto parsed = parseJsonText(text, err)) {
@@ -287,12 +300,6 @@ std::optional<T> fromJson(const QByteArray& text, DecodeError* error = nullptr)
     if (!result && error)
         *error = err;
     return result;
-}
-
-template <class T>
-std::optional<T> fromJson(QByteArrayView text, DecodeError* error)
-{
-    return fromJson<T>(text.toByteArray(), error);
 }
 
 template <class T>
