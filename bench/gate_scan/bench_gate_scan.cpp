@@ -15,9 +15,9 @@
 #include "state/AppDataConfig.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
@@ -36,7 +36,10 @@ constexpr int kInViewBudget = 1; // the request leaves during the first frame's 
 constexpr int kEnteringBudget = kFramesPerPass + 1;
 
 // The request leaves the client when ServerConnect builds it.
-bool validationSent() { return ServerConnect::Instance()->connection.endpoint == QLatin1String("ValidateAccessCode"); }
+bool validationSent()
+{
+    return ServerConnect::Instance()->connection.endpoint == QLatin1String("ValidateAccessCode");
+}
 
 struct Run {
     int readOn = 0; // frames shown with the code in view, up to the one whose pass read it
@@ -95,15 +98,13 @@ std::optional<Run> runOnce(const QImage& empty, const QImage& code, int entering
     return run;
 }
 
-template <class T>
-T median(std::vector<T> v)
+template <class T> T median(std::vector<T> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-template <class T>
-T worst(const std::vector<T>& v)
+template <class T> T worst(const std::vector<T>& v)
 {
     return *std::max_element(v.begin(), v.end());
 }
@@ -136,7 +137,8 @@ void report(const char* what, const Runs& runs, int budget, bool onWorst)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv(
+        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("velmora.*.info=false"));
     const QImage code = test::frameAround(test::qrPicture(QStringLiteral("K7M2QX"), 256));

@@ -82,8 +82,8 @@ Spread spreadOf(std::vector<double> v)
 
 void reportTime(const char* what, const Spread& ms)
 {
-    std::printf("  %-34s median %7.2f ms (min %.2f, max %.2f) = %.3f of the 250 ms interval\n", what, ms.median,
-        ms.min, ms.max, ms.median / kPassIntervalMs);
+    std::printf("  %-34s median %7.2f ms (min %.2f, max %.2f) = %.3f of the 250 ms interval\n", what, ms.median, ms.min,
+        ms.max, ms.median / kPassIntervalMs);
 }
 
 // The ratios of the pass to the reference pass, run by run.
@@ -115,7 +115,8 @@ void reportAwkwardPictures(const char* what, const Pass& pass, const QList<test:
         else
             missed << picture.name;
     }
-    std::printf("  %-10s %d of %d (%.1f%%)", what, right, int(pictures.size()), 100.0 * right / double(pictures.size()));
+    std::printf(
+        "  %-10s %d of %d (%.1f%%)", what, right, int(pictures.size()), 100.0 * right / double(pictures.size()));
     std::printf(missed.isEmpty() ? "\n" : "; missed: %s\n", qPrintable(missed.join(QStringLiteral("; "))));
 }
 

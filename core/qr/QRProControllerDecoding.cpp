@@ -107,8 +107,7 @@ QImage shrunkGrey(const QImage& frame, QPoint origin, int side, int step)
     return grey;
 }
 
-template <bool redLow>
-QImage shrunkFourBytes(const QImage& frame, QPoint origin, int side, int step)
+template <bool redLow> QImage shrunkFourBytes(const QImage& frame, QPoint origin, int side, int step)
 {
     switch (step) {
     case 1:

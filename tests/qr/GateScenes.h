@@ -121,7 +121,8 @@ inline QImage shotOf(const QString& text, const CodeShot& shot, QSize size = kGa
         const qreal w = code.width(), h = code.height();
         const QPolygonF corners { QPointF(0, 0), QPointF(w, 0), QPointF(w, h), QPointF(0, h) };
         QTransform::quadToQuad(corners, quad, place);
-        painter.setTransform(place * QTransform().rotate(shot.angle) * QTransform::fromTranslate(centre.x(), centre.y()));
+        painter.setTransform(
+            place * QTransform().rotate(shot.angle) * QTransform::fromTranslate(centre.x(), centre.y()));
         painter.drawImage(0, 0, code);
     }
     frame = boxBlurred(boxBlurred(frame, shot.blur), shot.blur / 2);

@@ -22,8 +22,8 @@ QString readBy(QRProController::PassResult result)
 
 QString passOver(const QImage& frame)
 {
-    return readBy(QRProController::DecodeSample(
-        QRProController::SampleSquare(frame, std::min(frame.width(), frame.height()))));
+    return readBy(
+        QRProController::DecodeSample(QRProController::SampleSquare(frame, std::min(frame.width(), frame.height()))));
 }
 
 } // namespace
@@ -85,7 +85,8 @@ void TestQrRead::sampleSizes_data()
     QTest::newRow("1080p: a third, with its middle") << QSize(1920, 1080) << 1080 << QSize(360, 360) << QSize(240, 240);
     QTest::newRow("VGA: as it is, no middle") << QSize(640, 480) << 480 << QSize(480, 480) << QSize(0, 0);
     QTest::newRow("a block wider than the frame") << QSize(640, 480) << 640 << QSize(480, 480) << QSize(0, 0);
-    QTest::newRow("a huge frame: steps of at most 16") << QSize(6000, 6000) << 6000 << QSize(375, 375) << QSize(240, 240);
+    QTest::newRow("a huge frame: steps of at most 16")
+        << QSize(6000, 6000) << 6000 << QSize(375, 375) << QSize(240, 240);
 }
 
 void TestQrRead::sampleSizes()
@@ -118,7 +119,8 @@ void TestQrRead::awkwardPicturesReadAtLeastAsWell()
         if (readBy(test::referencePass(picture.frame)) == picture.expected)
             ++referenceRight;
     }
-    qInfo("read %d, the reference %d; missed: %s", passRight, referenceRight, qPrintable(missed.join(QStringLiteral("; "))));
+    qInfo("read %d, the reference %d; missed: %s", passRight, referenceRight,
+        qPrintable(missed.join(QStringLiteral("; "))));
     QVERIFY2(passRight >= referenceRight, qPrintable(missed.join(QStringLiteral("; "))));
 }
 
