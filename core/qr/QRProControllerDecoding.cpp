@@ -62,27 +62,24 @@ QImage shrunkFourBytes(const QImage& frame, QPoint origin, int side, int runtime
     QImage grey(side / step, side / step, QImage::Format_Grayscale8);
     const int width = grey.width();
     const BlockGrey toGrey(uint(step * step));
-    std::vector<quint32> pairs(static_cast<size_t>(width)), greens(static_cast<size_t>(width));
+    std::vector<const quint32*> lines(static_cast<size_t>(step));
     for (int y = 0; y < grey.height(); ++y) {
-        std::fill(pairs.begin(), pairs.end(), 0u);
-        std::fill(greens.begin(), greens.end(), 0u);
         for (int dy = 0; dy < step; ++dy) {
-            const auto* line = reinterpret_cast<const quint32*>(frame.constScanLine(origin.y() + y * step + dy));
-            line += origin.x();
-            for (int x = 0; x < width; ++x) {
-                quint32 pair = 0, green = 0;
-                for (int dx = 0; dx < step; ++dx, ++line) {
-                    pair += *line & 0x00ff00ffu;
-                    green += (*line >> 8) & 0xffu;
-                }
-                pairs[size_t(x)] += pair;
-                greens[size_t(x)] += green;
-            }
+            const uchar* line = frame.constScanLine(origin.y() + y * step + dy);
+            lines[size_t(dy)] = reinterpret_cast<const quint32*>(line) + origin.x();
         }
         uchar* out = grey.scanLine(y);
         for (int x = 0; x < width; ++x) {
-            const uint low = pairs[size_t(x)] & 0xffffu, high = pairs[size_t(x)] >> 16;
-            out[x] = redLow ? toGrey(low, greens[size_t(x)], high) : toGrey(high, greens[size_t(x)], low);
+            quint32 pair = 0, green = 0;
+            for (int dy = 0; dy < step; ++dy) {
+                const quint32* block = lines[size_t(dy)] + x * step;
+                for (int dx = 0; dx < step; ++dx) {
+                    pair += block[dx] & 0x00ff00ffu;
+                    green += (block[dx] >> 8) & 0xffu;
+                }
+            }
+            const uint low = pair & 0xffffu, high = pair >> 16;
+            out[x] = redLow ? toGrey(low, green, high) : toGrey(high, green, low);
         }
     }
     return grey;
