@@ -1,16 +1,17 @@
-// The QR component's own costs, as shares of the interval between two decoding passes (15
-// frames at 60 fps, 250 ms): one decoding pass over the centred square of a 1280 x 720 camera
+// The QR component's own costs: one decoding pass over the centred square of a 1280 x 720 camera
 // frame that holds a code, the same pass over a frame without any code (the common case at the
-// gate), and the encoding of a six-character code to 512 px with a logo. Medians over runs.
+// gate), and the encoding of a six-character code to 512 px with a logo; and how many of a set of
+// awkward pictures a pass reads. The reference pass (the one the camera path ran before its grey
+// sample) is timed interleaved in the same run: budgets are ratios to it.
 
-#include "QrPictures.h"
+#include "GateScenes.h"
+#include "ReferencePass.h"
 
 #include "qr/QRProController.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,45 +19,23 @@
 #include <vector>
 
 using namespace velmora;
+using Pass = std::function<QRProController::PassResult(const QImage&)>;
 
 namespace {
 
 constexpr double kPassIntervalMs = 15.0 * 1000.0 / 60.0; // 250 ms
-constexpr double kDecodeBudget = 0.25;
-constexpr QSize kFrameSize(1280, 720);
+constexpr QSize kFrameSize = test::kGateFrameSize;
 const QString kCode = QStringLiteral("K7M2QX");
 
-// A gate scene without a code: a sky-to-ground gradient with a few cars, posts and signs, the
-// same for every run.
-QImage gateScene()
-{
-    QImage frame(kFrameSize, QImage::Format_RGB32);
-    QPainter painter(&frame);
-    QLinearGradient light(0, 0, 0, kFrameSize.height());
-    light.setColorAt(0, QColor(150, 180, 210));
-    light.setColorAt(1, QColor(70, 70, 60));
-    painter.fillRect(frame.rect(), light);
-    QRandomGenerator random(20261224);
-    for (int i = 0; i < 40; ++i) {
-        painter.setBrush(QColor::fromRgb(random.bounded(256), random.bounded(256), random.bounded(256)));
-        painter.setPen(Qt::NoPen);
-        const QRect shape(random.bounded(kFrameSize.width()), random.bounded(kFrameSize.height()),
-            20 + random.bounded(240), 10 + random.bounded(160));
-        if (i % 2)
-            painter.drawEllipse(shape);
-        else
-            painter.drawRect(shape);
-    }
-    painter.setPen(Qt::white);
-    painter.setFont(QFont(QStringLiteral("Sans"), 28));
-    painter.drawText(QRect(400, 80, 480, 60), Qt::AlignCenter, QStringLiteral("ACCESO VISITAS"));
-    return frame;
-}
+// The reference pass took 5.0 ms with a code and 12.5 ms without on a quiet machine; the budgets
+// of 10 ms and 5 ms are these ratios to it.
+constexpr double kCodeBudget = 10.0 / 5.0;
+constexpr double kNoCodeBudget = 5.0 / 12.5;
 
 // The scene with a visitor's phone held up to the camera, its screen showing the code.
 QImage gateSceneWithCode()
 {
-    QImage frame = gateScene();
+    QImage frame = test::gateScene();
     const QImage code = test::qrPicture(kCode, 300);
     QPainter painter(&frame);
     painter.fillRect(QRect((kFrameSize.width() - 340) / 2, (kFrameSize.height() - 340) / 2, 340, 340), Qt::white);
@@ -77,7 +56,7 @@ QImage logo()
     return picture;
 }
 
-// The pass the camera path runs: the centred square (the frame's height), then the read.
+// The pass the camera path runs: the sample of the centred square (the frame's height), then the read.
 QRProController::PassResult decodingPass(const QImage& frame)
 {
     return QRProController::DecodeSample(QRProController::SampleSquare(frame, std::min(frame.width(), frame.height())));
@@ -101,14 +80,44 @@ Spread spreadOf(std::vector<double> v)
     return { v.front(), v[v.size() / 2], v.back() };
 }
 
-void report(const char* what, const Spread& ms, double budget)
+void reportTime(const char* what, const Spread& ms)
 {
-    const double share = ms.median / kPassIntervalMs;
-    std::printf("%-28s median %7.2f ms (min %.2f, max %.2f) = %.3f of the 250 ms interval", what, ms.median, ms.min,
-        ms.max, share);
-    if (budget > 0)
-        std::printf(" (budget %.2f) %s", budget, share <= budget ? "within budget" : "OVER BUDGET");
-    std::printf("\n");
+    std::printf("  %-34s median %7.2f ms (min %.2f, max %.2f) = %.3f of the 250 ms interval\n", what, ms.median, ms.min,
+        ms.max, ms.median / kPassIntervalMs);
+}
+
+// The ratios of the pass to the reference pass, run by run.
+void reportRatio(const char* what, const std::vector<double>& pass, const std::vector<double>& reference, double budget)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < pass.size(); ++i)
+        ratios.push_back(pass[i] / reference[i]);
+    const Spread r = spreadOf(ratios);
+    std::printf("  %-34s ratio to the reference: median %.2f (min %.2f, max %.2f), budget %.2f: %s\n", what, r.median,
+        r.min, r.max, budget, r.median <= budget ? "within budget" : "OVER BUDGET");
+}
+
+bool reads(const Pass& pass, const QImage& frame, const QString& expected)
+{
+    const QRProController::PassResult result = pass(frame);
+    const QString read = result.kind == QRProController::PassResult::Kind::Found ? result.text : QString();
+    return read == expected;
+}
+
+// How many of the awkward pictures a pass reads as expected; the ones it misses are listed.
+void reportAwkwardPictures(const char* what, const Pass& pass, const QList<test::AwkwardPicture>& pictures)
+{
+    int right = 0;
+    QStringList missed;
+    for (const test::AwkwardPicture& picture : pictures) {
+        if (reads(pass, picture.frame, picture.expected))
+            ++right;
+        else
+            missed << picture.name;
+    }
+    std::printf(
+        "  %-10s %d of %d (%.1f%%)", what, right, int(pictures.size()), 100.0 * right / double(pictures.size()));
+    std::printf(missed.isEmpty() ? "\n" : "; missed: %s\n", qPrintable(missed.join(QStringLiteral("; "))));
 }
 
 } // namespace
@@ -119,35 +128,43 @@ int main(int argc, char* argv[])
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
 
     const QImage withCode = gateSceneWithCode();
-    const QImage withoutCode = gateScene();
+    const QImage withoutCode = test::gateScene();
     QRProController encoder;
     encoder.enableDecoding = false;
     encoder.e_QRLogoTex = logo();
 
     // Each run must see what the camera path would see, or the figures mean nothing.
-    const QRProController::PassResult found = decodingPass(withCode);
-    if (found.kind != QRProController::PassResult::Kind::Found || found.text != kCode) {
-        std::fprintf(stderr, "the frame's code was not read\n");
-        return 1;
-    }
-    if (decodingPass(withoutCode).kind != QRProController::PassResult::Kind::NoSymbol) {
-        std::fprintf(stderr, "a code was read in the frame without one\n");
-        return 1;
+    for (const Pass& pass : { Pass(decodingPass), Pass(test::referencePass) }) {
+        if (!reads(pass, withCode, kCode) || !reads(pass, withoutCode, QString())) {
+            std::fprintf(stderr, "a pass misread the gate scenes\n");
+            return 1;
+        }
     }
     if (encoder.Encode(kCode) != 0) {
         std::fprintf(stderr, "the code was not encoded\n");
         return 1;
     }
 
-    std::vector<double> decodeCode, decodeEmpty, encode;
-    for (int i = 0; i < runs; ++i) { // interleaved, so that all three see the same machine state
-        decodeCode.push_back(millisecondsOf([&] { decodingPass(withCode); }));
-        decodeEmpty.push_back(millisecondsOf([&] { decodingPass(withoutCode); }));
+    std::vector<double> code, noCode, referenceCode, referenceNoCode, encode;
+    for (int i = 0; i < runs; ++i) { // interleaved, so that all see the same machine state
+        code.push_back(millisecondsOf([&] { decodingPass(withCode); }));
+        referenceCode.push_back(millisecondsOf([&] { test::referencePass(withCode); }));
+        noCode.push_back(millisecondsOf([&] { decodingPass(withoutCode); }));
+        referenceNoCode.push_back(millisecondsOf([&] { test::referencePass(withoutCode); }));
         encode.push_back(millisecondsOf([&] { encoder.Encode(kCode); }));
     }
     std::printf("QR on a %dx%d frame, %d runs:\n", kFrameSize.width(), kFrameSize.height(), runs);
-    report("decoding pass, code in view", spreadOf(decodeCode), kDecodeBudget);
-    report("decoding pass, no code", spreadOf(decodeEmpty), 0);
-    report("encoding, 512 px with logo", spreadOf(encode), 0);
+    reportTime("decoding pass, code in view", spreadOf(code));
+    reportTime("reference pass, code in view", spreadOf(referenceCode));
+    reportRatio("decoding pass, code in view", code, referenceCode, kCodeBudget);
+    reportTime("decoding pass, no code", spreadOf(noCode));
+    reportTime("reference pass, no code", spreadOf(referenceNoCode));
+    reportRatio("decoding pass, no code", noCode, referenceNoCode, kNoCodeBudget);
+    reportTime("encoding, 512 px with logo", spreadOf(encode));
+
+    const QList<test::AwkwardPicture> pictures = test::awkwardPictures();
+    std::printf("awkward pictures read as expected:\n");
+    reportAwkwardPictures("pass", decodingPass, pictures);
+    reportAwkwardPictures("reference", test::referencePass, pictures);
     return 0;
 }

@@ -1,5 +1,3 @@
-#define ZX_USE_UTF8 // Result::text() as UTF-8
-
 #include "qr/QRProController.h"
 
 #include "platform/CameraFeed.h"
@@ -8,7 +6,6 @@
 
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
-#include <ZXing/ReadBarcode.h>
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -16,7 +13,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <optional>
 
 Q_LOGGING_CATEGORY(lcQr, "velmora.qr")
 
@@ -42,48 +38,7 @@ bool lettersAndDigits(const QString& text)
     return alnum.match(text).hasMatch();
 }
 
-// No formats means every symbology the reader knows.
-std::optional<QString> readSample(const QImage& sample, ZXing::BarcodeFormats formats)
-{
-    ZXing::DecodeHints hints;
-    hints.setTryHarder(true).setTryRotate(true).setFormats(formats);
-    const ZXing::ImageView view(
-        sample.constBits(), sample.width(), sample.height(), ZXing::ImageFormat::RGBX, int(sample.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid())
-        return std::nullopt;
-    return QString::fromStdString(result.text());
-}
-
 } // namespace
-
-// The reader of this ZXing version does not look for light-on-dark symbols itself, so a sample
-// without a symbol is read again inverted. The second read looks for QR codes only, the symbols
-// this client makes and phones show (a dark-mode screen may show them inverted): the readers of
-// the other symbologies cost about as much again as the QR reader, and the common pass, over a
-// view without any code, would pay for them twice.
-QRProController::PassResult QRProController::DecodeSample(QImage sample)
-{
-    try {
-        std::optional<QString> text = readSample(sample, {});
-        if (!text) {
-            sample.invertPixels();
-            text = readSample(sample, ZXing::BarcodeFormat::QRCode);
-        }
-        if (!text)
-            return { PassResult::Kind::NoSymbol, {} };
-        return { PassResult::Kind::Found, *text };
-    } catch (const std::exception& e) {
-        qCWarning(lcQr) << "decoding failed:" << e.what();
-        return { PassResult::Kind::Failed, {} };
-    }
-}
-
-QImage QRProController::SampleSquare(const QImage& frame, int side)
-{
-    const QRect square((frame.width() - side) / 2, (frame.height() - side) / 2, side, side);
-    return frame.copy(square).convertToFormat(QImage::Format_RGBX8888);
-}
 
 QRProController::QRProController(QObject* parent)
     : QObject(parent)
@@ -224,6 +179,7 @@ void QRProController::StartDecode()
     StartCamera();
     m_decoding = false;
     m_tempDecodeing = false;
+    m_frameCount = 0; // the next frame is decoded
     ++m_generation;
 }
 
@@ -246,8 +202,10 @@ void QRProController::StartCamera()
         }
         return;
     }
-    if (!m_camera->isPlaying())
+    if (!m_camera->isPlaying()) {
         m_camera->play();
+        m_frameCount = 0; // a code already in view is read on the camera's first frame
+    }
 }
 
 void QRProController::answerPermission(bool granted)
@@ -283,36 +241,45 @@ void QRProController::OnFrame()
         return;
     if (m_frameCount++ % kFramesPerPass != 0)
         return;
-    if (playing && !m_decoding)
-        startPass();
-    const bool report = m_decoding && !m_tempDecodeing;
-    m_tempDecodeing = m_decoding;
-    if (report)
-        emit onQRScanFinished(m_dataText);
+    if (playing && !m_decoding && !startPass())
+        m_frameCount = 0; // this frame could not be sampled: the next one tries
+    if (m_decoding)
+        reportFound();
+    else
+        m_tempDecodeing = false;
 }
 
-void QRProController::startPass()
+void QRProController::reportFound()
+{
+    if (m_tempDecodeing)
+        return;
+    m_tempDecodeing = true;
+    emit onQRScanFinished(m_dataText);
+}
+
+bool QRProController::startPass()
 {
     if (m_passRunning)
-        return;
+        return m_passGeneration == m_generation;
     const QSize size = m_camera->size();
     const int w = size.width();
     const int h = size.height();
     if (w < kSmallestCamera || h < kSmallestCamera)
-        return;
+        return false;
     if (!m_blockWidthSet && w > kSmallestCamera && h > kSmallestCamera) {
         m_blockWidth = std::min(w, h);
         m_blockWidthSet = true;
     }
     const QImage frame = m_camera->currentFrame();
     if (frame.isNull())
-        return;
-    QImage sample = SampleSquare(frame, m_blockWidth);
+        return false;
+    Sample sample = SampleSquare(frame, m_blockWidth);
 
     ++m_passes;
     m_passRunning = true;
     m_passGeneration = m_generation;
     m_pass.setFuture(QtConcurrent::run([sample = std::move(sample)] { return DecodeSample(sample); }));
+    return true;
 }
 
 void QRProController::finishPass()
@@ -325,6 +292,7 @@ void QRProController::finishPass()
     case PassResult::Kind::Found:
         m_dataText = result.text;
         m_decoding = true;
+        reportFound(); // now, not on the next sampled frame a whole interval later
         break;
     case PassResult::Kind::Failed:
         m_decoding = false;

@@ -14,8 +14,9 @@ class Widget;
 
 // The one place where screens make code pictures and read QR codes with the camera. A screen
 // sets the fields, calls Open(), and listens to the two signals. Scanning samples the centred
-// square of one camera frame in fifteen on a worker thread and reports a decoded text once,
-// until the screen asks for the next one with StartDecode().
+// square of the first frame after the camera starts (or decoding starts again) and of every
+// fifteenth frame after it, reads it on a worker thread, and reports a decoded text as soon as
+// the pass ends, once, until the screen asks for the next one with StartDecode().
 class QRProController : public QObject {
     Q_OBJECT
 
@@ -69,19 +70,27 @@ public:
         Kind kind = Kind::NoSymbol;
         QString text;
     };
+    // What a pass reads of a frame: its centred square of `side` pixels as a grey picture shrunk
+    // to the reader's size and, when it was shrunk, the square's middle in full resolution.
+    struct Sample {
+        QImage square;
+        QImage middle;
+    };
     // The two halves of a decoding pass, public so that the benchmark times the very pass the
-    // camera path runs: the centred square of `side` pixels copied from a frame (interface
-    // thread), then read on the worker.
-    static QImage SampleSquare(const QImage& frame, int side);
-    static PassResult DecodeSample(QImage sample);
+    // camera path runs: the sample taken from a frame (interface thread), then read on the worker.
+    static Sample SampleSquare(const QImage& frame, int side);
+    static PassResult DecodeSample(Sample sample);
 
 signals:
     void onQREncodeFinished(const QImage& picture);
     void onQRScanFinished(const QString& text);
 
 private:
-    void startPass();
+    // Whether the frame was sampled, or a pass of this decoding still runs; false while the camera
+    // is still starting (a tiny or missing frame) or a pass from before the last StartDecode runs.
+    bool startPass();
     void finishPass();
+    void reportFound();
     void answerPermission(bool granted);
     void drawLogo(QImage& picture) const;
 

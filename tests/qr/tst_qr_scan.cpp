@@ -80,6 +80,10 @@ private slots:
     void cameraNotReadyIsNotSampled_data();
     void cameraNotReadyIsNotSampled();
     void symbolInViewIsReportedOnce();
+    void symbolEnteringTheViewLater_data();
+    void symbolEnteringTheViewLater();
+    void countRestartsWithTheCamera_data();
+    void countRestartsWithTheCamera();
     void symbolsInAnyPosition_data();
     void symbolsInAnyPosition();
     void lateResults_data();
@@ -159,7 +163,7 @@ void TestQrScan::symbolInViewIsReportedOnce()
 
     QVERIFY(runFrames(s.qr, 1));
     QCOMPARE(s.qr.dataText(), first);
-    QCOMPARE(s.scanned.count(), 0); // reported on the next sampling frame
+    QCOMPARE(reports(s.scanned), QStringList { first }); // as soon as the first frame's pass ends
     QVERIFY(runFrames(s.qr, 15));
     QCOMPARE(reports(s.scanned), QStringList { first });
 
@@ -174,6 +178,86 @@ void TestQrScan::symbolInViewIsReportedOnce()
     QCOMPARE(reports(s.scanned), (QStringList { first, second }));
     QCOMPARE(s.qr.dataText(), second);
     QCOMPARE(s.qr.decodePasses(), 2);
+}
+
+void TestQrScan::symbolEnteringTheViewLater_data()
+{
+    QTest::addColumn<int>("entering"); // the first frame that shows the symbol
+    QTest::addColumn<int>("reportedAt");
+    // Frames 1, 16, 31... are sampled.
+    QTest::newRow("right after the first pass") << 2 << 16;
+    QTest::newRow("in the middle of the interval") << 9 << 16;
+    QTest::newRow("on a sampled frame") << 16 << 16;
+    QTest::newRow("right after the second pass") << 17 << 31;
+}
+
+void TestQrScan::symbolEnteringTheViewLater()
+{
+    QFETCH(int, entering);
+    QFETCH(int, reportedAt);
+    Scanner s({ blankFrame(), test::frameAround(test::qrPicture(QStringLiteral("K7Q2ZX"), 256)) });
+    s.qr.StartDecode();
+
+    int frame = 0;
+    while (s.scanned.isEmpty() && frame < 60) {
+        if (++frame == entering)
+            s.camera.advance();
+        QVERIFY(runFrames(s.qr, 1));
+    }
+    QCOMPARE(frame, reportedAt);
+    QVERIFY(reportedAt - entering + 1 <= 15); // never more than one interval in view unread
+    QCOMPARE(reports(s.scanned), QStringList { QStringLiteral("K7Q2ZX") });
+}
+
+void TestQrScan::countRestartsWithTheCamera_data()
+{
+    QTest::addColumn<QString>("restart");
+    QTest::newRow("decoding stopped and started again") << "decoding";
+    QTest::newRow("camera stopped and started again") << "camera";
+    QTest::newRow("camera granted later") << "permission";
+    QTest::newRow("camera warming up") << "warm-up";
+}
+
+// Seven frames into an interval, the code comes into view as the camera (re)starts: the first
+// frame after the start is sampled, not the next one a whole interval later.
+void TestQrScan::countRestartsWithTheCamera()
+{
+    QFETCH(QString, restart);
+    Scanner s({ blankFrame(), test::frameAround(test::qrPicture(QStringLiteral("K7Q2ZX"), 256)) });
+    if (restart == QLatin1String("permission"))
+        s.camera.setPermission(Permission::Undetermined, true);
+    s.qr.StartDecode();
+    QVERIFY(runFrames(s.qr, 7));
+    const int before = s.qr.decodePasses();
+
+    if (restart == QLatin1String("decoding")) {
+        s.qr.StopDecode();
+        s.camera.advance(); // while stopped: nothing moves
+        s.qr.StartDecode();
+        s.camera.advance();
+    } else if (restart == QLatin1String("camera")) {
+        s.qr.StopCamera();
+        s.qr.StartCamera();
+        s.camera.advance();
+    } else if (restart == QLatin1String("permission")) {
+        QCOMPARE(before, 0);
+        QVERIFY(test::waitUntil([&] { return s.camera.permission() == Permission::Granted; }));
+        Clock::advance(100);
+        QVERIFY(s.camera.isPlaying());
+        s.camera.advance();
+    } else {
+        s.qr.StopCamera();
+        s.camera.setWarmUp(QSize(80, 60), 3);
+        s.qr.StartCamera();
+        QVERIFY(runFrames(s.qr, 5)); // tiny frames: nothing to sample
+        QCOMPARE(s.qr.decodePasses(), before);
+        for (int i = 0; i < 4; ++i)
+            s.camera.advance(); // three warm-up frames, then the code
+    }
+    QVERIFY(s.scanned.isEmpty());
+    QVERIFY(runFrames(s.qr, 1));
+    QCOMPARE(s.qr.decodePasses(), before + 1);
+    QCOMPARE(reports(s.scanned), QStringList { QStringLiteral("K7Q2ZX") });
 }
 
 void TestQrScan::symbolsInAnyPosition_data()
