@@ -10,6 +10,21 @@ Page {
     background: Rectangle { color: Theme.background }
 
     Item { id: body; anchors.fill: parent }
-    AlertPanel { alert: page.controller ? page.controller.alert : null }
-    LoaderOverlay { loader: page.controller ? page.controller.loader : null }
+    // Both are built when first shown; they get their object once built, so that they fade in.
+    LazyItem {
+        anchors.fill: parent
+        z: 100
+        wanted: !!page.controller && page.controller.alert.shown
+        sourceComponent: Item {
+            AlertPanel { Component.onCompleted: alert = Qt.binding(() => page.controller ? page.controller.alert : null) }
+        }
+    }
+    LazyItem {
+        anchors.fill: parent
+        z: 90
+        wanted: !!page.controller && page.controller.loader.shown
+        sourceComponent: Item {
+            LoaderOverlay { Component.onCompleted: loader = Qt.binding(() => page.controller ? page.controller.loader : null) }
+        }
+    }
 }
