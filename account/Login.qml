@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velmora
 
@@ -33,7 +33,8 @@ ScreenPage {
             objectName: "txtName"
             widget: page.ui.get("txtName")
             placeholderText: "Correo electrónico"
-            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+            // Two distinct flags added, not or-ed: Qt 6.4 compiles a sum ahead of time, not an or.
+            inputMethodHints: Qt.ImhEmailCharactersOnly + Qt.ImhNoAutoUppercase
         }
         BoundField {
             objectName: "txtPassword"

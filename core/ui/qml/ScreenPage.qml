@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Velmora
 
 // The frame of every screen: background, alert and loader of its controller.
