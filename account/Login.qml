@@ -68,27 +68,36 @@ ScreenPage {
             }
         }
 
+        // Each row of sign-ins is shown on one platform only: it is built once shown.
         FadePanel {
+            id: androidPanel
             widget: page.ui.get("loginSocialAndroid")
             Layout.fillWidth: true
             implicitHeight: androidRow.implicitHeight
-            RowLayout {
+            LazyItem {
                 id: androidRow
                 anchors.fill: parent
-                // Twitter sign-in is not offered; Apple's is drawn wherever the device has it.
-                ActionButton { text: "Facebook"; visible: page.controller.FacebookAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
-                ActionButton { text: "Apple"; visible: page.controller.AppleAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginAppleIdHandled() }
+                wanted: androidPanel.shown
+                sourceComponent: RowLayout {
+                    // Twitter sign-in is not offered; Apple's is drawn wherever the device has it.
+                    ActionButton { text: "Facebook"; visible: page.controller.FacebookAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
+                    ActionButton { text: "Apple"; visible: page.controller.AppleAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginAppleIdHandled() }
+                }
             }
         }
         FadePanel {
+            id: iosPanel
             widget: page.ui.get("loginSocialiOS")
             Layout.fillWidth: true
             implicitHeight: iosRow.implicitHeight
-            RowLayout {
+            LazyItem {
                 id: iosRow
                 anchors.fill: parent
-                ActionButton { text: "Facebook"; visible: page.controller.FacebookAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
-                ActionButton { text: "Apple"; visible: page.controller.AppleAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginAppleIdHandled() }
+                wanted: iosPanel.shown
+                sourceComponent: RowLayout {
+                    ActionButton { text: "Facebook"; visible: page.controller.FacebookAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
+                    ActionButton { text: "Apple"; visible: page.controller.AppleAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginAppleIdHandled() }
+                }
             }
         }
 

@@ -41,6 +41,15 @@ int fail(const QString& message, int code)
     return code;
 }
 
+// The views have no variants by file selector: the selector the engine sets up on its first load
+// would look for one at every address it resolves from then on (resource look-ups in every
+// folder), time that the screens' first frames wait for.
+void dropFileSelectors(QQmlEngine& engine)
+{
+    for (QQmlAbstractUrlInterceptor* interceptor : engine.urlInterceptors())
+        engine.removeUrlInterceptor(interceptor);
+}
+
 // The preferences' cipher loads OpenSSL's providers the first time it runs. Whether they can be
 // loaded at all is checked once the window has drawn its first frame, so that the check (a
 // library and a configuration file read) does not delay it; without them the client stops.
@@ -127,6 +136,7 @@ int main(int argc, char* argv[])
         engine.load(QUrl(QStringLiteral("qrc:/Velmora/Main.qml")));
         if (engine.rootObjects().isEmpty())
             return fail(QStringLiteral("the window could not be loaded"), 1);
+        dropFileSelectors(engine);
         WindowScreenCapture screenCapture(qobject_cast<QQuickWindow*>(engine.rootObjects().first()));
         ScreenCapture::install(&screenCapture);
 

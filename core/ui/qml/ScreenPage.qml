@@ -12,19 +12,17 @@ Page {
     Item { id: body; anchors.fill: parent }
     // Both are built when first shown; they get their object once built, so that they fade in.
     LazyItem {
-        anchors.fill: parent
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.spacing }
         z: 100
         wanted: !!page.controller && page.controller.alert.shown
-        sourceComponent: Item {
-            AlertPanel { Component.onCompleted: alert = Qt.binding(() => page.controller ? page.controller.alert : null) }
-        }
+        view: "qrc:/Velmora/AlertPanel.qml"
+        onLoaded: item.alert = Qt.binding(() => page.controller ? page.controller.alert : null)
     }
     LazyItem {
         anchors.fill: parent
         z: 90
         wanted: !!page.controller && page.controller.loader.shown
-        sourceComponent: Item {
-            LoaderOverlay { Component.onCompleted: loader = Qt.binding(() => page.controller ? page.controller.loader : null) }
-        }
+        view: "qrc:/Velmora/LoaderOverlay.qml"
+        onLoaded: item.loader = Qt.binding(() => page.controller ? page.controller.loader : null)
     }
 }
