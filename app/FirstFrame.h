@@ -32,12 +32,15 @@ inline QStringList mappedLibraries()
 // then ends the run.
 inline void quitAfterFirstFrame(QQuickWindow* window)
 {
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        std::printf("first-frame peak-rss-kb=%ld\n", usage.ru_maxrss);
-        std::printf("first-frame libraries=%s\n", qPrintable(mappedLibraries().join(QLatin1Char(','))));
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [] {
+            rusage usage {};
+            getrusage(RUSAGE_SELF, &usage);
+            std::printf("first-frame peak-rss-kb=%ld\n", usage.ru_maxrss);
+            std::printf("first-frame libraries=%s\n", qPrintable(mappedLibraries().join(QLatin1Char(','))));
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        },
+        Qt::SingleShotConnection);
 }

@@ -35,8 +35,9 @@ public:
     // could be had. The events arrive on the interface thread through connections made with
     // `receiver` as their context, so that `flow->disconnect(receiver)` silences them; deleting
     // the flow ends it and closes its listener.
-    virtual QObject* MakeFlow(const OAuthProvider& provider, QNetworkAccessManager* network, QObject* receiver,
-                              Events events) = 0;
+    virtual QObject* MakeFlow(
+        const OAuthProvider& provider, QNetworkAccessManager* network, QObject* receiver, Events events)
+        = 0;
     // Starts the flow: the authorization address is handed to `authorize` before this returns.
     virtual void Grant(QObject* flow) = 0;
 };

@@ -15,12 +15,12 @@ LocationService* PluginLocationService::service() const
 {
     if (!m_tried) {
         m_tried = true;
-        auto* backend = LoadClientPlugin<PositioningBackend>(QStringLiteral("velmora_positioning"),
-                                                             lcPositioningPlugin(), QStringLiteral("positioning"));
+        auto* backend = LoadClientPlugin<PositioningBackend>(
+            QStringLiteral("velmora_positioning"), lcPositioningPlugin(), QStringLiteral("positioning"));
         if (backend) {
             QString chosen;
-            m_service = backend->CreateService(qEnvironmentVariable("VELMORA_POSITION"),
-                                               qEnvironmentVariable("VELMORA_NMEA_LOG"), &chosen);
+            m_service = backend->CreateService(
+                qEnvironmentVariable("VELMORA_POSITION"), qEnvironmentVariable("VELMORA_NMEA_LOG"), &chosen);
             qCInfo(lcPositioningPlugin).noquote() << "position from" << chosen;
         }
     }

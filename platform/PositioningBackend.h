@@ -14,8 +14,9 @@ namespace velmora {
 class PositioningBackend {
 public:
     virtual ~PositioningBackend() = default;
-    virtual std::unique_ptr<LocationService> CreateService(const QString& position, const QString& nmeaLog,
-                                                           QString* description) = 0;
+    virtual std::unique_ptr<LocationService> CreateService(
+        const QString& position, const QString& nmeaLog, QString* description)
+        = 0;
 };
 
 // The app's location service: the positioning plug-in is loaded, and the service for the

@@ -58,13 +58,13 @@ void printRatioSpread(const char* indent, const std::vector<double>& app, const 
         ratios.push_back(app[i] / bare[i]);
     std::sort(ratios.begin(), ratios.end());
     std::printf("%sratio of each run pair: min %.2f, median %.2f, max %.2f\n", indent, ratios.front(),
-                ratios[ratios.size() / 2], ratios.back());
+        ratios[ratios.size() / 2], ratios.back());
 }
 
 std::pair<double, double> range(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return {v.front(), v.back()};
+    return { v.front(), v.back() };
 }
 
 // The medians of both programs with their spread, the ratio of the medians against the budget,
@@ -75,9 +75,9 @@ void reportMeasure(const char* what, const char* unit, const std::vector<double>
     const auto [appMin, appMax] = range(app);
     const auto [bareMin, bareMax] = range(bare);
     std::printf("%s: velmora %.1f %s (%.1f to %.1f), bare window %.1f %s (%.1f to %.1f)\n", what, median(app), unit,
-                appMin, appMax, median(bare), unit, bareMin, bareMax);
+        appMin, appMax, median(bare), unit, bareMin, bareMax);
     std::printf("  ratio of the medians %.2f (budget %.2f) %s\n", ratio, kBudget,
-                ratio <= kBudget ? "within budget" : "OVER BUDGET");
+        ratio <= kBudget ? "within budget" : "OVER BUDGET");
     printRatioSpread("  ", app, bare);
 }
 
@@ -102,7 +102,7 @@ int main(int argc, char* argv[])
     for (int i = 0; i < runs; ++i) { // interleaved, so both see the same machine state
         Sample bare, client;
         if (!runOnce(dir + QStringLiteral("/bench_bare_window"), {}, env, &bare)
-            || !runOnce(clientProgram, {QStringLiteral("--bench-first-frame")}, env, &client)) {
+            || !runOnce(clientProgram, { QStringLiteral("--bench-first-frame") }, env, &client)) {
             std::fprintf(stderr, "a run failed\n");
             return 1;
         }

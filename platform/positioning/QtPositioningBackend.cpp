@@ -4,8 +4,8 @@
 
 namespace velmora {
 
-std::unique_ptr<LocationService> QtPositioningBackend::CreateService(const QString& position, const QString& nmeaLog,
-                                                                     QString* description)
+std::unique_ptr<LocationService> QtPositioningBackend::CreateService(
+    const QString& position, const QString& nmeaLog, QString* description)
 {
     return CreateLocationService(position, nmeaLog, description);
 }

@@ -15,8 +15,8 @@ class QtPositioningBackend : public QObject, public PositioningBackend {
     Q_INTERFACES(velmora::PositioningBackend)
 
 public:
-    std::unique_ptr<LocationService> CreateService(const QString& position, const QString& nmeaLog,
-                                                   QString* description) override;
+    std::unique_ptr<LocationService> CreateService(
+        const QString& position, const QString& nmeaLog, QString* description) override;
 };
 
 } // namespace velmora

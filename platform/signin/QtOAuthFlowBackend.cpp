@@ -38,11 +38,11 @@ QAbstractOAuth::ModifyParametersFunction withPkce(const QByteArray& verifier)
 
 } // namespace
 
-QObject* QtOAuthFlowBackend::MakeFlow(const OAuthProvider& provider, QNetworkAccessManager* network,
-                                      QObject* receiver, Events events)
+QObject* QtOAuthFlowBackend::MakeFlow(
+    const OAuthProvider& provider, QNetworkAccessManager* network, QObject* receiver, Events events)
 {
-    auto* flow = new QOAuth2AuthorizationCodeFlow(provider.clientId, provider.authorize, provider.token, network,
-                                                  receiver);
+    auto* flow
+        = new QOAuth2AuthorizationCodeFlow(provider.clientId, provider.authorize, provider.token, network, receiver);
     flow->setScope(provider.scope);
     auto* listener = new QOAuthHttpServerReplyHandler(QHostAddress(QHostAddress::LocalHost), 0, flow);
     if (!listener->isListening()) {
@@ -54,11 +54,11 @@ QObject* QtOAuthFlowBackend::MakeFlow(const OAuthProvider& provider, QNetworkAcc
     flow->setModifyParametersFunction(withPkce(codeVerifier()));
     QObject::connect(flow, &QAbstractOAuth::authorizeWithBrowser, receiver, events.authorize);
     QObject::connect(flow, &QAbstractOAuth::granted, receiver,
-                     [flow, granted = events.granted] { granted(flow->token(), flow->extraTokens()); });
+        [flow, granted = events.granted] { granted(flow->token(), flow->extraTokens()); });
     QObject::connect(flow, &QAbstractOAuth2::error, receiver,
-                     [failed = events.failed](const QString& error, const QString& description, const QUrl&) {
-                         failed(description.isEmpty() ? error : error + QStringLiteral(": ") + description);
-                     });
+        [failed = events.failed](const QString& error, const QString& description, const QUrl&) {
+            failed(description.isEmpty() ? error : error + QStringLiteral(": ") + description);
+        });
     QObject::connect(flow, &QAbstractOAuth::requestFailed, receiver, [failed = events.failed](QAbstractOAuth::Error) {
         failed(QStringLiteral("the provider refused the sign-in"));
     });

@@ -15,8 +15,8 @@ class QtOAuthFlowBackend : public QObject, public OAuthFlowBackend {
     Q_INTERFACES(velmora::OAuthFlowBackend)
 
 public:
-    QObject* MakeFlow(const OAuthProvider& provider, QNetworkAccessManager* network, QObject* receiver,
-                      Events events) override;
+    QObject* MakeFlow(
+        const OAuthProvider& provider, QNetworkAccessManager* network, QObject* receiver, Events events) override;
     void Grant(QObject* flow) override;
 };
 

@@ -45,13 +45,15 @@ private slots:
         env.insert(QStringLiteral("QML_IMPORT_TRACE"), QStringLiteral("1"));
         QProcess client;
         client.setProcessEnvironment(env);
-        client.start(QStringLiteral(VELMORA_CLIENT), {QStringLiteral("--bench-first-frame")});
+        client.start(QStringLiteral(VELMORA_CLIENT), { QStringLiteral("--bench-first-frame") });
         QVERIFY(client.waitForFinished(60000));
         QCOMPARE(client.exitCode(), 0);
         const QString output = QString::fromLocal8Bit(client.readAllStandardOutput());
         const qsizetype at = output.indexOf(QStringLiteral("first-frame libraries="));
         QVERIFY(at >= 0);
-        m_libraries = output.mid(at).section(QLatin1Char('='), 1).section(QLatin1Char('\n'), 0, 0)
+        m_libraries = output.mid(at)
+                          .section(QLatin1Char('='), 1)
+                          .section(QLatin1Char('\n'), 0, 0)
                           .split(QLatin1Char(','), Qt::SkipEmptyParts);
         QVERIFY(anyStartsWith(m_libraries, QStringLiteral("libQt6Quick.so"))); // the list is real
         m_importTrace = QString::fromLocal8Bit(client.readAllStandardError());
