@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velmora
 
@@ -33,7 +33,8 @@ ScreenPage {
             objectName: "txtName"
             widget: page.ui.get("txtName")
             placeholderText: "Correo electrónico"
-            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+            // Two distinct flags added, not or-ed: Qt 6.4 compiles a sum ahead of time, not an or.
+            inputMethodHints: Qt.ImhEmailCharactersOnly + Qt.ImhNoAutoUppercase
         }
         BoundField {
             objectName: "txtPassword"
@@ -67,27 +68,36 @@ ScreenPage {
             }
         }
 
+        // Each row of sign-ins is shown on one platform only: it is built once shown.
         FadePanel {
+            id: androidPanel
             widget: page.ui.get("loginSocialAndroid")
             Layout.fillWidth: true
             implicitHeight: androidRow.implicitHeight
-            RowLayout {
+            LazyItem {
                 id: androidRow
                 anchors.fill: parent
-                // Twitter sign-in is not offered; Apple's is drawn wherever the device has it.
-                ActionButton { text: "Facebook"; visible: page.controller.FacebookAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
-                ActionButton { text: "Apple"; visible: page.controller.AppleAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginAppleIdHandled() }
+                wanted: androidPanel.shown
+                sourceComponent: RowLayout {
+                    // Twitter sign-in is not offered; Apple's is drawn wherever the device has it.
+                    ActionButton { text: "Facebook"; visible: page.controller.FacebookAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
+                    ActionButton { text: "Apple"; visible: page.controller.AppleAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginAppleIdHandled() }
+                }
             }
         }
         FadePanel {
+            id: iosPanel
             widget: page.ui.get("loginSocialiOS")
             Layout.fillWidth: true
             implicitHeight: iosRow.implicitHeight
-            RowLayout {
+            LazyItem {
                 id: iosRow
                 anchors.fill: parent
-                ActionButton { text: "Facebook"; visible: page.controller.FacebookAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
-                ActionButton { text: "Apple"; visible: page.controller.AppleAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginAppleIdHandled() }
+                wanted: iosPanel.shown
+                sourceComponent: RowLayout {
+                    ActionButton { text: "Facebook"; visible: page.controller.FacebookAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
+                    ActionButton { text: "Apple"; visible: page.controller.AppleAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginAppleIdHandled() }
+                }
             }
         }
 

@@ -14,6 +14,11 @@ QList<TourView> accountTourViews()
                 s.ui(QStringLiteral("passwordChanged")).show();
                 s.ui(QStringLiteral("pnlChangePassword")).show();
             } },
+        // The screens' alert and busy overlay, built the first time they are shown.
+        { QStringLiteral("Login"), QStringLiteral("Login-Alert"),
+            [](ScreenController& s) { QMetaObject::invokeMethod(&s, "LoginUserHandled"); } },
+        { QStringLiteral("Login"), QStringLiteral("Login-Busy"),
+            [](ScreenController& s) { s.ShowLoader(QStringLiteral("Iniciando sesión")); } },
         { QStringLiteral("Register"), QStringLiteral("Register-Welcome"),
             [](ScreenController& s) {
                 s.ui(QStringLiteral("RegisterForm")).hide();

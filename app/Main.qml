@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.Material
 import Velmora
 
@@ -38,33 +37,42 @@ ApplicationWindow {
         onActivated: navigator.back()
     }
 
-    // A push notification that arrived while the client runs; tapping it opens it.
-    Rectangle {
-        id: banner
-        property var notification: null
-        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }
-        height: 64
-        radius: Theme.radius
-        color: Theme.primaryDark
+    // A push notification that arrived while the client runs; tapping it opens it. The banner is
+    // built when the first one arrives.
+    property var notification: null
+    LazyItem {
+        anchors.fill: parent
         z: 200
-        opacity: notification ? 1 : 0
-        visible: opacity > 0
-        Behavior on opacity { NumberAnimation { duration: Theme.fadeMs } }
-        Column {
-            anchors.fill: parent
-            anchors.margins: 12
-            Label { text: banner.notification ? banner.notification.title : ""; color: "white"; font.bold: true; textFormat: Text.PlainText }
-            Label { text: banner.notification ? banner.notification.body : ""; color: "#d6e4f0"; elide: Text.ElideRight; width: parent.width; textFormat: Text.PlainText }
+        wanted: window.notification !== null
+        sourceComponent: Item {
+            Rectangle {
+                id: banner
+                property var notification: null
+                Component.onCompleted: notification = Qt.binding(() => window.notification)
+                anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }
+                height: 64
+                radius: Theme.radius
+                color: Theme.primaryDark
+                opacity: notification ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: Theme.fadeMs } }
+                Column {
+                    anchors.fill: parent
+                    anchors.margins: 12
+                    Label { text: banner.notification ? banner.notification.title : ""; color: "white"; font.bold: true; textFormat: Text.PlainText }
+                    Label { text: banner.notification ? banner.notification.body : ""; color: "#d6e4f0"; elide: Text.ElideRight; width: parent.width; textFormat: Text.PlainText }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: { push.open(window.notification); window.notification = null }
+                }
+                Timer { running: window.notification !== null; interval: 8000; onTriggered: window.notification = null }
+            }
         }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: { push.open(banner.notification); banner.notification = null }
-        }
-        Timer { running: banner.notification !== null; interval: 8000; onTriggered: banner.notification = null }
     }
     Connections {
         target: push
         ignoreUnknownSignals: true
-        function onArrived(notification) { banner.notification = notification }
+        function onArrived(notification) { window.notification = notification }
     }
 }

@@ -9,7 +9,7 @@
 #include "platform/DesktopSocialSignIn.h"
 #include "platform/LoopbackPushService.h"
 #include "state/SecureToken.h"
-#include "platform/LocationServiceQt.h"
+#include "platform/PositioningBackend.h"
 #include "platform/NativeDialogDesktop.h"
 #include "platform/PhotoPickerDesktop.h"
 #include "platform/ScreenCaptureWindow.h"
@@ -41,6 +41,29 @@ int fail(const QString& message, int code)
     return code;
 }
 
+// The views have no variants by file selector: the selector the engine sets up on its first load
+// would look for one at every address it resolves from then on (resource look-ups in every
+// folder), time that the screens' first frames wait for.
+void dropFileSelectors(QQmlEngine& engine)
+{
+    for (QQmlAbstractUrlInterceptor* interceptor : engine.urlInterceptors())
+        engine.removeUrlInterceptor(interceptor);
+}
+
+// The preferences' cipher loads OpenSSL's providers the first time it runs. Whether they can be
+// loaded at all is checked once the window has drawn its first frame, so that the check (a
+// library and a configuration file read) does not delay it; without them the client stops.
+void checkCipherAfterFirstFrame(QQuickWindow* window)
+{
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
+        QMetaObject::invokeMethod(qApp, [] {
+            QString error;
+            if (!PreferenceCipher::LoadProviders(&error))
+                QCoreApplication::exit(fail(error, 1));
+        }, Qt::QueuedConnection);
+    }, Qt::SingleShotConnection);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -68,7 +91,8 @@ int main(int argc, char* argv[])
     QString error;
     if (!Settings::current().applyOptions(parser, &error))
         return fail(error, 2);
-    if (!PreferenceCipher::LoadProviders(&error))
+    const bool checksRun = parser.isSet(selfTest) || parser.isSet(tour);
+    if (checksRun && !PreferenceCipher::LoadProviders(&error))
         return fail(error, 1);
 
     AppDataConfig::Instance();
@@ -78,9 +102,8 @@ int main(int argc, char* argv[])
     PushNotificationsHandler::setService(pushService.get());
     DesktopPhotoPicker photoPicker;
     PhotoPicker::install(&photoPicker);
-    QString positionSource;
-    std::unique_ptr<LocationService> locationService = CreateLocationService(&positionSource);
-    LocationService::install(locationService.get());
+    PluginLocationService locationService;
+    LocationService::install(&locationService);
     DesktopShareService shareService;
     ShareService::install(&shareService);
     DesktopNativeDialog nativeDialog;
@@ -113,6 +136,7 @@ int main(int argc, char* argv[])
         engine.load(QUrl(QStringLiteral("qrc:/Velmora/Main.qml")));
         if (engine.rootObjects().isEmpty())
             return fail(QStringLiteral("the window could not be loaded"), 1);
+        dropFileSelectors(engine);
         WindowScreenCapture screenCapture(qobject_cast<QQuickWindow*>(engine.rootObjects().first()));
         ScreenCapture::install(&screenCapture);
 
@@ -121,8 +145,10 @@ int main(int argc, char* argv[])
         } else if (parser.isSet(tour)) {
             code = runScreenshotTour(engine, navigator, parser.value(tour));
         } else {
+            auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
             if (parser.isSet(firstFrame))
-                quitAfterFirstFrame(qobject_cast<QQuickWindow*>(engine.rootObjects().first()));
+                quitAfterFirstFrame(window);
+            checkCipherAfterFirstFrame(window);
             navigator.OpenNow(QStringLiteral("Login"));
             code = app.exec();
         }

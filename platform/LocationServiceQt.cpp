@@ -17,12 +17,6 @@ QtLocationService::QtLocationService(SourceMaker makeSource, QObject* parent)
 {
 }
 
-QtLocationService::~QtLocationService()
-{
-    if (LocationService::current() == this)
-        LocationService::install(nullptr);
-}
-
 void QtLocationService::Start()
 {
     dropSource();

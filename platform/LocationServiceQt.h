@@ -13,6 +13,9 @@ class QGeoPositionInfoSource;
 
 namespace velmora {
 
+// These services live in the positioning plug-in (platform/PositioningBackend.h), whose service
+// is the one the app installs: they never install themselves.
+//
 // The location service over Qt Positioning. A fresh position source is made for every Start()
 // and dropped at Stop(), so that the device's receiver runs only during one request and a
 // replayed log starts again from its first sentence.
@@ -24,7 +27,6 @@ public:
     using SourceMaker = std::function<QGeoPositionInfoSource*(QObject* parent)>;
 
     explicit QtLocationService(SourceMaker makeSource, QObject* parent = nullptr);
-    ~QtLocationService() override;
 
     void Start() override;
     void Stop() override;
@@ -48,12 +50,6 @@ public:
         : m_fix { longitude, latitude, true }
     {
     }
-    ~FixedLocationService() override
-    {
-        if (LocationService::current() == this)
-            LocationService::install(nullptr);
-    }
-
     void Start() override { m_status = Status::Running; }
     void Stop() override { m_status = Status::Stopped; }
     Status status() const override { return m_status; }

@@ -1,9 +1,8 @@
 #include "platform/MultimediaBackend.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "platform/ClientPlugin.h"
+
 #include <QLoggingCategory>
-#include <QPluginLoader>
 
 Q_LOGGING_CATEGORY(lcMultimedia, "velmora.multimedia")
 
@@ -11,41 +10,9 @@ namespace velmora {
 
 namespace {
 
-const QString kPluginName = QStringLiteral("velmora_multimedia");
-
 MultimediaBackend* g_installed = nullptr;
 MultimediaBackend* g_loaded = nullptr;
 bool g_triedLoading = false;
-
-QStringList pluginFolders()
-{
-    QStringList folders;
-    if (QCoreApplication::instance())
-        folders << QCoreApplication::applicationDirPath();
-#ifdef VELMORA_BUILD_MODULE_DIR
-    folders << QStringLiteral(VELMORA_BUILD_MODULE_DIR);
-#endif
-    folders.removeDuplicates();
-    return folders;
-}
-
-MultimediaBackend* loadPlugin()
-{
-    QStringList failures;
-    for (const QString& folder : pluginFolders()) {
-        // The loader stays alive with the plug-in: unloading would pull the code from under the
-        // camera sessions.
-        auto* loader = new QPluginLoader(QDir(folder).filePath(kPluginName), QCoreApplication::instance());
-        if (auto* backend = qobject_cast<MultimediaBackend*>(loader->instance())) {
-            qCInfo(lcMultimedia) << "multimedia loaded from" << loader->fileName();
-            return backend;
-        }
-        failures << loader->errorString();
-        delete loader;
-    }
-    qCWarning(lcMultimedia).noquote() << "no multimedia (camera) in this run:" << failures.join(QStringLiteral("; "));
-    return nullptr;
-}
 
 } // namespace
 
@@ -55,7 +22,8 @@ MultimediaBackend* Multimedia()
         return g_installed;
     if (!g_triedLoading) {
         g_triedLoading = true;
-        g_loaded = loadPlugin();
+        g_loaded = LoadClientPlugin<MultimediaBackend>(QStringLiteral("velmora_multimedia"), lcMultimedia(),
+                                                    QStringLiteral("multimedia (camera)"));
     }
     return g_loaded;
 }

@@ -1,45 +1,21 @@
 #include "platform/OAuthBrowserSignIn.h"
 
-#include <QCryptographicHash>
-#include <QHostAddress>
+#include "platform/ClientPlugin.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QOAuth2AuthorizationCodeFlow>
-#include <QOAuthHttpServerReplyHandler>
-#include <QRandomGenerator>
+
+Q_LOGGING_CATEGORY(lcSignIn, "velmora.signin")
 
 namespace velmora {
 
-namespace {
-
-QByteArray base64Url(const QByteArray& bytes)
+OAuthFlowBackend* OAuthFlows()
 {
-    return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    static OAuthFlowBackend* const backend = LoadClientPlugin<OAuthFlowBackend>(
+        QStringLiteral("velmora_signin"), lcSignIn(), QStringLiteral("browser sign-in"));
+    return backend;
 }
-
-QByteArray codeVerifier()
-{
-    QByteArray bytes(32, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
-    return base64Url(bytes);
-}
-
-// Adds the PKCE proof to the two requests of the flow.
-QAbstractOAuth::ModifyParametersFunction withPkce(const QByteArray& verifier)
-{
-    const QByteArray challenge = base64Url(QCryptographicHash::hash(verifier, QCryptographicHash::Sha256));
-    return [verifier, challenge](QAbstractOAuth::Stage stage, QMultiMap<QString, QVariant>* parameters) {
-        if (stage == QAbstractOAuth::Stage::RequestingAuthorization) {
-            parameters->insert(QStringLiteral("code_challenge"), QString::fromLatin1(challenge));
-            parameters->insert(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
-        } else if (stage == QAbstractOAuth::Stage::RequestingAccessToken) {
-            parameters->insert(QStringLiteral("code_verifier"), QString::fromLatin1(verifier));
-        }
-    };
-}
-
-} // namespace
 
 OAuthBrowserSignIn::OAuthBrowserSignIn(OAuthProvider provider, QNetworkAccessManager* network, Browser browser,
                                        QObject* parent)
@@ -54,39 +30,33 @@ void OAuthBrowserSignIn::Start()
     Finish();
     m_accessToken.clear();
     m_extraTokens.clear();
-    m_flow = new QOAuth2AuthorizationCodeFlow(m_provider.clientId, m_provider.authorize, m_provider.token, m_network, this);
-    m_flow->setScope(m_provider.scope);
-    auto* listener = new QOAuthHttpServerReplyHandler(QHostAddress(QHostAddress::LocalHost), 0, m_flow);
-    if (!listener->isListening()) {
-        Finish();
+    OAuthFlowBackend* flows = OAuthFlows();
+    if (!flows) {
+        emit failed(QStringLiteral("no browser sign-in in this run"));
+        return;
+    }
+    m_flow = flows->MakeFlow(m_provider, m_network, this,
+                              {[this](const QUrl& address) {
+                                   if (!m_browser(address)) {
+                                       Finish();
+                                       emit failed(QStringLiteral("the browser could not be opened"));
+                                   }
+                               },
+                               [this](const QString& accessToken, const QVariantMap& extraTokens) {
+                                   m_accessToken = accessToken;
+                                   m_extraTokens = extraTokens;
+                                   Finish();
+                                   emit granted();
+                               },
+                               [this](const QString& error) {
+                                   Finish();
+                                   emit failed(error);
+                               }});
+    if (!m_flow) {
         emit failed(QStringLiteral("no loopback port for the sign-in answer"));
         return;
     }
-    listener->setCallbackText(QStringLiteral("Listo. Puedes volver a Velmora."));
-    m_flow->setReplyHandler(listener);
-    m_flow->setModifyParametersFunction(withPkce(codeVerifier()));
-    QOAuth2AuthorizationCodeFlow* flow = m_flow;
-    connect(flow, &QAbstractOAuth::authorizeWithBrowser, this, [this](const QUrl& address) {
-        if (!m_browser(address)) {
-            Finish();
-            emit failed(QStringLiteral("the browser could not be opened"));
-        }
-    });
-    connect(flow, &QAbstractOAuth::granted, this, [this, flow] {
-        m_accessToken = flow->token();
-        m_extraTokens = flow->extraTokens();
-        Finish();
-        emit granted();
-    });
-    connect(flow, &QAbstractOAuth2::error, this, [this](const QString& error, const QString& description, const QUrl&) {
-        Finish();
-        emit failed(description.isEmpty() ? error : error + QStringLiteral(": ") + description);
-    });
-    connect(flow, &QAbstractOAuth::requestFailed, this, [this](QAbstractOAuth::Error) {
-        Finish();
-        emit failed(QStringLiteral("the provider refused the sign-in"));
-    });
-    flow->grant();
+    flows->Grant(m_flow);
 }
 
 QNetworkReply* OAuthBrowserSignIn::Get(const QUrl& address) const
@@ -110,7 +80,7 @@ void OAuthBrowserSignIn::Finish()
         return;
     m_flow->disconnect(this);
     m_flow->deleteLater();
-    m_flow = nullptr;
+    m_flow.clear();
 }
 
 } // namespace velmora

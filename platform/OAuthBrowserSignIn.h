@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/OAuthFlowBackend.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
@@ -9,21 +12,13 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QOAuth2AuthorizationCodeFlow;
 
 namespace velmora {
 
-// Where an identity provider lives and who this client is there.
-struct OAuthProvider {
-    QUrl authorize;
-    QUrl token;
-    QString clientId;
-    QString scope;
-};
-
 // An OAuth 2.0 authorization-code sign-in in the system browser: PKCE (S256), a random state
 // checked on the way back, the answer received on a loopback listener of this machine.
-// The tokens stay in memory and never reach a log line.
+// The tokens stay in memory and never reach a log line. The flow itself runs in the sign-in
+// plug-in (OAuthFlowBackend), loaded on the first sign-in.
 class OAuthBrowserSignIn : public QObject {
     Q_OBJECT
 
@@ -56,7 +51,7 @@ private:
     OAuthProvider m_provider;
     QNetworkAccessManager* m_network;
     Browser m_browser;
-    QOAuth2AuthorizationCodeFlow* m_flow = nullptr;
+    QPointer<QObject> m_flow;
     QString m_accessToken;
     QVariantMap m_extraTokens;
 };

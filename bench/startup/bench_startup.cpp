@@ -18,6 +18,8 @@ struct Sample {
     double rssKb = 0;
 };
 
+// The time is taken when the child reports its first frame, not when it has ended: what it frees
+// on the way out is no part of its start.
 bool runOnce(const QString& program, const QStringList& args, const QProcessEnvironment& env, Sample* out)
 {
     QProcess process;
@@ -25,15 +27,21 @@ bool runOnce(const QString& program, const QStringList& args, const QProcessEnvi
     QElapsedTimer clock;
     clock.start();
     process.start(program, args);
+    QByteArray output;
+    while (!output.contains('\n') && process.waitForReadyRead(60000))
+        output += process.readAllStandardOutput();
+    out->ms = double(clock.nsecsElapsed()) / 1e6;
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return false;
-    out->ms = double(clock.nsecsElapsed()) / 1e6;
-    const auto match = QRegularExpression(QStringLiteral("peak-rss-kb=(\\d+)")).match(QString::fromUtf8(process.readAllStandardOutput()));
+    output += process.readAllStandardOutput();
+    const auto match = QRegularExpression(QStringLiteral("peak-rss-kb=(\\d+)")).match(QString::fromUtf8(output));
     if (!match.hasMatch())
         return false;
     out->rssKb = match.captured(1).toDouble();
     return true;
 }
+
+constexpr double kBudget = 1.2;
 
 double median(std::vector<double> v)
 {
@@ -43,14 +51,34 @@ double median(std::vector<double> v)
 
 // The ratio of each interleaved pair of runs, as min / median / max: how much of the median's
 // distance to the budget a busy machine can eat.
-void printRatioSpread(const char* what, const std::vector<double>& app, const std::vector<double>& bare)
+void printRatioSpread(const char* indent, const std::vector<double>& app, const std::vector<double>& bare)
 {
     std::vector<double> ratios;
     for (size_t i = 0; i < app.size(); ++i)
         ratios.push_back(app[i] / bare[i]);
     std::sort(ratios.begin(), ratios.end());
-    std::printf("  %s ratio of each run pair: min %.2f, median %.2f, max %.2f\n", what, ratios.front(),
+    std::printf("%sratio of each run pair: min %.2f, median %.2f, max %.2f\n", indent, ratios.front(),
         ratios[ratios.size() / 2], ratios.back());
+}
+
+std::pair<double, double> range(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return { v.front(), v.back() };
+}
+
+// The medians of both programs with their spread, the ratio of the medians against the budget,
+// and the spread of the ratios of the run pairs.
+void reportMeasure(const char* what, const char* unit, const std::vector<double>& app, const std::vector<double>& bare)
+{
+    const double ratio = median(app) / median(bare);
+    const auto [appMin, appMax] = range(app);
+    const auto [bareMin, bareMax] = range(bare);
+    std::printf("%s: velmora %.1f %s (%.1f to %.1f), bare window %.1f %s (%.1f to %.1f)\n", what, median(app), unit,
+        appMin, appMax, median(bare), unit, bareMin, bareMax);
+    std::printf("  ratio of the medians %.2f (budget %.2f) %s\n", ratio, kBudget,
+        ratio <= kBudget ? "within budget" : "OVER BUDGET");
+    printRatioSpread("  ", app, bare);
 }
 
 } // namespace
@@ -60,6 +88,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const QString dir = QCoreApplication::applicationDirPath();
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
+    // Another build of the client (an older one, to compare) may be named after the run count.
+    const QString clientProgram = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir + QStringLiteral("/velmora");
 
     QTemporaryDir config;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -72,7 +102,7 @@ int main(int argc, char* argv[])
     for (int i = 0; i < runs; ++i) { // interleaved, so both see the same machine state
         Sample bare, client;
         if (!runOnce(dir + QStringLiteral("/bench_bare_window"), {}, env, &bare)
-            || !runOnce(dir + QStringLiteral("/velmora"), {QStringLiteral("--bench-first-frame")}, env, &client)) {
+            || !runOnce(clientProgram, { QStringLiteral("--bench-first-frame") }, env, &client)) {
             std::fprintf(stderr, "a run failed\n");
             return 1;
         }
@@ -81,13 +111,7 @@ int main(int argc, char* argv[])
         appMs.push_back(client.ms);
         appKb.push_back(client.rssKb);
     }
-    const double timeRatio = median(appMs) / median(bareMs);
-    const double memoryRatio = median(appKb) / median(bareKb);
-    std::printf("cold start to first frame: velmora %.1f ms, bare window %.1f ms, ratio %.2f (budget 1.50) %s\n",
-                median(appMs), median(bareMs), timeRatio, timeRatio <= 1.5 ? "within budget" : "OVER BUDGET");
-    printRatioSpread("time", appMs, bareMs);
-    std::printf("peak memory at first frame: velmora %.0f KiB, bare window %.0f KiB, ratio %.2f (budget 1.50) %s\n",
-                median(appKb), median(bareKb), memoryRatio, memoryRatio <= 1.5 ? "within budget" : "OVER BUDGET");
-    printRatioSpread("memory", appKb, bareKb);
+    reportMeasure("cold start to first frame", "ms", appMs, bareMs);
+    reportMeasure("peak memory at first frame", "KiB", appKb, bareKb);
     return 0;
 }

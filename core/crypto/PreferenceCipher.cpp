@@ -1,6 +1,7 @@
 #include "PreferenceCipher.h"
 
 #include <QCryptographicHash>
+#include <QLibrary>
 #include "state/Logging.h"
 
 #include <openssl/evp.h>
@@ -19,18 +20,71 @@ constexpr int kIvSize = 8;
 constexpr int kKeySize = 8;
 constexpr int kIterations = 1000;
 
-struct CipherCtxDeleter {
-    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+// libcrypto is opened the first time the cipher runs, not linked: mapping and relocating it at
+// start-up is time the login's first frame would wait for, and a first start has nothing to
+// decipher. The functions the cipher calls, resolved once.
+struct Crypto {
+    decltype(&EVP_CIPHER_CTX_new) ctxNew = nullptr;
+    decltype(&EVP_CIPHER_CTX_free) ctxFree = nullptr;
+    decltype(&EVP_CIPHER_fetch) cipherFetch = nullptr;
+    decltype(&EVP_CipherInit_ex2) cipherInit = nullptr;
+    decltype(&EVP_CipherUpdate) cipherUpdate = nullptr;
+    decltype(&EVP_CipherFinal_ex) cipherFinal = nullptr;
+    decltype(&EVP_sha1) sha1 = nullptr;
+    decltype(&PKCS5_PBKDF2_HMAC) pbkdf2 = nullptr;
+    decltype(&RAND_bytes) randomBytes = nullptr;
+    decltype(&OSSL_PROVIDER_load) loadProvider = nullptr;
+
+    bool complete() const
+    {
+        return ctxNew && ctxFree && cipherFetch && cipherInit && cipherUpdate && cipherFinal && sha1 && pbkdf2
+            && randomBytes && loadProvider;
+    }
 };
-struct CipherDeleter {
-    void operator()(EVP_CIPHER* c) const { EVP_CIPHER_free(c); }
+
+template <class Function>
+void resolve(QLibrary& library, const char* name, Function* function)
+{
+    *function = reinterpret_cast<Function>(library.resolve(name));
+}
+
+// Null when libcrypto (OpenSSL 3) cannot be opened; the library stays loaded for the run.
+const Crypto* crypto()
+{
+    static const Crypto* const table = []() -> const Crypto* {
+        static QLibrary library(QStringLiteral("crypto"), 3);
+        static Crypto functions;
+        if (!library.load()) {
+            qCWarning(lcPrefs).noquote() << "OpenSSL's libcrypto could not be opened:" << library.errorString();
+            return nullptr;
+        }
+        resolve(library, "EVP_CIPHER_CTX_new", &functions.ctxNew);
+        resolve(library, "EVP_CIPHER_CTX_free", &functions.ctxFree);
+        resolve(library, "EVP_CIPHER_fetch", &functions.cipherFetch);
+        resolve(library, "EVP_CipherInit_ex2", &functions.cipherInit);
+        resolve(library, "EVP_CipherUpdate", &functions.cipherUpdate);
+        resolve(library, "EVP_CipherFinal_ex", &functions.cipherFinal);
+        resolve(library, "EVP_sha1", &functions.sha1);
+        resolve(library, "PKCS5_PBKDF2_HMAC", &functions.pbkdf2);
+        resolve(library, "RAND_bytes", &functions.randomBytes);
+        resolve(library, "OSSL_PROVIDER_load", &functions.loadProvider);
+        return functions.complete() ? &functions : nullptr;
+    }();
+    return table;
+}
+
+struct CipherCtxDeleter {
+    void operator()(EVP_CIPHER_CTX* c) const { crypto()->ctxFree(c); }
 };
 
 bool providersLoaded()
 {
     static const bool loaded = [] {
-        OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
-        OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
+        const Crypto* c = crypto();
+        if (!c)
+            return false;
+        OSSL_PROVIDER* legacy = c->loadProvider(nullptr, "legacy");
+        OSSL_PROVIDER* standard = c->loadProvider(nullptr, "default");
         return legacy && standard;
     }();
     return loaded;
@@ -39,16 +93,19 @@ bool providersLoaded()
 EVP_CIPHER* desCbc()
 {
     // Fetched once; freed with the process.
-    static EVP_CIPHER* cipher = providersLoaded() ? EVP_CIPHER_fetch(nullptr, "DES-CBC", nullptr) : nullptr;
+    static EVP_CIPHER* cipher = providersLoaded() ? crypto()->cipherFetch(nullptr, "DES-CBC", nullptr) : nullptr;
     return cipher;
 }
 
 QByteArray deriveKey(const QByteArray& password, const QByteArray& salt)
 {
+    const Crypto* c = crypto();
+    if (!c)
+        return {};
     QByteArray key(kKeySize, Qt::Uninitialized);
-    const int ok = PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+    const int ok = c->pbkdf2(password.constData(), int(password.size()),
                                      reinterpret_cast<const unsigned char*>(salt.constData()),
-                                     int(salt.size()), kIterations, EVP_sha1(), kKeySize,
+                                     int(salt.size()), kIterations, c->sha1(), kKeySize,
                                      reinterpret_cast<unsigned char*>(key.data()));
     if (ok != 1)
         return {};
@@ -62,19 +119,20 @@ QByteArray runDes(bool encrypt, const QByteArray& key, const QByteArray& iv, con
     EVP_CIPHER* cipher = desCbc();
     if (!cipher || key.size() != kKeySize || iv.size() != kIvSize)
         return {};
-    std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter> ctx(EVP_CIPHER_CTX_new());
+    const Crypto* c = crypto();
+    std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter> ctx(c->ctxNew());
     const auto* k = reinterpret_cast<const unsigned char*>(key.constData());
     const auto* v = reinterpret_cast<const unsigned char*>(iv.constData());
-    if (!ctx || EVP_CipherInit_ex2(ctx.get(), cipher, k, v, encrypt ? 1 : 0, nullptr) != 1)
+    if (!ctx || c->cipherInit(ctx.get(), cipher, k, v, encrypt ? 1 : 0, nullptr) != 1)
         return {};
     QByteArray out(input.size() + 2 * kIvSize, Qt::Uninitialized);
     int written = 0;
     int last = 0;
     auto* o = reinterpret_cast<unsigned char*>(out.data());
-    if (EVP_CipherUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char*>(input.constData()),
+    if (c->cipherUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char*>(input.constData()),
                          int(input.size())) != 1)
         return {};
-    if (EVP_CipherFinal_ex(ctx.get(), o + written, &last) != 1)
+    if (c->cipherFinal(ctx.get(), o + written, &last) != 1)
         return {};
     out.resize(written + last);
     *ok = true;
@@ -114,7 +172,8 @@ QString EncryptWithIv(const QString& plainText, const QString& password, const Q
 QString Encrypt(const QString& plainText, const QString& password)
 {
     QByteArray iv(kIvSize, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(iv.data()), kIvSize) != 1)
+    const Crypto* c = crypto();
+    if (!c || c->randomBytes(reinterpret_cast<unsigned char*>(iv.data()), kIvSize) != 1)
         throw std::runtime_error("no random bytes");
     return EncryptWithIv(plainText, password, iv);
 }

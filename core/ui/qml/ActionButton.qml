@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Velmora
 
 // A button drawn by the app itself: filled in the primary colour when highlighted, a white

@@ -1,18 +1,13 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velmora
 
-// The screen's alert: a card at the top with a coloured bar by type.
+// The screen's alert: a card at the top with a coloured bar by type (placed by its screen).
 Item {
     id: root
     property QtObject alert
-    anchors.left: parent.left
-    anchors.right: parent.right
-    anchors.top: parent.top
-    anchors.margins: Theme.spacing
     height: card.implicitHeight
-    z: 100
     opacity: alert && alert.shown ? 1 : 0
     visible: opacity > 0
     // A screen reader reads the alert by its title and text; its press hides it, as a tap does.

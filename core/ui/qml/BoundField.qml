@@ -1,6 +1,6 @@
 import QtQuick.Layouts
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 
 // A text input whose text is a widget's text, in both directions. A screen reader finds it
 // named by its label (`label`, when the view shows one beside it) or else its placeholder.

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velmora
 
@@ -8,7 +8,6 @@ Rectangle {
     id: root
     property QtObject loader
     anchors.fill: parent
-    z: 90
     color: "#99000000"
     opacity: loader && loader.shown ? 1 : 0
     visible: opacity > 0

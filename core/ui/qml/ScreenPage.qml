@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Velmora
 
 // The frame of every screen: background, alert and loader of its controller.
@@ -10,6 +10,19 @@ Page {
     background: Rectangle { color: Theme.background }
 
     Item { id: body; anchors.fill: parent }
-    AlertPanel { alert: page.controller ? page.controller.alert : null }
-    LoaderOverlay { loader: page.controller ? page.controller.loader : null }
+    // Both are built when first shown; they get their object once built, so that they fade in.
+    LazyItem {
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.spacing }
+        z: 100
+        wanted: !!page.controller && page.controller.alert.shown
+        view: "qrc:/Velmora/AlertPanel.qml"
+        onLoaded: item.alert = Qt.binding(() => page.controller ? page.controller.alert : null)
+    }
+    LazyItem {
+        anchors.fill: parent
+        z: 90
+        wanted: !!page.controller && page.controller.loader.shown
+        view: "qrc:/Velmora/LoaderOverlay.qml"
+        onLoaded: item.loader = Qt.binding(() => page.controller ? page.controller.loader : null)
+    }
 }
