@@ -31,6 +31,7 @@
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -216,20 +217,37 @@ QQuickItem* longestFlickable(QQuickWindow& root)
     return best;
 }
 
+// A frame's cost: the wall time, and the interface thread's own processor time, which a busy
+// machine's other work does not inflate (a frame that waited for a processor shows in the first
+// only).
+struct FrameTime {
+    double wallMs;
+    double cpuMs;
+};
+
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // The interface thread's work for a frame, from the scroll to the rendered picture.
-double frame(QQuickWindow& window, const std::function<void()>& scroll)
+FrameTime frame(QQuickWindow& window, const std::function<void()>& scroll)
 {
     QElapsedTimer clock;
     clock.start();
+    const double cpuStart = threadCpuMs();
     scroll();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     (void)window.grabWindow();
-    return double(clock.nsecsElapsed()) / 1e6;
+    return { double(clock.nsecsElapsed()) / 1e6, threadCpuMs() - cpuStart };
 }
 
 struct Scroll {
-    std::vector<double> frames;
+    std::vector<double> frames; // wall time
+    std::vector<double> cpu;
     double contentHeight = 0;
 };
 
@@ -244,10 +262,12 @@ Scroll scrollTopToBottom(QQuickWindow& window, QQuickItem& list, const Options& 
         frame(window, [] {});
         int shot = 0;
         while (!list.property("atYEnd").toBool() && run.frames.size() < 200000) {
-            run.frames.push_back(frame(window, [&] {
+            const FrameTime spent = frame(window, [&] {
                 const double y = list.property("contentY").toDouble() + options.step;
                 list.setProperty("contentY", std::min(y, maxY()));
-            }));
+            });
+            run.frames.push_back(spent.wallMs);
+            run.cpu.push_back(spent.cpuMs);
             if (!options.shots.isEmpty() && pass == 0 && run.frames.size() % 50 == 1 && shot < 4)
                 window.grabWindow().save(QDir(options.shots).filePath(QStringLiteral("%1-%2.png").arg(shotName).arg(shot++)));
         }
@@ -265,18 +285,27 @@ double percentile(std::vector<double> v, double p)
     return v[at];
 }
 
+void reportTimes(const char* kind, const std::vector<double>& frames)
+{
+    const double median = percentile(frames, 0.5);
+    const double p99 = percentile(frames, 0.99);
+    const double worst = *std::max_element(frames.begin(), frames.end());
+    const auto over = std::count_if(frames.begin(), frames.end(), [](double ms) { return ms >= kFrameMs; });
+    const auto worstAt = std::max_element(frames.begin(), frames.end()) - frames.begin();
+    std::printf("  %-4s median %6.2f ms (%.2f)  p99 %6.2f ms (%.2f)  worst %6.2f ms (%.2f, frame %td)  %td over  %s\n", kind,
+        median, median / kFrameMs, p99, p99 / kFrameMs, worst, worst / kFrameMs, worstAt, over,
+        worst < kFrameMs ? "ok" : "OVER");
+}
+
 void report(const char* what, const Scroll& run)
 {
     if (run.frames.empty()) {
         std::printf("%-40s no frames: the list was not found or does not scroll\n", what);
         return;
     }
-    const double median = percentile(run.frames, 0.5);
-    const double p99 = percentile(run.frames, 0.99);
-    const double worst = *std::max_element(run.frames.begin(), run.frames.end());
-    std::printf("%-40s %6zu frames over %8.0f px: median %6.2f ms (%.2f), p99 %6.2f ms (%.2f), worst %6.2f ms (%.2f) %s\n",
-        what, run.frames.size(), run.contentHeight, median, median / kFrameMs, p99, p99 / kFrameMs, worst,
-        worst / kFrameMs, worst < kFrameMs ? "ok" : "OVER");
+    std::printf("%s: %zu frames over %.0f px\n", what, run.frames.size(), run.contentHeight);
+    reportTimes("wall", run.frames);
+    reportTimes("cpu", run.cpu);
 }
 
 // Lets the event loop bring the answers in and the view lay them out.
@@ -352,7 +381,10 @@ Scroll benchReceivables(Bench& bench, const Options& options)
     FinancesController screen;
     bench.show("qrc:/Velmora/Finances.qml", screen, false);
     screen.Start();
-    settle(*bench.window, [&] { return screen.accounts().count() == options.receivables; });
+    settle(*bench.window, [&] {
+        return screen.accounts().count() == options.receivables
+            && screen.chartMonths().count() == FinancesController::kChartMonths;
+    });
     screen.GetReceivablesAccountsHandled();
     settle(*bench.window, [&] { return screen.ui(S("btnReceivables")).enabled() && screen.ui(S("HeaderIn")).checked(); });
     return bench.scroll(options, S("receivables"));
@@ -390,7 +422,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
-    qputenv("QT_LOGGING_RULES", "velmora.*=false");
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        qputenv("QT_LOGGING_RULES", "velmora.*=false");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each list's line as soon as it is measured
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(S("Material"));
     const Options options = readOptions(app);
