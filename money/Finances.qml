@@ -56,6 +56,9 @@ ScreenPage {
                     clip: true
                     // An account that scrolls out is kept and filled again with the one scrolling in.
                     reuseItems: true
+                    // No current row to keep in view: the books stay where they were scrolled
+                    // when the cards above grow (the charts arrive, a table unfolds).
+                    currentIndex: -1
                     model: accountsShown ? page.controller.accounts : null
                     header: ColumnLayout {
                         width: books.width

@@ -48,7 +48,9 @@ FadePanel {
                 visible: !pooled
                 width: list.width
                 ActionButton {
-                    visible: card.item.get("btnGetOut").shown
+                    // Set again when the card comes back from the pool, so that its row of
+                    // buttons lays out for the code it now shows.
+                    visible: !card.pooled && card.item.get("btnGetOut").shown
                     text: "Registrar salida"
                     width: parent ? parent.width : implicitWidth
                     onClicked: root.controller.HistoryButton(card.index)
