@@ -59,6 +59,14 @@ ScreenPage {
                     // No current row to keep in view: the books stay where they were scrolled
                     // when the cards above grow (the charts arrive, a table unfolds).
                     currentIndex: -1
+                    // A list's header grows upwards; moving along with it keeps the cards' top
+                    // where it was on screen, as a page that grows downwards does.
+                    property real shownOriginY: 0
+                    Component.onCompleted: shownOriginY = originY
+                    onOriginYChanged: {
+                        contentY += originY - shownOriginY
+                        shownOriginY = originY
+                    }
                     model: accountsShown ? page.controller.accounts : null
                     header: ColumnLayout {
                         width: books.width
