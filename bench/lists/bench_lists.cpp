@@ -13,12 +13,12 @@
 #include "RecordingSceneHost.h"
 #include "TestEnvironment.h"
 
-#include "json/Json.h"
 #include "money/FinancesController.h"
 #include "money/PaymentsController.h"
 #include "security/AccessControlController.h"
 #include "state/AppDataConfig.h"
 #include "time/Clock.h"
+#include "json/Json.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -31,8 +31,8 @@
 #include <QQuickWindow>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -52,7 +52,10 @@ struct Options {
     QString shots;
 };
 
-QString S(const char* text) { return QString::fromUtf8(text); }
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 // ---- answers as the server sends them
 
@@ -128,8 +131,8 @@ QByteArray statementAnswer(int chargesPerMonth)
 
 QList<AccountReceivaible> receivableAccounts(int count, bool withAmounts)
 {
-    static const char* const accounts[] = { "Cuota de mantenimiento", "Fondo de reserva", "Agua", "Multa por ruido",
-        "Renta del salón de eventos" };
+    static const char* const accounts[]
+        = { "Cuota de mantenimiento", "Fondo de reserva", "Agua", "Multa por ruido", "Renta del salón de eventos" };
     QList<AccountReceivaible> list;
     for (int i = 0; i < count; ++i) {
         AccountReceivaible account;
@@ -157,7 +160,8 @@ QByteArray financesAnswer(int receivables)
         return result;
     };
     f.In = JsonList<FinancialResult>({ line("Cuota de mantenimiento", 13500), line("Fondo de reserva", 2250) });
-    f.Out = JsonList<FinancialResult>({ line("Vigilancia", 4800), line("Jardinería", 1800), line("Electricidad", 1200) });
+    f.Out
+        = JsonList<FinancialResult>({ line("Vigilancia", 4800), line("Jardinería", 1800), line("Electricidad", 1200) });
     f.AccountsReceivables = JsonList<AccountReceivaible>(receivableAccounts(receivables, false));
     return test::envelope(S("Success"), {}, { { S("Finances"), QString::fromUtf8(json::toJson(f)) } });
 }
@@ -269,7 +273,8 @@ Scroll scrollTopToBottom(QQuickWindow& window, QQuickItem& list, const Options& 
             run.frames.push_back(spent.wallMs);
             run.cpu.push_back(spent.cpuMs);
             if (!options.shots.isEmpty() && pass == 0 && run.frames.size() % 50 == 1 && shot < 4)
-                window.grabWindow().save(QDir(options.shots).filePath(QStringLiteral("%1-%2.png").arg(shotName).arg(shot++)));
+                window.grabWindow().save(
+                    QDir(options.shots).filePath(QStringLiteral("%1-%2.png").arg(shotName).arg(shot++)));
         }
         if (!options.shots.isEmpty() && pass == 0)
             window.grabWindow().save(QDir(options.shots).filePath(QStringLiteral("%1-end.png").arg(shotName)));
@@ -292,8 +297,8 @@ void reportTimes(const char* kind, const std::vector<double>& frames)
     const double worst = *std::max_element(frames.begin(), frames.end());
     const auto over = std::count_if(frames.begin(), frames.end(), [](double ms) { return ms >= kFrameMs; });
     const auto worstAt = std::max_element(frames.begin(), frames.end()) - frames.begin();
-    std::printf("  %-4s median %6.2f ms (%.2f)  p99 %6.2f ms (%.2f)  worst %6.2f ms (%.2f, frame %td)  %td over  %s\n", kind,
-        median, median / kFrameMs, p99, p99 / kFrameMs, worst, worst / kFrameMs, worstAt, over,
+    std::printf("  %-4s median %6.2f ms (%.2f)  p99 %6.2f ms (%.2f)  worst %6.2f ms (%.2f, frame %td)  %td over  %s\n",
+        kind, median, median / kFrameMs, p99, p99 / kFrameMs, worst, worst / kFrameMs, worstAt, over,
         worst < kFrameMs ? "ok" : "OVER");
 }
 
@@ -343,7 +348,7 @@ struct Bench {
     Scroll scroll(const Options& options, const QString& name)
     {
         QQuickItem* list = longestFlickable(*window);
-        Scroll run = list ? scrollTopToBottom(*window, *list, options, name) : Scroll{};
+        Scroll run = list ? scrollTopToBottom(*window, *list, options, name) : Scroll {};
         QMetaObject::invokeMethod(window, "hide");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         host.controller = nullptr;
@@ -386,7 +391,8 @@ Scroll benchReceivables(Bench& bench, const Options& options)
             && screen.chartMonths().count() == FinancesController::kChartMonths;
     });
     screen.GetReceivablesAccountsHandled();
-    settle(*bench.window, [&] { return screen.ui(S("btnReceivables")).enabled() && screen.ui(S("HeaderIn")).checked(); });
+    settle(
+        *bench.window, [&] { return screen.ui(S("btnReceivables")).enabled() && screen.ui(S("HeaderIn")).checked(); });
     return bench.scroll(options, S("receivables"));
 }
 
@@ -399,7 +405,8 @@ Options readOptions(const QCoreApplication& app)
     const QCommandLineOption charges(S("charges"), S("Charges in each of the 12 months."), S("n"), S("250"));
     const QCommandLineOption receivables(S("receivables"), S("Accounts receivable."), S("n"), S("2000"));
     const QCommandLineOption only(S("only"), S("One list: history, statement or receivables."), S("list"));
-    const QCommandLineOption shots(S("shots"), S("Folder for a few screenshots of each list while it scrolls."), S("dir"));
+    const QCommandLineOption shots(
+        S("shots"), S("Folder for a few screenshots of each list while it scrolls."), S("dir"));
     parser.addOptions({ step, passes, history, charges, receivables, only, shots });
     parser.addHelpOption();
     parser.process(app);
@@ -439,7 +446,8 @@ int main(int argc, char** argv)
         options.step, options.passes, kFrameMs);
     const auto wanted = [&](const char* name) { return options.only.isEmpty() || options.only == QLatin1String(name); };
     if (wanted("history"))
-        report(qPrintable(QStringLiteral("guard's history (%1 codes)").arg(options.history)), benchHistory(bench, options));
+        report(qPrintable(QStringLiteral("guard's history (%1 codes)").arg(options.history)),
+            benchHistory(bench, options));
     if (wanted("statement"))
         report(qPrintable(QStringLiteral("statement (12 months x %1 charges)").arg(options.chargesPerMonth)),
             benchStatement(bench, options));

@@ -3,7 +3,9 @@
 namespace velmora {
 
 GroupedListModel::GroupedListModel(const ListModel& groups, Children children, QObject* parent)
-    : QAbstractListModel(parent), m_groups(groups), m_children(std::move(children))
+    : QAbstractListModel(parent)
+    , m_groups(groups)
+    , m_children(std::move(children))
 {
 }
 
@@ -15,16 +17,19 @@ void GroupedListModel::rebuild()
     for (int group = 0; group < m_groups.count(); ++group) {
         const ListModel* children = m_children ? m_children(group) : nullptr;
         const int size = children ? children->count() : 0;
-        m_rows.push_back({group, -1, size == 0});
+        m_rows.push_back({ group, -1, size == 0 });
         for (int row = 0; row < size; ++row)
-            m_rows.push_back({group, row, row == size - 1});
+            m_rows.push_back({ group, row, row == size - 1 });
     }
     endResetModel();
     if (count() != before)
         emit countChanged();
 }
 
-int GroupedListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+int GroupedListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
 
 QObject* GroupedListModel::widgetsOf(const Row& row) const
 {
@@ -55,7 +60,7 @@ QVariant GroupedListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> GroupedListModel::roleNames() const
 {
-    return {{ItemRole, "item"}, {GroupRole, "group"}, {RowRole, "row"}, {LastRole, "last"}};
+    return { { ItemRole, "item" }, { GroupRole, "group" }, { RowRole, "row" }, { LastRole, "last" } };
 }
 
 } // namespace velmora

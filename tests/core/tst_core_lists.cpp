@@ -18,7 +18,8 @@ namespace {
 struct Groups {
     ListModel groups;
     std::vector<std::unique_ptr<ListModel>> children;
-    GroupedListModel flat{groups, [this](int group) { return group < int(children.size()) ? children[size_t(group)].get() : nullptr; }};
+    GroupedListModel flat { groups,
+        [this](int group) { return group < int(children.size()) ? children[size_t(group)].get() : nullptr; } };
 
     void fill(const QList<int>& sizes)
     {
@@ -39,11 +40,12 @@ struct Groups {
         for (int r = 0; r < flat.rowCount(); ++r) {
             const QModelIndex at = flat.index(r);
             auto* item = qobject_cast<ViewState*>(at.data(GroupedListModel::ItemRole).value<QObject*>());
-            out.append(QStringLiteral("%1 %2 %3 %4")
-                           .arg(item ? (*item)(QStringLiteral("Title")).text() : QStringLiteral("null"))
-                           .arg(at.data(GroupedListModel::GroupRole).toInt())
-                           .arg(at.data(GroupedListModel::RowRole).toInt())
-                           .arg(at.data(GroupedListModel::LastRole).toBool() ? QStringLiteral("last") : QStringLiteral("-")));
+            out.append(
+                QStringLiteral("%1 %2 %3 %4")
+                    .arg(item ? (*item)(QStringLiteral("Title")).text() : QStringLiteral("null"))
+                    .arg(at.data(GroupedListModel::GroupRole).toInt())
+                    .arg(at.data(GroupedListModel::RowRole).toInt())
+                    .arg(at.data(GroupedListModel::LastRole).toBool() ? QStringLiteral("last") : QStringLiteral("-")));
         }
         return out;
     }
@@ -66,12 +68,11 @@ void TestCoreLists::groupsThenTheirChildren_data()
 {
     QTest::addColumn<QList<int>>("sizes");
     QTest::addColumn<QStringList>("rows");
-    QTest::newRow("no groups") << QList<int>{} << QStringList{};
-    QTest::newRow("a group without children is its own last row") << QList<int>{0} << QStringList{"G0 0 -1 last"};
-    QTest::newRow("one group") << QList<int>{2} << QStringList{"G0 0 -1 -", "G0.0 0 0 -", "G0.1 0 1 last"};
-    QTest::newRow("an empty group between two")
-        << QList<int>{1, 0, 2}
-        << QStringList{"G0 0 -1 -", "G0.0 0 0 last", "G1 1 -1 last", "G2 2 -1 -", "G2.0 2 0 -", "G2.1 2 1 last"};
+    QTest::newRow("no groups") << QList<int> {} << QStringList {};
+    QTest::newRow("a group without children is its own last row") << QList<int> { 0 } << QStringList { "G0 0 -1 last" };
+    QTest::newRow("one group") << QList<int> { 2 } << QStringList { "G0 0 -1 -", "G0.0 0 0 -", "G0.1 0 1 last" };
+    QTest::newRow("an empty group between two") << QList<int> { 1, 0,
+        2 } << QStringList { "G0 0 -1 -", "G0.0 0 0 last", "G1 1 -1 last", "G2 2 -1 -", "G2.0 2 0 -", "G2.1 2 1 last" };
 }
 
 void TestCoreLists::groupsThenTheirChildren()
@@ -88,7 +89,7 @@ void TestCoreLists::groupsThenTheirChildren()
 void TestCoreLists::rowsAreTheGroupsOwnWidgets()
 {
     Groups list;
-    list.fill({1});
+    list.fill({ 1 });
     list.flat.rebuild();
     QCOMPARE(list.flat.index(0).data(GroupedListModel::ItemRole).value<QObject*>(), list.groups.itemAt(0));
     QCOMPARE(list.flat.index(1).data(GroupedListModel::ItemRole).value<QObject*>(), list.children[0]->itemAt(0));
@@ -102,15 +103,15 @@ void TestCoreLists::rowsAreTheGroupsOwnWidgets()
 void TestCoreLists::refilledGroupsShowOnceRebuilt()
 {
     Groups list;
-    list.fill({3, 3});
+    list.fill({ 3, 3 });
     list.flat.rebuild();
     QSignalSpy counted(&list.flat, &GroupedListModel::countChanged);
-    list.fill({1});
+    list.fill({ 1 });
     // Until it is rebuilt the flat list keeps its rows; those whose widgets are gone read null.
     QCOMPARE(list.flat.count(), 8);
     QCOMPARE(list.rows().at(7), QStringLiteral("null 1 2 last"));
     list.flat.rebuild();
-    QCOMPARE(list.rows(), (QStringList{"G0 0 -1 -", "G0.0 0 0 last"}));
+    QCOMPARE(list.rows(), (QStringList { "G0 0 -1 -", "G0.0 0 0 last" }));
     QCOMPARE(counted.count(), 1);
     list.flat.rebuild();
     QCOMPARE(counted.count(), 1);
@@ -120,7 +121,7 @@ void TestCoreLists::modelHoldsTogether()
 {
     Groups list;
     QAbstractItemModelTester tester(&list.flat, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    list.fill({2, 0, 1});
+    list.fill({ 2, 0, 1 });
     list.flat.rebuild();
     list.fill({});
     list.flat.rebuild();

@@ -104,7 +104,8 @@ private slots:
         auto* rows = qobject_cast<QAbstractItemModel*>(screen->property("statementRows").value<QObject*>());
         QVERIFY(rows);
         QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        const auto itemAt = [rows](int row) { return rows->index(row, 0).data(GroupedListModel::ItemRole).value<QObject*>(); };
+        const auto itemAt
+            = [rows](int row) { return rows->index(row, 0).data(GroupedListModel::ItemRole).value<QObject*>(); };
         const auto roleAt = [rows](int row, int role) { return rows->index(row, 0).data(role); };
         QCOMPARE(rows->rowCount(), 1 + 7 + 1 + 2);
         QCOMPARE(itemAt(0), &screen->statement().item(0));
@@ -118,8 +119,9 @@ private slots:
 
         server->replyTo("GetAllDetailPayments", 200,
             envelope(S("Success"), {},
-                { { S("PaymentData"), QString::fromUtf8(json::toJson(test::aStatement(
-                                          { test::aMonth(12, 2026, { test::aCharge(8, S("NoPay"), 12) }, 1000) }, 1000, 1))) } }));
+                { { S("PaymentData"),
+                    QString::fromUtf8(json::toJson(test::aStatement(
+                        { test::aMonth(12, 2026, { test::aCharge(8, S("NoPay"), 12) }, 1000) }, 1000, 1))) } }));
         screen->SetPeriod();
         QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
         QCOMPARE(rows->rowCount(), 2);
