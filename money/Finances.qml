@@ -45,105 +45,186 @@ ScreenPage {
                 anchors.fill: parent
                 widget: page.ui.get("pnlMain")
                 Rectangle { anchors.fill: parent; color: Theme.background }
-                Flickable {
-                    id: mainScroll
+                // The books scroll as one list whose rows are the receivables: only the accounts
+                // on screen are made. The cards above are its header; the receivables' card is
+                // drawn in slices, its top in the header, a slice per account, its foot.
+                ListView {
+                    id: books
+                    readonly property bool accountsShown: page.ui.get("pnlFinancialStatus").shown && page.ui.get("tblAccounts").shown
                     anchors.fill: parent
                     anchors.margins: 8
-                    contentHeight: content.implicitHeight
                     clip: true
-                    // The receivables' progress shows where the resident is looking: the card
-                    // stays fully in view while the pages arrive.
+                    // An account that scrolls out is kept and filled again with the one scrolling in.
+                    reuseItems: true
+                    // No current row to keep in view: the books stay where they were scrolled
+                    // when the cards above grow (the charts arrive, a table unfolds).
+                    currentIndex: -1
+                    // A list's header grows upwards; moving along with it keeps the cards' top
+                    // where it was on screen, as a page that grows downwards does.
+                    property real shownOriginY: 0
+                    Component.onCompleted: shownOriginY = originY
+                    // The receivables' progress shows where the resident is looking: the list
+                    // keeps its foot (the bar and the button) in view while the pages arrive.
                     readonly property bool followReceivables: page.ui.get("pgbReceivables").shown
-                    function showReceivables() {
-                        const bottom = receivablesCard.y + receivablesCard.height - height
-                        contentY = Math.max(0, Math.min(bottom, contentHeight - height))
+                    onFollowReceivablesChanged: if (followReceivables) Qt.callLater(positionViewAtEnd)
+                    onCountChanged: if (followReceivables) Qt.callLater(positionViewAtEnd)
+                    onOriginYChanged: {
+                        contentY += originY - shownOriginY
+                        shownOriginY = originY
                     }
-                    onFollowReceivablesChanged: if (followReceivables) Qt.callLater(showReceivables)
-                    onContentHeightChanged: if (followReceivables) Qt.callLater(showReceivables)
-                    ColumnLayout {
-                        id: content
-                        width: parent.width
+                    model: accountsShown ? page.controller.accounts : null
+                    header: ColumnLayout {
+                        width: books.width
                         spacing: 8
-                        Card {
-                            ChoiceList {
-                                Layout.fillWidth: true
-                                label: "Mes"
-                                model: page.ui.get("dplPeriod").options
-                                currentIndex: page.ui.get("dplPeriod").index
-                                displayText: page.ui.get("lblPeriod").text
-                                onActivated: function(index) {
-                                    page.ui.get("dplPeriod").index = index
-                                    page.ui.get("dplPeriod").text = textAt(index)
-                                    page.controller.ChangePeriod()
+                            Card {
+                                ChoiceList {
+                                    Layout.fillWidth: true
+                                    label: "Mes"
+                                    model: page.ui.get("dplPeriod").options
+                                    currentIndex: page.ui.get("dplPeriod").index
+                                    displayText: page.ui.get("lblPeriod").text
+                                    onActivated: function(index) {
+                                        page.ui.get("dplPeriod").index = index
+                                        page.ui.get("dplPeriod").text = textAt(index)
+                                        page.controller.ChangePeriod()
+                                    }
+                                }
+                                GridLayout {
+                                    columns: 2
+                                    Layout.fillWidth: true
+                                    Label { text: "Saldo anterior"; color: Theme.muted }
+                                    Label { text: page.ui.get("txtCurrentAmount").text; color: Theme.text; Layout.alignment: Qt.AlignRight }
+                                    Label { text: "Ingresos"; color: Theme.muted }
+                                    Label { text: page.ui.get("txtTotalIn").text; color: "#2e7d32"; Layout.alignment: Qt.AlignRight }
+                                    Label { text: "Egresos"; color: Theme.muted }
+                                    Label { text: page.ui.get("txtTotalOut").text; color: "#c62828"; Layout.alignment: Qt.AlignRight }
+                                    Label { text: "Saldo final"; color: Theme.text; font.bold: true }
+                                    Label { text: page.ui.get("txtBalance").text; color: Theme.text; font.bold: true; Layout.alignment: Qt.AlignRight }
                                 }
                             }
-                            GridLayout {
-                                columns: 2
-                                Layout.fillWidth: true
-                                Label { text: "Saldo anterior"; color: Theme.muted }
-                                Label { text: page.ui.get("txtCurrentAmount").text; color: Theme.text; Layout.alignment: Qt.AlignRight }
-                                Label { text: "Ingresos"; color: Theme.muted }
-                                Label { text: page.ui.get("txtTotalIn").text; color: "#2e7d32"; Layout.alignment: Qt.AlignRight }
-                                Label { text: "Egresos"; color: Theme.muted }
-                                Label { text: page.ui.get("txtTotalOut").text; color: "#c62828"; Layout.alignment: Qt.AlignRight }
-                                Label { text: "Saldo final"; color: Theme.text; font.bold: true }
-                                Label { text: page.ui.get("txtBalance").text; color: Theme.text; font.bold: true; Layout.alignment: Qt.AlignRight }
+                            Card {
+                                visible: page.ui.get("pnlFinancialStatus").shown
+                                title: "Estado financiero"
+                                FinancesCharts { Layout.fillWidth: true; controller: page.controller }
+                                GridLayout {
+                                    columns: 2
+                                    Layout.fillWidth: true
+                                    Label { text: "Pagado"; color: Theme.muted }
+                                    Label { text: page.ui.get("txtPayAmount").text; color: Theme.text; Layout.alignment: Qt.AlignRight }
+                                    Label { text: "Por cobrar"; color: Theme.muted }
+                                    Label { text: page.ui.get("txtNoPayAmount").text; color: Theme.text; Layout.alignment: Qt.AlignRight }
+                                }
+                            }
+                            Card {
+                                FinancesLines {
+                                    Layout.fillWidth: true
+                                    title: "Ingresos"
+                                    model: page.controller.incomes
+                                    header: page.ui.get("HeaderIn")
+                                    total: page.ui.get("txtTotalIn").text
+                                    onPicked: function(row) { page.controller.ViewDetailPayment(row, "In") }
+                                }
+                                FinancesLines {
+                                    Layout.fillWidth: true
+                                    title: "Egresos"
+                                    model: page.controller.expenses
+                                    header: page.ui.get("HeaderOut")
+                                    total: page.ui.get("txtTotalOut").text
+                                    onPicked: function(row) { page.controller.ViewDetailPayment(row, "Out") }
+                                }
+                            }
+                        Item {
+                            visible: books.accountsShown
+                            Layout.fillWidth: true
+                            implicitHeight: accountsHeader.y + accountsHeader.height
+                            clip: true
+                            Rectangle {
+                                width: parent.width
+                                height: parent.height + 2 * radius
+                                radius: Theme.radius
+                                color: Theme.surface
+                                border.color: Theme.divider
+                            }
+                            Text {
+                                id: accountsTitle
+                                x: 14
+                                y: 14
+                                text: "Cuentas por cobrar"
+                                textFormat: Text.PlainText
+                                color: Theme.muted
+                                font.pixelSize: 12
+                                font.bold: true
+                                font.capitalization: Font.AllUppercase
+                            }
+                            EntryButton {
+                                id: accountsHeader
+                                x: 14
+                                y: accountsTitle.y + accountsTitle.height + 6
+                                width: parent.width - 28
+                                text: "Cuentas"
+                                font.bold: true
                             }
                         }
-                        Card {
-                            visible: page.ui.get("pnlFinancialStatus").shown
-                            title: "Estado financiero"
-                            FinancesCharts { Layout.fillWidth: true; controller: page.controller }
-                            GridLayout {
-                                columns: 2
-                                Layout.fillWidth: true
-                                Label { text: "Pagado"; color: Theme.muted }
-                                Label { text: page.ui.get("txtPayAmount").text; color: Theme.text; Layout.alignment: Qt.AlignRight }
-                                Label { text: "Por cobrar"; color: Theme.muted }
-                                Label { text: page.ui.get("txtNoPayAmount").text; color: Theme.text; Layout.alignment: Qt.AlignRight }
-                            }
+                    }
+                    delegate: Item {
+                        id: account
+                        required property int index
+                        required property var item
+                        // Kept aside for another account: hidden, from readers too.
+                        property bool pooled: false
+                        ListView.onPooled: pooled = true
+                        ListView.onReused: pooled = false
+                        visible: !pooled
+                        width: books.width
+                        height: line.y + line.height
+                        clip: true
+                        Rectangle {
+                            y: -2 * radius
+                            width: parent.width
+                            height: parent.height + 4 * radius
+                            radius: Theme.radius
+                            color: Theme.surface
+                            border.color: Theme.divider
                         }
-                        Card {
-                            FinancesLines {
-                                Layout.fillWidth: true
-                                title: "Ingresos"
-                                model: page.controller.incomes
-                                header: page.ui.get("HeaderIn")
-                                total: page.ui.get("txtTotalIn").text
-                                onPicked: function(row) { page.controller.ViewDetailPayment(row, "In") }
-                            }
-                            FinancesLines {
-                                Layout.fillWidth: true
-                                title: "Egresos"
-                                model: page.controller.expenses
-                                header: page.ui.get("HeaderOut")
-                                total: page.ui.get("txtTotalOut").text
-                                onPicked: function(row) { page.controller.ViewDetailPayment(row, "Out") }
-                            }
+                        EntryButton {
+                            id: line
+                            x: 14
+                            y: 2
+                            width: parent.width - 28
+                            text: account.item.get("Account").text + (account.item.get("Amount").text !== "" ? " — " + account.item.get("Amount").text : "")
+                            onClicked: page.controller.ViewDetailAccount(account.index)
                         }
-                        Card {
-                            id: receivablesCard
-                            visible: page.ui.get("pnlFinancialStatus").shown && page.ui.get("tblAccounts").shown
-                            title: "Cuentas por cobrar"
-                            FinancesLines {
-                                Layout.fillWidth: true
-                                title: "Cuentas"
-                                model: page.controller.accounts
-                                conceptName: "Account"
-                                onPicked: function(row) { page.controller.ViewDetailAccount(row) }
-                            }
-                            ProgressBar {
-                                Layout.fillWidth: true
-                                visible: page.ui.get("pgbReceivables").shown
-                                value: page.ui.get("pgbReceivables").value
-                                Accessible.name: "Progreso de cuentas por cobrar"
-                            }
-                            ActionButton {
-                                Layout.fillWidth: true
-                                text: page.ui.get("btnReceivables").text
-                                enabled: page.ui.get("btnReceivables").enabled
-                                onClicked: page.controller.GetReceivablesAccountsHandled()
-                            }
+                    }
+                    footer: Item {
+                        width: books.width
+                        height: books.accountsShown ? fetch.y + fetch.height + 14 : 0
+                        visible: books.accountsShown
+                        clip: true
+                        Rectangle {
+                            y: -2 * radius
+                            width: parent.width
+                            height: parent.height + 2 * radius
+                            radius: Theme.radius
+                            color: Theme.surface
+                            border.color: Theme.divider
+                        }
+                        ProgressBar {
+                            id: progress
+                            x: 14
+                            y: 6
+                            width: parent.width - 28
+                            visible: page.ui.get("pgbReceivables").shown
+                            value: page.ui.get("pgbReceivables").value
+                            Accessible.name: "Progreso de cuentas por cobrar"
+                        }
+                        ActionButton {
+                            id: fetch
+                            x: 14
+                            y: (progress.visible ? progress.y + progress.height : 0) + 6
+                            width: parent.width - 28
+                            text: page.ui.get("btnReceivables").text
+                            enabled: page.ui.get("btnReceivables").enabled
+                            onClicked: page.controller.GetReceivablesAccountsHandled()
                         }
                     }
                 }

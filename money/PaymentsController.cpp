@@ -81,6 +81,8 @@ QStringList PaymentsController::PaymentMethods()
 PaymentsController::PaymentsController(QObject* parent)
     : ScreenController(parent)
     , m_statement(this)
+    , m_statementRows(
+          m_statement, [this](int month) { return qobject_cast<const ListModel*>(chargesOf(month)); }, this)
     , m_checkout(this)
     , m_checkoutUpload(this)
     , m_partial(this)
@@ -303,6 +305,7 @@ void PaymentsController::ShowStatement(const PaymentData& data)
         ViewState& item = m_statement.append(int(i));
         FillMonth(m_months[i], item);
     }
+    m_statementRows.rebuild();
     ui(S("lblEmptyStatement")).setShown(m_months.empty());
     FillSummary(data.PendingAmount, data.PendingPays);
     currentPayUser.reset();

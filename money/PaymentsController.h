@@ -7,6 +7,7 @@
 #include "images/ImageViewerController.h"
 #include "security/records/AccessRecords.h"
 #include "money/records/PaymentRecords.h"
+#include "ui/GroupedListModel.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 
@@ -37,6 +38,8 @@ struct StatementMonth {
 class PaymentsController : public ScreenController {
     Q_OBJECT
     Q_PROPERTY(QObject* statement READ statementObject CONSTANT)
+    // The statement's months, each followed by its charges, as one list: what the view scrolls.
+    Q_PROPERTY(QObject* statementRows READ statementRowsObject CONSTANT)
     Q_PROPERTY(QObject* checkout READ checkoutObject CONSTANT)
     Q_PROPERTY(QObject* checkoutUpload READ checkoutUploadObject CONSTANT)
     Q_PROPERTY(QObject* partial READ partialObject CONSTANT)
@@ -264,6 +267,7 @@ private:
     void ShowHistoryAnswer(const RequestResult& result);
 
     QObject* statementObject() { return &m_statement; }
+    QObject* statementRowsObject() { return &m_statementRows; }
     QObject* checkoutObject() { return &m_checkout; }
     QObject* checkoutUploadObject() { return &m_checkoutUpload; }
     QObject* partialObject() { return &m_partial; }
@@ -299,6 +303,7 @@ private:
 
     ListModel m_statement;
     std::vector<StatementMonth> m_months;
+    GroupedListModel m_statementRows;
     ListModel m_checkout;
     ListModel m_checkoutUpload;
     double m_checkoutTotal = 0;

@@ -69,55 +69,87 @@ FadePanel {
             color: Theme.muted
         }
 
+        // One row per month and per charge, each drawing its slice of the month's card: only
+        // the rows on screen are made, where a card per month made all its charges at once.
         ListView {
             id: months
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 8
-            model: root.controller.statement
-            delegate: Card {
-                id: month
-                required property int index
+            // A row that scrolls out is kept and filled again with the row scrolling in.
+            reuseItems: true
+            model: root.controller.statementRows
+            delegate: Item {
+                id: entry
                 required property var item
+                required property int group
+                required property int row
+                required property bool last
+                readonly property bool month: row < 0
+                // Kept aside for another row: hidden (from readers too) and its switches take the
+                // new row's state without sliding.
+                property bool pooled: false
+                ListView.onPooled: pooled = true
+                ListView.onReused: pooled = false
+                visible: !pooled
+                // The gap between two months' cards.
+                readonly property int gap: last && group < root.controller.statement.count - 1 ? 8 : 0
+                readonly property int padding: 10
                 width: months.width
-                padding: 10
-                RowLayout {
-                    Layout.fillWidth: true
-                    Rectangle { width: 10; height: 10; radius: 5; color: month.item.get("Status").color }
-                    Label { text: month.item.get("Period").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true }
-                    Label { text: month.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
-                    FlatSwitch {
-                        objectName: "tglMonth_" + month.index
-                        Accessible.name: "Pagar " + month.item.get("Period").text
-                        visible: month.item.get("tglMonth").shown
-                        enabled: month.item.get("tglMonth").enabled
-                        opacity: month.item.get("tglMonth").alpha
-                        checked: month.item.get("tglMonth").checked
-                        onToggled: {
-                            root.controller.SelectAllPaymentDetail(month.index, checked)
-                            checked = Qt.binding(() => month.item.get("tglMonth").checked)
+                height: part.y + part.height + (last ? padding : 0) + gap
+                clip: true
+
+                Rectangle {
+                    y: entry.month ? 0 : -2 * radius
+                    width: parent.width
+                    height: entry.height - entry.gap - y + (entry.last ? 0 : 2 * radius)
+                    radius: Theme.radius
+                    color: Theme.surface
+                    border.color: Theme.divider
+                }
+                Loader {
+                    id: part
+                    x: entry.padding
+                    y: entry.month ? entry.padding : 6
+                    width: entry.width - 2 * entry.padding
+                    sourceComponent: entry.month ? monthRow : chargeRow
+                }
+
+                Component {
+                    id: monthRow
+                    RowLayout {
+                        Rectangle { width: 10; height: 10; radius: 5; color: entry.item.get("Status").color }
+                        Label { text: entry.item.get("Period").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true }
+                        Label { text: entry.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
+                        FlatSwitch {
+                            objectName: "tglMonth_" + entry.group
+                            slides: !entry.pooled
+                            Accessible.name: "Pagar " + entry.item.get("Period").text
+                            visible: entry.item.get("tglMonth").shown
+                            enabled: entry.item.get("tglMonth").enabled
+                            opacity: entry.item.get("tglMonth").alpha
+                            checked: entry.item.get("tglMonth").checked
+                            onToggled: {
+                                root.controller.SelectAllPaymentDetail(entry.group, checked)
+                                checked = Qt.binding(() => entry.item.get("tglMonth").checked)
+                            }
                         }
                     }
                 }
-                Repeater {
-                    model: root.controller.chargesOf(month.index)
-                    delegate: RowLayout {
-                        id: charge
-                        required property int index
-                        required property var item
-                        Layout.fillWidth: true
+                Component {
+                    id: chargeRow
+                    RowLayout {
                         ItemDelegate {
                             Layout.fillWidth: true
-                            Accessible.name: charge.item.get("Concept").text
-                            onClicked: root.controller.SelectPaymentUser(month.index, charge.index)
+                            Accessible.name: entry.item.get("Concept").text
+                            onClicked: root.controller.SelectPaymentUser(entry.group, entry.row)
                             contentItem: ColumnLayout {
                                 spacing: 0
                                 RowLayout {
-                                    WidgetText { widget: charge.item.get("Concept"); color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
-                                    Label { text: charge.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
+                                    WidgetText { widget: entry.item.get("Concept"); color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
+                                    Label { text: entry.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                                 }
-                                Label { text: charge.item.get("Status").text; textFormat: Text.PlainText; color: charge.item.get("Status").color; font.pixelSize: 11 }
+                                Label { text: entry.item.get("Status").text; textFormat: Text.PlainText; color: entry.item.get("Status").color; font.pixelSize: 11 }
                             }
                         }
                         // A hidden toggle keeps its room, so the amounts stay in one column.
@@ -126,14 +158,15 @@ FadePanel {
                             implicitHeight: chargeToggle.implicitHeight
                             FlatSwitch {
                                 id: chargeToggle
-                                objectName: "tglPay_" + month.index + "_" + charge.index
-                                Accessible.name: "Pagar " + charge.item.get("Concept").text
-                                visible: charge.item.get("tglPay").shown
-                                enabled: charge.item.get("tglPay").enabled
-                                checked: charge.item.get("tglPay").checked
+                                objectName: "tglPay_" + entry.group + "_" + entry.row
+                                slides: !entry.pooled
+                                Accessible.name: "Pagar " + entry.item.get("Concept").text
+                                visible: entry.item.get("tglPay").shown
+                                enabled: entry.item.get("tglPay").enabled
+                                checked: entry.item.get("tglPay").checked
                                 onToggled: {
-                                    root.controller.SelectPaymentToCheckout(month.index, charge.index, checked)
-                                    checked = Qt.binding(() => charge.item.get("tglPay").checked)
+                                    root.controller.SelectPaymentToCheckout(entry.group, entry.row, checked)
+                                    checked = Qt.binding(() => entry.item.get("tglPay").checked)
                                 }
                             }
                         }

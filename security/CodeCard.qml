@@ -73,21 +73,22 @@ Card {
         color: Theme.text
         wrapMode: Text.Wrap
     }
+    // The dates, each on a line of its own: written out rather than repeated from a list, so that
+    // a card made again for another code keeps its lines.
+    component DateLine: RowLayout {
+        property string caption
+        property string value
+        visible: value !== ""
+        Label { text: caption.replace(/:$/, ""); color: Theme.muted; font.pixelSize: 12; Layout.preferredWidth: 64 }
+        Label { text: value; textFormat: Text.PlainText; color: Theme.text; font.pixelSize: 12 }
+    }
     ColumnLayout {
         visible: !card.empty
         spacing: 1
-        Repeater {
-            model: [
-                { caption: "Creado", name: "Created" }, { caption: "Entrada", name: "Vigilant" },
-                { caption: card.field("labelGetOut") || "Salida", name: "GetOut" }, { caption: "Vigencia", name: "Validity" }
-            ]
-            delegate: RowLayout {
-                required property var modelData
-                visible: card.field(modelData.name) !== ""
-                Label { text: modelData.caption.replace(/:$/, ""); color: Theme.muted; font.pixelSize: 12; Layout.preferredWidth: 64 }
-                Label { text: card.field(modelData.name); textFormat: Text.PlainText; color: Theme.text; font.pixelSize: 12 }
-            }
-        }
+        DateLine { caption: "Creado"; value: card.field("Created") }
+        DateLine { caption: "Entrada"; value: card.field("Vigilant") }
+        DateLine { caption: card.field("labelGetOut") || "Salida"; value: card.field("GetOut") }
+        DateLine { caption: "Vigencia"; value: card.field("Validity") }
     }
     WidgetText {
         visible: !card.empty && text !== ""

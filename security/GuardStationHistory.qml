@@ -35,13 +35,22 @@ FadePanel {
             Layout.fillHeight: true
             clip: true
             spacing: 8
+            // A card that scrolls out is kept and filled again with the code scrolling in.
+            reuseItems: true
             model: root.controller.history
             delegate: CodeCard {
                 id: card
                 required property int index
+                // Kept aside for another code: hidden, from readers too.
+                property bool pooled: false
+                ListView.onPooled: pooled = true
+                ListView.onReused: pooled = false
+                visible: !pooled
                 width: list.width
                 ActionButton {
-                    visible: card.item.get("btnGetOut").shown
+                    // Set again when the card comes back from the pool, so that its row of
+                    // buttons lays out for the code it now shows.
+                    visible: !card.pooled && card.item.get("btnGetOut").shown
                     text: "Registrar salida"
                     width: parent ? parent.width : implicitWidth
                     onClicked: root.controller.HistoryButton(card.index)

@@ -97,6 +97,37 @@ private slots:
         QVERIFY(chargeItem(*screen, 2, 0)(S("tglPay")).shown());
     }
 
+    // What the view scrolls: each month's item, then its charges' items, for every statement shown.
+    void statementRowsAreEachMonthThenItsCharges()
+    {
+        auto screen = open(everyStatus());
+        auto* rows = qobject_cast<QAbstractItemModel*>(screen->property("statementRows").value<QObject*>());
+        QVERIFY(rows);
+        QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto itemAt
+            = [rows](int row) { return rows->index(row, 0).data(GroupedListModel::ItemRole).value<QObject*>(); };
+        const auto roleAt = [rows](int row, int role) { return rows->index(row, 0).data(role); };
+        QCOMPARE(rows->rowCount(), 1 + 7 + 1 + 2);
+        QCOMPARE(itemAt(0), &screen->statement().item(0));
+        QCOMPARE(roleAt(0, GroupedListModel::RowRole).toInt(), -1);
+        QCOMPARE(itemAt(1), &chargeItem(*screen, 0, 0));
+        QCOMPARE(itemAt(7), &chargeItem(*screen, 0, 6));
+        QVERIFY(roleAt(7, GroupedListModel::LastRole).toBool());
+        QCOMPARE(itemAt(8), &screen->statement().item(1));
+        QCOMPARE(roleAt(10, GroupedListModel::GroupRole).toInt(), 1);
+        QCOMPARE(roleAt(10, GroupedListModel::RowRole).toInt(), 1);
+
+        server->replyTo("GetAllDetailPayments", 200,
+            envelope(S("Success"), {},
+                { { S("PaymentData"),
+                    QString::fromUtf8(json::toJson(test::aStatement(
+                        { test::aMonth(12, 2026, { test::aCharge(8, S("NoPay"), 12) }, 1000) }, 1000, 1))) } }));
+        screen->SetPeriod();
+        QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
+        QCOMPARE(rows->rowCount(), 2);
+        QCOMPARE(itemAt(1), &chargeItem(*screen, 0, 0));
+    }
+
     void chargeItemsByStatus_data()
     {
         QTest::addColumn<int>("row");

@@ -9,6 +9,8 @@ import Velmora
 Switch {
     id: control
     property string label: text
+    // The knob slides to its new side; a switch a list fills again for another row jumps there.
+    property bool slides: true
     Accessible.role: Accessible.CheckBox
     Accessible.name: label
     Accessible.checkable: true
@@ -38,7 +40,7 @@ Switch {
             height: 18
             radius: 9
             color: "white"
-            Behavior on x { NumberAnimation { duration: 120 } }
+            Behavior on x { enabled: control.slides; NumberAnimation { duration: 120 } }
         }
     }
 }
