@@ -1,0 +1,415 @@
+#include "HostileHarness.h"
+
+#include "TestDoubles.h"
+#include "TestEnvironment.h"
+
+#include "app/Screens.h"
+#include "net/Form.h"
+#include "state/AppDataConfig.h"
+#include "state/EncryptedPreferences.h"
+#include "state/SecureToken.h"
+#include "state/Settings.h"
+#include "time/Clock.h"
+#include "ui/ListModel.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaProperty>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QtTest>
+
+namespace velmora::test::hostile {
+
+namespace {
+
+constexpr qint64 kAnswerLimit = 2 << 20; // the client's answer limit in this program
+constexpr int kHugeText = 1 << 20;
+constexpr qint64 kStallBudgetMs = 100;
+
+struct AnswerKind {
+    Answer answer;
+    const char* name;
+    bool successShaped; // a client may take it for the call's success
+};
+
+const AnswerKind kAnswers[] = {
+    {Answer::Refused, "refused connection", false},
+    {Answer::CutMidBody, "reset in mid-body", false},
+    {Answer::Timeout, "timeout", false},
+    {Answer::ErrorEnvelope, "500 with an envelope", false},
+    {Answer::ErrorPage, "500 with a page", false},
+    {Answer::NotJson, "not JSON", false},
+    {Answer::TruncatedJson, "truncated JSON", false},
+    {Answer::NoData, "no Data", true},
+    {Answer::IllTypedData, "ill-typed Data", true},
+    {Answer::ValueNotJson, "a Value that is not JSON", true},
+    {Answer::HugeText, "a 1 MB text", true},
+    {Answer::AboveLimit, "above the size limit", false},
+};
+
+const AnswerKind& kindOf(Answer answer)
+{
+    for (const AnswerKind& kind : kAnswers) {
+        if (kind.answer == answer)
+            return kind;
+    }
+    return kAnswers[0];
+}
+
+QByteArray compact(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
+
+// The longest text anywhere in a JSON value, grown to 1 MB; false when it holds no text.
+bool growLongestText(QJsonValue& value)
+{
+    // JSON values are copied on write: find the path first, then rebuild along it.
+    qsizetype best = -1;
+    QStringList bestPath;
+    QStringList path;
+    std::function<void(const QJsonValue&)> walk = [&](const QJsonValue& v) {
+        if (v.isString() && v.toString().size() > best) {
+            best = v.toString().size();
+            bestPath = path;
+        } else if (v.isObject()) {
+            const QJsonObject o = v.toObject();
+            for (auto it = o.begin(); it != o.end(); ++it) {
+                path.append(QLatin1Char('o') + it.key());
+                walk(it.value());
+                path.removeLast();
+            }
+        } else if (v.isArray()) {
+            const QJsonArray a = v.toArray();
+            for (qsizetype i = 0; i < a.size(); ++i) {
+                path.append(QLatin1Char('a') + QString::number(i));
+                walk(a.at(i));
+                path.removeLast();
+            }
+        }
+    };
+    walk(value);
+    if (best < 0)
+        return false;
+    std::function<QJsonValue(const QJsonValue&, qsizetype)> rebuild = [&](const QJsonValue& v, qsizetype depth) -> QJsonValue {
+        if (depth == bestPath.size())
+            return QString(kHugeText, QLatin1Char('x'));
+        const QString step = bestPath.at(depth);
+        if (step.startsWith(QLatin1Char('o'))) {
+            QJsonObject o = v.toObject();
+            o.insert(step.mid(1), rebuild(o.value(step.mid(1)), depth + 1));
+            return o;
+        }
+        QJsonArray a = v.toArray();
+        const qsizetype i = step.mid(1).toLongLong();
+        a.replace(i, rebuild(a.at(i), depth + 1));
+        return a;
+    };
+    value = rebuild(value, 0);
+    return true;
+}
+
+// Changes each entry of an envelope; the envelope's own fields stay.
+QByteArray withEntries(const QByteArray& body, const std::function<void(QJsonObject& entry)>& change)
+{
+    QJsonObject envelope = QJsonDocument::fromJson(body).object();
+    QJsonArray entries = envelope.value(QStringLiteral("Data")).toArray();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        QJsonObject entry = entries.at(i).toObject();
+        change(entry);
+        entries.replace(i, entry);
+    }
+    envelope.insert(QStringLiteral("Data"), entries);
+    return compact(envelope);
+}
+
+QByteArray valuesMadeHtml(const QByteArray& body)
+{
+    return withEntries(body, [](QJsonObject& entry) { entry.insert(QStringLiteral("Value"), QStringLiteral("<html>no es JSON</html>")); });
+}
+
+QByteArray oneTextMadeHuge(const QByteArray& body)
+{
+    bool grown = false;
+    const QByteArray changed = withEntries(body, [&grown](QJsonObject& entry) {
+        if (grown)
+            return;
+        QJsonParseError error;
+        const QJsonDocument inner = QJsonDocument::fromJson(entry.value(QStringLiteral("Value")).toString().toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError)
+            return;
+        QJsonValue value = inner.isArray() ? QJsonValue(inner.array()) : QJsonValue(inner.object());
+        if (!growLongestText(value))
+            return;
+        grown = true;
+        const QByteArray text = value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                                                : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+        entry.insert(QStringLiteral("Value"), QString::fromUtf8(text));
+    });
+    if (grown)
+        return changed;
+    QJsonObject envelope = QJsonDocument::fromJson(body).object();
+    envelope.insert(QStringLiteral("Message"), QString(kHugeText, QLatin1Char('x')));
+    return compact(envelope);
+}
+
+// What a screen shows that an answer must not take away: the rows of each of its lists.
+QHash<QString, int> rowsOf(const QObject& screen)
+{
+    QHash<QString, int> rows;
+    const QMetaObject* meta = screen.metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.metaType() != QMetaType::fromType<QObject*>())
+            continue;
+        if (auto* list = qobject_cast<ListModel*>(property.read(&screen).value<QObject*>()))
+            rows.insert(QString::fromLatin1(property.name()), list->count());
+    }
+    return rows;
+}
+
+struct StoredLogin {
+    QHash<QString, QString> preferences;
+    QString token;
+    bool operator==(const StoredLogin&) const = default;
+};
+
+StoredLogin storedLogin()
+{
+    const auto* store = dynamic_cast<const MemoryPreferenceStore*>(&preferenceStore());
+    return {store ? store->values() : QHash<QString, QString>(), SecureToken::getToken()};
+}
+
+int requestsTo(const LoopbackServer& server, const QByteArray& endpoint)
+{
+    int n = 0;
+    for (const CapturedRequest& r : server.requests())
+        n += r.endpoint() == endpoint ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+Harness::Harness(QList<Call> calls) : m_calls(std::move(calls)) {}
+
+Harness::~Harness()
+{
+    m_screen.reset();
+    m_host.reset();
+    m_loopback.reset();
+    Clock::useSystemTime();
+}
+
+bool Harness::start()
+{
+    m_shown = std::make_unique<DevServer>(m_dir.filePath(QStringLiteral("shown.db")));
+    m_answers = std::make_unique<DevServer>(m_dir.filePath(QStringLiteral("answers.db")));
+    if (!m_shown->start() || !m_answers->start())
+        return false;
+    m_loopback = std::make_unique<LoopbackServer>();
+    m_loopback->forwardTo(m_shown->apiUrl());
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    m_closedPort = closed.serverPort(); // free again once closed: nobody listens there
+    m_watchdog = std::make_unique<FrameWatchdog>();
+    m_camera.next = aPhoto(Qt::darkCyan, QSize(64, 48));
+    return true;
+}
+
+void Harness::addRows() const
+{
+    QTest::addColumn<int>("call");
+    QTest::addColumn<int>("answer");
+    for (int i = 0; i < m_calls.size(); ++i) {
+        const Call& call = m_calls.at(i);
+        const QString name = call.name.isEmpty() ? QString::fromLatin1(call.endpoint) + QLatin1Char('@') + call.screen : call.name;
+        for (const AnswerKind& kind : kAnswers)
+            QTest::newRow(qPrintable(name + QStringLiteral(": ") + QLatin1String(kind.name))) << i << int(kind.answer);
+    }
+}
+
+void Harness::logIn(const QString& user)
+{
+    if (m_user == user)
+        return;
+    m_screen.reset();
+    m_host.reset();
+    m_openCall = -1;
+    freshClient(*m_shown, tokenFor(user, demoPassword(), clientKey()));
+    Form f;
+    f.AddField(QStringLiteral("user"), user);
+    f.AddField(QStringLiteral("password"), demoPassword());
+    const auto answer = clientPost(QStringLiteral("LoginUser"), f);
+    const auto profile = answer ? answer->Decode<ProfileUserNeighbor>(QStringLiteral("Profile")) : std::nullopt;
+    const auto home = answer ? answer->Decode<NeighborProperty>(QStringLiteral("LastProperty")) : std::nullopt;
+    QVERIFY2(profile, qPrintable(user));
+    AppDataConfig::Instance()->CurrentProfileUser = *profile;
+    if (home)
+        AppDataConfig::Instance()->CurrentProperty = *home;
+    AppDataConfig::Instance()->UrlServer = m_loopback->baseUrl();
+    Settings::current().requestTimeoutMs = 30000;
+    Settings::current().maxAnswerBytes = kAnswerLimit;
+    Clock::useManualTime(QDateTime::currentDateTime());
+    m_user = user;
+}
+
+void Harness::waitIdle()
+{
+    for (int round = 0; round < 20; ++round) {
+        const int before = m_loopback->requests().size();
+        waitUntil([&] { return m_loopback->forwarding() == 0 && (!m_screen || !m_screen->loader().shown()); }, 3000);
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (m_loopback->requests().size() == before && m_loopback->forwarding() == 0)
+            return;
+    }
+}
+
+void Harness::open(int callIndex)
+{
+    if (m_openCall == callIndex && m_screen)
+        return;
+    const Call& call = m_calls.at(callIndex);
+    m_screen.reset();
+    m_host = std::make_unique<RecordingSceneHost>(call.screen);
+    for (const ScreenEntry& entry : builtScreens()) {
+        if (entry.name == call.screen)
+            m_screen.reset(entry.make());
+    }
+    QVERIFY2(m_screen, qPrintable(call.screen));
+    m_host->controller = m_screen.get();
+    m_screen->Start();
+    waitIdle();
+    if (call.prepare)
+        call.prepare(*m_screen);
+    waitIdle();
+    m_screen->alert().Hide();
+    m_openCall = callIndex;
+}
+
+void Harness::script(const Call& call, Answer answer)
+{
+    LoopbackServer& server = *m_loopback;
+    const QByteArray& endpoint = call.endpoint;
+    // Written calls take their real answers from the second server, whose data nobody shows.
+    const QString real = call.writes ? m_answers->apiUrl() : m_shown->apiUrl();
+    switch (answer) {
+    case Answer::Refused:
+        break;
+    case Answer::CutMidBody:
+        server.cutMidBody(endpoint, 200, envelope(QStringLiteral("Success"), QStringLiteral("Listo"), {{QStringLiteral("Data"), QStringLiteral("[]")}}));
+        break;
+    case Answer::Timeout:
+        server.hangOn(endpoint);
+        break;
+    case Answer::ErrorEnvelope:
+        server.replyTo(endpoint, 500, envelope(QStringLiteral("Error"), QStringLiteral("Object reference not set")));
+        break;
+    case Answer::ErrorPage:
+        server.replyTo(endpoint, 500, "<!DOCTYPE html><html><body><h1>Internal Server Error</h1></body></html>");
+        break;
+    case Answer::NotJson:
+        server.replyTo(endpoint, 200, "Service Unavailable");
+        break;
+    case Answer::TruncatedJson:
+        server.forwardThrough(endpoint, [](const QByteArray& body) { return body.left(body.size() / 2); }, real);
+        break;
+    case Answer::NoData:
+        server.replyTo(endpoint, 200, compact({{QStringLiteral("Type"), QStringLiteral("Success")}, {QStringLiteral("Message"), QStringLiteral("Listo")}}));
+        break;
+    case Answer::IllTypedData:
+        server.replyTo(endpoint, 200,
+                       compact({{QStringLiteral("Type"), QStringLiteral("Success")},
+                                {QStringLiteral("Message"), QStringLiteral("Listo")},
+                                {QStringLiteral("Data"), QJsonObject{{QStringLiteral("Name"), 5}, {QStringLiteral("Value"), QJsonArray{1}}}}}));
+        break;
+    case Answer::ValueNotJson:
+        server.forwardThrough(endpoint, valuesMadeHtml, real);
+        break;
+    case Answer::HugeText:
+        server.forwardThrough(endpoint, oneTextMadeHuge, real);
+        break;
+    case Answer::AboveLimit:
+        server.replyTo(endpoint, 200, envelope(QStringLiteral("Success"), QString(int(kAnswerLimit + (1 << 20)), QLatin1Char('x'))));
+        break;
+    }
+}
+
+void Harness::runRow()
+{
+    QFETCH(int, call);
+    QFETCH(int, answer);
+    const Call& c = m_calls.at(call);
+    const Answer kind = Answer(answer);
+    logIn(c.user);
+    open(call);
+    if (QTest::currentTestFailed())
+        return;
+
+    const StoredLogin loginBefore = storedLogin();
+    const int sentBefore = requestsTo(*m_loopback, c.endpoint);
+    const auto unscript = qScopeGuard([&] {
+        m_loopback->forget(c.endpoint);
+        for (const QByteArray& step : c.precededBy)
+            m_loopback->forget(step);
+        AppDataConfig::Instance()->UrlServer = m_loopback->baseUrl();
+        if (QTest::currentTestFailed())
+            m_openCall = -1; // the next row starts from a fresh screen
+    });
+    script(c, kind);
+    for (const QByteArray& step : c.precededBy)
+        m_loopback->forwardThrough(step, {}, m_answers->apiUrl());
+    LogCapture log;
+    const QString finished = QStringLiteral("POST %1 -> ").arg(QString::fromLatin1(c.endpoint));
+
+    m_watchdog->restart();
+    if (kind == Answer::Refused)
+        AppDataConfig::Instance()->UrlServer = QStringLiteral("http://127.0.0.1:%1/api/Mobile/").arg(m_closedPort);
+    c.trigger(*m_screen);
+    AppDataConfig::Instance()->UrlServer = m_loopback->baseUrl();
+    // What the screen shows once the call is made: the answer must not take it away.
+    const QHash<QString, int> rowsBefore = rowsOf(*m_screen);
+    const QString sectionBefore = m_screen->currentSection();
+    if (kind != Answer::Refused)
+        QVERIFY2(waitUntil([&] { return requestsTo(*m_loopback, c.endpoint) > sentBefore; }), "the call was not made");
+    if (kind == Answer::Timeout)
+        Clock::advance(Settings::current().requestTimeoutMs + 1000);
+    const bool handled = waitUntil([&] { return log.contains(finished); });
+    waitUntil([&] { return m_loopback->forwarding() == 0 && !m_screen->loader().shown(); }, 3000);
+    QCoreApplication::processEvents();
+    const qint64 stall = m_watchdog->worstStallMs();
+
+    qInfo("worst stall %lld ms", stall);
+    QVERIFY2(handled, "the answer was never handled");
+    QVERIFY2(!m_screen->loader().shown(), "the loader is left shown");
+    QVERIFY2(stall <= kStallBudgetMs, qPrintable(QStringLiteral("the interface froze for %1 ms").arg(stall)));
+    const bool mayChange = kindOf(kind).successShaped;
+    if (!(mayChange && c.setsLogin))
+        QVERIFY2(storedLogin() == loginBefore, "the stored login changed");
+    if (!(mayChange && c.writes)) {
+        QCOMPARE(rowsOf(*m_screen), rowsBefore);
+        QCOMPARE(m_screen->currentSection(), sectionBefore);
+    }
+    if (mayChange) // a success may take the screen elsewhere: the next row starts anew
+        m_openCall = -1;
+}
+
+void Harness::verifyCoverage(const QSet<QByteArray>& covered) const
+{
+    QSet<QByteArray> sent;
+    for (const CapturedRequest& r : m_loopback->requests())
+        sent.insert(r.endpoint());
+    const QSet<QByteArray> uncovered = sent - covered;
+    QVERIFY2(uncovered.isEmpty(), qPrintable(QStringLiteral("endpoints sent that the table does not cover: ")
+                                                 + QString::fromLatin1(QList<QByteArray>(uncovered.begin(), uncovered.end()).join(", "))));
+}
+
+QSet<QByteArray> endpointsOf(const QList<Call>& calls)
+{
+    QSet<QByteArray> names;
+    for (const Call& call : calls)
+        names.insert(call.endpoint);
+    return names;
+}
+
+} // namespace velmora::test::hostile

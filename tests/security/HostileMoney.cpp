@@ -1,0 +1,185 @@
+// The money screens' own calls: the resident's statement and receipts, reminders, and the
+// staff's validation, custom payments, service readings and the association's books.
+
+#include "HostileCalls.h"
+
+#include "TestDoubles.h"
+
+#include "money/FinancesController.h"
+#include "money/PaymentsController.h"
+
+namespace velmora::test::hostile {
+
+namespace {
+
+const QString kTreasurer = QStringLiteral("tesorero@velmora.test");
+
+// The first charge of a statement that is still owed: its month and row; -1 when none is.
+std::pair<int, int> firstOwed(const std::vector<StatementMonth>& months)
+{
+    for (int m = 0; m < int(months.size()); ++m) {
+        for (int r = 0; r < int(months[size_t(m)].charges.size()); ++r) {
+            if (months[size_t(m)].charges.at(r)->Status == QLatin1String("NoPay"))
+                return {m, r};
+        }
+    }
+    return {-1, -1};
+}
+
+std::optional<PaymentUser> firstCharge(const std::vector<StatementMonth>& months)
+{
+    for (const StatementMonth& month : months) {
+        if (!month.charges.isEmpty())
+            return *month.charges.first();
+    }
+    return std::nullopt;
+}
+
+void pickOwedCharge(PaymentsController& s)
+{
+    const auto [month, row] = firstOwed(s.months());
+    s.SelectPaymentToCheckout(month, row, true);
+}
+
+// The staff's statement of the first resident of the list.
+void openFirstResident(PaymentsController& s)
+{
+    s.ViewValidatePayment();
+}
+void pickFirstResident(PaymentsController& s)
+{
+    s.ViewValidatePayment();
+    s.SelectUser(0);
+}
+
+} // namespace
+
+QList<Call> moneyCalls()
+{
+    QList<Call> calls;
+    // The resident's statement.
+    calls.append({"UploadImagePayment", QStringLiteral("Payments"), kResident, on<PaymentsController>(pickOwedCharge),
+                  on<PaymentsController>([](PaymentsController& s) {
+                      s.ui(QStringLiteral("currentImagePayment")).setPicture(aPhoto(Qt::darkGreen));
+                      s.UploadPaymentHandled();
+                  }),
+                  true});
+    calls.append({"GetPartialPayments", QStringLiteral("Payments"), kResident, on<PaymentsController>([](PaymentsController& s) { s.ViewPartialUser(); }),
+                  on<PaymentsController>([](PaymentsController& s) {
+                      s.ui(QStringLiteral("txtAmountPartial")).setText(QStringLiteral("500"));
+                      s.GetPartialPaymentsHandled();
+                  })});
+    calls.append({"GetPaymentHistory", QStringLiteral("Payments"), kResident, {}, on<PaymentsController>([](PaymentsController& s) {
+                      if (const auto charge = firstCharge(s.months()))
+                          s.GetPaymentHistory(charge->Id);
+                  })});
+    calls.append({"UpdateStatusPayment", QStringLiteral("Payments"), kResident, {}, on<PaymentsController>([](PaymentsController& s) {
+                      if (const auto charge = firstCharge(s.months()))
+                          s.UploadPayment(*charge, QStringLiteral("Standby"));
+                  }),
+                  true});
+    calls.append({"GetReminderPayment", QStringLiteral("Payments"), kResident, on<PaymentsController>([](PaymentsController& s) { s.ViewReminders(); }),
+                  on<PaymentsController>([](PaymentsController& s) { s.GetRemminders(); })});
+    calls.append({"SaveReminderPayment", QStringLiteral("Payments"), kResident, on<PaymentsController>([](PaymentsController& s) { s.ViewReminders(); }),
+                  on<PaymentsController>([](PaymentsController& s) {
+                      PaymentReminder reminder;
+                      reminder.Concept = QStringLiteral("Cuota");
+                      reminder.PaymentDate = QDateTime(QDate::currentDate().addDays(10), QTime(0, 0));
+                      reminder.Type = QStringLiteral("Monthly");
+                      s.SaveReminder(reminder);
+                  }),
+                  true});
+    // The staff's validation of payments.
+    calls.append({"GetUsersVigilant", QStringLiteral("Payments"), kAdmin, on<PaymentsController>(openFirstResident),
+                  on<PaymentsController>([](PaymentsController& s) { s.GetUsersValidation(); }), false, false,
+                  QStringLiteral("GetUsersVigilant@Payments validation")});
+    calls.append({"GetAllDetailPayments", QStringLiteral("Payments"), kAdmin, on<PaymentsController>(openFirstResident),
+                  on<PaymentsController>([](PaymentsController& s) { s.SelectUser(0); }), false, false,
+                  QStringLiteral("GetAllDetailPayments@Payments validation")});
+    calls.append({"UpdateValidatedPayment", QStringLiteral("Payments"), kAdmin, on<PaymentsController>(pickFirstResident),
+                  on<PaymentsController>([](PaymentsController& s) {
+                      const auto [month, row] = firstOwed(s.monthsValidate());
+                      s.SelectPaymentToCheckoutValidate(month, row, true);
+                      s.RegisterPaymentValidated();
+                  }),
+                  true});
+    calls.append({"GetPartialPayments", QStringLiteral("Payments"), kAdmin, on<PaymentsController>([](PaymentsController& s) {
+                      pickFirstResident(s);
+                  }),
+                  on<PaymentsController>([](PaymentsController& s) {
+                      s.ViewPartialValidation();
+                      s.ui(QStringLiteral("txtAmountPartialValidation")).setText(QStringLiteral("500"));
+                      s.GetPartialPaymentsValidationHandled();
+                  }),
+                  false, false, QStringLiteral("GetPartialPayments@Payments validation")});
+    calls.append({"UpdateStatusPaymentValidation", QStringLiteral("Payments"), kAdmin, on<PaymentsController>(pickFirstResident),
+                  on<PaymentsController>([](PaymentsController& s) {
+                      s.currentPaymentImageValidation = firstCharge(s.monthsValidate()).value_or(PaymentUser());
+                      s.ValidateImagePaymentHandled();
+                  }),
+                  true});
+    // Custom payments.
+    calls.append({"GetCustomPayments", QStringLiteral("Payments"), kAdmin, on<PaymentsController>(pickFirstResident),
+                  on<PaymentsController>([](PaymentsController& s) { s.ViewCustomPayments(); })});
+    calls.append({"SaveCustomPayment", QStringLiteral("Payments"), kAdmin, on<PaymentsController>([](PaymentsController& s) {
+                      pickFirstResident(s);
+                      s.ViewCustomPayments();
+                  }),
+                  on<PaymentsController>([](PaymentsController& s) {
+                      s.ui(QStringLiteral("txtCustomPaymentAmount")).setText(QStringLiteral("250"));
+                      if (!s.listCustomPaymentsAssoc.isEmpty())
+                          s.ui(QStringLiteral("dplCustomPaymentType")).setText(s.listCustomPaymentsAssoc.first().Name);
+                      s.customDate().SetCustomDate(QDate::currentDate().addMonths(1));
+                      s.SaveCustomPaymentHandled();
+                  }),
+                  true});
+    calls.append({"DeleteCustomPayment", QStringLiteral("Payments"), kAdmin, on<PaymentsController>([](PaymentsController& s) {
+                      pickFirstResident(s);
+                      s.ViewCustomPayments();
+                  }),
+                  on<PaymentsController>([](PaymentsController& s) { s.DeleteCustomPayment(0); }), true});
+    // Service readings.
+    calls.append({"GetUsersVigilant", QStringLiteral("Payments"), kAdmin, on<PaymentsController>([](PaymentsController& s) { s.ViewServices(); }),
+                  on<PaymentsController>([](PaymentsController& s) { s.GetUsersServices(); }), false, false,
+                  QStringLiteral("GetUsersVigilant@Payments services")});
+    calls.append({"GetAllDetailPayments", QStringLiteral("Payments"), kAdmin, on<PaymentsController>([](PaymentsController& s) { s.ViewServices(); }),
+                  on<PaymentsController>([](PaymentsController& s) { s.SelectUserServices(0); }), false, false,
+                  QStringLiteral("GetAllDetailPayments@Payments services")});
+    calls.append({"UploadRegisterService", QStringLiteral("Payments"), kAdmin, on<PaymentsController>([](PaymentsController& s) {
+                      s.ViewServices();
+                      s.SelectUserServices(0);
+                  }),
+                  on<PaymentsController>([](PaymentsController& s) {
+                      if (const auto charge = firstCharge(s.monthsServices()))
+                          s.SelectPaymentUserService(*charge);
+                      s.ui(QStringLiteral("txtCurrentService")).setText(QStringLiteral("1234"));
+                      s.ui(QStringLiteral("txtAmountPayService")).setText(QStringLiteral("320"));
+                      s.SaveRegisterServiceHandled();
+                  }),
+                  true});
+    // The association's books.
+    calls.append({"GetPublicFinances", QStringLiteral("Finances"), kTreasurer, {},
+                  on<FinancesController>([](FinancesController& s) { s.GetPublicFinances(QDate::currentDate().addMonths(-1)); }), false,
+                  false, QStringLiteral("GetPublicFinances@Finances another month")});
+    calls.append({"SavePurchase", QStringLiteral("Finances"), kTreasurer, {}, on<FinancesController>([](FinancesController& s) {
+                      s.ViewNewPurchase();
+                      s.ui(QStringLiteral("txtAmount")).setText(QStringLiteral("350.5"));
+                      s.ui(QStringLiteral("txtName")).setText(QStringLiteral("Recibo de luz"));
+                      s.ui(QStringLiteral("txtDescription")).setText(QStringLiteral("Alumbrado"));
+                      if (!s.TypesPurchaces.isEmpty())
+                          s.ui(QStringLiteral("dplConcept")).setText(s.TypesPurchaces.first().Name);
+                      s.ui(QStringLiteral("txtDatePurchase")).setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+                      s.SavePurchaseHandled();
+                  }),
+                  true});
+    calls.append({"DeletePurchase", QStringLiteral("Finances"), kTreasurer, on<FinancesController>([](FinancesController& s) {
+                      s.ViewDetailPayment(0, QStringLiteral("Out"));
+                      s.EditPurchase(0);
+                  }),
+                  on<FinancesController>([](FinancesController& s) { s.DeletePurchaseHandled(); }), true});
+    calls.append({"GetReceivablesAccounts", QStringLiteral("Finances"), kTreasurer, {},
+                  on<FinancesController>([](FinancesController& s) { s.GetReceivablesAccountsHandled(); })});
+    return calls;
+}
+
+} // namespace velmora::test::hostile
