@@ -12,10 +12,13 @@
 #include "community/FacilitiesController.h"
 #include "community/NewsController.h"
 #include "community/VotingController.h"
+#include "state/AppDataConfig.h"
 
 namespace velmora::test::hostile {
 
 namespace {
+
+const QString kSecretary = QStringLiteral("secretaria@velmora.test");
 
 // The first notice that has comments, opened on its comments.
 void openCommentedNotice(NewsController& s)
@@ -120,6 +123,14 @@ QList<Call> communityCalls()
                       s.SaveAdviceHandled();
                   }),
                   true, false, QString(), {"SaveAdviceCommunity"}});
+    calls.append({"ChangeStatusCommunity", QStringLiteral("Community"), kResident, {}, on<CommunityController>([](CommunityController& s) {
+                      AdviceCommunity mine;
+                      mine.Id = 1;
+                      mine.UserNeighbor = AppDataConfig::Instance()->CurrentProfileUser.value_or(ProfileUserNeighbor());
+                      s.ViewDetailAdvice(mine);
+                      s.SoldAdvice();
+                  }),
+                  true});
     // Comment box.
     calls.append({"SaveCommmentboxUser", QStringLiteral("CommentBox"), kResident, {}, on<CommentsController>([](CommentsController& s) {
                       s.NewCommentHandled();
@@ -199,7 +210,12 @@ QList<Call> communityCalls()
                   true});
     // Polls.
     calls.append({"RegisterVoting", QStringLiteral("Voting"), kResident, {}, on<VotingController>([](VotingController& s) {
-                      s.VoteButton(0, 0);
+                      UserVoting poll;
+                      poll.Id = 1;
+                      if (const UserVoting* shown = s.votes().record<UserVoting>(0))
+                          poll = *shown;
+                      s.currentVoting = poll;
+                      s.currentOption = poll.OptionsList.isEmpty() ? OptionUserVoting() : poll.OptionsList.first();
                       s.DoVote();
                   }),
                   true});
@@ -208,7 +224,7 @@ QList<Call> communityCalls()
                       s.NewVotingHandled();
                   }),
                   true});
-    calls.append({"DeleteVoting", QStringLiteral("Voting"), kAdmin, {}, on<VotingController>([](VotingController& s) {
+    calls.append({"DeleteVoting", QStringLiteral("Voting"), kSecretary, {}, on<VotingController>([](VotingController& s) {
                       s.DeleteButton(0);
                       s.ConfirmDeleteVote();
                   }),

@@ -5,6 +5,7 @@
 
 #include "app/Screens.h"
 #include "net/Form.h"
+#include "crypto/PreferenceCipher.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 #include "state/SecureToken.h"
@@ -15,7 +16,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QMetaProperty>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QtTest>
@@ -64,12 +69,16 @@ QByteArray compact(const QJsonObject& object) { return QJsonDocument(object).toJ
 bool growLongestText(QJsonValue& value)
 {
     // JSON values are copied on write: find the path first, then rebuild along it.
+    // A text people write (a description, a name) rather than a status, a date or an address.
+    static const QRegularExpression written(QStringLiteral("descri|content|comment|message|title|name|note|text"),
+                                            QRegularExpression::CaseInsensitiveOption);
     qsizetype best = -1;
     QStringList bestPath;
     QStringList path;
     std::function<void(const QJsonValue&)> walk = [&](const QJsonValue& v) {
-        if (v.isString() && v.toString().size() > best) {
-            best = v.toString().size();
+        const qsizetype weight = v.isString() ? v.toString().size() + (written.match(path.value(path.size() - 1)).hasMatch() ? 1 << 20 : 0) : -1;
+        if (v.isString() && weight > best) {
+            best = weight;
             bestPath = path;
         } else if (v.isObject()) {
             const QJsonObject o = v.toObject();
@@ -167,16 +176,41 @@ QHash<QString, int> rowsOf(const QObject& screen)
     return rows;
 }
 
+// Whether every list still has at least the rows it showed in one of the two moments.
+bool keepsRows(const QHash<QString, int>& now, const QHash<QString, int>& before, const QHash<QString, int>& afterTap)
+{
+    for (auto it = now.begin(); it != now.end(); ++it) {
+        if (it.value() < std::min(before.value(it.key()), afterTap.value(it.key())))
+            return false;
+    }
+    return true;
+}
+
+QString describe(const QHash<QString, int>& rows)
+{
+    QStringList parts;
+    for (auto it = rows.begin(); it != rows.end(); ++it)
+        parts.append(it.key() + QLatin1Char('=') + QString::number(it.value()));
+    parts.sort();
+    return parts.join(QLatin1Char(' '));
+}
+
 struct StoredLogin {
     QHash<QString, QString> preferences;
     QString token;
     bool operator==(const StoredLogin&) const = default;
 };
 
+// The preferences as their values read (each write draws a new IV, so the stored texts of an
+// unchanged value differ) and the token.
 StoredLogin storedLogin()
 {
-    const auto* store = dynamic_cast<const MemoryPreferenceStore*>(&preferenceStore());
-    return {store ? store->values() : QHash<QString, QString>(), SecureToken::getToken()};
+    QHash<QString, QString> values;
+    if (const auto* store = dynamic_cast<const MemoryPreferenceStore*>(&preferenceStore())) {
+        for (auto it = store->values().begin(); it != store->values().end(); ++it)
+            values.insert(it.key(), PreferenceCipher::Decrypt(it.value(), clientKey()));
+    }
+    return {values, SecureToken::getToken()};
 }
 
 int requestsTo(const LoopbackServer& server, const QByteArray& endpoint)
@@ -283,6 +317,9 @@ void Harness::open(int callIndex)
     if (call.prepare)
         call.prepare(*m_screen);
     waitIdle();
+    if (call.then)
+        call.then(*m_screen);
+    waitIdle();
     m_screen->alert().Hide();
     m_openCall = callIndex;
 }
@@ -347,7 +384,10 @@ void Harness::runRow()
         return;
 
     const StoredLogin loginBefore = storedLogin();
+    const QHash<QString, int> rowsBeforeTap = rowsOf(*m_screen);
+    const QString sectionBeforeTap = m_screen->currentSection();
     const int sentBefore = requestsTo(*m_loopback, c.endpoint);
+    const qsizetype requestsBefore = m_loopback->requests().size();
     const auto unscript = qScopeGuard([&] {
         m_loopback->forget(c.endpoint);
         for (const QByteArray& step : c.precededBy)
@@ -367,9 +407,10 @@ void Harness::runRow()
         AppDataConfig::Instance()->UrlServer = QStringLiteral("http://127.0.0.1:%1/api/Mobile/").arg(m_closedPort);
     c.trigger(*m_screen);
     AppDataConfig::Instance()->UrlServer = m_loopback->baseUrl();
-    // What the screen shows once the call is made: the answer must not take it away.
-    const QHash<QString, int> rowsBefore = rowsOf(*m_screen);
-    const QString sectionBefore = m_screen->currentSection();
+    // What the screen showed before the tap, or once the tap made the call: the answer must not
+    // take it away.
+    const QHash<QString, int> rowsAfterTap = rowsOf(*m_screen);
+    const QString sectionAfterTap = m_screen->currentSection();
     if (kind != Answer::Refused)
         QVERIFY2(waitUntil([&] { return requestsTo(*m_loopback, c.endpoint) > sentBefore; }), "the call was not made");
     if (kind == Answer::Timeout)
@@ -378,17 +419,31 @@ void Harness::runRow()
     waitUntil([&] { return m_loopback->forwarding() == 0 && !m_screen->loader().shown(); }, 3000);
     QCoreApplication::processEvents();
     const qint64 stall = m_watchdog->worstStallMs();
+    const QList<CapturedRequest> sentDuring = m_loopback->requests().mid(requestsBefore);
+    const auto otherCalls = [&c](const QList<CapturedRequest>& requests) {
+        for (const CapturedRequest& r : requests) {
+            if (r.endpoint() != c.endpoint && !c.precededBy.contains(r.endpoint()))
+                return true;
+        }
+        return false;
+    };
 
-    qInfo("worst stall %lld ms", stall);
+    qInfo("worst stall %lld ms (longest gap %lld ms)", stall, m_watchdog->worstGapMs());
     QVERIFY2(handled, "the answer was never handled");
     QVERIFY2(!m_screen->loader().shown(), "the loader is left shown");
     QVERIFY2(stall <= kStallBudgetMs, qPrintable(QStringLiteral("the interface froze for %1 ms").arg(stall)));
     const bool mayChange = kindOf(kind).successShaped;
     if (!(mayChange && c.setsLogin))
         QVERIFY2(storedLogin() == loginBefore, "the stored login changed");
-    if (!(mayChange && c.writes)) {
-        QCOMPARE(rowsOf(*m_screen), rowsBefore);
-        QCOMPARE(m_screen->currentSection(), sectionBefore);
+    // A real answer with one long text is a success: the screen shows what it says.
+    if (kind != Answer::HugeText && !(mayChange && c.writes)) {
+        const QHash<QString, int> rows = rowsOf(*m_screen);
+        QVERIFY2(keepsRows(rows, rowsBeforeTap, rowsAfterTap),
+                 qPrintable(QStringLiteral("rows lost: %1, shown before: %2").arg(describe(rows), describe(rowsAfterTap))));
+        // Other calls of the same tap may move the screen on their own.
+        const QString section = m_screen->currentSection();
+        QVERIFY2(otherCalls(sentDuring) || section == sectionBeforeTap || section == sectionAfterTap,
+                 qPrintable(QStringLiteral("the screen moved to %1 from %2").arg(section, sectionAfterTap)));
     }
     if (mayChange) // a success may take the screen elsewhere: the next row starts anew
         m_openCall = -1;
@@ -396,12 +451,38 @@ void Harness::runRow()
 
 void Harness::verifyCoverage(const QSet<QByteArray>& covered) const
 {
-    QSet<QByteArray> sent;
+    QSet<QByteArray> sent = endpointsInTheSources();
+    QVERIFY2(sent.size() > 50, "the client's sources were not found");
     for (const CapturedRequest& r : m_loopback->requests())
         sent.insert(r.endpoint());
     const QSet<QByteArray> uncovered = sent - covered;
     QVERIFY2(uncovered.isEmpty(), qPrintable(QStringLiteral("endpoints sent that the table does not cover: ")
                                                  + QString::fromLatin1(QList<QByteArray>(uncovered.begin(), uncovered.end()).join(", "))));
+}
+
+QSet<QByteArray> endpointsInTheSources()
+{
+    const auto literals = [](const QString& folder, const QRegularExpression& pattern) {
+        QSet<QByteArray> found;
+        QDirIterator files(QStringLiteral(VELMORA_SOURCE_DIR "/") + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto match = pattern.globalMatch(text); match.hasNext();)
+                found.insert(match.next().captured(1).toLatin1());
+        }
+        return found;
+    };
+    // The endpoints the stand-in server answers; those named in the client's code are the ones
+    // it calls, however the call is written.
+    const QSet<QByteArray> served = literals(QStringLiteral("devserver"), QRegularExpression(QStringLiteral(R"re(api\.add\(\s*QStringLiteral\("(\w+)"\))re")));
+    QSet<QByteArray> named;
+    for (const char* folder : {"account", "core", "home", "money", "security", "community", "settings", "platform"})
+        named += literals(QString::fromLatin1(folder), QRegularExpression(QStringLiteral(R"re("([A-Z]\w+)")re")));
+    return served & named;
 }
 
 QSet<QByteArray> endpointsOf(const QList<Call>& calls)

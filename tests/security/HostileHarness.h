@@ -55,6 +55,8 @@ struct Call {
     // Calls the trigger makes first, on the way to this one: they succeed, answered by the
     // server whose data nobody shows.
     QList<QByteArray> precededBy;
+    // A second step after prepare, once the screen has the answers prepare asked for.
+    std::function<void(ScreenController&)> then;
 };
 
 // Runs calls against hostile answers: the screens load from the stand-in server's demo data
@@ -97,5 +99,8 @@ private:
 
 // Endpoint names as the client's calls send them, for the coverage check.
 QSet<QByteArray> endpointsOf(const QList<Call>& calls);
+// The endpoints the client's code names: the stand-in server's endpoints that appear as a text
+// in the client's sources, however the call is written.
+QSet<QByteArray> endpointsInTheSources();
 
 } // namespace velmora::test::hostile

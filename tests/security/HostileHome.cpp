@@ -9,6 +9,7 @@
 #include "account/PushNotificationsHandler.h"
 #include "diagnostics/TestController.h"
 #include "home/DashboardController.h"
+#include "home/DashboardNotification.h"
 #include "settings/ConfigurationController.h"
 #include "state/AppDataConfig.h"
 #include "state/Settings.h"
@@ -42,12 +43,12 @@ QList<Call> homeCalls()
 {
     QList<Call> calls;
     calls.append({"UpdateDashboardPropertyNeighbor", QStringLiteral("News"), kResident, {},
-                  [](ScreenController& s) { s.Start(); }, true});
+                  [](ScreenController&) { DashboardNotification::Instance()->UpdateDashboard(); }, true});
     calls.append({"GetAccessCodeProfile", QStringLiteral("Dashboard"), kResident, {}, on<DashboardController>([](DashboardController& s) {
                       forgetProfileCode();
                       s.ViewAccessCodeProfileHandler();
                   }),
-                  true});
+                  true, true});
     calls.append({"UploadImageUser", QStringLiteral("Dashboard"), kResident, {},
                   on<DashboardController>([](DashboardController& s) { s.UploadImageUser(aPhoto(Qt::blue, QSize(96, 96))); }), true});
     calls.append({"UploadImageUser", QStringLiteral("Configuration"), kResident, {},
@@ -58,7 +59,7 @@ QList<Call> homeCalls()
                       forgetProfileCode();
                       s.ViewProfileCode();
                   }),
-                  true, false, QStringLiteral("GetAccessCodeProfile@Configuration profile code")});
+                  true, true, QStringLiteral("GetAccessCodeProfile@Configuration profile code")});
     // The household registry.
     calls.append({"SaveStaffPerson", QStringLiteral("Configuration"), kResident, {}, on<ConfigurationController>([](ConfigurationController& s) {
                       s.ViewAddMoreInfo();
@@ -97,7 +98,7 @@ QList<Call> homeCalls()
     calls.append({"UpdatePushNotification", QStringLiteral("Dashboard"), kResident, {}, [](ScreenController&) {
                       PushNotificationsHandler::Instance()->UpdatePushNotificationProfileUser(QStringLiteral("device-7f3a9c2e"));
                   },
-                  true});
+                  true, true});
     calls.append({"UnlinkUser", QStringLiteral("Dashboard"), kResident, {}, [](ScreenController&) { LogoutController::Instance()->UnlinkUser(); },
                   true});
     // The diagnostic screen.

@@ -3,11 +3,15 @@
 
 #include "HostileCalls.h"
 
+#include "home/DashboardController.h"
+
 namespace velmora::test::hostile {
 
 namespace {
 
 void startAgain(ScreenController& screen) { screen.Start(); }
+
+void showProperties(DashboardController& screen) { screen.ShowPropertyInfo(); }
 
 Call load(const char* endpoint, const char* screen, const QString& user)
 {
@@ -20,7 +24,8 @@ QList<Call> screenLoadCalls()
 {
     return {
         load("GetDashboardPropertyNeighbor", "Dashboard", kResident),
-        load("GetPropertiesNeighborByUser", "Dashboard", kResident),
+        {"GetPropertiesNeighborByUser", QStringLiteral("Dashboard"), kResident, on<DashboardController>(showProperties),
+         on<DashboardController>(showProperties)},
         load("GetNews", "News", kResident),
         load("GetAdviceCommunity", "Community", kResident),
         load("GetCommentBox", "CommentBox", kResident),
@@ -34,7 +39,6 @@ QList<Call> screenLoadCalls()
         load("GetPlaceVigilant", "sos", kResident),
         load("GetUserVoting", "Voting", kResident),
         load("GetReservations", "Facilities", kResident),
-        load("GetAccessCodeProfile", "Configuration", kResident),
     };
 }
 

@@ -35,20 +35,20 @@ std::optional<PaymentUser> firstCharge(const std::vector<StatementMonth>& months
     return std::nullopt;
 }
 
-void pickOwedCharge(PaymentsController& s)
+// The checkout holds the statement's first charge.
+void pickCharge(PaymentsController& s)
 {
-    const auto [month, row] = firstOwed(s.months());
-    s.SelectPaymentToCheckout(month, row, true);
+    if (const auto charge = firstCharge(s.months()))
+        s.listPaymentCheckout = {std::make_shared<PaymentUser>(*charge)};
 }
 
-// The staff's statement of the first resident of the list.
+// The staff's list of residents, then the statement of its first resident.
 void openFirstResident(PaymentsController& s)
 {
     s.ViewValidatePayment();
 }
 void pickFirstResident(PaymentsController& s)
 {
-    s.ViewValidatePayment();
     s.SelectUser(0);
 }
 
@@ -58,8 +58,9 @@ QList<Call> moneyCalls()
 {
     QList<Call> calls;
     // The resident's statement.
-    calls.append({"UploadImagePayment", QStringLiteral("Payments"), kResident, on<PaymentsController>(pickOwedCharge),
+    calls.append({"UploadImagePayment", QStringLiteral("Payments"), kResident, {},
                   on<PaymentsController>([](PaymentsController& s) {
+                      pickCharge(s);
                       s.ui(QStringLiteral("currentImagePayment")).setPicture(aPhoto(Qt::darkGreen));
                       s.UploadPaymentHandled();
                   }),
@@ -96,35 +97,31 @@ QList<Call> moneyCalls()
     calls.append({"GetAllDetailPayments", QStringLiteral("Payments"), kAdmin, on<PaymentsController>(openFirstResident),
                   on<PaymentsController>([](PaymentsController& s) { s.SelectUser(0); }), false, false,
                   QStringLiteral("GetAllDetailPayments@Payments validation")});
-    calls.append({"UpdateValidatedPayment", QStringLiteral("Payments"), kAdmin, on<PaymentsController>(pickFirstResident),
+    calls.append({"UpdateValidatedPayment", QStringLiteral("Payments"), kAdmin, on<PaymentsController>(openFirstResident),
                   on<PaymentsController>([](PaymentsController& s) {
-                      const auto [month, row] = firstOwed(s.monthsValidate());
-                      s.SelectPaymentToCheckoutValidate(month, row, true);
+                      if (const auto charge = firstCharge(s.monthsValidate()))
+                          s.listPaymentCheckoutValidate = {std::make_shared<PaymentUser>(*charge)};
                       s.RegisterPaymentValidated();
                   }),
-                  true});
-    calls.append({"GetPartialPayments", QStringLiteral("Payments"), kAdmin, on<PaymentsController>([](PaymentsController& s) {
-                      pickFirstResident(s);
-                  }),
+                  true, false, QString(), {}, on<PaymentsController>(pickFirstResident)});
+    calls.append({"GetPartialPayments", QStringLiteral("Payments"), kAdmin, on<PaymentsController>(openFirstResident),
                   on<PaymentsController>([](PaymentsController& s) {
                       s.ViewPartialValidation();
                       s.ui(QStringLiteral("txtAmountPartialValidation")).setText(QStringLiteral("500"));
                       s.GetPartialPaymentsValidationHandled();
                   }),
-                  false, false, QStringLiteral("GetPartialPayments@Payments validation")});
-    calls.append({"UpdateStatusPaymentValidation", QStringLiteral("Payments"), kAdmin, on<PaymentsController>(pickFirstResident),
+                  false, false, QStringLiteral("GetPartialPayments@Payments validation"), {}, on<PaymentsController>(pickFirstResident)});
+    calls.append({"UpdateStatusPaymentValidation", QStringLiteral("Payments"), kAdmin, on<PaymentsController>(openFirstResident),
                   on<PaymentsController>([](PaymentsController& s) {
                       s.currentPaymentImageValidation = firstCharge(s.monthsValidate()).value_or(PaymentUser());
                       s.ValidateImagePaymentHandled();
                   }),
-                  true});
+                  true, false, QString(), {}, on<PaymentsController>(pickFirstResident)});
     // Custom payments.
-    calls.append({"GetCustomPayments", QStringLiteral("Payments"), kAdmin, on<PaymentsController>(pickFirstResident),
-                  on<PaymentsController>([](PaymentsController& s) { s.ViewCustomPayments(); })});
-    calls.append({"SaveCustomPayment", QStringLiteral("Payments"), kAdmin, on<PaymentsController>([](PaymentsController& s) {
-                      pickFirstResident(s);
-                      s.ViewCustomPayments();
-                  }),
+    calls.append({"GetCustomPayments", QStringLiteral("Payments"), kAdmin, on<PaymentsController>(openFirstResident),
+                  on<PaymentsController>([](PaymentsController& s) { s.ViewCustomPayments(); }), false, false, QString(), {},
+                  on<PaymentsController>(pickFirstResident)});
+    calls.append({"SaveCustomPayment", QStringLiteral("Payments"), kAdmin, on<PaymentsController>(openFirstResident),
                   on<PaymentsController>([](PaymentsController& s) {
                       s.ui(QStringLiteral("txtCustomPaymentAmount")).setText(QStringLiteral("250"));
                       if (!s.listCustomPaymentsAssoc.isEmpty())
@@ -132,12 +129,23 @@ QList<Call> moneyCalls()
                       s.customDate().SetCustomDate(QDate::currentDate().addMonths(1));
                       s.SaveCustomPaymentHandled();
                   }),
-                  true});
-    calls.append({"DeleteCustomPayment", QStringLiteral("Payments"), kAdmin, on<PaymentsController>([](PaymentsController& s) {
-                      pickFirstResident(s);
+                  true, false, QString(), {}, on<PaymentsController>([](PaymentsController& s) {
+                      s.SelectUser(0);
                       s.ViewCustomPayments();
+                  })});
+    calls.append({"DeleteCustomPayment", QStringLiteral("Payments"), kAdmin, on<PaymentsController>(openFirstResident),
+                  on<PaymentsController>([](PaymentsController& s) {
+                      PaymentUser entry;
+                      entry.Id = 1;
+                      if (const PaymentUser* shown = s.customPayments().record<PaymentUser>(0))
+                          entry = *shown;
+                      s.DeleteCustomPayment(s.currentProperty.value_or(NeighborProperty()),
+                                            s.currentUserSelected.value_or(ProfileUserNeighbor()), entry);
                   }),
-                  on<PaymentsController>([](PaymentsController& s) { s.DeleteCustomPayment(0); }), true});
+                  true, false, QString(), {}, on<PaymentsController>([](PaymentsController& s) {
+                      s.SelectUser(0);
+                      s.ViewCustomPayments();
+                  })});
     // Service readings.
     calls.append({"GetUsersVigilant", QStringLiteral("Payments"), kAdmin, on<PaymentsController>([](PaymentsController& s) { s.ViewServices(); }),
                   on<PaymentsController>([](PaymentsController& s) { s.GetUsersServices(); }), false, false,
@@ -145,10 +153,7 @@ QList<Call> moneyCalls()
     calls.append({"GetAllDetailPayments", QStringLiteral("Payments"), kAdmin, on<PaymentsController>([](PaymentsController& s) { s.ViewServices(); }),
                   on<PaymentsController>([](PaymentsController& s) { s.SelectUserServices(0); }), false, false,
                   QStringLiteral("GetAllDetailPayments@Payments services")});
-    calls.append({"UploadRegisterService", QStringLiteral("Payments"), kAdmin, on<PaymentsController>([](PaymentsController& s) {
-                      s.ViewServices();
-                      s.SelectUserServices(0);
-                  }),
+    calls.append({"UploadRegisterService", QStringLiteral("Payments"), kAdmin, on<PaymentsController>([](PaymentsController& s) { s.ViewServices(); }),
                   on<PaymentsController>([](PaymentsController& s) {
                       if (const auto charge = firstCharge(s.monthsServices()))
                           s.SelectPaymentUserService(*charge);
@@ -156,7 +161,7 @@ QList<Call> moneyCalls()
                       s.ui(QStringLiteral("txtAmountPayService")).setText(QStringLiteral("320"));
                       s.SaveRegisterServiceHandled();
                   }),
-                  true});
+                  true, false, QString(), {}, on<PaymentsController>([](PaymentsController& s) { s.SelectUserServices(0); })});
     // The association's books.
     calls.append({"GetPublicFinances", QStringLiteral("Finances"), kTreasurer, {},
                   on<FinancesController>([](FinancesController& s) { s.GetPublicFinances(QDate::currentDate().addMonths(-1)); }), false,

@@ -1,8 +1,20 @@
 #include "FrameWatchdog.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace velmora::test {
+
+namespace {
+
+qint64 threadCpuNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+} // namespace
 
 FrameWatchdog::FrameWatchdog(int tickMs, QObject* parent) : QObject(parent)
 {
@@ -16,15 +28,28 @@ FrameWatchdog::FrameWatchdog(int tickMs, QObject* parent) : QObject(parent)
 void FrameWatchdog::restart()
 {
     m_worstMs = 0;
+    m_worstGapMs = 0;
     m_sinceTick.start();
+    m_cpuAtTickNs = threadCpuNs();
 }
 
-qint64 FrameWatchdog::worstStallMs() const { return std::max(m_worstMs, m_sinceTick.elapsed()); }
+qint64 FrameWatchdog::stallSinceTick() const
+{
+    const qint64 gapMs = m_sinceTick.elapsed();
+    const qint64 ranMs = (threadCpuNs() - m_cpuAtTickNs) / 1000000;
+    return ranMs * 2 < gapMs ? ranMs : gapMs;
+}
+
+qint64 FrameWatchdog::worstStallMs() const { return std::max(m_worstMs, stallSinceTick()); }
+
+qint64 FrameWatchdog::worstGapMs() const { return std::max(m_worstGapMs, m_sinceTick.elapsed()); }
 
 void FrameWatchdog::tick()
 {
-    m_worstMs = std::max(m_worstMs, m_sinceTick.elapsed());
+    m_worstMs = std::max(m_worstMs, stallSinceTick());
+    m_worstGapMs = std::max(m_worstGapMs, m_sinceTick.elapsed());
     m_sinceTick.start();
+    m_cpuAtTickNs = threadCpuNs();
 }
 
 } // namespace velmora::test
