@@ -232,7 +232,8 @@ QList<Call> communityCalls()
     // Bookings.
     calls.append({"GetDisponibility", QStringLiteral("Facilities"), kResident, on<FacilitiesController>(openBookingForm),
                   on<FacilitiesController>([](FacilitiesController& s) {
-                      s.SelectedDateReservation(QDateTime(QDate::currentDate().addDays(6), QTime(0, 0)));
+                      static int day = 0; // another day each time: the same day is not asked again
+                      s.SelectedDateReservation(QDateTime(QDate::currentDate().addDays(6 + ++day % 14), QTime(0, 0)));
                   })});
     calls.append({"SaveReservation", QStringLiteral("Facilities"), kResident, on<FacilitiesController>(openBookingForm),
                   on<FacilitiesController>([](FacilitiesController& s) {

@@ -213,6 +213,23 @@ StoredLogin storedLogin()
     return {values, SecureToken::getToken()};
 }
 
+// Which stored values changed (by hashed name), and whether the token did.
+QString changes(const StoredLogin& before, const StoredLogin& after)
+{
+    QStringList changed;
+    for (auto it = after.preferences.begin(); it != after.preferences.end(); ++it) {
+        if (before.preferences.value(it.key()) != it.value())
+            changed.append(it.key().left(8));
+    }
+    for (auto it = before.preferences.begin(); it != before.preferences.end(); ++it) {
+        if (!after.preferences.contains(it.key()))
+            changed.append(it.key().left(8) + QStringLiteral(" (removed)"));
+    }
+    if (before.token != after.token)
+        changed.append(QStringLiteral("the token"));
+    return changed.join(QStringLiteral(", "));
+}
+
 int requestsTo(const LoopbackServer& server, const QByteArray& endpoint)
 {
     int n = 0;
@@ -245,6 +262,7 @@ bool Harness::start()
     closed.listen(QHostAddress::LocalHost, 0);
     m_closedPort = closed.serverPort(); // free again once closed: nobody listens there
     m_watchdog = std::make_unique<FrameWatchdog>();
+    m_loopback->setOwnWorkHooks([this] { m_watchdog->beginOwnWork(); }, [this] { m_watchdog->endOwnWork(); });
     m_camera.next = aPhoto(Qt::darkCyan, QSize(64, 48));
     return true;
 }
@@ -291,9 +309,8 @@ void Harness::waitIdle()
     for (int round = 0; round < 20; ++round) {
         const int before = m_loopback->requests().size();
         waitUntil([&] { return m_loopback->forwarding() == 0 && (!m_screen || !m_screen->loader().shown()); }, 3000);
-        for (int turn = 0; turn < 5; ++turn)
-            QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // A quiet moment: a request the screen has just sent has time to arrive.
+        waitUntil([] { return false; }, 40);
         if (m_loopback->requests().size() == before && m_loopback->forwarding() == 0)
             return;
     }
@@ -402,11 +419,13 @@ void Harness::runRow()
     LogCapture log;
     const QString finished = QStringLiteral("POST %1 -> ").arg(QString::fromLatin1(c.endpoint));
 
+    if (kind == Answer::Refused && !c.precededBy.isEmpty())
+        QSKIP("the call follows one that must succeed: there is no refused server to reach it from");
     m_watchdog->restart();
+    // A refused server refuses every call until this one has been handled.
     if (kind == Answer::Refused)
         AppDataConfig::Instance()->UrlServer = QStringLiteral("http://127.0.0.1:%1/api/Mobile/").arg(m_closedPort);
     c.trigger(*m_screen);
-    AppDataConfig::Instance()->UrlServer = m_loopback->baseUrl();
     // What the screen showed before the tap, or once the tap made the call: the answer must not
     // take it away.
     const QHash<QString, int> rowsAfterTap = rowsOf(*m_screen);
@@ -416,6 +435,7 @@ void Harness::runRow()
     if (kind == Answer::Timeout)
         Clock::advance(Settings::current().requestTimeoutMs + 1000);
     const bool handled = waitUntil([&] { return log.contains(finished); });
+    AppDataConfig::Instance()->UrlServer = m_loopback->baseUrl();
     waitUntil([&] { return m_loopback->forwarding() == 0 && !m_screen->loader().shown(); }, 3000);
     QCoreApplication::processEvents();
     const qint64 stall = m_watchdog->worstStallMs();
@@ -434,7 +454,7 @@ void Harness::runRow()
     QVERIFY2(stall <= kStallBudgetMs, qPrintable(QStringLiteral("the interface froze for %1 ms").arg(stall)));
     const bool mayChange = kindOf(kind).successShaped;
     if (!(mayChange && c.setsLogin))
-        QVERIFY2(storedLogin() == loginBefore, "the stored login changed");
+        QVERIFY2(storedLogin() == loginBefore, qPrintable(QStringLiteral("the stored login changed: ") + changes(loginBefore, storedLogin())));
     // A real answer with one long text is a success: the screen shows what it says.
     if (kind != Answer::HugeText && !(mayChange && c.writes)) {
         const QHash<QString, int> rows = rowsOf(*m_screen);

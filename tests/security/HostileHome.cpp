@@ -42,7 +42,7 @@ void forgetProfileCode()
 QList<Call> homeCalls()
 {
     QList<Call> calls;
-    calls.append({"UpdateDashboardPropertyNeighbor", QStringLiteral("News"), kResident, {},
+    calls.append({"UpdateDashboardPropertyNeighbor", QStringLiteral("Dashboard"), kResident, {},
                   [](ScreenController&) { DashboardNotification::Instance()->UpdateDashboard(); }, true});
     calls.append({"GetAccessCodeProfile", QStringLiteral("Dashboard"), kResident, {}, on<DashboardController>([](DashboardController& s) {
                       forgetProfileCode();

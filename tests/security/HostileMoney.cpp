@@ -26,6 +26,16 @@ std::pair<int, int> firstOwed(const std::vector<StatementMonth>& months)
     return {-1, -1};
 }
 
+// A charge of the resident's, where the demo data shows none.
+PaymentUser aCharge()
+{
+    PaymentUser charge;
+    charge.Id = 1;
+    charge.MonthPay = 1;
+    charge.YearPay = QDate::currentDate().year();
+    return charge;
+}
+
 std::optional<PaymentUser> firstCharge(const std::vector<StatementMonth>& months)
 {
     for (const StatementMonth& month : months) {
@@ -99,8 +109,7 @@ QList<Call> moneyCalls()
                   QStringLiteral("GetAllDetailPayments@Payments validation")});
     calls.append({"UpdateValidatedPayment", QStringLiteral("Payments"), kAdmin, on<PaymentsController>(openFirstResident),
                   on<PaymentsController>([](PaymentsController& s) {
-                      if (const auto charge = firstCharge(s.monthsValidate()))
-                          s.listPaymentCheckoutValidate = {std::make_shared<PaymentUser>(*charge)};
+                      s.listPaymentCheckoutValidate = {std::make_shared<PaymentUser>(firstCharge(s.monthsValidate()).value_or(aCharge()))};
                       s.RegisterPaymentValidated();
                   }),
                   true, false, QString(), {}, on<PaymentsController>(pickFirstResident)});
@@ -155,8 +164,7 @@ QList<Call> moneyCalls()
                   QStringLiteral("GetAllDetailPayments@Payments services")});
     calls.append({"UploadRegisterService", QStringLiteral("Payments"), kAdmin, on<PaymentsController>([](PaymentsController& s) { s.ViewServices(); }),
                   on<PaymentsController>([](PaymentsController& s) {
-                      if (const auto charge = firstCharge(s.monthsServices()))
-                          s.SelectPaymentUserService(*charge);
+                      s.SelectPaymentUserService(firstCharge(s.monthsServices()).value_or(aCharge()));
                       s.ui(QStringLiteral("txtCurrentService")).setText(QStringLiteral("1234"));
                       s.ui(QStringLiteral("txtAmountPayService")).setText(QStringLiteral("320"));
                       s.SaveRegisterServiceHandled();
@@ -183,7 +191,11 @@ QList<Call> moneyCalls()
                   }),
                   on<FinancesController>([](FinancesController& s) { s.DeletePurchaseHandled(); }), true});
     calls.append({"GetReceivablesAccounts", QStringLiteral("Finances"), kTreasurer, {},
-                  on<FinancesController>([](FinancesController& s) { s.GetReceivablesAccountsHandled(); })});
+                  on<FinancesController>([](FinancesController& s) {
+                      // A failed run leaves the button disabled until the screen opens again.
+                      s.ui(QStringLiteral("btnReceivables")).setEnabled(true);
+                      s.GetReceivablesAccountsHandled();
+                  })});
     return calls;
 }
 

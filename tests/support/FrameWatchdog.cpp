@@ -44,6 +44,14 @@ qint64 FrameWatchdog::worstStallMs() const { return std::max(m_worstMs, stallSin
 
 qint64 FrameWatchdog::worstGapMs() const { return std::max(m_worstGapMs, m_sinceTick.elapsed()); }
 
+void FrameWatchdog::beginOwnWork() { m_worstMs = std::max(m_worstMs, stallSinceTick()); }
+
+void FrameWatchdog::endOwnWork()
+{
+    m_sinceTick.start();
+    m_cpuAtTickNs = threadCpuNs();
+}
+
 void FrameWatchdog::tick()
 {
     m_worstMs = std::max(m_worstMs, stallSinceTick());

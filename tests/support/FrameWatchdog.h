@@ -23,6 +23,10 @@ public:
     qint64 worstStallMs() const;
     // The longest gap in wall-clock time, whoever caused it.
     qint64 worstGapMs() const;
+    // Work of the test's own on the same thread (a loopback server answering) is no stall of
+    // the code under test: the gap so far is noted when it begins and starts anew when it ends.
+    void beginOwnWork();
+    void endOwnWork();
 
 private:
     void tick();

@@ -11,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -198,6 +199,12 @@ void LoopbackServer::cutMidBody(const QByteArray& endpoint, int status, const QB
 
 void LoopbackServer::forget(const QByteArray& endpoint) { m_byEndpoint.remove(endpoint); }
 
+void LoopbackServer::setOwnWorkHooks(std::function<void()> begin, std::function<void()> end)
+{
+    m_beginWork = std::move(begin);
+    m_endWork = std::move(end);
+}
+
 void LoopbackServer::forwardTo(const QString& baseUrl)
 {
     m_forwardBase = baseUrl;
@@ -245,6 +252,12 @@ void LoopbackServer::onConnection()
 
 void LoopbackServer::onReadable(QTcpSocket* socket)
 {
+    if (m_beginWork)
+        m_beginWork();
+    const auto ended = qScopeGuard([this] {
+        if (m_endWork)
+            m_endWork();
+    });
     QByteArray& buffer = m_buffers[socket];
     buffer += socket->readAll();
     // Several requests may follow one another on a kept-alive connection.
@@ -332,6 +345,12 @@ void LoopbackServer::forward(QTcpSocket* socket, const CapturedRequest& request,
     connect(reply, &QNetworkReply::finished, this, [this, reply, client, filter = answer.filter] {
         reply->deleteLater();
         --m_forwarding;
+        if (m_beginWork)
+            m_beginWork();
+        const auto ended = qScopeGuard([this] {
+            if (m_endWork)
+                m_endWork();
+        });
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         QByteArray body = reply->readAll();
         logAudit::learnFromAnswer(body);

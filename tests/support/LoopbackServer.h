@@ -83,6 +83,8 @@ public:
     void forwardTo(const QString& baseUrl);
     // Passes the endpoint's requests on as above and changes the answers with the filter.
     void forwardThrough(const QByteArray& endpoint, AnswerFilter filter, const QString& baseUrl = QString());
+    // Called around the server's own work on the thread it shares with the client.
+    void setOwnWorkHooks(std::function<void()> begin, std::function<void()> end);
     // Requests passed on whose answer has not come back yet.
     int forwarding() const { return m_forwarding; }
 
@@ -117,6 +119,8 @@ private:
     QString m_forwardBase;
     QNetworkAccessManager* m_forwarder = nullptr;
     int m_forwarding = 0;
+    std::function<void()> m_beginWork;
+    std::function<void()> m_endWork;
 };
 
 // The JSON text of an envelope: Type, Message, Source and the named entries in order.
