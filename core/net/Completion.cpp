@@ -22,6 +22,12 @@ std::optional<ResponseAPI> AnswerCheck::operator()(const RequestResult& result) 
     auto envelope = ResponseAPI::Parse(result.body);
     if (!envelope)
         return std::nullopt;
+    // A success always carries its list of entries, empty when there are none. Without it the
+    // answer is broken, and reading it as "no entries" would empty the lists a screen shows.
+    if (envelope->IsSuccess() && envelope->Data.isEmpty() && !ResponseAPI::HasEntryList(result.body)) {
+        qCWarning(lcHttp) << "A success envelope without its Data list is no answer";
+        return std::nullopt;
+    }
     if (envelope->IsSuccess())
         return envelope;
     if (screen && announceRefusals) {

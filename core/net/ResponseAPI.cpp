@@ -16,7 +16,7 @@ namespace {
 
 // Whether the envelope's text holds a Data list (the key matched in any letter case), even an
 // empty one.
-bool hasEntryList(const QByteArray& body)
+bool hasEntryListIn(const QByteArray& body)
 {
     const QJsonObject object = QJsonDocument::fromJson(body).object();
     for (auto it = object.begin(); it != object.end(); ++it) {
@@ -32,17 +32,11 @@ std::optional<ResponseAPI> ResponseAPI::Parse(const QByteArray& body)
 {
     json::DecodeError error;
     auto envelope = json::fromJson<ResponseAPI>(body, &error);
-    if (!envelope) {
+    if (!envelope)
         logUnfitPayload(QStringLiteral("envelope"), error);
-        return envelope;
-    }
-    // A success always carries its list of entries, empty when there are none. Without it the
-    // answer is broken, and reading it as "no entries" would empty the lists a screen shows.
-    if (envelope->IsSuccess() && envelope->Data.isEmpty() && !hasEntryList(body)) {
-        qCWarning(lcJson) << "A success envelope without its Data list is no answer";
-        return std::nullopt;
-    }
     return envelope;
 }
+
+bool ResponseAPI::HasEntryList(const QByteArray& body) { return hasEntryListIn(body); }
 
 } // namespace velmora
