@@ -2,8 +2,6 @@
 
 #include "state/Logging.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace velmora {
 
@@ -11,22 +9,6 @@ void logUnfitPayload(const QString& what, const json::DecodeError& error)
 {
     qCWarning(lcJson).noquote() << "Payload" << what << "does not fit its record:" << error.toString();
 }
-
-namespace {
-
-// Whether the envelope's text holds a Data list (the key matched in any letter case), even an
-// empty one.
-bool hasEntryListIn(const QByteArray& body)
-{
-    const QJsonObject object = QJsonDocument::fromJson(body).object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (it.key().compare(QLatin1String("Data"), Qt::CaseInsensitive) == 0 && it.value().isArray())
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 std::optional<ResponseAPI> ResponseAPI::Parse(const QByteArray& body)
 {
@@ -36,7 +18,5 @@ std::optional<ResponseAPI> ResponseAPI::Parse(const QByteArray& body)
         logUnfitPayload(QStringLiteral("envelope"), error);
     return envelope;
 }
-
-bool ResponseAPI::HasEntryList(const QByteArray& body) { return hasEntryListIn(body); }
 
 } // namespace velmora

@@ -57,8 +57,6 @@ struct ResponseAPI {
     }
 
     static std::optional<ResponseAPI> Parse(const QByteArray& body);
-    // Whether the envelope's text holds a Data list (any letter case), even an empty one.
-    static bool HasEntryList(const QByteArray& body);
 };
 
 // Logs why a payload did not fit its record (category velmora.json).
