@@ -443,9 +443,7 @@ void Harness::runRow()
     AppDataConfig::Instance()->UrlServer = m_loopback->baseUrl();
     waitUntil([&] { return m_loopback->forwarding() == 0 && !m_screen->loader().shown(); }, 3000);
     QCoreApplication::processEvents();
-    qint64 stall = m_watchdog->worstStallMs();
-    if (stall > kStallBudgetMs && kind != Answer::Refused && kind != Answer::Timeout)
-        stall = std::min(stall, stallOfAnotherTry(c));
+    const qint64 stall = m_watchdog->worstStallMs();
     const QList<CapturedRequest> sentDuring = m_loopback->requests().mid(requestsBefore);
     const auto otherCalls = [&c](const QList<CapturedRequest>& requests) {
         for (const CapturedRequest& r : requests) {
@@ -474,24 +472,6 @@ void Harness::runRow()
     }
     if (mayChange) // a success may take the screen elsewhere: the next row starts anew
         m_openCall = -1;
-}
-
-// A stall can be the machine's, busy with other work: the same call against the same answer is
-// measured once more, and a stall that the code causes shows again.
-qint64 Harness::stallOfAnotherTry(const Call& call)
-{
-    qInfo("a stall above the budget: the call is made once more");
-    const int sentBefore = requestsTo(*m_loopback, call.endpoint);
-    LogCapture log;
-    const QString finished = QStringLiteral("POST %1 -> ").arg(QString::fromLatin1(call.endpoint));
-    m_watchdog->restart();
-    call.trigger(*m_screen);
-    if (!waitUntil([&] { return requestsTo(*m_loopback, call.endpoint) > sentBefore; }, 1000))
-        return std::numeric_limits<qint64>::max(); // the screen has moved on: the first measure stands
-    waitUntil([&] { return log.contains(finished); });
-    waitUntil([&] { return m_loopback->forwarding() == 0 && !m_screen->loader().shown(); }, 3000);
-    QCoreApplication::processEvents();
-    return m_watchdog->worstStallMs();
 }
 
 void Harness::verifyCoverage(const QSet<QByteArray>& covered) const

@@ -81,7 +81,6 @@ private:
     void open(int callIndex);
     void waitIdle();
     void script(const Call& call, Answer answer);
-    qint64 stallOfAnotherTry(const Call& call);
 
     QList<Call> m_calls;
     QTemporaryDir m_dir;
