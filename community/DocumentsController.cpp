@@ -80,8 +80,9 @@ void DocumentsController::ShowFolders(const RequestResult& result)
     const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Datos de propiedad"))(result);
     if (!envelope)
         return;
-    FillFolders(envelope->Decode<JsonList<FolderDocument>>(QStringLiteral("listDocument"))
-                    .value_or(JsonList<FolderDocument>()));
+    // A missing list empties the grid; one that does not fit leaves the folders shown.
+    if (const auto folders = envelope->DecodeOrEmpty<JsonList<FolderDocument>>(QStringLiteral("listDocument")))
+        FillFolders(*folders);
 }
 
 void DocumentsController::FillFolders(const QList<FolderDocument>& folders)

@@ -105,8 +105,9 @@ void FacilitiesController::ShowReservations(const RequestResult& result)
         return;
     if (const auto facilities = envelope->Decode<JsonList<AssociationFacility>>(QStringLiteral("Facilities")))
         listFacilities = *facilities;
-    const auto reservations = envelope->Decode<JsonList<ReservationUser>>(QStringLiteral("Reservations"));
-    FillReservations(reservations ? QList<ReservationUser>(*reservations) : QList<ReservationUser>());
+    // A missing list means no bookings; one that does not fit leaves the bookings shown.
+    if (const auto reservations = envelope->DecodeOrEmpty<JsonList<ReservationUser>>(QStringLiteral("Reservations")))
+        FillReservations(*reservations);
 }
 
 void FacilitiesController::FillReservations(const QList<ReservationUser>& reservations)

@@ -134,10 +134,14 @@ void FacilitiesController::ShowDisponibility(const RequestResult& result)
     const auto envelope = AnswerCheck::Refusal(this, kTitle)(result);
     if (!envelope)
         return;
+    // No entry means no free slots; an entry that does not fit leaves the grid shown.
     const auto first = envelope->EntryAt(0);
-    const auto hours
-        = first ? decodePayload<JsonList<HourDisponibility>>(*first, QStringLiteral("Disponibility")) : std::nullopt;
-    FillSlotGrid(hours ? QList<HourDisponibility>(*hours) : QList<HourDisponibility>());
+    if (!first) {
+        FillSlotGrid({});
+        return;
+    }
+    if (const auto hours = decodePayload<JsonList<HourDisponibility>>(*first, QStringLiteral("Disponibility")))
+        FillSlotGrid(*hours);
 }
 
 void FacilitiesController::FillSlotGrid(const QList<HourDisponibility>& hours)

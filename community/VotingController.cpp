@@ -113,8 +113,9 @@ void VotingController::ShowPolls(const RequestResult& result)
     const auto envelope = AnswerCheck::Refusal(this, kListTitle)(result);
     if (!envelope)
         return;
-    const auto polls = envelope->Decode<JsonList<UserVoting>>(QStringLiteral("listVoting"));
-    SortPolls(polls ? QList<UserVoting>(*polls) : QList<UserVoting>());
+    // A missing list means no polls; one that does not fit leaves the polls shown.
+    if (const auto polls = envelope->DecodeOrEmpty<JsonList<UserVoting>>(QStringLiteral("listVoting")))
+        SortPolls(*polls);
 }
 
 bool VotingController::IsOpen(const UserVoting& poll, const QDateTime& now)

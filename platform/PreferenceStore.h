@@ -23,6 +23,8 @@ public:
     bool contains(const QString& key) const override { return m_values.contains(key); }
     void setValue(const QString& key, const QString& value) override { m_values.insert(key, value); }
     void remove(const QString& key) override { m_values.remove(key); }
+    // Every value by key, as stored.
+    const QHash<QString, QString>& values() const { return m_values; }
 
 protected:
     QHash<QString, QString> m_values;

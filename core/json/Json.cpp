@@ -315,6 +315,11 @@ std::optional<QDateTime> parseDateTime(const QString& raw)
     const QStringView text = QStringView(raw).trimmed();
     if (text.isEmpty() || text.startsWith(kZeroDate))
         return QDateTime();
+    // The longest ISO 8601 date-time is some forty characters: a longer text is no date, and
+    // Qt's parser would spend long on a large one.
+    constexpr qsizetype kLongestDateText = 64;
+    if (text.size() > kLongestDateText)
+        return std::nullopt;
     if (auto common = parseCommonIso(text))
         return common;
     // Other ISO 8601 shapes go through Qt's parser, which reads at most milliseconds.

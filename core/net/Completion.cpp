@@ -3,7 +3,26 @@
 #include "net/Feedback.h"
 #include "state/Logging.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace velmora {
+
+namespace {
+
+// Whether the envelope's text holds a Data list (the key matched in any letter case), even an
+// empty one.
+bool hasEntryList(const QByteArray& body)
+{
+    const QJsonObject object = QJsonDocument::fromJson(body).object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key().compare(QLatin1String("Data"), Qt::CaseInsensitive) == 0 && it.value().isArray())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 void logTransportFailure(const RequestResult& result)
 {
@@ -22,6 +41,12 @@ std::optional<ResponseAPI> AnswerCheck::operator()(const RequestResult& result) 
     auto envelope = ResponseAPI::Parse(result.body);
     if (!envelope)
         return std::nullopt;
+    // A success always carries its list of entries, empty when there are none. Without it the
+    // answer is broken, and reading it as "no entries" would empty the lists a screen shows.
+    if (envelope->IsSuccess() && envelope->Data.isEmpty() && !hasEntryList(result.body)) {
+        qCWarning(lcHttp) << "A success envelope without its Data list is no answer";
+        return std::nullopt;
+    }
     if (envelope->IsSuccess())
         return envelope;
     if (screen && announceRefusals) {

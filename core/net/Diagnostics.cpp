@@ -16,7 +16,7 @@ void probe(const QString& endpoint, QObject* owner)
     ServerConnect::Instance()->Post(endpoint, form, owner, [](const RequestResult& result) {
         qCInfo(lcHttp).noquote() << QStringLiteral("Response: ") + cutForLog(result.bodyText());
         if (const auto envelope = ResponseAPI::Parse(result.body))
-            qCInfo(lcHttp).noquote() << envelope->Type + QLatin1Char(' ') + envelope->Message;
+            qCInfo(lcHttp).noquote() << cutForLog(envelope->Type + QLatin1Char(' ') + envelope->Message);
     });
 }
 } // namespace

@@ -7,7 +7,8 @@ namespace velmora {
 
 void logUnfitPayload(const QString& what, const json::DecodeError& error)
 {
-    qCWarning(lcJson).noquote() << "Payload" << what << "does not fit its record:" << error.toString();
+    // The reason quotes the value that did not fit, which may be as large as the answer.
+    qCWarning(lcJson).noquote() << "Payload" << what << "does not fit its record:" << cutForLog(error.toString());
 }
 
 std::optional<ResponseAPI> ResponseAPI::Parse(const QByteArray& body)

@@ -48,6 +48,13 @@ struct ResponseAPI {
     // entry is missing or its JSON does not fit (the reason goes to the log).
     template <class T>
     std::optional<T> Decode(const QString& name) const;
+    // The same, where a missing entry means nothing to show: it reads as an empty record or
+    // list; nullopt only for an entry that is there and does not fit.
+    template <class T>
+    std::optional<T> DecodeOrEmpty(const QString& name) const
+    {
+        return Entry(name) ? Decode<T>(name) : std::optional<T>(T());
+    }
 
     static std::optional<ResponseAPI> Parse(const QByteArray& body);
 };

@@ -4,6 +4,7 @@
 #include "state/Logging.h"
 #include "state/SecureToken.h"
 #include "state/Settings.h"
+#include "time/Clock.h"
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
@@ -12,6 +13,43 @@
 #include <memory>
 
 namespace velmora {
+
+namespace {
+
+// Gives a reply up once it has gone a whole timeout without moving a byte either way. Its waits
+// come from the Clock, so that a test moves time past the timeout instead of sleeping; it dies
+// with the reply, and with it every wait it armed.
+class ReplyDeadline : public QObject {
+public:
+    ReplyDeadline(QNetworkReply* reply, int timeoutMs) : QObject(reply), m_reply(reply), m_timeoutMs(timeoutMs)
+    {
+        if (timeoutMs <= 0)
+            return;
+        connect(reply, &QNetworkReply::uploadProgress, this, &ReplyDeadline::restart);
+        connect(reply, &QNetworkReply::downloadProgress, this, &ReplyDeadline::restart);
+        restart();
+    }
+    bool expired() const { return m_expired; }
+
+private:
+    void restart()
+    {
+        const quint64 armed = ++m_generation;
+        Clock::singleShot(this, m_timeoutMs, [this, armed] {
+            if (armed != m_generation || m_reply->isFinished())
+                return;
+            m_expired = true;
+            m_reply->abort();
+        });
+    }
+
+    QNetworkReply* m_reply;
+    int m_timeoutMs;
+    quint64 m_generation = 0;
+    bool m_expired = false;
+};
+
+} // namespace
 
 ServerConnect::ServerConnect() : m_ownNetwork(new QNetworkAccessManager(this))
 {
@@ -25,7 +63,7 @@ void ServerConnect::NewConnection(const QString& url, const Form& formData, bool
     const Form::Encoded encoded = formData.encode();
     Connection c;
     c.request.setUrl(QUrl(url));
-    c.request.setTransferTimeout(Settings::current().requestTimeoutMs);
+    c.timeoutMs = Settings::current().requestTimeoutMs;
     if (usingHeaders) {
         c.request.setRawHeader("Authorization", "Basic " + SecureToken::getToken().toUtf8());
         c.request.setRawHeader("Accept", "application/json");
@@ -53,7 +91,8 @@ void ServerConnect::WaitForRequestWWW(const Connection& request, QObject* owner,
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     const QString endpoint = request.endpoint;
-    const int timeoutMs = request.request.transferTimeout();
+    const int timeoutMs = request.timeoutMs;
+    const QPointer<ReplyDeadline> deadline = new ReplyDeadline(reply, timeoutMs);
     QPointer<QObject> guard(owner);
     const bool owned = owner != nullptr;
     const auto tooLarge = std::make_shared<bool>(false);
@@ -67,7 +106,7 @@ void ServerConnect::WaitForRequestWWW(const Connection& request, QObject* owner,
     });
 
     QObject::connect(reply, &QNetworkReply::finished, owner ? owner : this,
-                     [this, reply, clock, endpoint, timeoutMs, guard, owned, tooLarge, limit, completion = std::move(completion)] {
+                     [this, reply, clock, endpoint, timeoutMs, deadline, guard, owned, tooLarge, limit, completion = std::move(completion)] {
         reply->deleteLater();
         if (owned && !guard)
             return; // the screen that asked is gone
@@ -80,7 +119,7 @@ void ServerConnect::WaitForRequestWWW(const Connection& request, QObject* owner,
             result.status = QStringLiteral("The answer is larger than %1 MB").arg(limit / double(1 << 20));
         else if (reply->error() == QNetworkReply::NoError && result.httpStatus < 400)
             result.status = QStringLiteral("ok");
-        else if (reply->error() == QNetworkReply::OperationCanceledError)
+        else if ((deadline && deadline->expired()) || reply->error() == QNetworkReply::OperationCanceledError)
             result.status = QStringLiteral("Request timed out after %1 s").arg(timeoutMs / 1000.0);
         else
             result.status = reply->errorString();

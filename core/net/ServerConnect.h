@@ -20,6 +20,7 @@ struct Connection {
     QNetworkRequest request;
     QByteArray body;
     QString endpoint; // the last path segment, for the log
+    int timeoutMs = 0; // given up after this long without any byte either way (0: never)
 };
 
 // A finished request as handed to its completion.

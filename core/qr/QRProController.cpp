@@ -71,6 +71,9 @@ void QRProController::Open()
     }
 }
 
+// The bytes the largest QR symbol (version 40) holds at the highest error correction.
+constexpr int kQrMostBytes = 1273;
+
 int QRProController::Encode(const QString& text)
 {
     QString content = text;
@@ -79,6 +82,12 @@ int QRProController::Encode(const QString& text)
     int height = e_QRCodeHeight;
     switch (eCodeFormat) {
     case Format::QRCode:
+        // Longer than the largest symbol holds: no symbol, and the writer takes more than a frame
+        // to find that out.
+        if (text.size() > kQrMostBytes || text.toUtf8().size() > kQrMostBytes) {
+            qCWarning(lcQr) << "no symbol for a text of" << text.size() << "characters";
+            return -1;
+        }
         break;
     case Format::Code39:
         if (!allDigits(text))

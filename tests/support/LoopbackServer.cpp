@@ -8,9 +8,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
+
+#include <sys/socket.h>
 
 namespace velmora::test {
 
@@ -182,6 +188,41 @@ void LoopbackServer::reply(int status, const QByteArray& body)
 
 void LoopbackServer::hang() { m_queue.append({0, {}, true}); }
 
+void LoopbackServer::hangOn(const QByteArray& endpoint) { m_byEndpoint.insert(endpoint, {0, {}, true}); }
+
+void LoopbackServer::cutMidBody(const QByteArray& endpoint, int status, const QByteArray& body)
+{
+    Answer answer{status, body};
+    answer.cut = true;
+    m_byEndpoint.insert(endpoint, answer);
+}
+
+void LoopbackServer::forget(const QByteArray& endpoint) { m_byEndpoint.remove(endpoint); }
+
+void LoopbackServer::setOwnWorkHooks(std::function<void()> begin, std::function<void()> end)
+{
+    m_beginWork = std::move(begin);
+    m_endWork = std::move(end);
+}
+
+void LoopbackServer::forwardTo(const QString& baseUrl)
+{
+    m_forwardBase = baseUrl;
+    if (!m_forwarder)
+        m_forwarder = new QNetworkAccessManager(this);
+}
+
+void LoopbackServer::forwardThrough(const QByteArray& endpoint, AnswerFilter filter, const QString& baseUrl)
+{
+    if (!m_forwarder)
+        m_forwarder = new QNetworkAccessManager(this);
+    Answer answer;
+    answer.forward = true;
+    answer.filter = std::move(filter);
+    answer.forwardBase = baseUrl;
+    m_byEndpoint.insert(endpoint, answer);
+}
+
 void LoopbackServer::replyTo(const QByteArray& endpoint, int status, const QByteArray& body)
 {
     logAudit::learnFromAnswer(body);
@@ -211,6 +252,12 @@ void LoopbackServer::onConnection()
 
 void LoopbackServer::onReadable(QTcpSocket* socket)
 {
+    if (m_beginWork)
+        m_beginWork();
+    const auto ended = qScopeGuard([this] {
+        if (m_endWork)
+            m_endWork();
+    });
     QByteArray& buffer = m_buffers[socket];
     buffer += socket->readAll();
     // Several requests may follow one another on a kept-alive connection.
@@ -253,14 +300,65 @@ void LoopbackServer::respond(QTcpSocket* socket, const CapturedRequest& request)
         answer = it.value();
     else if (!m_queue.isEmpty())
         answer = m_queue.takeFirst();
+    else if (!m_forwardBase.isEmpty())
+        answer.forward = true;
     if (answer.hang)
         return; // the connection stays open and silent until the client gives up
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
+    if (answer.forward) {
+        forward(socket, request, answer);
+        return;
+    }
+    if (!answer.cut) {
+        write(socket, answer.status, answer.body, answer.body.size());
+        return;
+    }
+    write(socket, answer.status, answer.body, answer.body.size() / 2);
+    socket->flush();
+    // No lingering: the close resets the connection instead of ending it in order.
+    const linger reset{1, 0};
+    ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    socket->abort();
+}
+
+void LoopbackServer::write(QTcpSocket* socket, int status, const QByteArray& body, qsizetype sent)
+{
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     out += "Content-Type: application/json; charset=utf-8\r\n";
-    out += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     out += "Connection: keep-alive\r\n\r\n";
-    out += answer.body;
+    out += body.left(sent);
     socket->write(out);
+}
+
+void LoopbackServer::forward(QTcpSocket* socket, const CapturedRequest& request, const Answer& answer)
+{
+    const QString base = answer.forwardBase.isEmpty() ? m_forwardBase : answer.forwardBase;
+    QNetworkRequest onward(QUrl(base + QString::fromUtf8(request.endpoint())));
+    for (const auto& [name, value] : request.headers) {
+        const QByteArray lower = name.toLower();
+        if (lower == "authorization" || lower == "content-type" || lower == "accept")
+            onward.setRawHeader(name, value);
+    }
+    QNetworkReply* reply = m_forwarder->post(onward, request.body);
+    QPointer<QTcpSocket> client(socket);
+    ++m_forwarding;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, client, filter = answer.filter] {
+        reply->deleteLater();
+        --m_forwarding;
+        if (m_beginWork)
+            m_beginWork();
+        const auto ended = qScopeGuard([this] {
+            if (m_endWork)
+                m_endWork();
+        });
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        QByteArray body = reply->readAll();
+        logAudit::learnFromAnswer(body);
+        if (filter)
+            body = filter(body);
+        if (client && client->state() == QAbstractSocket::ConnectedState)
+            write(client, status ? status : 502, body, body.size());
+    });
 }
 
 QByteArray envelope(const QString& type, const QString& message, const QList<std::pair<QString, QString>>& data)

@@ -6,9 +6,11 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
+class QNetworkAccessManager;
 class QTcpServer;
 class QTcpSocket;
 
@@ -67,6 +69,24 @@ public:
     void hang();
     // An answer for every request to that endpoint; takes precedence over the queue.
     void replyTo(const QByteArray& endpoint, int status, const QByteArray& body);
+    // Every request to that endpoint is left without an answer, its connection open.
+    void hangOn(const QByteArray& endpoint);
+    // Every request to that endpoint gets the status line, the headers announcing the whole
+    // body and half of it; then the connection is reset.
+    void cutMidBody(const QByteArray& endpoint, int status, const QByteArray& body);
+    // Drops what was scripted for that endpoint.
+    void forget(const QByteArray& endpoint);
+
+    // Requests with nothing scripted are passed on, as they came, to another server (the base
+    // URL its endpoint names follow) and its answer goes back through the filter, if any.
+    using AnswerFilter = std::function<QByteArray(const QByteArray& answerBody)>;
+    void forwardTo(const QString& baseUrl);
+    // Passes the endpoint's requests on as above and changes the answers with the filter.
+    void forwardThrough(const QByteArray& endpoint, AnswerFilter filter, const QString& baseUrl = QString());
+    // Called around the server's own work on the thread it shares with the client.
+    void setOwnWorkHooks(std::function<void()> begin, std::function<void()> end);
+    // Requests passed on whose answer has not come back yet.
+    int forwarding() const { return m_forwarding; }
 
     const QList<CapturedRequest>& requests() const { return m_requests; }
     // Runs the event loop until that many requests have arrived, or the time is up.
@@ -79,7 +99,13 @@ private:
         int status = 200;
         QByteArray body;
         bool hang = false;
+        bool cut = false;
+        bool forward = false;
+        AnswerFilter filter;
+        QString forwardBase; // another server than forwardTo's
     };
+    static void write(QTcpSocket* socket, int status, const QByteArray& body, qsizetype sent);
+    void forward(QTcpSocket* socket, const CapturedRequest& request, const Answer& answer);
     void onConnection();
     void onReadable(QTcpSocket* socket);
     void respond(QTcpSocket* socket, const CapturedRequest& request);
@@ -90,6 +116,11 @@ private:
     QList<CapturedRequest> m_requests;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     int m_closedByClient = 0;
+    QString m_forwardBase;
+    QNetworkAccessManager* m_forwarder = nullptr;
+    int m_forwarding = 0;
+    std::function<void()> m_beginWork;
+    std::function<void()> m_endWork;
 };
 
 // The JSON text of an envelope: Type, Message, Source and the named entries in order.
