@@ -267,6 +267,10 @@ bool Harness::start()
     closed.listen(QHostAddress::LocalHost, 0);
     m_closedPort = closed.serverPort(); // free again once closed: nobody listens there
     m_watchdog = std::make_unique<FrameWatchdog>();
+    const double slowness = FrameWatchdog::slowness();
+    m_stallBudgetMs = qRound64(double(kStallBudgetMs) * slowness);
+    qInfo("stall budget %lld ms (%lld ms on the reference machine, this one %.2f times slower)", m_stallBudgetMs,
+        kStallBudgetMs, slowness);
     m_loopback->setOwnWorkHooks([this] { m_watchdog->beginOwnWork(); }, [this] { m_watchdog->endOwnWork(); });
     m_camera.next = aPhoto(Qt::darkCyan, QSize(64, 48));
     return true;
@@ -456,7 +460,8 @@ void Harness::runRow()
     qInfo("worst stall %lld ms (longest gap %lld ms)", stall, m_watchdog->worstGapMs());
     QVERIFY2(handled, "the answer was never handled");
     QVERIFY2(!m_screen->loader().shown(), "the loader is left shown");
-    QVERIFY2(stall <= kStallBudgetMs, qPrintable(QStringLiteral("the interface froze for %1 ms").arg(stall)));
+    QVERIFY2(stall <= m_stallBudgetMs,
+        qPrintable(QStringLiteral("the interface froze for %1 ms (budget %2 ms)").arg(stall).arg(m_stallBudgetMs)));
     const bool mayChange = kindOf(kind).successShaped;
     if (!(mayChange && c.setsLogin))
         QVERIFY2(storedLogin() == loginBefore, qPrintable(QStringLiteral("the stored login changed: ") + changes(loginBefore, storedLogin())));

@@ -94,6 +94,7 @@ private:
     QString m_user;
     int m_openCall = -1;
     quint16 m_closedPort = 0;
+    qint64 m_stallBudgetMs = 0; // 100 ms, scaled to this machine's speed
 };
 
 // Endpoint names as the client's calls send them, for the coverage check.

@@ -10,6 +10,8 @@
 #include "diagnostics/TestController.h"
 #include "home/DashboardController.h"
 #include "home/DashboardNotification.h"
+#include "home/PropertyProfileController.h"
+#include "home/TagsController.h"
 #include "settings/ConfigurationController.h"
 #include "state/AppDataConfig.h"
 #include "state/Settings.h"
@@ -28,6 +30,28 @@ Record firstOf(const JsonList<Record> NeighborProperty::*list)
     Record none;
     none.Id = 1;
     return none;
+}
+
+// The first subtoken the property profile listed, or a stand-in one.
+SubtokenProperty firstSubtoken(const PropertyProfileController& screen)
+{
+    if (!screen.ListSubtokens.isEmpty())
+        return screen.ListSubtokens.first();
+    SubtokenProperty none;
+    none.Id = 1;
+    none.Code = QStringLiteral("M4R2-QX7T");
+    return none;
+}
+
+// A tag that is on, as the tags screen draws one it lets the resident switch.
+TagPropertyMobile aTagThatIsOn()
+{
+    TagPropertyMobile tag;
+    tag.Id = 1;
+    tag.Code = QStringLiteral("LP-TAG-104582");
+    tag.Status = QStringLiteral("Active");
+    tag.PropertyStatus = QStringLiteral("Enabled");
+    return tag;
 }
 
 // A profile code is asked for only when the user has none.
@@ -94,6 +118,32 @@ QList<Call> homeCalls()
                   true});
     calls.append({"DeletePet", QStringLiteral("Configuration"), kResident, {},
                   on<ConfigurationController>([](ConfigurationController& s) { s.DeletePet(firstOf(&NeighborProperty::Pets)); }), true});
+    // The owner's property profile and its subtokens.
+    calls.append({"UpdateProperty", QStringLiteral("PropertyProfile"), kResident, {},
+                  on<PropertyProfileController>([](PropertyProfileController& s) { s.UpdatePropertyHanled(); }), true});
+    calls.append({"GetSubTokens", QStringLiteral("PropertyProfile"), kResident, {},
+                  on<PropertyProfileController>([](PropertyProfileController& s) { s.ViewSubtokens(); })});
+    calls.append({"SaveSubToken", QStringLiteral("PropertyProfile"), kResident,
+                  on<PropertyProfileController>([](PropertyProfileController& s) {
+                      s.ViewNewSubtoken();
+                      s.ui(QStringLiteral("txtDescriptionSubtoken")).setText(QStringLiteral("Para mi hermana"));
+                      s.ui(QStringLiteral("dplTypeSubtoken")).setText(QStringLiteral("Familiar"));
+                      s.ui(QStringLiteral("tglPayments")).setChecked(true);
+                  }),
+                  on<PropertyProfileController>([](PropertyProfileController& s) { s.SaveSubTokenHandled(); }), true});
+    calls.append({"DeleteSubToken", QStringLiteral("PropertyProfile"), kResident,
+                  on<PropertyProfileController>([](PropertyProfileController& s) { s.ViewSubtokens(); }),
+                  on<PropertyProfileController>([](PropertyProfileController& s) { s.ConfirmDeleteSubtokenHandled(); }), true,
+                  false, {}, {}, on<PropertyProfileController>([](PropertyProfileController& s) {
+                      s.DeleteSubtokenHandled(firstSubtoken(s));
+                  })});
+    // The vehicle tags.
+    calls.append({"GetTagsProperty", QStringLiteral("Tags"), kResident, {},
+                  on<TagsController>([](TagsController& s) { s.GetTags(); })});
+    calls.append({"EnableTagProperty", QStringLiteral("Tags"), kResident, {},
+                  on<TagsController>([](TagsController& s) { s.EnableTagHandle(aTagThatIsOn()); }), true});
+    calls.append({"EnableTagNotificationProperty", QStringLiteral("Tags"), kResident, {},
+                  on<TagsController>([](TagsController& s) { s.EnableNotificationsHandle(aTagThatIsOn()); }), true});
     // The services every screen relies on.
     calls.append({"UpdatePushNotification", QStringLiteral("Dashboard"), kResident, {}, [](ScreenController&) {
                       PushNotificationsHandler::Instance()->UpdatePushNotificationProfileUser(QStringLiteral("device-7f3a9c2e"));

@@ -17,6 +17,13 @@ class FrameWatchdog : public QObject {
 public:
     explicit FrameWatchdog(int tickMs = 4, QObject* parent = nullptr);
 
+    // How much slower than the machine the stall budgets were set on this one runs a fixed
+    // piece of interface work (reading a 1 MB answer), in the thread's own processor time:
+    // 1.0 there, 2.0 on a machine that takes twice as long. Budgets are scaled by it, so a
+    // budget stays a ratio to the same run's baseline and a slow machine is no fault of the
+    // code.
+    static double slowness();
+
     // Forgets the gaps seen so far and starts measuring from now.
     void restart();
     // The longest stall since restart(), the time up to now included.
