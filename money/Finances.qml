@@ -68,6 +68,7 @@ ScreenPage {
                     readonly property bool followReceivables: page.ui.get("pgbReceivables").shown
                     onFollowReceivablesChanged: if (followReceivables) Qt.callLater(positionViewAtEnd)
                     onCountChanged: if (followReceivables) Qt.callLater(positionViewAtEnd)
+                    onContentHeightChanged: if (followReceivables) Qt.callLater(positionViewAtEnd)
                     onOriginYChanged: {
                         contentY += originY - shownOriginY
                         shownOriginY = originY
