@@ -86,6 +86,9 @@ void ServerConnect::Post(const QString& endpoint, const Form& form, QObject* own
 void ServerConnect::WaitForRequestWWW(const Connection& request, QObject* owner, Completion completion)
 {
     QNetworkReply* reply = m_network->post(request.request, request.body);
+    // Counted down before the completion runs, and also when the screen that asked is gone.
+    ++m_inFlight;
+    QObject::connect(reply, &QNetworkReply::finished, this, [this] { --m_inFlight; });
     if (owner)
         QObject::connect(owner, &QObject::destroyed, reply, [reply] { reply->abort(); });
     auto clock = std::make_shared<QElapsedTimer>();

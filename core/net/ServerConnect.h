@@ -60,6 +60,9 @@ public:
     // WaitForRequestWWW(connection).
     void Post(const QString& endpoint, const Form& form, QObject* owner, Completion completion);
 
+    // Requests sent whose answer has not been handled yet.
+    int requestsInFlight() const { return m_inFlight; }
+
     QNetworkAccessManager* network() const { return m_network; }
     // Tests may put a recording network in place; the caller keeps ownership.
     void setNetwork(QNetworkAccessManager* network);
@@ -68,6 +71,7 @@ private:
     ServerConnect();
     QNetworkAccessManager* m_network = nullptr;
     QNetworkAccessManager* m_ownNetwork = nullptr;
+    int m_inFlight = 0;
 };
 
 } // namespace velmora

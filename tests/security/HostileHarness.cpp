@@ -1,5 +1,7 @@
 #include "HostileHarness.h"
 
+#include "net/ServerConnect.h"
+
 #include "TestDoubles.h"
 #include "TestEnvironment.h"
 
@@ -317,10 +319,14 @@ void Harness::waitIdle()
 {
     for (int round = 0; round < 20; ++round) {
         const int before = m_loopback->requests().size();
-        waitUntil([&] { return m_loopback->forwarding() == 0 && (!m_screen || !m_screen->loader().shown()); }, 3000);
+        const auto quiet = [&] {
+            return m_loopback->forwarding() == 0 && ServerConnect::Instance()->requestsInFlight() == 0
+                && (!m_screen || !m_screen->loader().shown());
+        };
+        waitUntil(quiet, 3000);
         // A quiet moment: a request the screen has just sent has time to arrive.
         waitUntil([] { return false; }, 40);
-        if (m_loopback->requests().size() == before && m_loopback->forwarding() == 0)
+        if (m_loopback->requests().size() == before && quiet())
             return;
     }
 }
