@@ -107,6 +107,32 @@ qint64 expenseCentsBefore(Database::Session& s, qint64 associationId, QDate mont
     return st.integer(0);
 }
 
+// Movements grouped into lines by concept, in the order each concept first comes, each line
+// with the total of its movements.
+class LinesByConcept {
+public:
+    void add(const QString& name, FinancialDetail movement, qint64 cents)
+    {
+        auto line = std::find_if(m_lines.begin(), m_lines.end(), [&](const FinancialResult& l) { return l.Concept == name; });
+        if (line == m_lines.end()) {
+            m_lines.append(FinancialResult { name, 0, {} });
+            line = m_lines.end() - 1;
+        }
+        line->Detail.append(std::move(movement));
+        m_totals[name] += cents;
+    }
+    QList<FinancialResult> lines()
+    {
+        for (FinancialResult& line : m_lines)
+            line.Amount = Payments::fromCents(m_totals[line.Concept]);
+        return m_lines;
+    }
+
+private:
+    QList<FinancialResult> m_lines;
+    std::map<QString, qint64> m_totals;
+};
+
 // The income of the month by concept: each payment's part of a charge is one movement.
 QList<FinancialResult> incomeLines(Database::Session& s, qint64 associationId, QDate month)
 {
@@ -118,26 +144,16 @@ QList<FinancialResult> incomeLines(Database::Session& s, qint64 associationId, Q
                              " WHERE p.association_id = ?1 AND pay.status = 'Pay' AND substr(pay.paid_at, 1, 7) = ?2"
                              " ORDER BY pc.id, pay.paid_at, pay.id");
     st.bindAll(associationId, monthKey(month));
-    QList<FinancialResult> lines;
-    std::map<QString, qint64> totals;
+    LinesByConcept lines;
     while (st.step()) {
-        const QString conceptName = st.text(0);
-        auto line = std::find_if(lines.begin(), lines.end(), [&](const FinancialResult& l) { return l.Concept == conceptName; });
-        if (line == lines.end()) {
-            lines.append(FinancialResult { conceptName, 0, {} });
-            line = lines.end() - 1;
-        }
         FinancialDetail d;
         d.Concept = st.text(1);
         d.Amount = Payments::fromCents(st.integer(4));
         d.Date = utc(st.text(3));
         d.Description = st.text(2);
-        line->Detail.append(d);
-        totals[conceptName] += st.integer(4);
+        lines.add(st.text(0), d, st.integer(4));
     }
-    for (FinancialResult& line : lines)
-        line.Amount = Payments::fromCents(totals[line.Concept]);
-    return lines;
+    return lines.lines();
 }
 
 QList<FinancialResult> expenseLines(Database::Session& s, qint64 associationId, QDate month, const MediaStore& media)
@@ -147,15 +163,8 @@ QList<FinancialResult> expenseLines(Database::Session& s, qint64 associationId, 
                              " WHERE e.association_id = ?1 AND substr(e.purchase_date, 1, 7) = ?2"
                              " ORDER BY t.id, e.purchase_date, e.id");
     st.bindAll(associationId, monthKey(month));
-    QList<FinancialResult> lines;
-    std::map<QString, qint64> totals;
+    LinesByConcept lines;
     while (st.step()) {
-        const QString kind = st.text(0);
-        auto line = std::find_if(lines.begin(), lines.end(), [&](const FinancialResult& l) { return l.Concept == kind; });
-        if (line == lines.end()) {
-            lines.append(FinancialResult { kind, 0, {} });
-            line = lines.end() - 1;
-        }
         FinancialDetail d;
         d.Id = int(st.integer(1));
         d.Concept = st.text(2);
@@ -163,12 +172,9 @@ QList<FinancialResult> expenseLines(Database::Session& s, qint64 associationId, 
         d.Date = utc(st.text(4));
         d.Image = st.text(5).isEmpty() ? QString() : media.address(st.text(5));
         d.Description = st.text(6);
-        line->Detail.append(d);
-        totals[kind] += st.integer(3);
+        lines.add(st.text(0), d, st.integer(3));
     }
-    for (FinancialResult& line : lines)
-        line.Amount = Payments::fromCents(totals[line.Concept]);
-    return lines;
+    return lines.lines();
 }
 
 // What a home owes per concept on charges of the month or earlier.
