@@ -170,7 +170,10 @@ ScreenPage {
                     delegate: Item {
                         id: account
                         required property int index
-                        required property var item
+                        // The row's copy of its widgets' looks: thousands of accounts scrolled
+                        // through keep none of their widgets in the script engine.
+                        required property var looks
+                        readonly property string amount: looks.Amount ? looks.Amount.text : ""
                         // Kept aside for another account: hidden, from readers too.
                         property bool pooled: false
                         ListView.onPooled: pooled = true
@@ -192,7 +195,7 @@ ScreenPage {
                             x: 14
                             y: 2
                             width: parent.width - 28
-                            text: account.item.get("Account").text + (account.item.get("Amount").text !== "" ? " — " + account.item.get("Amount").text : "")
+                            text: (account.looks.Account ? account.looks.Account.text : "") + (account.amount !== "" ? " — " + account.amount : "")
                             onClicked: page.controller.ViewDetailAccount(account.index)
                         }
                     }

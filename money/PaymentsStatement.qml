@@ -81,11 +81,20 @@ FadePanel {
             model: root.controller.statementRows
             delegate: Item {
                 id: entry
-                required property var item
+                // The row's copy of its widgets' looks (see ListModel): a year of charges
+                // scrolled through keeps none of their widgets in the script engine.
+                required property var looks
+                required property int index
                 required property int group
                 required property int row
                 required property bool last
                 readonly property bool month: row < 0
+                function look(name) {
+                    return entry.looks[name] || { text: "", cut: false, whole: false, shown: true, enabled: true,
+                                                  checked: false, color: "transparent", alpha: 1 }
+                }
+                // The row's widgets, asked for only to show a cut concept whole.
+                function widgets() { return months.model.itemAt(entry.index) }
                 // Kept aside for another row: hidden (from readers too) and its switches take the
                 // new row's state without sliding.
                 property bool pooled: false
@@ -118,20 +127,20 @@ FadePanel {
                 Component {
                     id: monthRow
                     RowLayout {
-                        Rectangle { width: 10; height: 10; radius: 5; color: entry.item.get("Status").color }
-                        Label { text: entry.item.get("Period").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true }
-                        Label { text: entry.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
+                        Rectangle { width: 10; height: 10; radius: 5; color: entry.look("Status").color }
+                        Label { text: entry.look("Period").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true }
+                        Label { text: entry.look("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                         FlatSwitch {
                             objectName: "tglMonth_" + entry.group
                             slides: !entry.pooled
-                            Accessible.name: "Pagar " + entry.item.get("Period").text
-                            visible: entry.item.get("tglMonth").shown
-                            enabled: entry.item.get("tglMonth").enabled
-                            opacity: entry.item.get("tglMonth").alpha
-                            checked: entry.item.get("tglMonth").checked
+                            Accessible.name: "Pagar " + entry.look("Period").text
+                            visible: entry.look("tglMonth").shown
+                            enabled: entry.look("tglMonth").enabled
+                            opacity: entry.look("tglMonth").alpha
+                            checked: entry.look("tglMonth").checked
                             onToggled: {
                                 root.controller.SelectAllPaymentDetail(entry.group, checked)
-                                checked = Qt.binding(() => entry.item.get("tglMonth").checked)
+                                checked = Qt.binding(() => entry.look("tglMonth").checked)
                             }
                         }
                     }
@@ -141,15 +150,15 @@ FadePanel {
                     RowLayout {
                         ItemDelegate {
                             Layout.fillWidth: true
-                            Accessible.name: entry.item.get("Concept").text
+                            Accessible.name: entry.look("Concept").text
                             onClicked: root.controller.SelectPaymentUser(entry.group, entry.row)
                             contentItem: ColumnLayout {
                                 spacing: 0
                                 RowLayout {
-                                    WidgetText { widget: entry.item.get("Concept"); color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
-                                    Label { text: entry.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
+                                    WidgetText { look: entry.look("Concept"); row: entry; name: "Concept"; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
+                                    Label { text: entry.look("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                                 }
-                                Label { text: entry.item.get("Status").text; textFormat: Text.PlainText; color: entry.item.get("Status").color; font.pixelSize: 11 }
+                                Label { text: entry.look("Status").text; textFormat: Text.PlainText; color: entry.look("Status").color; font.pixelSize: 11 }
                             }
                         }
                         // A hidden toggle keeps its room, so the amounts stay in one column.
@@ -160,13 +169,13 @@ FadePanel {
                                 id: chargeToggle
                                 objectName: "tglPay_" + entry.group + "_" + entry.row
                                 slides: !entry.pooled
-                                Accessible.name: "Pagar " + entry.item.get("Concept").text
-                                visible: entry.item.get("tglPay").shown
-                                enabled: entry.item.get("tglPay").enabled
-                                checked: entry.item.get("tglPay").checked
+                                Accessible.name: "Pagar " + entry.look("Concept").text
+                                visible: entry.look("tglPay").shown
+                                enabled: entry.look("tglPay").enabled
+                                checked: entry.look("tglPay").checked
                                 onToggled: {
                                     root.controller.SelectPaymentToCheckout(entry.group, entry.row, checked)
-                                    checked = Qt.binding(() => entry.item.get("tglPay").checked)
+                                    checked = Qt.binding(() => entry.look("tglPay").checked)
                                 }
                             }
                         }

@@ -32,19 +32,18 @@ FadePanel {
             model: root.controller.codes
             delegate: CodeCard {
                 id: card
-                required property int index
                 width: list.width
                 ActionButton { text: "Compartir"; flat: true; onClicked: root.controller.CodeButton(card.index, "btnShare") }
                 ActionButton { text: "WhatsApp"; flat: true; onClicked: root.controller.CodeButton(card.index, "btnWhatsapp") }
                 ActionButton { text: "Eliminar"; flat: true; onClicked: root.controller.CodeButton(card.index, "btnDelete") }
                 // A permanent code's on/off button, coloured by the code's state (on, off, unknown).
                 Rectangle {
-                    visible: card.item.get("btnActive").shown
+                    visible: card.shown("btnActive")
                     Accessible.role: Accessible.Button
                     Accessible.name: "Código activo"
                     Accessible.onPressAction: root.controller.CodeButton(card.index, "btnActive")
                     width: 40; height: 22; radius: 11
-                    color: card.item.get("btnActive").color.a > 0 ? card.item.get("btnActive").color : Theme.divider
+                    color: card.shown("btnActive") && card.looks.btnActive.color.a > 0 ? card.looks.btnActive.color : Theme.divider
                     MouseArea { anchors.fill: parent; onClicked: root.controller.CodeButton(card.index, "btnActive") }
                 }
             }

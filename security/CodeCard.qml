@@ -6,17 +6,24 @@ import Velmora
 // One entry of a list of codes (the resident's codes, the guard's history, the delivery
 // notices): the code with its status, kind and description, who it is for, its dates and its
 // trail. An entry without a code is the list's empty row and shows only its title. Buttons
-// of the entry go below, as children.
+// of the entry go below, as children. It draws from the row's copy of its widgets' looks, so
+// that a history of thousands of codes scrolls without the script engine keeping every row's
+// widgets.
 Card {
     id: card
-    required property var item
+    required property var looks
+    required property int index
     default property alias actions: actionRow.data
     readonly property bool empty: field("Code") === ""
     readonly property string status: field("Status")
     // Delivery notices read "Salida" until delivered, which is no exit: their lists hide it.
     property bool showsExitStatus: true
 
-    function field(name) { return card.item ? card.item.get(name).text : "" }
+    function field(name) { return card.looks && card.looks[name] ? card.looks[name].text : "" }
+    function shown(name) { return !!card.looks && !!card.looks[name] && card.looks[name].shown }
+    function lookOf(name) { return card.looks ? card.looks[name] : undefined }
+    // The row's widgets, asked for only when one must be acted on.
+    function widgets() { return ListView.view ? ListView.view.model.itemAt(card.index) : null }
 
     Label {
         visible: card.empty
@@ -59,8 +66,10 @@ Card {
     WidgetText {
         visible: !card.empty
         Layout.fillWidth: true
-        widget: card.item ? card.item.get("Description") : null
-        text: [card.field("Type"), widget ? widget.text : ""].filter(t => t !== "").join(" · ")
+        look: card.lookOf("Description")
+        row: card
+        name: "Description"
+        text: [card.field("Type"), look ? look.text : ""].filter(t => t !== "").join(" · ")
         textFormat: Text.PlainText
         color: Theme.text
         wrapMode: Text.Wrap
@@ -93,7 +102,9 @@ Card {
     WidgetText {
         visible: !card.empty && text !== ""
         Layout.fillWidth: true
-        widget: card.item ? card.item.get("Tracking") : null
+        look: card.lookOf("Tracking")
+        row: card
+        name: "Tracking"
         textFormat: Text.PlainText
         color: Theme.muted
         font.pixelSize: 12

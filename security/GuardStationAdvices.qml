@@ -117,7 +117,6 @@ FadePanel {
                 model: root.controller.advices
                 delegate: CodeCard {
                     id: card
-                    required property int index
                     width: advices.width
                     showsExitStatus: false
                     ActionButton {

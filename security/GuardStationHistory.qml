@@ -40,7 +40,6 @@ FadePanel {
             model: root.controller.history
             delegate: CodeCard {
                 id: card
-                required property int index
                 // Kept aside for another code: hidden, from readers too.
                 property bool pooled: false
                 ListView.onPooled: pooled = true
@@ -50,7 +49,7 @@ FadePanel {
                 ActionButton {
                     // Set again when the card comes back from the pool, so that its row of
                     // buttons lays out for the code it now shows.
-                    visible: !card.pooled && card.item.get("btnGetOut").shown
+                    visible: !card.pooled && card.shown("btnGetOut")
                     text: "Registrar salida"
                     width: parent ? parent.width : implicitWidth
                     onClicked: root.controller.HistoryButton(card.index)

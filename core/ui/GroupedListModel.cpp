@@ -22,8 +22,23 @@ void GroupedListModel::rebuild()
             m_rows.push_back({ group, row, row == size - 1 });
     }
     endResetModel();
+    followChanges();
     if (count() != before)
         emit countChanged();
+}
+
+void GroupedListModel::followChanges()
+{
+    for (const QMetaObject::Connection& change : m_changes)
+        disconnect(change);
+    m_changes.clear();
+    m_changes.reserve(m_rows.size());
+    for (int at = 0; at < count(); ++at) {
+        if (ViewState* widgets = widgetsOf(m_rows[size_t(at)]))
+            m_changes.push_back(connect(widgets, &ViewState::widgetChanged, this, [this, at] {
+                emit dataChanged(index(at), index(at), { LooksRole });
+            }));
+    }
 }
 
 int GroupedListModel::rowCount(const QModelIndex& parent) const
@@ -31,12 +46,19 @@ int GroupedListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : count();
 }
 
-QObject* GroupedListModel::widgetsOf(const Row& row) const
+ViewState* GroupedListModel::widgetsOf(const Row& row) const
 {
     if (row.row < 0)
-        return m_groups.itemAt(row.group);
+        return qobject_cast<ViewState*>(m_groups.itemAt(row.group));
     const ListModel* children = m_children ? m_children(row.group) : nullptr;
-    return children ? children->itemAt(row.row) : nullptr;
+    return children ? qobject_cast<ViewState*>(children->itemAt(row.row)) : nullptr;
+}
+
+QObject* GroupedListModel::itemAt(int at) const
+{
+    if (at < 0 || at >= count())
+        return nullptr;
+    return widgetsOf(m_rows[size_t(at)]);
 }
 
 QVariant GroupedListModel::data(const QModelIndex& index, int role) const
@@ -46,7 +68,11 @@ QVariant GroupedListModel::data(const QModelIndex& index, int role) const
     const Row& row = m_rows.at(size_t(index.row()));
     switch (role) {
     case ItemRole:
-        return QVariant::fromValue(widgetsOf(row));
+        return QVariant::fromValue<QObject*>(widgetsOf(row));
+    case LooksRole: {
+        const ViewState* widgets = widgetsOf(row);
+        return widgets ? widgets->looks() : QVariantMap();
+    }
     case GroupRole:
         return row.group;
     case RowRole:
@@ -60,7 +86,7 @@ QVariant GroupedListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> GroupedListModel::roleNames() const
 {
-    return { { ItemRole, "item" }, { GroupRole, "group" }, { RowRole, "row" }, { LastRole, "last" } };
+    return { { ItemRole, "item" }, { GroupRole, "group" }, { RowRole, "row" }, { LastRole, "last" }, { LooksRole, "looks" } };
 }
 
 } // namespace velmora

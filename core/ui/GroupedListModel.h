@@ -19,9 +19,10 @@ class GroupedListModel : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    // item: the row's widgets; group: the group's index; row: the child's index in its group,
-    // -1 on the group's own row; last: the last row of its group.
-    enum Roles { ItemRole = Qt::UserRole + 1, GroupRole, RowRole, LastRole };
+    // item: the row's widgets; looks: a copy of their looks, as ListModel's; group: the group's
+    // index; row: the child's index in its group, -1 on the group's own row; last: the last row
+    // of its group.
+    enum Roles { ItemRole = Qt::UserRole + 1, GroupRole, RowRole, LastRole, LooksRole };
     using Children = std::function<const ListModel*(int group)>;
 
     GroupedListModel(const ListModel& groups, Children children, QObject* parent = nullptr);
@@ -33,6 +34,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // The widgets of the row at `at` of the flat list; null outside it.
+    Q_INVOKABLE QObject* itemAt(int at) const;
+
 signals:
     void countChanged();
 
@@ -42,11 +46,13 @@ private:
         int row;
         bool last;
     };
-    QObject* widgetsOf(const Row& row) const;
+    ViewState* widgetsOf(const Row& row) const;
+    void followChanges();
 
     const ListModel& m_groups;
     Children m_children;
     std::vector<Row> m_rows;
+    std::vector<QMetaObject::Connection> m_changes;
 };
 
 } // namespace velmora

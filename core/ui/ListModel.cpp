@@ -8,6 +8,9 @@ ViewState& ListModel::appendRow(Row row)
     beginInsertRows({}, at, at);
     m_rows.push_back(std::move(row));
     endInsertRows();
+    connect(m_rows.back().widgets.get(), &ViewState::widgetChanged, this, [this, at] {
+        emit dataChanged(index(at), index(at), { LooksRole });
+    });
     emit countChanged();
     return *m_rows.back().widgets;
 }
@@ -35,12 +38,20 @@ int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid
 
 QVariant ListModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != ItemRole)
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    return QVariant::fromValue<QObject*>(m_rows.at(size_t(index.row())).widgets.get());
+    ViewState* widgets = m_rows.at(size_t(index.row())).widgets.get();
+    switch (role) {
+    case ItemRole:
+        return QVariant::fromValue<QObject*>(widgets);
+    case LooksRole:
+        return widgets->looks();
+    default:
+        return {};
+    }
 }
 
-QHash<int, QByteArray> ListModel::roleNames() const { return {{ItemRole, "item"}}; }
+QHash<int, QByteArray> ListModel::roleNames() const { return { { ItemRole, "item" }, { LooksRole, "looks" } }; }
 
 QObject* ListModel::itemAt(int row) const
 {

@@ -14,19 +14,26 @@ namespace velmora {
 // A list built from an item template: one row per record, each row holding the named child
 // widgets of its item ("Title", "Date", "Status"...) and the record it came from, so that a
 // row's buttons can hand the record to the operation they call.
+//
+// A view's row reads either the widgets themselves ("item") or a copy of their looks ("looks":
+// name -> Widget::looks()), renewed whenever one of them
+// changes. Long lists draw from the copies: the script engine keeps the wrapper of every
+// object it was once handed for as long as the object lives and marks them all at every
+// collection, so rows scrolled through by the thousand, each handing out its widgets, would
+// make collections last longer than a frame.
 class ListModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Roles { ItemRole = Qt::UserRole + 1 };
+    enum Roles { ItemRole = Qt::UserRole + 1, LooksRole };
 
     explicit ListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
 
     template <class Record>
     ViewState& append(Record record, const std::function<void(ViewState&, const Record&)>& fill = {})
     {
-        Row row{std::make_unique<ViewState>(this), std::any(std::move(record))};
+        Row row{std::make_unique<ViewState>(&m_rowParent), std::any(std::move(record))};
         if (fill)
             fill(*row.widgets, std::any_cast<const Record&>(row.record));
         return appendRow(std::move(row));
@@ -63,6 +70,11 @@ private:
         std::any record;
     };
     ViewState& appendRow(Row row);
+    // The rows' parent, never handed to the view. At every collection the script engine walks
+    // the whole tree of objects under each object it holds that has no parent (a screen's
+    // controller, say): rows under the list would be walked, thousands of widgets each time.
+    // A parent keeps a row that a view asks for (itemAt) the list's, not the engine's.
+    QObject m_rowParent;
     std::vector<Row> m_rows;
 };
 

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 namespace velmora {
 
@@ -22,6 +23,13 @@ public:
 
     // For the view: ui.get("pnlMain").shown
     Q_INVOKABLE QObject* get(const QString& name) { return widget(name); }
+
+    // Each widget's looks by its name: what a list hands its rows (see ListModel).
+    QVariantMap looks() const;
+
+signals:
+    // Any of the widgets changed.
+    void widgetChanged();
 
 private:
     QHash<QString, Widget*> m_widgets;

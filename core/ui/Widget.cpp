@@ -26,6 +26,7 @@ void Widget::setText(const QString& text)
 }
 
 bool Widget::isCut() const { return !m_whole && m_text.size() > kDrawnTextChars; }
+bool Widget::isShownWhole() const { return m_whole && m_text.size() > kDrawnTextChars; }
 
 QString Widget::drawnText() const
 {
@@ -64,6 +65,20 @@ QString Widget::pictureUrl() const
     if (m_picture.isNull())
         return {};
     return QStringLiteral("image://velmora/%1/%2").arg(m_pictureKey).arg(m_pictureGeneration);
+}
+
+QVariantMap Widget::looks() const
+{
+    return {
+        { QStringLiteral("text"), drawnText() },
+        { QStringLiteral("cut"), isCut() },
+        { QStringLiteral("whole"), isShownWhole() },
+        { QStringLiteral("shown"), m_shown },
+        { QStringLiteral("enabled"), m_enabled },
+        { QStringLiteral("checked"), m_checked },
+        { QStringLiteral("color"), m_color },
+        { QStringLiteral("alpha"), m_alpha },
+    };
 }
 
 } // namespace velmora

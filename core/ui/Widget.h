@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 namespace velmora {
 
@@ -18,6 +19,8 @@ class Widget : public QObject {
     // The whole text, for inputs and for the view that shows a cut text whole.
     Q_PROPERTY(QString wholeText READ text WRITE setText NOTIFY changed)
     Q_PROPERTY(bool cut READ isCut NOTIFY changed)
+    // A text that would be cut, drawn whole after a tap.
+    Q_PROPERTY(bool whole READ isShownWhole NOTIFY changed)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
     Q_PROPERTY(qreal alpha READ alpha WRITE setAlpha NOTIFY changed)
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY changed)
@@ -46,6 +49,7 @@ public:
     // once showWhole() was called (until the text changes).
     QString drawnText() const;
     bool isCut() const;
+    bool isShownWhole() const;
     // The tap on a cut text: from now on the view draws it whole.
     Q_INVOKABLE void showWhole();
     QColor color() const { return m_color; }
@@ -69,6 +73,10 @@ public:
     bool hasPicture() const { return !m_picture.isNull(); }
     // An address the view's Image can load ("image://velmora/..."), empty without a picture.
     QString pictureUrl() const;
+
+    // A copy of what a list's row draws of the widget: text (as drawn), cut, whole, shown,
+    // enabled, checked, color and alpha.
+    QVariantMap looks() const;
 
 signals:
     void changed();

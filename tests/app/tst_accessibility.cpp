@@ -9,6 +9,7 @@
 #include "ui/Widget.h"
 
 #include <QAccessible>
+#include <QJSEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -231,24 +232,36 @@ private slots:
     // A list row of server text, as the notices, alerts, comment box, polls, coupons and the
     // guard's lists draw theirs: at a normal length a plain text; a 1 MB text comes cut, and a
     // tap or a press through the accessibility interface shows it whole, line limit lifted.
+    // A long list's row draws from its copy of the widgets' looks, and reaches the widget itself
+    // only on the tap: a row that is only seen hands the script engine none of its widgets.
     void aHugeTextInARowIsCutAndExpandsOnATapOrAPress_data()
     {
         QTest::addColumn<bool>("throughAccessibility");
-        QTest::newRow("tap") << false;
-        QTest::newRow("accessibility press") << true;
+        QTest::addColumn<QByteArray>("delegate");
+        const QByteArray widget = "WidgetText { required property var item; required property int index\n"
+                                  "    objectName: \"row\" + index; width: ListView.view.width; widget: item.get(\"Content\")\n"
+                                  "    wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight }";
+        const QByteArray looks = "Item { id: entry; required property var looks; required property int index\n"
+                                 "    function widgets() { return ListView.view.model.itemAt(index) }\n"
+                                 "    width: ListView.view.width; height: content.height\n"
+                                 "    WidgetText { id: content; objectName: \"row\" + entry.index; width: parent.width\n"
+                                 "      look: entry.looks.Content; row: entry; name: \"Content\"\n"
+                                 "      wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight } }";
+        QTest::newRow("tap, the row's widget") << false << widget;
+        QTest::newRow("accessibility press, the row's widget") << true << widget;
+        QTest::newRow("tap, the row's looks") << false << looks;
+        QTest::newRow("accessibility press, the row's looks") << true << looks;
     }
     void aHugeTextInARowIsCutAndExpandsOnATapOrAPress()
     {
         QFETCH(bool, throughAccessibility);
+        QFETCH(QByteArray, delegate);
         QString huge;
         while (huge.size() < 1024 * 1024)
             huge += QStringLiteral("Se solicita a los vecinos mantener limpias las áreas comunes. ");
         rows.append(0)(QStringLiteral("Content")).setText(huge);
         rows.append(1)(QStringLiteral("Content")).setText(QStringLiteral("Hola vecinos"));
-        QVERIFY(show("ListView { anchors.fill: parent; spacing: 8; model: theRows\n"
-                     "  delegate: WidgetText { required property var item; required property int index\n"
-                     "    objectName: \"row\" + index; width: ListView.view.width; widget: item.get(\"Content\")\n"
-                     "    wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight } }"));
+        QVERIFY(show("ListView { anchors.fill: parent; spacing: 8; model: theRows\n  delegate: " + delegate + " }"));
         QTRY_VERIFY(itemNamed(window->contentItem(), QStringLiteral("row1")));
         QQuickItem* cut = itemNamed(window->contentItem(), QStringLiteral("row0"));
         QQuickItem* normal = itemNamed(window->contentItem(), QStringLiteral("row1"));
@@ -279,6 +292,10 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(cut)->text(QAccessible::Name), huge);
         QVERIFY(auditAccessibility(window.get()).isEmpty());
         QCOMPARE(normal->property("text").toString(), QStringLiteral("Hola vecinos"));
+        if (delegate.contains("looks")) {
+            QVERIFY(!qjsEngine(&rows.item(1)));
+            QVERIFY(!qjsEngine(&rows.item(1)(QStringLiteral("Content"))));
+        }
     }
 };
 

@@ -1,9 +1,11 @@
 // A list of groups shown as one flat list: each group's row, then its children's rows, with
 // the widgets of the very rows they come from; refilled groups show once the list is rebuilt.
+// Both lists also hand each row a copy of its widgets' looks, renewed when one of them changes.
 
 #include "ui/GroupedListModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QColor>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -62,6 +64,9 @@ private slots:
     void rowsAreTheGroupsOwnWidgets();
     void refilledGroupsShowOnceRebuilt();
     void modelHoldsTogether();
+    void aRowsLooksCopyItsWidgets();
+    void aChangedWidgetRenewsOnlyItsRow_data();
+    void aChangedWidgetRenewsOnlyItsRow();
 };
 
 void TestCoreLists::groupsThenTheirChildren_data()
@@ -126,6 +131,92 @@ void TestCoreLists::modelHoldsTogether()
     list.fill({});
     list.flat.rebuild();
     QCOMPARE(list.flat.rowCount(), 0);
+}
+
+void TestCoreLists::aRowsLooksCopyItsWidgets()
+{
+    ListModel list;
+    ViewState& row = list.append(1);
+    row(QStringLiteral("Title")).setText(QString(Widget::kDrawnTextChars + 5, QLatin1Char('t')));
+    row(QStringLiteral("tglPay")).setChecked(true);
+    row(QStringLiteral("tglPay")).setEnabled(false);
+    row(QStringLiteral("btnGetOut")).hide();
+    row(QStringLiteral("Status")).setColor(Qt::red);
+
+    const auto looks = [&list] { return list.index(0).data(ListModel::LooksRole).toMap(); };
+    QVariantMap title = looks().value(QStringLiteral("Title")).toMap();
+    QCOMPARE(title.value(QStringLiteral("text")).toString().size(), Widget::kDrawnTextChars + 1); // drawn, cut
+    QCOMPARE(title.value(QStringLiteral("cut")).toBool(), true);
+    QCOMPARE(title.value(QStringLiteral("whole")).toBool(), false);
+    const QVariantMap toggle = looks().value(QStringLiteral("tglPay")).toMap();
+    QCOMPARE(toggle.value(QStringLiteral("checked")).toBool(), true);
+    QCOMPARE(toggle.value(QStringLiteral("enabled")).toBool(), false);
+    QCOMPARE(toggle.value(QStringLiteral("shown")).toBool(), true);
+    QCOMPARE(looks().value(QStringLiteral("btnGetOut")).toMap().value(QStringLiteral("shown")).toBool(), false);
+    QCOMPARE(looks().value(QStringLiteral("Status")).toMap().value(QStringLiteral("color")).value<QColor>(), QColor(Qt::red));
+    QCOMPARE(looks().size(), 4);
+
+    // Shown whole after a tap: the copy says so and carries the whole text.
+    row(QStringLiteral("Title")).showWhole();
+    title = looks().value(QStringLiteral("Title")).toMap();
+    QCOMPARE(title.value(QStringLiteral("text")).toString().size(), Widget::kDrawnTextChars + 5);
+    QCOMPARE(title.value(QStringLiteral("cut")).toBool(), false);
+    QCOMPARE(title.value(QStringLiteral("whole")).toBool(), true);
+}
+
+void TestCoreLists::aChangedWidgetRenewsOnlyItsRow_data()
+{
+    QTest::addColumn<QList<int>>("sizes");
+    QTest::addColumn<QList<int>>("refill"); // empty: no refill
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("child"); // -1: the group's own row
+    QTest::addColumn<int>("flatRow");
+    QTest::newRow("a group's row") << QList<int> { 2, 3 } << QList<int> {} << 1 << -1 << 3;
+    QTest::newRow("a child's row") << QList<int> { 2, 3 } << QList<int> {} << 1 << 2 << 6;
+    QTest::newRow("a child after the groups were refilled") << QList<int> { 4, 4 } << QList<int> { 1, 2 } << 1 << 1 << 4;
+}
+
+void TestCoreLists::aChangedWidgetRenewsOnlyItsRow()
+{
+    QFETCH(QList<int>, sizes);
+    QFETCH(QList<int>, refill);
+    QFETCH(int, group);
+    QFETCH(int, child);
+    QFETCH(int, flatRow);
+    Groups list;
+    list.fill(sizes);
+    list.flat.rebuild();
+    if (!refill.isEmpty()) {
+        list.fill(refill);
+        list.flat.rebuild();
+    }
+    ListModel& own = child < 0 ? list.groups : *list.children[size_t(group)];
+    const int ownRow = child < 0 ? group : child;
+    QSignalSpy flatChanged(&list.flat, &QAbstractItemModel::dataChanged);
+    QSignalSpy ownChanged(&own, &QAbstractItemModel::dataChanged);
+
+    own.item(ownRow)(QStringLiteral("Title")).setText(QStringLiteral("nuevo"));
+
+    QCOMPARE(ownChanged.size(), 1);
+    QCOMPARE(ownChanged.at(0).at(0).toModelIndex().row(), ownRow);
+    QCOMPARE(ownChanged.at(0).at(1).toModelIndex().row(), ownRow);
+    QCOMPARE(ownChanged.at(0).at(2).value<QList<int>>(), QList<int> { ListModel::LooksRole });
+    QCOMPARE(flatChanged.size(), 1);
+    QCOMPARE(flatChanged.at(0).at(0).toModelIndex().row(), flatRow);
+    QCOMPARE(flatChanged.at(0).at(1).toModelIndex().row(), flatRow);
+    QCOMPARE(flatChanged.at(0).at(2).value<QList<int>>(), QList<int> { GroupedListModel::LooksRole });
+    QCOMPARE(list.flat.index(flatRow)
+                 .data(GroupedListModel::LooksRole)
+                 .toMap()
+                 .value(QStringLiteral("Title"))
+                 .toMap()
+                 .value(QStringLiteral("text"))
+                 .toString(),
+        QStringLiteral("nuevo"));
+
+    // The same text again changes nothing.
+    own.item(ownRow)(QStringLiteral("Title")).setText(QStringLiteral("nuevo"));
+    QCOMPARE(flatChanged.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestCoreLists)

@@ -3,25 +3,32 @@ import QtQuick.Controls
 
 // A widget's text as a label, drawn as a plain Label would draw it (a row sets its own font,
 // wrapping, line limit and eliding). A text too long for any screen comes cut, with an
-// ellipsis; then a button laid over the label names it: a tap, or a press through the accessibility interface,
-// shows the text whole, and lifts the row's line limit and eliding so that all of it is seen.
+// ellipsis; then a button laid over the label names it: a tap, or a press through the
+// accessibility interface, shows the text whole, and lifts the row's line limit and eliding so
+// that all of it is seen.
+//
+// It draws `widget`, or, in a row of a long list, the row's copy of the widget's looks
+// (`look`, see ListModel), with `row` and `name` to reach the widget itself on the tap that
+// shows it whole (`row.widgets()` answers the row's widgets).
 Label {
     id: label
     property QtObject widget
-    // Set once a cut text was asked for whole; a new widget starts cut again.
-    property bool expanded: false
-    readonly property bool expandable: !!widget && widget.cut
+    property var look: widget
+    property var row: null
+    property string name
+    readonly property bool expandable: !!look && look.cut
+    readonly property bool expanded: !!look && look.whole
 
     function expand() {
         if (!expandable)
             return
-        expanded = true
-        widget.showWhole()
+        const target = widget ? widget : (row && row.widgets() ? row.widgets().get(name) : null)
+        if (target)
+            target.showWhole()
     }
 
-    text: widget ? widget.text : ""
+    text: look ? look.text : ""
     textFormat: Text.PlainText
-    onWidgetChanged: expanded = false
     Accessible.name: text
     // A text item is always a static text to the accessibility interface; while the text is
     // cut, the button laid over it speaks for it.
