@@ -32,8 +32,7 @@ public:
     // Nothing when it holds none, or when the reader failed, and then `error` says why. Safe to
     // call from any thread.
     virtual std::optional<QString> Read(
-        const QImage& grey, Symbologies symbologies, bool tryHarder, QString* error) const
-        = 0;
+        const QImage& grey, Symbologies symbologies, bool tryHarder, QString* error) const = 0;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(BarcodeBackend::Symbologies)

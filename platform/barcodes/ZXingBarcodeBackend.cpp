@@ -81,7 +81,8 @@ QImage ZXingBarcodeBackend::Encode(
 std::optional<QString> ZXingBarcodeBackend::Read(
     const QImage& grey, Symbologies symbologies, bool tryHarder, QString* error) const
 {
-    const QImage lum = grey.format() == QImage::Format_Grayscale8 ? grey : grey.convertToFormat(QImage::Format_Grayscale8);
+    const QImage lum
+        = grey.format() == QImage::Format_Grayscale8 ? grey : grey.convertToFormat(QImage::Format_Grayscale8);
     if (lum.isNull())
         return std::nullopt;
     try {

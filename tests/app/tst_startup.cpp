@@ -4,8 +4,8 @@
 // on the first code picture.
 
 #include "app/FirstFrame.h"
-#include "platform/LocationService.h"
 #include "platform/BarcodeBackend.h"
+#include "platform/LocationService.h"
 #include "platform/PositioningBackend.h"
 #include "qr/QRProController.h"
 

@@ -85,7 +85,8 @@ private slots:
     void aDecodingPassFails()
     {
         const QImage frame = frameWithACode();
-        const QRProController::PassResult result = QRProController::DecodeSample(QRProController::SampleSquare(frame, 480));
+        const QRProController::PassResult result
+            = QRProController::DecodeSample(QRProController::SampleSquare(frame, 480));
         QCOMPARE(result.kind, QRProController::PassResult::Kind::Failed);
         QVERIFY(result.text.isEmpty());
     }
