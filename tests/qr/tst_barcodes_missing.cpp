@@ -1,15 +1,13 @@
 // A run where the barcode plug-in cannot be loaded: no code picture is made (-1, the reason
 // logged once), a decoding pass fails without a crash, and scanning goes on without reporting.
 
+#include "QrPictures.h"
 #include "TestDoubles.h"
 #include "TestEnvironment.h"
 
 #include "platform/BarcodeBackend.h"
 #include "platform/FileCameraFeed.h"
 #include "qr/QRProController.h"
-
-#include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -21,19 +19,10 @@ using Format = QRProController::Format;
 
 namespace {
 
-// A camera frame with a QR code in its middle, drawn without the client.
+// A camera frame with a QR code in its middle.
 QImage frameWithACode()
 {
-    const ZXing::BitMatrix matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).encode(L"K7Q2ZX", 300, 300);
-    QImage frame(640, 480, QImage::Format_RGB32);
-    frame.fill(Qt::white);
-    for (int y = 0; y < matrix.height(); ++y) {
-        for (int x = 0; x < matrix.width(); ++x) {
-            if (matrix.get(x, y))
-                frame.setPixel(170 + x, 90 + y, qRgb(0, 0, 0));
-        }
-    }
-    return frame;
+    return test::frameAround(test::referenceQrPicture(QStringLiteral("K7Q2ZX"), 300));
 }
 
 } // namespace
