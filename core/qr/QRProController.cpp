@@ -1,18 +1,15 @@
 #include "qr/QRProController.h"
 
+#include "platform/BarcodeBackend.h"
 #include "platform/CameraFeed.h"
 #include "time/Clock.h"
 #include "ui/Widget.h"
-
-#include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <exception>
 
 Q_LOGGING_CATEGORY(lcQr, "velmora.qr")
 
@@ -24,7 +21,7 @@ constexpr int kFramesPerPass = 15;
 constexpr int kSmallestCamera = 100;
 constexpr int kPermissionSettleMs = 100;
 constexpr int kCode128MaxLength = 80;
-constexpr int kHighestErrorCorrection = 8; // ZXing's 0...8 scale; 7 and 8 select level H
+constexpr int kHighestErrorCorrection = 8; // the writer's 0...8 scale; 7 and 8 select level H
 
 bool allDigits(const QString& text)
 {
@@ -76,8 +73,9 @@ constexpr int kQrMostBytes = 1273;
 
 int QRProController::Encode(const QString& text)
 {
+    using Symbology = BarcodeBackend::Symbology;
     QString content = text;
-    ZXing::BarcodeFormat format = ZXing::BarcodeFormat::QRCode;
+    Symbology symbology = Symbology::QRCode;
     int width = e_QRCodeWidth;
     int height = e_QRCodeHeight;
     switch (eCodeFormat) {
@@ -92,53 +90,43 @@ int QRProController::Encode(const QString& text)
     case Format::Code39:
         if (!allDigits(text))
             return -39;
-        format = ZXing::BarcodeFormat::Code39;
+        symbology = Symbology::Code39;
         height = e_QRCodeHeight / 2;
         break;
     case Format::Code128:
         if (!lettersAndDigits(text) || text.size() > kCode128MaxLength)
             return -128;
-        format = ZXing::BarcodeFormat::Code128;
+        symbology = Symbology::Code128;
         height = e_QRCodeWidth / 2;
         break;
     case Format::EAN8:
         if (!allDigits(text) || (text.size() != 7 && text.size() != 8))
             return -8;
         content = text.left(7); // the encoder adds the check digit
-        format = ZXing::BarcodeFormat::EAN8;
+        symbology = Symbology::EAN8;
         height = e_QRCodeWidth / 2;
         break;
     case Format::EAN13:
         if (!allDigits(text) || (text.size() != 12 && text.size() != 13))
             return -13;
         content = text.left(12);
-        format = ZXing::BarcodeFormat::EAN13;
+        symbology = Symbology::EAN13;
         height = e_QRCodeWidth / 2;
         break;
     case Format::None:
         return -1;
     }
 
-    ZXing::BitMatrix matrix;
-    try {
-        matrix = ZXing::MultiFormatWriter(format)
-                     .setEncoding(ZXing::CharacterSet::UTF8)
-                     .setEccLevel(kHighestErrorCorrection)
-                     .encode(content.toStdWString(), width, height);
-    } catch (const std::exception& e) {
-        // A text beyond the largest symbol, or a size the writer cannot draw.
-        qCWarning(lcQr) << "no symbol for a text of" << text.size() << "characters:" << e.what();
+    BarcodeBackend* writer = Barcodes();
+    if (!writer)
+        return -1; // without the barcode plug-in, whose loading logged why
+    QString error;
+    QImage picture = writer->Encode(content, symbology, QSize(width, height), kHighestErrorCorrection, &error);
+    if (picture.isNull()) {
+        qCWarning(lcQr).noquote() << "no symbol for a text of" << text.size() << "characters:" << error;
         return -1;
     }
-
-    QImage picture(matrix.width(), matrix.height(), QImage::Format_RGB32);
-    const QRgb black = qRgb(0, 0, 0);
-    const QRgb white = qRgb(255, 255, 255);
-    for (int y = 0; y < matrix.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < matrix.width(); ++x)
-            line[x] = matrix.get(x, y) ? black : white;
-    }
+    picture.convertTo(QImage::Format_RGB32);
     if (eCodeFormat == Format::QRCode)
         drawLogo(picture);
     m_picture = picture;
@@ -283,6 +271,7 @@ bool QRProController::startPass()
     if (frame.isNull())
         return false;
     Sample sample = SampleSquare(frame, m_blockWidth);
+    Barcodes(); // loaded here, on the interface thread, rather than by the worker
 
     ++m_passes;
     m_passRunning = true;

@@ -1,15 +1,12 @@
-#define ZX_USE_UTF8 // Result::text() as UTF-8
-
 // The decoding pass: the grey sample of the camera square (interface thread) and its read (worker).
 
 #include "qr/QRProController.h"
 
-#include <ZXing/ReadBarcode.h>
+#include "platform/BarcodeBackend.h"
 
 #include <QLoggingCategory>
 
 #include <algorithm>
-#include <exception>
 #include <optional>
 #include <vector>
 
@@ -139,26 +136,32 @@ QImage greySquare(const QImage& frame, QPoint origin, int side, int step)
     }
 }
 
-// The linear symbologies this component also makes; a code is a QR code almost always.
-const ZXing::BarcodeFormats kLinearFormats = ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::Code39
-    | ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::EAN13;
+using Symbology = BarcodeBackend::Symbology;
 
-// The grey picture is already at the size to read, so the reader does not shrink it again; a QR
-// code is found at any turn without rotating the picture, a linear one needs the rotations.
-std::optional<QString> readGrey(const QImage& grey, ZXing::BarcodeFormats formats, bool tryHarder)
-{
-    if (grey.isNull())
-        return std::nullopt;
-    ZXing::DecodeHints hints;
-    hints.setFormats(formats).setTryHarder(tryHarder).setTryDownscale(false);
-    hints.setTryRotate(formats != ZXing::BarcodeFormat::QRCode);
-    const ZXing::ImageView view(
-        grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum, int(grey.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid())
-        return std::nullopt;
-    return QString::fromStdString(result.text());
-}
+// The linear symbologies this component also makes; a code is a QR code almost always.
+constexpr BarcodeBackend::Symbologies kLinearFormats
+    = BarcodeBackend::Symbologies(Symbology::Code128) | Symbology::Code39 | Symbology::EAN8 | Symbology::EAN13;
+
+// The reads of one pass; after the reader fails once, the pass reads nothing more.
+class SampleReader {
+public:
+    explicit SampleReader(const BarcodeBackend& reader)
+        : m_reader(reader)
+    {
+    }
+    std::optional<QString> operator()(const QImage& grey, BarcodeBackend::Symbologies formats, bool tryHarder)
+    {
+        if (grey.isNull() || failed())
+            return std::nullopt;
+        return m_reader.Read(grey, formats, tryHarder, &m_error);
+    }
+    bool failed() const { return !m_error.isEmpty(); }
+    const QString& error() const { return m_error; }
+
+private:
+    const BarcodeBackend& m_reader;
+    QString m_error;
+};
 
 } // namespace
 
@@ -186,25 +189,28 @@ QRProController::Sample QRProController::SampleSquare(const QImage& frame, int s
 // screen in dark mode shows a sharp, high-contrast code.
 QRProController::PassResult QRProController::DecodeSample(Sample sample)
 {
-    try {
-        std::optional<QString> text = readGrey(sample.square, ZXing::BarcodeFormat::QRCode, true);
-        if (!text)
-            text = readGrey(sample.square, kLinearFormats, false);
-        if (!text)
-            text = readGrey(sample.middle, ZXing::BarcodeFormat::QRCode, true);
-        for (QImage* grey : { &sample.square, &sample.middle }) {
-            if (text)
-                break;
-            grey->invertPixels();
-            text = readGrey(*grey, ZXing::BarcodeFormat::QRCode, false);
-        }
-        if (!text)
-            return { PassResult::Kind::NoSymbol, {} };
+    const BarcodeBackend* barcodes = Barcodes();
+    if (!barcodes)
+        return { PassResult::Kind::Failed, {} }; // without the barcode plug-in, whose loading logged why
+    SampleReader read(*barcodes);
+    std::optional<QString> text = read(sample.square, Symbology::QRCode, true);
+    if (!text)
+        text = read(sample.square, kLinearFormats, false);
+    if (!text)
+        text = read(sample.middle, Symbology::QRCode, true);
+    for (QImage* grey : { &sample.square, &sample.middle }) {
+        if (text || read.failed())
+            break;
+        grey->invertPixels();
+        text = read(*grey, Symbology::QRCode, false);
+    }
+    if (text)
         return { PassResult::Kind::Found, *text };
-    } catch (const std::exception& e) {
-        qCWarning(lcQr) << "decoding failed:" << e.what();
+    if (read.failed()) {
+        qCWarning(lcQr).noquote() << "decoding failed:" << read.error();
         return { PassResult::Kind::Failed, {} };
     }
+    return { PassResult::Kind::NoSymbol, {} };
 }
 
 } // namespace velmora

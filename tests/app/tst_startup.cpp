@@ -1,12 +1,16 @@
 // What the client loads before the login's first frame: none of the libraries the login does
 // not use (their plug-ins load them on first use), none of the other screens' views or hidden
-// panels. And the positioning plug-in loading on the first position request.
+// panels. And the positioning plug-in loading on the first position request, the barcode plug-in
+// on the first code picture.
 
 #include "app/FirstFrame.h"
+#include "platform/BarcodeBackend.h"
 #include "platform/LocationService.h"
 #include "platform/PositioningBackend.h"
+#include "qr/QRProController.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,6 +76,8 @@ private slots:
         QTest::newRow("the multimedia plug-in") << "libvelmora_multimedia.so" << false;
         QTest::newRow("the positioning plug-in") << "libvelmora_positioning.so" << false;
         QTest::newRow("the sign-in plug-in") << "libvelmora_signin.so" << false;
+        QTest::newRow("ZXing") << "libZXing.so" << false;
+        QTest::newRow("the barcode plug-in") << "libvelmora_barcodes.so" << false;
     }
     void librariesMappedAtTheFirstFrame()
     {
@@ -117,6 +123,21 @@ private slots:
         QCOMPARE(service.status(), LocationService::Status::Stopped);
         QVERIFY(!service.lastFix().valid);
         qunsetenv("VELMORA_POSITION");
+    }
+
+    void barcodesLoadOnTheFirstCodePicture()
+    {
+        QVERIFY(!BarcodesLoaded());
+        QVERIFY(!anyStartsWith(mappedLibraries(), QStringLiteral("libZXing.so")));
+        QRProController qr;
+        qr.enableEncoding = true;
+        qr.Open();
+        QSignalSpy finished(&qr, &QRProController::onQREncodeFinished);
+        QCOMPARE(qr.Encode(QStringLiteral("K7Q2ZX")), 0);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).value<QImage>().size(), QSize(512, 512));
+        QVERIFY(BarcodesLoaded());
+        QVERIFY(anyStartsWith(mappedLibraries(), QStringLiteral("libZXing.so")));
     }
 };
 

@@ -4,6 +4,8 @@
 
 #include "qr/QRProController.h"
 
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
 #include <ZXing/ReadBarcode.h>
 
 #include <QImage>
@@ -52,6 +54,20 @@ inline QImage frameAround(const QImage& picture, QSize size = { 640, 480 })
     QPainter painter(&frame);
     painter.drawImage((size.width() - picture.width()) / 2, (size.height() - picture.height()) / 2, picture);
     return frame;
+}
+
+// The QR picture of a text drawn by ZXing itself: no client encoder, and so no barcode plug-in,
+// takes part.
+inline QImage referenceQrPicture(const QString& text, int side)
+{
+    const ZXing::BitMatrix matrix
+        = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).encode(text.toStdWString(), side, side);
+    QImage picture(matrix.width(), matrix.height(), QImage::Format_RGB32);
+    for (int y = 0; y < matrix.height(); ++y) {
+        for (int x = 0; x < matrix.width(); ++x)
+            picture.setPixel(x, y, matrix.get(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    }
+    return picture;
 }
 
 } // namespace velmora::test
