@@ -93,12 +93,6 @@ FinancesController::FinancesController(QObject* parent)
     SetPanel(S("Main"));
 }
 
-bool FinancesController::HasRole(const QString& role) const
-{
-    const auto& property = config().CurrentProperty;
-    return property && property->HasRole(role);
-}
-
 void FinancesController::Start()
 {
     TypesPurchaces.clear();
@@ -118,7 +112,7 @@ void FinancesController::Start()
     ui(S("txtDatePurchase")).setText(openingMonth.toString(S("dd/MM/yyyy")));
     GetPublicFinances(openingMonth);
     LoadChartHistory(1);
-    ui(S("btnNewPurchase")).setShown(HasRole(Role::Treasurer));
+    ui(S("btnNewPurchase")).setShown(hasRole(Role::Treasurer));
     ui(S("btnDeposit")).hide();
     const QString restriction = config().CurrentProperty ? config().CurrentProperty->Association().EnabledFinancial : QString();
     ui(S("pnlFinancialStatus")).setShown(restriction != QLatin1String("Hide"));
@@ -350,7 +344,7 @@ void FinancesController::ViewDetailPayment(const FinancialResult& line, const QS
     ui(S("lblDetailTitle")).setText(S("Detalle de ") + line.Concept);
     m_details.clear();
     m_detailMovements = line.Detail;
-    const bool editable = kind == QLatin1String("Out") && HasRole(Role::Treasurer);
+    const bool editable = kind == QLatin1String("Out") && hasRole(Role::Treasurer);
     for (const FinancialDetail& movement : line.Detail) {
         ViewState& item = m_details.append(movement);
         item(S("Concept")).setText(movement.Concept);

@@ -121,12 +121,6 @@ PaymentsController::PaymentsController(QObject* parent)
     SetPanel(S("Main"));
 }
 
-bool PaymentsController::HasRole(const QString& role) const
-{
-    const auto& property = config().CurrentProperty;
-    return property && property->HasRole(role);
-}
-
 void PaymentsController::Start()
 {
     EmptyCheckout();
@@ -165,8 +159,8 @@ void PaymentsController::Start()
     listPaymentCheckoutPartialValidation.clear();
     RefreshCheckoutValidate();
     GetAllDetailPayments();
-    ui(S("btnValdatePaymentUser")).setShown(HasRole(Role::Treasurer));
-    if (HasRole(Role::Administrator))
+    ui(S("btnValdatePaymentUser")).setShown(hasRole(Role::Treasurer));
+    if (hasRole(Role::Administrator))
         ViewValidatePayment();
 }
 
@@ -189,7 +183,7 @@ void PaymentsController::Return()
     if (section == QLatin1String("Main")) {
         LoadScene(S("Dashboard"));
     } else if (section == QLatin1String("ValidatePayment")) {
-        if (HasRole(Role::Administrator))
+        if (hasRole(Role::Administrator))
             LoadScene(S("Dashboard"));
         else
             SetPanel(S("Main"));
@@ -297,7 +291,7 @@ void PaymentsController::ShowStatement(const PaymentData& data)
     for (const StatementMonth& month : m_months)
         for (const auto& charge : month.charges)
             hasService = hasService || charge->Type == QLatin1String("Servicio");
-    ui(S("btnServicesUser")).setShown(HasRole(Role::Treasurer) && hasService);
+    ui(S("btnServicesUser")).setShown(hasRole(Role::Treasurer) && hasService);
 }
 
 QObject* PaymentsController::chargesOf(int month) const

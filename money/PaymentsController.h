@@ -240,7 +240,6 @@ signals:
     void checkoutChanged();
 
 private:
-    bool HasRole(const QString& role) const;
     void ShowPeriodLabels();
     // The statement an answer carries, empty when it has none; nothing when it was refused (the
     // refusal shows under `title`) or does not fit (logged): the statement on screen stays.

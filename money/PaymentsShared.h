@@ -48,6 +48,13 @@ inline int associationId()
     return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
 }
 
+// Whether the logged-in user holds `role` on the selected property.
+inline bool hasRole(const QString& role)
+{
+    const auto& property = config().CurrentProperty;
+    return property && property->HasRole(role);
+}
+
 // The logged-in user's and association's ids, as most calls begin.
 inline void addUserAndAssociation(Form& form)
 {
