@@ -1,14 +1,15 @@
 #include "money/FinancesController.h"
 
+#include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
-#include "state/AppDataConfig.h"
 #include "time/Clock.h"
 #include "ui/UtilsCommon.h"
 
 namespace velmora {
 
 namespace R = PaymentRules;
+using namespace payments;
 
 namespace {
 
@@ -16,16 +17,6 @@ const QString kPaymentsTitle = QStringLiteral("Pagos");
 constexpr int kPeriodOptions = 24;
 constexpr int kRelayoutMs = 350;
 const QColor kNameColor(0x1d, 0x27, 0x31);
-
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
-
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 QString money(double amount)
 {
@@ -54,16 +45,6 @@ QString address(const std::optional<NeighborProperty>& property)
 QString fullName(const std::optional<ProfileUserNeighbor>& neighbor)
 {
     return neighbor ? neighbor->Name + QLatin1Char(' ') + neighbor->LastName : QString();
-}
-
-int userId()
-{
-    return config().UserId();
-}
-
-int associationId()
-{
-    return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
 }
 
 // The first day of the month `back` months before the opening month, as the period list shows it.
@@ -112,12 +93,6 @@ FinancesController::FinancesController(QObject* parent)
     SetPanel(S("Main"));
 }
 
-bool FinancesController::HasRole(const QString& role) const
-{
-    const auto& property = config().CurrentProperty;
-    return property && property->HasRole(role);
-}
-
 void FinancesController::Start()
 {
     TypesPurchaces.clear();
@@ -137,7 +112,7 @@ void FinancesController::Start()
     ui(S("txtDatePurchase")).setText(openingMonth.toString(S("dd/MM/yyyy")));
     GetPublicFinances(openingMonth);
     LoadChartHistory(1);
-    ui(S("btnNewPurchase")).setShown(HasRole(Role::Treasurer));
+    ui(S("btnNewPurchase")).setShown(hasRole(Role::Treasurer));
     ui(S("btnDeposit")).hide();
     const QString restriction = config().CurrentProperty ? config().CurrentProperty->Association().EnabledFinancial : QString();
     ui(S("pnlFinancialStatus")).setShown(restriction != QLatin1String("Hide"));
@@ -186,8 +161,7 @@ void FinancesController::GetPublicFinances(const QDate& month)
     ui(S("lblPeriod")).setText(R::DetailPeriod(month.month(), month.year()));
     ShowLoader(S("Obteniendo información financiera \n espere un momento"));
     Form form;
-    form.AddField(S("idUser"), userId());
-    form.AddField(S("AssociationId"), associationId());
+    addUserAndAssociation(form);
     form.AddField(S("period"), month.toString(S("yyyy-MM-dd")));
     ServerConnect::Instance()->Post(S("GetPublicFinances"), form, this, [this, month](const RequestResult& result) {
         const auto envelope = AnswerCheck::Refusal(this, kPaymentsTitle)(result);
@@ -280,8 +254,7 @@ void FinancesController::LoadChartHistory(int monthsBack)
         return;
     const QDate month = openingMonth.addMonths(-monthsBack);
     Form form;
-    form.AddField(S("idUser"), userId());
-    form.AddField(S("AssociationId"), associationId());
+    addUserAndAssociation(form);
     form.AddField(S("period"), month.toString(S("yyyy-MM-dd")));
     // Quiet: the chart's earlier months neither show the loader nor alert on a refusal.
     ServerConnect::Instance()->Post(S("GetPublicFinances"), form, this, [this, month, monthsBack](const RequestResult& result) {
@@ -371,7 +344,7 @@ void FinancesController::ViewDetailPayment(const FinancialResult& line, const QS
     ui(S("lblDetailTitle")).setText(S("Detalle de ") + line.Concept);
     m_details.clear();
     m_detailMovements = line.Detail;
-    const bool editable = kind == QLatin1String("Out") && HasRole(Role::Treasurer);
+    const bool editable = kind == QLatin1String("Out") && hasRole(Role::Treasurer);
     for (const FinancialDetail& movement : line.Detail) {
         ViewState& item = m_details.append(movement);
         item(S("Concept")).setText(movement.Concept);

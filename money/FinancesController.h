@@ -97,7 +97,6 @@ signals:
     void chartChanged();
 
 private:
-    bool HasRole(const QString& role) const;
     void ShowFinancesAnswer(const RequestResult& result);
     void FillUsers(const QList<NeighborInAsociation>& list, const QString& title);
     void FillAccountsTable();

@@ -2,37 +2,21 @@
 
 #include "money/FinancesController.h"
 
-#include "images/Pictures.h"
+#include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
-#include "state/AppDataConfig.h"
 #include "ui/UtilsCommon.h"
 
 namespace velmora {
 
 namespace R = PaymentRules;
+using namespace payments;
 
 namespace {
 
 const QString kNewPurchaseTitle = QStringLiteral("Nuevo egreso");
 const QString kDeletePurchaseTitle = QStringLiteral("Eliminar egreso");
 const QString kReceivablesTitle = QStringLiteral("Cuentas por cobrar");
-
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
-
-void addIds(Form& form)
-{
-    form.AddField(S("idUser"), config().UserId());
-    form.AddField(S("AssociationId"), config().CurrentProperty ? config().CurrentProperty->Association().Id : 0);
-}
 
 QStringList kindNames(const QList<PurchaseAssocType>& kinds)
 {
@@ -90,10 +74,7 @@ void FinancesController::TakePicture(bool fromCamera)
         m_cutter.SetPicture(picture);
         ui(S("pnlCutter")).show();
     };
-    if (fromCamera)
-        Pictures::FromCamera(this, crop);
-    else
-        Pictures::FromGallery(this, crop);
+    takePicture(this, fromCamera, crop);
 }
 
 void FinancesController::GetImageFromGallery()
@@ -135,7 +116,7 @@ void FinancesController::SavePurchaseHandled()
     const bool edited = currentFinancialDetail.has_value();
     ShowLoader(QString());
     Form form;
-    addIds(form);
+    addUserAndAssociation(form);
     form.AddField(S("Name"), name);
     form.AddField(S("Amount"), R::PlainNumberText(*amount));
     form.AddField(S("Description"), description);
@@ -158,7 +139,7 @@ void FinancesController::DeletePurchaseHandled()
         return;
     ShowLoader(QString());
     Form form;
-    addIds(form);
+    addUserAndAssociation(form);
     form.AddField(S("PurchaseId"), currentFinancialDetail->Id);
     ServerConnect::Instance()->Post(S("DeletePurchase"), form, this, [this](const RequestResult& result) {
         if (AnswerCheck::Refusal(this, kDeletePurchaseTitle)(result))
@@ -198,7 +179,7 @@ void FinancesController::RequestReceivablesPage()
     ui(S("btnReceivables")).setText(QStringLiteral("%1 de %2").arg(currentProgress).arg(totProperties));
     ui(S("pgbReceivables")).setValue(totProperties > 0 ? double(currentProgress) / totProperties : 0);
     Form form;
-    addIds(form);
+    addUserAndAssociation(form);
     form.AddField(S("period"), openingMonth.toString(S("yyyy-MM-dd")));
     form.AddField(S("Start"), currentProgress);
     form.AddField(S("NumElements"), propertiesStep);

@@ -1,8 +1,8 @@
 #include "money/PaymentsController.h"
 
+#include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
-#include "state/AppDataConfig.h"
 #include "time/Clock.h"
 #include "ui/UtilsCommon.h"
 
@@ -11,22 +11,13 @@
 namespace velmora {
 
 namespace R = PaymentRules;
+using namespace payments;
 
 namespace {
 
 const QString kPaymentsTitle = QStringLiteral("Pagos");
 constexpr int kYearsBack = 4;
 constexpr int kYearsAhead = 1;
-
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
-
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The panels of each section; every section change hides the panels the new one does not list.
 const QList<std::pair<const char*, QStringList>>& sectionTable()
@@ -130,12 +121,6 @@ PaymentsController::PaymentsController(QObject* parent)
     SetPanel(S("Main"));
 }
 
-bool PaymentsController::HasRole(const QString& role) const
-{
-    const auto& property = config().CurrentProperty;
-    return property && property->HasRole(role);
-}
-
 void PaymentsController::Start()
 {
     EmptyCheckout();
@@ -174,8 +159,8 @@ void PaymentsController::Start()
     listPaymentCheckoutPartialValidation.clear();
     RefreshCheckoutValidate();
     GetAllDetailPayments();
-    ui(S("btnValdatePaymentUser")).setShown(HasRole(Role::Treasurer));
-    if (HasRole(Role::Administrator))
+    ui(S("btnValdatePaymentUser")).setShown(hasRole(Role::Treasurer));
+    if (hasRole(Role::Administrator))
         ViewValidatePayment();
 }
 
@@ -198,7 +183,7 @@ void PaymentsController::Return()
     if (section == QLatin1String("Main")) {
         LoadScene(S("Dashboard"));
     } else if (section == QLatin1String("ValidatePayment")) {
-        if (HasRole(Role::Administrator))
+        if (hasRole(Role::Administrator))
             LoadScene(S("Dashboard"));
         else
             SetPanel(S("Main"));
@@ -254,18 +239,11 @@ void PaymentsController::GetAllDetailPayments()
 {
     ShowPeriodLabels();
     ShowLoader(QString());
-    const AppDataConfig& state = config();
-    Form form;
-    form.AddField(S("idUser"), state.UserId());
-    form.AddField(S("AssociationId"), state.CurrentProperty ? state.CurrentProperty->Association().Id : 0);
-    form.AddField(S("period"), periodStart.toString(S("yyyy-MM-dd")));
-    form.AddField(S("period2"), periodEnd.toString(S("yyyy-MM-dd")));
-    form.AddField(S("PropertyId"), state.PropertyId());
-    ServerConnect::Instance()->Post(
-        S("GetAllDetailPayments"), form, this, [this](const RequestResult& result) {
-            if (const auto data = StatementIn(result, kPaymentsTitle))
-                ShowStatement(*data);
-        });
+    const Form form = statementForm(userId(), propertyId(), periodStart, periodEnd);
+    ServerConnect::Instance()->Post(S("GetAllDetailPayments"), form, this, [this](const RequestResult& result) {
+        if (const auto data = StatementIn(result, kPaymentsTitle))
+            ShowStatement(*data);
+    });
 }
 
 std::optional<PaymentData> PaymentsController::StatementIn(const RequestResult& result, const QString& title)
@@ -313,14 +291,12 @@ void PaymentsController::ShowStatement(const PaymentData& data)
     for (const StatementMonth& month : m_months)
         for (const auto& charge : month.charges)
             hasService = hasService || charge->Type == QLatin1String("Servicio");
-    ui(S("btnServicesUser")).setShown(HasRole(Role::Treasurer) && hasService);
+    ui(S("btnServicesUser")).setShown(hasRole(Role::Treasurer) && hasService);
 }
 
 QObject* PaymentsController::chargesOf(int month) const
 {
-    if (month < 0 || size_t(month) >= m_months.size())
-        return nullptr;
-    return m_months[size_t(month)].table;
+    return monthTable(m_months, month);
 }
 
 void PaymentsController::FillMonth(StatementMonth& month, ViewState& item)
@@ -379,12 +355,8 @@ void PaymentsController::FillSummary(double pendingAmount, int pendingPays)
 
 void PaymentsController::SelectPaymentUser(int month, int row)
 {
-    if (month < 0 || size_t(month) >= m_months.size())
-        return;
-    const auto& charges = m_months[size_t(month)].charges;
-    if (row < 0 || row >= charges.size())
-        return;
-    SelectPaymentUser(charges.at(row));
+    if (const auto charge = chargeAt(m_months, month, row))
+        SelectPaymentUser(charge);
 }
 
 void PaymentsController::SelectPaymentUser(const std::shared_ptr<PaymentUser>& charge)
@@ -417,36 +389,46 @@ void PaymentsController::ShowDetail()
         status.setText(text);
         status.setColor(R::StatusColor(charge.Status));
     }
-    detail(S("PendingAmount")).setText(S("$") + R::GroupedAmountText(charge.PendingAmountPayment));
-    detail(S("Amount")).setText(S("$") + R::GroupedAmountText(charge.Payment));
-    detail(S("Quantity"))
+    FillChargeFields(detail, charge);
+    detail(S("AditionalInfo")).setText(charge.Status == PaymentStatus::Reject ? charge.Description : S("DETALLE"));
+    detail(S("btnPay")).setShown(charge.Status != PaymentStatus::Pay && charge.Status != PaymentStatus::Standby);
+    detail(S("btnUploadPay")).setShown(charge.Status != PaymentStatus::Pay);
+}
+
+void PaymentsController::ClearDetail()
+{
+    ViewState& detail = panel(S("pnlDetail"));
+    ClearChargeFields(detail);
+    detail(S("btnPay")).hide();
+    detail(S("btnUploadPay")).hide();
+}
+
+void PaymentsController::FillChargeFields(ViewState& form, const PaymentUser& charge)
+{
+    form(S("PendingAmount")).setText(S("$") + R::GroupedAmountText(charge.PendingAmountPayment));
+    form(S("Amount")).setText(S("$") + R::GroupedAmountText(charge.Payment));
+    form(S("Quantity"))
         .setText(QStringLiteral("%1 %2")
                      .arg(charge.ServiceQuantity - charge.ServiceQuantityPrevious)
                      .arg(charge.ServiceUnit));
-    detail(S("BeforeService")).setText(QString::number(charge.ServiceQuantityPrevious));
-    detail(S("CurrentService")).setText(QString::number(charge.ServiceQuantity));
-    detail(S("AditionalInfo")).setText(charge.Status == PaymentStatus::Reject ? charge.Description : S("DETALLE"));
-    detail(S("Period")).setText(R::DetailPeriod(charge.MonthPay, charge.YearPay));
-    detail(S("Concept")).setText(charge.Name);
-    detail(S("btnPay")).setShown(charge.Status != PaymentStatus::Pay && charge.Status != PaymentStatus::Standby);
-    detail(S("btnUploadPay")).setShown(charge.Status != PaymentStatus::Pay);
-    Widget& picture = detail(S("ImageService"));
+    form(S("BeforeService")).setText(QString::number(charge.ServiceQuantityPrevious));
+    form(S("CurrentService")).setText(QString::number(charge.ServiceQuantity));
+    form(S("Period")).setText(R::DetailPeriod(charge.MonthPay, charge.YearPay));
+    form(S("Concept")).setText(charge.Name);
+    Widget& picture = form(S("ImageService"));
     if (charge.ServiceImage.isEmpty())
         picture.setPicture(defaultLogo());
     else
         UtilsCommon::Instance()->GetTextureWWW(charge.ServiceImage, &picture);
 }
 
-void PaymentsController::ClearDetail()
+void PaymentsController::ClearChargeFields(ViewState& form)
 {
-    ViewState& detail = panel(S("pnlDetail"));
-    detail(S("Status")).setText(S("Selecciona un pago para ver el detalle"));
-    detail(S("Status")).setColor(Qt::white);
+    form(S("Status")).setText(S("Selecciona un pago para ver el detalle"));
+    form(S("Status")).setColor(Qt::white);
     for (const char* name :
         { "PendingAmount", "Amount", "Quantity", "BeforeService", "CurrentService", "Period", "Concept" })
-        detail(QString::fromLatin1(name)).setText(QString());
-    detail(S("btnPay")).hide();
-    detail(S("btnUploadPay")).hide();
+        form(QString::fromLatin1(name)).setText(QString());
 }
 
 } // namespace velmora

@@ -240,7 +240,6 @@ signals:
     void checkoutChanged();
 
 private:
-    bool HasRole(const QString& role) const;
     void ShowPeriodLabels();
     // The statement an answer carries, empty when it has none; nothing when it was refused (the
     // refusal shows under `title`) or does not fit (logged): the statement on screen stays.
@@ -252,6 +251,9 @@ private:
     void FillSummary(double pendingAmount, int pendingPays);
     void ShowDetail();
     void ClearDetail();
+    // A charge's amounts, reading, period, concept and picture in the detail or the service form.
+    void FillChargeFields(ViewState& form, const PaymentUser& charge);
+    void ClearChargeFields(ViewState& form);
     void AddToCheckout(const std::shared_ptr<PaymentUser>& charge);
     void RemoveFromCheckout(const std::shared_ptr<PaymentUser>& charge);
     void SyncMonthToggle(StatementMonth& month, ViewState& monthItem);
@@ -263,7 +265,13 @@ private:
     void SendReceipt(const QList<PaymentUser>& charges, const QString& method, const QImage& picture);
     bool OpenWebPayment(const QList<const PaymentUser*>& charges);
     void AfterPayment();
-    void ShowPartialAnswer(const RequestResult& result);
+    // Asks which charges the amount typed in `amountField` settles for the resident's property;
+    // they go to `charges` and are drawn in `table`.
+    void RequestPartialPayments(const QString& amountField, int residentId, int residentPropertyId,
+        QList<PaymentUser>& charges, ListModel& table);
+    // The charges a partial answer carries, empty when it has none; nothing when refused or unreadable.
+    std::optional<QList<PaymentUser>> PartialChargesIn(const RequestResult& result);
+    void FillPartialTable(ListModel& table, const QList<PaymentUser>& charges);
     void ShowHistoryAnswer(const RequestResult& result);
 
     QObject* statementObject() { return &m_statement; }
@@ -292,12 +300,19 @@ private:
     // Validation.
     void GetUsersVigilant(ListModel& table, bool services);
     void ShowUsers(ListModel& table, const QList<VisitCodeVigilant>& entries, bool services);
+    // Shows in `table` the residents whose entry matches what `searchField` holds.
+    void SearchResidents(const QString& searchField, ListModel& table, bool services);
+    // The resident the validation, the custom payments and the service readings act on; the
+    // validation view shows its name.
     void SelectResident(const VisitCodeVigilant& entry);
     void GetAllDetailPaymentsValidate();
     void FillChargeValidate(ViewState& item, const PaymentUser& charge);
     void ShowSummaryValidate(const PaymentData& data);
     std::optional<QDate> ReadDateInputs(const QString& year, const QString& month, const QString& day) const;
     void FillDateInputs(const QString& year, const QString& month, const QString& day);
+    // Whether a resident is selected, the three inputs hold a date and charges are chosen (the
+    // first that fails shows); the date goes to validationDate.
+    bool ReadyToValidate(bool chargesChosen, const QString& year, const QString& month, const QString& day);
     void UpdateValidatedPayment(const QList<PaymentUser>& charges, const QString& note, const QString& method);
     void UpdateStatusPaymentValidation(const QString& status);
 

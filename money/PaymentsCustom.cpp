@@ -4,6 +4,7 @@
 
 #include "money/PaymentsController.h"
 
+#include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
 #include "ui/UtilsCommon.h"
@@ -11,13 +12,9 @@
 namespace velmora {
 
 namespace R = PaymentRules;
+using namespace payments;
 
 namespace {
-
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 const QString kCustomTitle = QStringLiteral("Pagos personalizados");
 

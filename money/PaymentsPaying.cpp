@@ -4,39 +4,21 @@
 
 #include "money/PaymentsController.h"
 
-#include "images/Pictures.h"
+#include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
 #include "sharing/ExternalAddress.h"
-#include "state/AppDataConfig.h"
 #include "state/Logging.h"
 #include "ui/UtilsCommon.h"
 
 namespace velmora {
 
 namespace R = PaymentRules;
+using namespace payments;
 
 namespace {
 
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
-int userId()
-{
-    return config().UserId();
-}
-int propertyId()
-{
-    return config().PropertyId();
-}
-
 const QString kPaymentTitle = QStringLiteral("Registro de pago");
-const QString kPartialTitle = QStringLiteral("Cálculo de abono");
 
 } // namespace
 
@@ -60,10 +42,7 @@ void PaymentsController::TakeReceipt(bool fromCamera, bool partial)
         m_cutter.SetPicture(picture);
         ui(S("pnlCutter")).show();
     };
-    if (fromCamera)
-        Pictures::FromCamera(this, crop);
-    else
-        Pictures::FromGallery(this, crop);
+    takePicture(this, fromCamera, crop);
 }
 
 void PaymentsController::GetImageFromGallery()
@@ -117,12 +96,9 @@ void PaymentsController::UploadPaymentPartialHandled()
 void PaymentsController::SendReceipt(const QList<PaymentUser>& charges, const QString& method, const QImage& picture)
 {
     ShowLoader(S("Subiendo imagen de pago"));
-    JsonList<PaymentUser> payments(charges);
-    payments.setPresent(true);
     Form form;
-    form.AddField(S("idUser"), userId());
-    form.AddField(S("PropertyId"), propertyId());
-    form.AddField(S("Payments"), QString::fromUtf8(json::toJson(payments)));
+    addUserAndProperty(form);
+    form.AddField(S("Payments"), paymentsField(charges));
     form.AddField(S("paymentMethod"), method);
     form.AddPicture(S("payment"), picture, S("payment.png"));
     ServerConnect::Instance()->Post(S("UploadImagePayment"), form, this, [this](const RequestResult& result) {
@@ -185,7 +161,13 @@ void PaymentsController::ViewPartialUser()
 
 void PaymentsController::GetPartialPaymentsHandled()
 {
-    const QString typed = ui(S("txtAmountPartial")).text();
+    RequestPartialPayments(S("txtAmountPartial"), userId(), propertyId(), listPaymentCheckoutPartial, m_partial);
+}
+
+void PaymentsController::RequestPartialPayments(
+    const QString& amountField, int residentId, int residentPropertyId, QList<PaymentUser>& charges, ListModel& table)
+{
+    const QString typed = ui(amountField).text();
     if (typed.trimmed().isEmpty()) {
         ShowAlert(kPartialTitle, S("Debes escribir el monto para calcular el abono"), 1);
         return;
@@ -199,34 +181,42 @@ void PaymentsController::GetPartialPaymentsHandled()
     }
     ShowLoader(S("Calculando pagos para liquidar"));
     Form form;
-    form.AddField(S("idUser"), userId());
-    form.AddField(S("PropertyId"), propertyId());
+    form.AddField(S("idUser"), residentId);
+    form.AddField(S("PropertyId"), residentPropertyId);
     form.AddField(S("Amount"), R::PlainNumberText(*amount));
     ServerConnect::Instance()->Post(
-        S("GetPartialPayments"), form, this, [this](const RequestResult& result) { ShowPartialAnswer(result); });
+        S("GetPartialPayments"), form, this, [this, &charges, &table](const RequestResult& result) {
+            if (const auto received = PartialChargesIn(result)) {
+                charges = *received;
+                FillPartialTable(table, charges);
+            }
+        });
 }
 
-void PaymentsController::ShowPartialAnswer(const RequestResult& result)
+std::optional<QList<PaymentUser>> PaymentsController::PartialChargesIn(const RequestResult& result)
 {
     const auto envelope = AnswerCheck::Refusal(this, kPartialTitle)(result);
     if (!envelope)
-        return;
-    QList<PaymentUser> charges;
-    if (const auto first = envelope->EntryAt(0)) {
-        const auto list = decodePayload<JsonList<PaymentUser>>(*first, S("partial payments"));
-        if (!list)
-            return;
-        charges = *list;
-    }
-    listPaymentCheckoutPartial = charges;
-    FillPartial(listPaymentCheckoutPartial);
+        return std::nullopt;
+    const auto first = envelope->EntryAt(0);
+    if (!first)
+        return QList<PaymentUser>();
+    const auto list = decodePayload<JsonList<PaymentUser>>(*first, S("partial payments"));
+    if (!list)
+        return std::nullopt;
+    return QList<PaymentUser>(*list);
 }
 
 void PaymentsController::FillPartial(const QList<PaymentUser>& charges)
 {
-    m_partial.clear();
+    FillPartialTable(m_partial, charges);
+}
+
+void PaymentsController::FillPartialTable(ListModel& table, const QList<PaymentUser>& charges)
+{
+    table.clear();
     for (const PaymentUser& charge : charges) {
-        ViewState& item = m_partial.append(charge);
+        ViewState& item = table.append(charge);
         item(S("Period")).setText(R::ListPeriod(charge.MonthPay, charge.YearPay));
         item(S("Amount")).setText(S("$ ") + UtilsCommon::ToCurrencyString(charge.PendingAmountPayment));
         item(S("Concept")).setText(charge.Name);
@@ -295,16 +285,13 @@ void PaymentsController::UploadPayment(const PaymentUser& charge, const QString&
 {
     ShowLoader(S("Sincronizando información"));
     Form form;
-    form.AddField(S("idUser"), userId());
-    form.AddField(S("PropertyId"), propertyId());
+    addUserAndProperty(form);
     form.AddField(S("PaymentId"), charge.Id);
     form.AddField(S("MonthPay"), charge.MonthPay);
     form.AddField(S("YearPay"), charge.YearPay);
     form.AddField(S("status"), status);
     ServerConnect::Instance()->Post(S("UpdateStatusPayment"), form, this, [this](const RequestResult& result) {
-        AnswerCheck check = AnswerCheck::Refusal(this, S("Error al registrar pago"));
-        check.refusalType = 2;
-        if (!check(result))
+        if (!paymentRegistrationCheck(this)(result))
             return;
         ShowAlert(kPaymentTitle, S("Se ha registrado tu pago"), 0);
         GetAllDetailPayments();

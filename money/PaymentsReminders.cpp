@@ -3,33 +3,17 @@
 
 #include "money/PaymentsController.h"
 
+#include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
-#include "state/AppDataConfig.h"
 #include "time/Clock.h"
 
 namespace velmora {
 
 namespace R = PaymentRules;
+using namespace payments;
 
 namespace {
-
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
-int userId()
-{
-    return config().UserId();
-}
-int propertyId()
-{
-    return config().PropertyId();
-}
 
 const QString kFormTitle = QStringLiteral("Recordatorio");
 
@@ -45,8 +29,7 @@ void PaymentsController::GetRemminders()
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(S("idUser"), userId());
-    form.AddField(S("PropertyId"), propertyId());
+    addUserAndProperty(form);
     ServerConnect::Instance()->Post(
         S("GetReminderPayment"), form, this, [this](const RequestResult& result) { ShowRemindersAnswer(result); });
 }
@@ -132,8 +115,7 @@ void PaymentsController::SaveReminder(const PaymentReminder& reminder)
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(S("idUser"), userId());
-    form.AddField(S("PropertyId"), propertyId());
+    addUserAndProperty(form);
     form.AddField(S("DatePayment"), reminder.PaymentDate.date().toString(S("yyyy-MM-dd")));
     form.AddField(S("Concept"), reminder.Concept);
     form.AddField(S("Type"), reminder.Type);

@@ -4,6 +4,7 @@
 
 #include "money/PaymentsController.h"
 
+#include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "ui/UtilsCommon.h"
 
@@ -12,13 +13,7 @@
 namespace velmora {
 
 namespace R = PaymentRules;
-
-namespace {
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-} // namespace
+using namespace payments;
 
 void PaymentsController::AddToCheckout(const std::shared_ptr<PaymentUser>& charge)
 {
@@ -34,9 +29,10 @@ void PaymentsController::RemoveFromCheckout(const std::shared_ptr<PaymentUser>& 
 
 void PaymentsController::SelectAllPaymentDetail(int month, bool on)
 {
-    if (month < 0 || size_t(month) >= m_months.size())
+    StatementMonth* found = monthAt(m_months, month);
+    if (!found)
         return;
-    StatementMonth& shown = m_months[size_t(month)];
+    StatementMonth& shown = *found;
     m_statement.item(month)(S("tglMonth")).setChecked(on);
     for (int row = 0; row < shown.table->count(); ++row)
         shown.table->item(row)(S("tglPay")).setChecked(on);
@@ -51,9 +47,10 @@ void PaymentsController::SelectAllPaymentDetail(int month, bool on)
 
 void PaymentsController::SelectPaymentToCheckout(int month, int row, bool on)
 {
-    if (month < 0 || size_t(month) >= m_months.size())
+    StatementMonth* found = monthAt(m_months, month);
+    if (!found)
         return;
-    StatementMonth& shown = m_months[size_t(month)];
+    StatementMonth& shown = *found;
     if (row < 0 || row >= shown.charges.size())
         return;
     shown.table->item(row)(S("tglPay")).setChecked(on);

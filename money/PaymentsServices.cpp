@@ -4,28 +4,18 @@
 
 #include "money/PaymentsController.h"
 
-#include "images/Pictures.h"
+#include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
-#include "security/records/ListFilter.h"
-#include "state/AppDataConfig.h"
 #include "time/Clock.h"
 #include "ui/UtilsCommon.h"
 
 namespace velmora {
 
 namespace R = PaymentRules;
+using namespace payments;
 
 namespace {
-
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
 
 const QString kServicesTitle = QStringLiteral("Servicios");
 
@@ -50,9 +40,7 @@ void PaymentsController::GetUsersServices()
 
 void PaymentsController::SearchUserServices()
 {
-    const auto kept = filterCodes(listUsers, ui(S("txtSearchUserServices")).text(), CodeSearch::Residents);
-    if (kept)
-        ShowUsers(m_usersServices, *kept, true);
+    SearchResidents(S("txtSearchUserServices"), m_usersServices, true);
 }
 
 void PaymentsController::SelectUserServices(int row)
@@ -64,8 +52,7 @@ void PaymentsController::SelectUserServices(int row)
 void PaymentsController::SelectUserServices(const VisitCodeVigilant& entry)
 {
     SelectResident(entry);
-    ui(S("lblUserSelectedServices")).setText(currentUserSelected->Name + QLatin1Char(' ') + currentUserSelected->LastName);
-    ui(S("lblUserSelected")).setText(currentUserSelected->Name + QLatin1Char(' ') + currentUserSelected->LastName);
+    ui(S("lblUserSelectedServices")).setText(fullName(*currentUserSelected));
     GetAllDetailPaymentsServices();
     Return();
 }
@@ -108,12 +95,7 @@ void PaymentsController::GetAllDetailPaymentsServices()
     if (!currentUserSelected || !currentProperty)
         return;
     ShowLoader(QString());
-    Form form;
-    form.AddField(S("idUser"), currentUserSelected->Id);
-    form.AddField(S("AssociationId"), config().CurrentProperty ? config().CurrentProperty->Association().Id : 0);
-    form.AddField(S("period"), servicePeriodStart.toString(S("yyyy-MM-dd")));
-    form.AddField(S("period2"), servicePeriodEnd.toString(S("yyyy-MM-dd")));
-    form.AddField(S("PropertyId"), currentProperty->Id);
+    Form form = statementForm(currentUserSelected->Id, currentProperty->Id, servicePeriodStart, servicePeriodEnd);
     form.AddField(S("Area"), S("Services"));
     ServerConnect::Instance()->Post(S("GetAllDetailPayments"), form, this, [this](const RequestResult& result) {
         if (const auto data = StatementIn(result, kServicesTitle))
@@ -172,18 +154,13 @@ void PaymentsController::ShowStatementServices(const PaymentData& data)
 
 QObject* PaymentsController::chargesServicesOf(int month) const
 {
-    if (month < 0 || size_t(month) >= m_monthsServices.size())
-        return nullptr;
-    return m_monthsServices[size_t(month)].table;
+    return monthTable(m_monthsServices, month);
 }
 
 void PaymentsController::SelectPaymentUserService(int month, int row)
 {
-    if (month < 0 || size_t(month) >= m_monthsServices.size())
-        return;
-    const auto& charges = m_monthsServices[size_t(month)].charges;
-    if (row >= 0 && row < charges.size())
-        SelectPaymentUserService(*charges.at(row));
+    if (const auto charge = chargeAt(m_monthsServices, month, row))
+        SelectPaymentUserService(*charge);
 }
 
 void PaymentsController::SelectPaymentUserService(const PaymentUser& charge)
@@ -198,11 +175,7 @@ void PaymentsController::ShowServiceForm()
     if (!currentPayUserService) {
         ui(S("txtCurrentService")).setText(S("0"));
         ui(S("txtAmountPayService")).setText(S("0"));
-        form(S("Status")).setText(S("Selecciona un pago para ver el detalle"));
-        form(S("Status")).setColor(Qt::white);
-        for (const char* name :
-            { "PendingAmount", "Amount", "Quantity", "BeforeService", "CurrentService", "Period", "Concept" })
-            form(QString::fromLatin1(name)).setText(QString());
+        ClearChargeFields(form);
         return;
     }
     const PaymentUser& charge = *currentPayUserService;
@@ -220,19 +193,7 @@ void PaymentsController::ShowServiceForm()
             status.setColor(R::StatusColor(charge.Status));
         }
     }
-    form(S("PendingAmount")).setText(S("$") + R::GroupedAmountText(charge.PendingAmountPayment));
-    form(S("Amount")).setText(S("$") + R::GroupedAmountText(charge.Payment));
-    form(S("Quantity"))
-        .setText(QStringLiteral("%1 %2").arg(charge.ServiceQuantity - charge.ServiceQuantityPrevious).arg(charge.ServiceUnit));
-    form(S("BeforeService")).setText(QString::number(charge.ServiceQuantityPrevious));
-    form(S("CurrentService")).setText(QString::number(charge.ServiceQuantity));
-    form(S("Period")).setText(R::DetailPeriod(charge.MonthPay, charge.YearPay));
-    form(S("Concept")).setText(charge.Name);
-    Widget& picture = form(S("ImageService"));
-    if (charge.ServiceImage.isEmpty())
-        picture.setPicture(DefaultServicePicture());
-    else
-        UtilsCommon::Instance()->GetTextureWWW(charge.ServiceImage, &picture);
+    FillChargeFields(form, charge);
 }
 
 void PaymentsController::GetImageFromGalleryServices()
@@ -247,11 +208,7 @@ void PaymentsController::GetImageFromCameraServices()
 
 void PaymentsController::TakeServicePicture(bool fromCamera)
 {
-    auto take = [this](const QImage& picture) { ui(S("imgCurrentService")).setPicture(picture); };
-    if (fromCamera)
-        Pictures::FromCamera(this, take);
-    else
-        Pictures::FromGallery(this, take);
+    takePicture(this, fromCamera, [this](const QImage& picture) { ui(S("imgCurrentService")).setPicture(picture); });
 }
 
 void PaymentsController::SaveRegisterServiceHandled()
@@ -270,7 +227,7 @@ void PaymentsController::SaveRegisterServiceHandled()
     const PaymentUser& charge = *currentPayUserService;
     ShowLoader(S("Registrando lectura de servicio"));
     Form form;
-    form.AddField(S("idUser"), config().UserId());
+    form.AddField(S("idUser"), userId());
     form.AddField(S("PropertyId"), currentProperty->Id);
     form.AddField(S("PaymentId"), charge.Id);
     form.AddField(S("IdPaymentAssociation"), charge.IdPaymentAssociation);

@@ -5,10 +5,10 @@
 
 #include "money/PaymentsController.h"
 
+#include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
 #include "security/records/ListFilter.h"
-#include "state/AppDataConfig.h"
 #include "time/Clock.h"
 #include "ui/UtilsCommon.h"
 
@@ -17,34 +17,12 @@
 namespace velmora {
 
 namespace R = PaymentRules;
+using namespace payments;
 
 namespace {
 
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
-int ownUserId()
-{
-    return config().UserId();
-}
-int ownAssociationId()
-{
-    return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
-}
-
 const QString kValidationTitle = QStringLiteral("Validación de pago");
-const QString kPartialTitle = QStringLiteral("Cálculo de abono");
 constexpr int kCheckoutRefreshMs = 3000;
-
-QString fullName(const ProfileUserNeighbor& user)
-{
-    return user.Name + QLatin1Char(' ') + user.LastName;
-}
 
 } // namespace
 
@@ -72,8 +50,7 @@ void PaymentsController::GetUsersVigilant(ListModel& table, bool services)
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(S("idUser"), ownUserId());
-    form.AddField(S("AssociationId"), ownAssociationId());
+    addUserAndAssociation(form);
     ServerConnect::Instance()->Post(
         S("GetUsersVigilant"), form, this, [this, &table, services](const RequestResult& result) {
             const auto envelope = AnswerCheck::Refusal(this, S("Datos de propiedad"))(result);
@@ -122,9 +99,13 @@ void PaymentsController::ShowUsers(ListModel& table, const QList<VisitCodeVigila
 
 void PaymentsController::SearchUser()
 {
-    const auto kept = filterCodes(listUsers, ui(S("txtSearchUser")).text(), CodeSearch::Residents);
-    if (kept)
-        ShowUsers(m_usersValidate, *kept, false);
+    SearchResidents(S("txtSearchUser"), m_usersValidate, false);
+}
+
+void PaymentsController::SearchResidents(const QString& searchField, ListModel& table, bool services)
+{
+    if (const auto kept = filterCodes(listUsers, ui(searchField).text(), CodeSearch::Residents))
+        ShowUsers(table, *kept, services);
 }
 
 void PaymentsController::SelectUser(int row)
@@ -136,7 +117,6 @@ void PaymentsController::SelectUser(int row)
 void PaymentsController::SelectUser(const VisitCodeVigilant& entry)
 {
     SelectResident(entry);
-    ui(S("lblUserSelected")).setText(fullName(*currentUserSelected));
     GetAllDetailPaymentsValidate();
     Return();
 }
@@ -145,6 +125,7 @@ void PaymentsController::SelectResident(const VisitCodeVigilant& entry)
 {
     currentUserSelected = entry.UserNeighbor.value_or(ProfileUserNeighbor());
     currentProperty = entry.Property.value_or(NeighborProperty());
+    ui(S("lblUserSelected")).setText(fullName(*currentUserSelected));
 }
 
 // ---- the resident's statement
@@ -171,12 +152,8 @@ void PaymentsController::GetAllDetailPaymentsValidate()
     if (!currentUserSelected || !currentProperty)
         return;
     ShowLoader(QString());
-    Form form;
-    form.AddField(S("idUser"), currentUserSelected->Id);
-    form.AddField(S("AssociationId"), ownAssociationId());
-    form.AddField(S("period"), validationPeriodStart.toString(S("yyyy-MM-dd")));
-    form.AddField(S("period2"), QDate(validationPeriodStart.year(), 12, 31).toString(S("yyyy-MM-dd")));
-    form.AddField(S("PropertyId"), currentProperty->Id);
+    const Form form = statementForm(currentUserSelected->Id, currentProperty->Id, validationPeriodStart,
+        QDate(validationPeriodStart.year(), 12, 31));
     ServerConnect::Instance()->Post(S("GetAllDetailPayments"), form, this, [this](const RequestResult& result) {
         if (const auto data = StatementIn(result, S("Pagos")))
             ShowStatementValidate(*data);
@@ -266,18 +243,17 @@ void PaymentsController::ShowSummaryValidate(const PaymentData& data)
 
 QObject* PaymentsController::chargesValidateOf(int month) const
 {
-    if (month < 0 || size_t(month) >= m_monthsValidate.size())
-        return nullptr;
-    return m_monthsValidate[size_t(month)].table;
+    return monthTable(m_monthsValidate, month);
 }
 
 // ---- the validation checkout
 
 void PaymentsController::SelectAllPaymentDetailValidate(int month, bool on)
 {
-    if (month < 0 || size_t(month) >= m_monthsValidate.size())
+    StatementMonth* found = monthAt(m_monthsValidate, month);
+    if (!found)
         return;
-    StatementMonth& shown = m_monthsValidate[size_t(month)];
+    StatementMonth& shown = *found;
     m_statementValidate.item(month)(S("tglMonth")).setChecked(on);
     for (int row = 0; row < shown.table->count(); ++row)
         shown.table->item(row)(S("tglPay")).setChecked(on);
@@ -292,9 +268,10 @@ void PaymentsController::SelectAllPaymentDetailValidate(int month, bool on)
 
 void PaymentsController::SelectPaymentToCheckoutValidate(int month, int row, bool on)
 {
-    if (month < 0 || size_t(month) >= m_monthsValidate.size())
+    StatementMonth* found = monthAt(m_monthsValidate, month);
+    if (!found)
         return;
-    StatementMonth& shown = m_monthsValidate[size_t(month)];
+    StatementMonth& shown = *found;
     if (row < 0 || row >= shown.charges.size())
         return;
     const auto& charge = shown.charges.at(row);
@@ -408,22 +385,31 @@ std::optional<QDate> PaymentsController::ReadDateInputs(
     return date;
 }
 
-void PaymentsController::ConfirmValidatePayment()
+bool PaymentsController::ReadyToValidate(
+    bool chargesChosen, const QString& year, const QString& month, const QString& day)
 {
     if (!currentUserSelected) {
         ShowAlert(kValidationTitle, S("Selecciona un residente"), 1);
-        return;
+        return false;
     }
-    const auto date = ReadDateInputs(S("txtYearValidation"), S("txtMonthValidation"), S("txtDayValidation"));
+    const auto date = ReadDateInputs(year, month, day);
     if (!date) {
         ShowAlert(kValidationTitle, S("Fecha de validación de pago incorrecta"), 1);
-        return;
+        return false;
     }
-    if (listPaymentCheckoutValidate.isEmpty()) {
+    if (!chargesChosen) {
         ShowAlert(kValidationTitle, S("Seleciona un pago para validar"), 1);
-        return;
+        return false;
     }
     validationDate = *date;
+    return true;
+}
+
+void PaymentsController::ConfirmValidatePayment()
+{
+    if (!ReadyToValidate(!listPaymentCheckoutValidate.isEmpty(), S("txtYearValidation"), S("txtMonthValidation"),
+            S("txtDayValidation")))
+        return;
     ViewState& confirm = panel(S("pnlConfirmValidation"));
     confirm(S("Name")).setText(fullName(*currentUserSelected));
     ui(S("pnlConfirmValidation")).show();
@@ -451,20 +437,16 @@ void PaymentsController::UpdateValidatedPayment(
     if (!currentUserSelected || !currentProperty)
         return;
     loader().Show(); // with the text it last had
-    JsonList<PaymentUser> payments(charges);
-    payments.setPresent(true);
     Form form;
     form.AddField(S("idUser"), currentUserSelected->Id);
     form.AddField(S("PropertyId"), currentProperty->Id);
-    form.AddField(S("idUserValidator"), ownUserId());
+    form.AddField(S("idUserValidator"), userId());
     form.AddField(S("AditionalInfo"), note);
-    form.AddField(S("Payments"), QString::fromUtf8(json::toJson(payments)));
+    form.AddField(S("Payments"), paymentsField(charges));
     form.AddField(S("DateValidation"), validationDate.toString(S("yyyy-MM-dd")));
     form.AddField(S("paymentMethod"), method);
     ServerConnect::Instance()->Post(S("UpdateValidatedPayment"), form, this, [this](const RequestResult& result) {
-        AnswerCheck check = AnswerCheck::Refusal(this, S("Error al registrar pago"));
-        check.refusalType = 2;
-        if (!check(result))
+        if (!paymentRegistrationCheck(this)(result))
             return;
         ShowAlert(S("Registro de pago"), S("Se ha registrado el pago"), 0);
         GetAllDetailPaymentsValidate();
@@ -486,65 +468,15 @@ void PaymentsController::GetPartialPaymentsValidationHandled()
         ShowAlert(kPartialTitle, S("Selecciona un vecino para calcular el abono"), 1);
         return;
     }
-    const QString typed = ui(S("txtAmountPartialValidation")).text();
-    if (typed.trimmed().isEmpty()) {
-        ShowAlert(kPartialTitle, S("Debes escribir el monto para calcular el abono"), 1);
-        return;
-    }
-    const auto amount = R::ReadAmount(typed);
-    if (!amount)
-        return;
-    if (*amount <= 0) {
-        ShowAlert(kPartialTitle, S("El abono debe ser mayor a cero"), 1);
-        return;
-    }
-    ShowLoader(S("Calculando pagos para liquidar"));
-    Form form;
-    form.AddField(S("idUser"), currentUserSelected->Id);
-    form.AddField(S("PropertyId"), currentProperty->Id);
-    form.AddField(S("Amount"), R::PlainNumberText(*amount));
-    ServerConnect::Instance()->Post(S("GetPartialPayments"), form, this, [this](const RequestResult& result) {
-        const auto envelope = AnswerCheck::Refusal(this, kPartialTitle)(result);
-        if (!envelope)
-            return;
-        QList<PaymentUser> charges;
-        if (const auto first = envelope->EntryAt(0)) {
-            const auto list = decodePayload<JsonList<PaymentUser>>(*first, S("partial payments"));
-            if (!list)
-                return;
-            charges = *list;
-        }
-        listPaymentCheckoutPartialValidation = charges;
-        m_partialValidation.clear();
-        for (const PaymentUser& charge : std::as_const(listPaymentCheckoutPartialValidation)) {
-            ViewState& item = m_partialValidation.append(charge);
-            item(S("Period")).setText(R::ListPeriod(charge.MonthPay, charge.YearPay));
-            item(S("Amount")).setText(S("$ ") + UtilsCommon::ToCurrencyString(charge.PendingAmountPayment));
-            item(S("Concept")).setText(charge.Name);
-            if (charge.Status == PaymentStatus::Partial)
-                for (const char* text : { "Period", "Amount", "Concept" })
-                    item(QString::fromLatin1(text)).setColor(PaymentColors::inactivePropertyColor);
-        }
-    });
+    RequestPartialPayments(S("txtAmountPartialValidation"), currentUserSelected->Id, currentProperty->Id,
+        listPaymentCheckoutPartialValidation, m_partialValidation);
 }
 
 void PaymentsController::RegisterPartialPaymentValidated()
 {
-    if (!currentUserSelected) {
-        ShowAlert(kValidationTitle, S("Selecciona un residente"), 1);
+    if (!ReadyToValidate(!listPaymentCheckoutPartialValidation.isEmpty(), S("txtYearPartialValidation"),
+            S("txtMonthPartialValidation"), S("txtDayPartialValidation")))
         return;
-    }
-    const auto date
-        = ReadDateInputs(S("txtYearPartialValidation"), S("txtMonthPartialValidation"), S("txtDayPartialValidation"));
-    if (!date) {
-        ShowAlert(kValidationTitle, S("Fecha de validación de pago incorrecta"), 1);
-        return;
-    }
-    if (listPaymentCheckoutPartialValidation.isEmpty()) {
-        ShowAlert(kValidationTitle, S("Seleciona un pago para validar"), 1);
-        return;
-    }
-    validationDate = *date;
     UpdateValidatedPayment(listPaymentCheckoutPartialValidation, ui(S("txtAmountPartialValidationDescription")).text(),
         ui(S("dplMethodPaymentPartial")).text());
 }
@@ -553,11 +485,9 @@ void PaymentsController::RegisterPartialPaymentValidated()
 
 void PaymentsController::ViewValidateImagePayment(int month, int row)
 {
-    if (month < 0 || size_t(month) >= m_monthsValidate.size())
-        return;
-    const auto& charges = m_monthsValidate[size_t(month)].charges;
-    if (row >= 0 && row < charges.size() && charges.at(row)->Status == PaymentStatus::Standby)
-        ViewValidateImagePayment(*charges.at(row));
+    const auto charge = chargeAt(m_monthsValidate, month, row);
+    if (charge && charge->Status == PaymentStatus::Standby)
+        ViewValidateImagePayment(*charge);
 }
 
 void PaymentsController::ViewValidateImagePayment(const PaymentUser& charge)
@@ -602,8 +532,7 @@ void PaymentsController::UpdateStatusPaymentValidation(const QString& status)
 {
     loader().Show(); // with the text it last had
     Form form;
-    form.AddField(S("idUser"), ownUserId());
-    form.AddField(S("PropertyId"), config().PropertyId());
+    addUserAndProperty(form);
     form.AddField(S("Status"), status);
     form.AddField(S("PaymentId"), currentPaymentImageValidation->Id);
     form.AddField(S("AditionalInfo"), ui(S("txtReasonValidation")).text());
