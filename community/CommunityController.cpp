@@ -3,8 +3,8 @@
 #include "community/CommunityController.h"
 
 #include "home/DashboardNotification.h"
+#include "images/Pictures.h"
 #include "net/Completion.h"
-#include "platform/PhotoPicker.h"
 #include "sharing/ExternalAddress.h"
 #include "state/AppDataConfig.h"
 #include "ui/UtilsCommon.h"
@@ -89,8 +89,7 @@ void CommunityController::Start()
 
 bool CommunityController::hasCamera() const
 {
-    const PhotoPicker* picker = PhotoPicker::current();
-    return picker && picker->HasCamera();
+    return Pictures::HasCamera();
 }
 
 void CommunityController::EnterList()
