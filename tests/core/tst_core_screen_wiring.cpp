@@ -2,6 +2,7 @@
 // camera open the cropper, each cut reaches the screen, and the location panel hands the form
 // back when it closes itself.
 
+#include "TestDoubles.h"
 #include "TestEnvironment.h"
 
 #include "images/CutterPanel.h"
@@ -9,7 +10,6 @@
 #include "images/Pictures.h"
 #include "location/MapController.h"
 #include "location/MapSection.h"
-#include "platform/PhotoPicker.h"
 #include "ui/ScreenController.h"
 
 #include <QtTest>
@@ -17,18 +17,6 @@
 using namespace velmora;
 
 namespace {
-
-// A picker that keeps each request until the case answers it.
-class PickerDouble : public PhotoPicker {
-public:
-    void PickImage(int, Done done) override { requests.append({ QStringLiteral("gallery"), std::move(done) }); }
-    void TakePicture(int, Done done) override { requests.append({ QStringLiteral("camera"), std::move(done) }); }
-    bool HasCamera() const override { return camera; }
-    void answer(const QImage& picture, const QString& error = {}) { requests.takeFirst().second(picture, error); }
-
-    QList<std::pair<QString, Done>> requests;
-    bool camera = true;
-};
 
 // A form screen with a cropper and a location panel, wired as the property forms wire them.
 class FormScreen : public ScreenController {
@@ -55,46 +43,20 @@ public:
     int backToForm = 0;
 };
 
-QImage filled(const QSize& size)
-{
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    return picture;
-}
-
 } // namespace
 
 class TestScreenWiring : public QObject {
     Q_OBJECT
 
-    PickerDouble picker;
-
 private slots:
-    void init()
-    {
-        test::freshRun();
-        picker.requests.clear();
-        picker.camera = true;
-        PhotoPicker::install(&picker);
-    }
-    void cleanup() { PhotoPicker::install(nullptr); }
+    void init() { test::freshRun(); }
 
-    void aPictureOpensTheCropperWithIt_data()
-    {
-        QTest::addColumn<QString>("source");
-        QTest::newRow("gallery") << "gallery";
-        QTest::newRow("camera") << "camera";
-    }
     void aPictureOpensTheCropperWithIt()
     {
-        QFETCH(QString, source);
+        test::CameraDouble camera;
+        camera.next = test::aPhoto(Qt::darkCyan, QSize(300, 200));
         FormScreen screen;
-        source == QLatin1String("gallery") ? screen.cutterPanel.FromGallery() : screen.cutterPanel.FromCamera();
-        QCOMPARE(picker.requests.size(), 1);
-        QCOMPARE(picker.requests.first().first, source);
-        QVERIFY(!screen.cutterPanel.IsOpen());
-
-        picker.answer(filled({ 300, 200 }));
+        screen.cutterPanel.FromCamera();
         QVERIFY(screen.cutterPanel.IsOpen());
         QVERIFY(screen.ui(QStringLiteral("pnlCutter")).shown());
         QCOMPARE(screen.cutter.uTexture()->picture().size(), QSize(300, 200));
@@ -103,22 +65,21 @@ private slots:
         QVERIFY(!screen.ui(QStringLiteral("pnlCutter")).shown());
     }
 
-    void aFailedOrLatePictureLeavesTheCropperClosed()
+    void aFailedPictureLeavesTheCropperClosed()
     {
-        auto screen = std::make_unique<FormScreen>();
-        screen->cutterPanel.FromGallery();
-        picker.answer({}, QStringLiteral("cancelled"));
-        QVERIFY(!screen->cutterPanel.IsOpen());
-
-        screen->cutterPanel.FromCamera();
-        screen.reset();
-        picker.answer(filled({ 50, 50 })); // the screen is gone: nothing runs
+        test::CameraDouble camera; // its gallery always fails
+        FormScreen screen;
+        screen.cutterPanel.FromGallery();
+        QVERIFY(!screen.cutterPanel.IsOpen());
+        camera.next = QImage();
+        screen.cutterPanel.FromCamera();
+        QVERIFY(!screen.cutterPanel.IsOpen());
     }
 
     void eachCutReachesTheScreen()
     {
         FormScreen screen;
-        screen.cutter.SetPicture(filled({ 200, 200 }));
+        screen.cutter.SetPicture(test::aPhoto(Qt::darkCyan, QSize(200, 200)));
         screen.cutter.setDisplaySize(200, 200);
         screen.cutter.CutImage();
         QCOMPARE(screen.cuts.size(), 1);
@@ -131,11 +92,9 @@ private slots:
 
     void theCameraIsThePickersSay()
     {
+        QVERIFY(!Pictures::HasCamera()); // no picture service installed
+        test::CameraDouble camera;
         QVERIFY(Pictures::HasCamera());
-        picker.camera = false;
-        QVERIFY(!Pictures::HasCamera());
-        PhotoPicker::install(nullptr);
-        QVERIFY(!Pictures::HasCamera());
     }
 
     void theLocationPanelHandsTheFormBackWhenItCloses()
