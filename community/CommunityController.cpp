@@ -26,10 +26,6 @@ int userId()
 {
     return config().UserId();
 }
-int associationId()
-{
-    return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
-}
 
 const QStringList& tabTypes()
 {
@@ -101,10 +97,7 @@ void CommunityController::EnterList()
 
 void CommunityController::Return()
 {
-    if (currentSection() == QLatin1String("List"))
-        LoadScene(QStringLiteral("Dashboard"));
-    else
-        EnterList();
+    ReturnThroughTop(QStringLiteral("List"), QStringLiteral("Dashboard"), [this] { EnterList(); });
 }
 
 void CommunityController::RefreshScene()
@@ -137,7 +130,7 @@ void CommunityController::GetAdviceCommunity()
     ShowLoader(QString());
     Form form;
     form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("AssociationId"), associationId());
+    form.AddField(QStringLiteral("AssociationId"), config().AssociationId());
     ServerConnect::Instance()->Post(
         QStringLiteral("GetAdviceCommunity"), form, this, [this](const RequestResult& result) { ShowAdverts(result); });
 }
