@@ -3,7 +3,6 @@
 #include "account/LogoutController.h"
 #include "images/Pictures.h"
 #include "net/Completion.h"
-#include "platform/PhotoPicker.h"
 #include "state/AppDataConfig.h"
 #include "ui/SceneHost.h"
 
@@ -24,7 +23,9 @@ int currentUserId()
 TokenPropertyController::TokenPropertyController(QObject* parent)
     : ScreenController(parent)
     , m_cutter(this)
+    , m_cutterPanel(*this, m_cutter, QStringLiteral("pnlUserCUtter"))
     , m_map(this)
+    , m_mapSection(*this, m_map, QStringLiteral("Map"), QStringLiteral("pnlMain"))
 {
     DefineSection(QStringLiteral("Main"), { QStringLiteral("pnlMain"), QStringLiteral("pnlFormToken") });
     DefineSection(QStringLiteral("Map"), { QStringLiteral("pnlFormToken") });
@@ -32,16 +33,8 @@ TokenPropertyController::TokenPropertyController(QObject* parent)
         { QStringLiteral("pnlMain"), QStringLiteral("pnlFormToken"), QStringLiteral("pnlRegisterSubtoken") });
     for (const char* panel : { "pnlRegisterSubtoken", "pnlUserCUtter" })
         ui(QString::fromLatin1(panel)).hide();
-    m_map.setPnlMain(&ui(QStringLiteral("pnlMain")));
-    connect(&m_cutter, &ImageCutter::onImageCutHandled, this, [this](Widget* target) {
-        if (target)
-            SetImageProperty(target->picture());
-    });
-    // The location panel closes itself; the form is then the current section again.
-    connect(m_map.panel(), &Widget::changed, this, [this] {
-        if (!m_map.panel()->shown() && currentSection() == QLatin1String("Map"))
-            SetPanel(QStringLiteral("Main"));
-    });
+    m_mapSection.Wire([this] { SetPanel(QStringLiteral("Main")); });
+    m_cutterPanel.OnCut([this](const QImage& picture) { SetImageProperty(picture); });
 }
 
 void TokenPropertyController::Start()
@@ -63,8 +56,7 @@ void TokenPropertyController::ViewRegisterSubtoken()
 void TokenPropertyController::ViewMap()
 {
     SetPanel(QStringLiteral("Map"));
-    m_map.setPnlMain(&ui(QStringLiteral("pnlMain")));
-    m_map.ShowMap();
+    m_mapSection.Show();
 }
 
 void TokenPropertyController::SetAddressEditable(bool editable)
@@ -199,31 +191,24 @@ void TokenPropertyController::EnterProperty(const NeighborProperty& property)
 
 bool TokenPropertyController::hasCamera() const
 {
-    const PhotoPicker* picker = PhotoPicker::current();
-    return picker && picker->HasCamera();
-}
-
-void TokenPropertyController::ShowCutter(const QImage& picture)
-{
-    m_cutter.SetPicture(picture);
-    ui(QStringLiteral("pnlUserCUtter")).show();
+    return Pictures::HasCamera();
 }
 
 void TokenPropertyController::GetImageFromGallery()
 {
-    Pictures::FromGallery(this, [this](const QImage& picture) { ShowCutter(picture); });
+    m_cutterPanel.FromGallery();
 }
 
 void TokenPropertyController::GetImageFromCamera()
 {
-    Pictures::FromCamera(this, [this](const QImage& picture) { ShowCutter(picture); });
+    m_cutterPanel.FromCamera();
 }
 
 void TokenPropertyController::SetImageProperty(const QImage& picture)
 {
     ui(QStringLiteral("imgProperty")).setPicture(picture);
     imageSelected = !picture.isNull();
-    ui(QStringLiteral("pnlUserCUtter")).hide();
+    m_cutterPanel.Close();
 }
 
 void TokenPropertyController::LogOut()

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "images/CutterPanel.h"
 #include "images/ImageCutter.h"
 #include "location/MapController.h"
+#include "location/MapSection.h"
 #include "net/ServerConnect.h"
 #include "records/Neighbor.h"
 #include "ui/ScreenController.h"
@@ -49,13 +51,14 @@ private:
     void ShowPreregisteredAddress(const NeighborProperty& property);
     void SetAddressEditable(bool editable);
     void EnterProperty(const NeighborProperty& property);
-    void ShowCutter(const QImage& picture);
     bool hasCamera() const;
     QObject* cutterObject() { return &m_cutter; }
     QObject* mapObject() { return &m_map; }
 
     ImageCutter m_cutter;
+    CutterPanel m_cutterPanel;
     MapController m_map;
+    MapSection m_mapSection;
     // The token of the latest pre-registration check: answers for an older one are dropped.
     QString m_checkedToken;
 };

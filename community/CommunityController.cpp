@@ -3,8 +3,8 @@
 #include "community/CommunityController.h"
 
 #include "home/DashboardNotification.h"
+#include "images/Pictures.h"
 #include "net/Completion.h"
-#include "platform/PhotoPicker.h"
 #include "sharing/ExternalAddress.h"
 #include "state/AppDataConfig.h"
 #include "ui/UtilsCommon.h"
@@ -25,10 +25,6 @@ AppDataConfig& config()
 int userId()
 {
     return config().UserId();
-}
-int associationId()
-{
-    return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
 }
 
 const QStringList& tabTypes()
@@ -89,8 +85,7 @@ void CommunityController::Start()
 
 bool CommunityController::hasCamera() const
 {
-    const PhotoPicker* picker = PhotoPicker::current();
-    return picker && picker->HasCamera();
+    return Pictures::HasCamera();
 }
 
 void CommunityController::EnterList()
@@ -102,10 +97,7 @@ void CommunityController::EnterList()
 
 void CommunityController::Return()
 {
-    if (currentSection() == QLatin1String("List"))
-        LoadScene(QStringLiteral("Dashboard"));
-    else
-        EnterList();
+    ReturnThroughTop(QStringLiteral("List"), QStringLiteral("Dashboard"), [this] { EnterList(); });
 }
 
 void CommunityController::RefreshScene()
@@ -138,7 +130,7 @@ void CommunityController::GetAdviceCommunity()
     ShowLoader(QString());
     Form form;
     form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("AssociationId"), associationId());
+    form.AddField(QStringLiteral("AssociationId"), config().AssociationId());
     ServerConnect::Instance()->Post(
         QStringLiteral("GetAdviceCommunity"), form, this, [this](const RequestResult& result) { ShowAdverts(result); });
 }

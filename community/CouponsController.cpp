@@ -31,15 +31,6 @@ AppDataConfig& config()
     return *AppDataConfig::Instance();
 }
 
-int userId()
-{
-    return config().UserId();
-}
-int associationId()
-{
-    return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
-}
-
 } // namespace
 
 CouponsController::CouponsController(QObject* parent)
@@ -89,10 +80,7 @@ void CouponsController::EnterList()
 
 void CouponsController::Return()
 {
-    if (currentSection() == QLatin1String("List"))
-        LoadScene(QStringLiteral("Dashboard"));
-    else
-        EnterList();
+    ReturnThroughTop(QStringLiteral("List"), QStringLiteral("Dashboard"), [this] { EnterList(); });
 }
 
 void CouponsController::RefreshScene()
@@ -107,8 +95,8 @@ void CouponsController::GetCoupons()
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("AssociationId"), associationId());
+    form.AddField(QStringLiteral("idUser"), config().UserId());
+    form.AddField(QStringLiteral("AssociationId"), config().AssociationId());
     ServerConnect::Instance()->Post(
         QStringLiteral("GetCoupons"), form, this, [this](const RequestResult& result) { ShowCoupons(result); });
 }
@@ -223,7 +211,7 @@ void CouponsController::GetCodeHandled()
         return;
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
+    form.AddField(QStringLiteral("idUser"), config().UserId());
     form.AddField(QStringLiteral("CouponId"), currentCoupon->Id);
     ServerConnect::Instance()->Post(QStringLiteral("GetCodeCoupon"), form, this, [this](const RequestResult& result) {
         const auto envelope = AnswerCheck::Refusal(this, kTitle)(result);
@@ -257,7 +245,7 @@ void CouponsController::ShareCouponHandled(const CouponTicket& coupon)
 {
     ShareScreen(ShareText(coupon));
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
+    form.AddField(QStringLiteral("idUser"), config().UserId());
     form.AddField(QStringLiteral("CouponId"), coupon.Id);
     const int couponId = coupon.Id;
     ServerConnect::Instance()->Post(QStringLiteral("ShareCoupon"), form, this,
@@ -365,7 +353,7 @@ void CouponsController::SaveInterestHandled()
     const QString gender = ui(QStringLiteral("tglGender")).checked() ? kMale : kFemale;
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
+    form.AddField(QStringLiteral("idUser"), config().UserId());
     form.AddField(QStringLiteral("interest"), QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
     form.AddField(QStringLiteral("gender"), gender);
     ServerConnect::Instance()->Post(QStringLiteral("SaveInterest"), form, this,

@@ -17,15 +17,6 @@ AppDataConfig& config()
     return *AppDataConfig::Instance();
 }
 
-int userId()
-{
-    return config().UserId();
-}
-int associationId()
-{
-    return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
-}
-
 } // namespace
 
 DocumentsController::DocumentsController(QObject* parent)
@@ -53,10 +44,7 @@ void DocumentsController::EnterFolders()
 
 void DocumentsController::Return()
 {
-    if (currentSection() == QLatin1String("Folders"))
-        LoadScene(QStringLiteral("Dashboard"));
-    else
-        EnterFolders();
+    ReturnThroughTop(QStringLiteral("Folders"), QStringLiteral("Dashboard"), [this] { EnterFolders(); });
 }
 
 void DocumentsController::RefreshScene()
@@ -69,8 +57,8 @@ void DocumentsController::GetFolders()
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("AssociationId"), associationId());
+    form.AddField(QStringLiteral("idUser"), config().UserId());
+    form.AddField(QStringLiteral("AssociationId"), config().AssociationId());
     ServerConnect::Instance()->Post(QStringLiteral("GetDocumentInFolder"), form, this,
         [this](const RequestResult& result) { ShowFolders(result); });
 }
@@ -131,8 +119,8 @@ void DocumentsController::CreateFolderHandled()
         return;
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("AssociationId"), associationId());
+    form.AddField(QStringLiteral("idUser"), config().UserId());
+    form.AddField(QStringLiteral("AssociationId"), config().AssociationId());
     form.AddField(QStringLiteral("NameFolder"), name);
     form.AddField(QStringLiteral("FolderId"), QStringLiteral("0"));
     ServerConnect::Instance()->Post(

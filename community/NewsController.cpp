@@ -3,7 +3,6 @@
 #include "home/DashboardNotification.h"
 #include "images/Pictures.h"
 #include "net/Completion.h"
-#include "platform/PhotoPicker.h"
 #include "state/AppDataConfig.h"
 #include "ui/UtilsCommon.h"
 
@@ -93,8 +92,7 @@ bool NewsController::CanPublish(const QStringList& roles)
 
 bool NewsController::hasCamera() const
 {
-    const PhotoPicker* picker = PhotoPicker::current();
-    return picker && picker->HasCamera();
+    return Pictures::HasCamera();
 }
 
 void NewsController::Return()

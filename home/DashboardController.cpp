@@ -5,7 +5,6 @@
 #include "images/Pictures.h"
 #include "images/ProfilePictureUpload.h"
 #include "net/Completion.h"
-#include "platform/PhotoPicker.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 #include "state/Logging.h"
@@ -58,7 +57,8 @@ QString RolesText(const QStringList& roles)
 
 DashboardController::DashboardController(QObject* parent)
     : ScreenController(parent), secondsCodeProfile(Settings::current().profileCodeSeconds), m_properties(this),
-      m_menu(this), m_qr(this), m_cutter(this)
+      m_menu(this), m_qr(this), m_cutter(this),
+      m_cutterPanel(*this, m_cutter, QStringLiteral("pnlUserCUtter"))
 {
     DefineSection(QStringLiteral("Main"), {});
     DefineSection(QStringLiteral("AccessCodeProfile"), {QStringLiteral("pnlAccessCodeProfile")});
@@ -74,10 +74,7 @@ DashboardController::DashboardController(QObject* parent)
         if (typeEncodeQR == 0)
             ui(QStringLiteral("qrProfile")).setPicture(picture);
     });
-    connect(&m_cutter, &ImageCutter::onImageCutHandled, this, [this](Widget* target) {
-        if (target)
-            UploadImageUser(target->picture());
-    });
+    m_cutterPanel.OnCut([this](const QImage& picture) { UploadImageUser(picture); });
 }
 
 void DashboardController::Start()
@@ -273,24 +270,17 @@ void DashboardController::CloseInfo()
 
 bool DashboardController::hasCamera() const
 {
-    const PhotoPicker* picker = PhotoPicker::current();
-    return picker && picker->HasCamera();
+    return Pictures::HasCamera();
 }
 
 void DashboardController::GetImageFromGallery()
 {
-    Pictures::FromGallery(this, [this](const QImage& picture) {
-        m_cutter.SetPicture(picture);
-        ui(QStringLiteral("pnlUserCUtter")).show();
-    });
+    m_cutterPanel.FromGallery();
 }
 
 void DashboardController::GetImageFromCamera()
 {
-    Pictures::FromCamera(this, [this](const QImage& picture) {
-        m_cutter.SetPicture(picture);
-        ui(QStringLiteral("pnlUserCUtter")).show();
-    });
+    m_cutterPanel.FromCamera();
 }
 
 void DashboardController::UploadImageUser(const QImage& picture)
@@ -300,7 +290,7 @@ void DashboardController::UploadImageUser(const QImage& picture)
             ui(QStringLiteral("imgProfile")).setPicture(picture);
             ui(QStringLiteral("imgProfileMenu")).setPicture(picture);
         }
-        ui(QStringLiteral("pnlUserCUtter")).hide();
+        m_cutterPanel.Close();
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "images/CutterPanel.h"
 #include "images/ImageCutter.h"
 #include "qr/QRProController.h"
 #include "records/Neighbor.h"
@@ -71,6 +72,7 @@ private:
     MenuController m_menu;
     QRProController m_qr;
     ImageCutter m_cutter;
+    CutterPanel m_cutterPanel;
     quint64 m_countdownRun = 0;
 };
 

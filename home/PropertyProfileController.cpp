@@ -6,7 +6,6 @@
 #include "images/ImagesLog.h"
 #include "images/Pictures.h"
 #include "net/Completion.h"
-#include "platform/PhotoPicker.h"
 #include "state/AppDataConfig.h"
 #include "ui/UtilsCommon.h"
 
@@ -19,7 +18,6 @@ AppDataConfig& config()
     return *AppDataConfig::Instance();
 }
 
-const QString kCutterPanel = QStringLiteral("pnlUserCutter");
 const char* const kRequiredInputs[] = { "txtAlias", "txtNumExt", "txtStreet", "txtZipCode" };
 
 } // namespace
@@ -27,7 +25,9 @@ const char* const kRequiredInputs[] = { "txtAlias", "txtNumExt", "txtStreet", "t
 PropertyProfileController::PropertyProfileController(QObject* parent)
     : ScreenController(parent)
     , m_cutter(this)
+    , m_cutterPanel(*this, m_cutter, QStringLiteral("pnlUserCutter"))
     , m_map(this)
+    , m_mapSection(*this, m_map, QStringLiteral("Map"), QStringLiteral("pnlMain"))
     , m_subtokens(this)
 {
     DefineSection(QStringLiteral("Main"), { QStringLiteral("pnlMain"), QStringLiteral("pnlProfile") });
@@ -39,16 +39,8 @@ PropertyProfileController::PropertyProfileController(QObject* parent)
     for (const char* panel : { "pnlSubtoken", "pnlSubtokenForm", "pnlDeleteSubtoken", "pnlUserCutter" })
         ui(QString::fromLatin1(panel)).hide();
     ui(QStringLiteral("dplTypeSubtoken")).setOptions(SubtokenTypes());
-    m_map.setPnlMain(&ui(QStringLiteral("pnlMain")));
-    connect(&m_cutter, &ImageCutter::onImageCutHandled, this, [this](Widget* target) {
-        if (target)
-            SetImageProperty(target->picture());
-    });
-    // The location panel closes itself; the form is then the current section again.
-    connect(m_map.panel(), &Widget::changed, this, [this] {
-        if (!m_map.panel()->shown() && currentSection() == QLatin1String("Map"))
-            SetPanel(QStringLiteral("Main"));
-    });
+    m_mapSection.Wire([this] { SetPanel(QStringLiteral("Main")); });
+    m_cutterPanel.OnCut([this](const QImage& picture) { SetImageProperty(picture); });
 }
 
 void PropertyProfileController::Start()
@@ -105,8 +97,8 @@ void PropertyProfileController::SetPanel(const QString& name)
 void PropertyProfileController::Return()
 {
     // An open cropper closes first: the picture is not taken.
-    if (ui(kCutterPanel).shown()) {
-        ui(kCutterPanel).hide();
+    if (m_cutterPanel.IsOpen()) {
+        m_cutterPanel.Close();
         return;
     }
     const QString section = currentSection();
@@ -123,8 +115,7 @@ void PropertyProfileController::Return()
 void PropertyProfileController::ViewMap()
 {
     SetPanel(QStringLiteral("Map"));
-    m_map.setPnlMain(&ui(QStringLiteral("pnlMain")));
-    m_map.ShowMap();
+    m_mapSection.Show();
 }
 
 Form PropertyProfileController::PropertyForm()
@@ -181,24 +172,17 @@ void PropertyProfileController::UpdatePropertyAnswer(const RequestResult& result
 
 bool PropertyProfileController::hasCamera() const
 {
-    const PhotoPicker* picker = PhotoPicker::current();
-    return picker && picker->HasCamera();
-}
-
-void PropertyProfileController::ShowCutter(const QImage& picture)
-{
-    m_cutter.SetPicture(picture);
-    ui(kCutterPanel).show();
+    return Pictures::HasCamera();
 }
 
 void PropertyProfileController::GetImageFromGallery()
 {
-    Pictures::FromGallery(this, [this](const QImage& picture) { ShowCutter(picture); });
+    m_cutterPanel.FromGallery();
 }
 
 void PropertyProfileController::GetImageFromCamera()
 {
-    Pictures::FromCamera(this, [this](const QImage& picture) { ShowCutter(picture); });
+    m_cutterPanel.FromCamera();
 }
 
 void PropertyProfileController::SetImageProperty(const QImage& picture)
@@ -207,7 +191,7 @@ void PropertyProfileController::SetImageProperty(const QImage& picture)
         << QStringLiteral("Image property: w: %1 h: %2").arg(picture.width()).arg(picture.height());
     ui(QStringLiteral("imgProperty")).setPicture(picture);
     imageSelected = !picture.isNull();
-    ui(kCutterPanel).hide();
+    m_cutterPanel.Close();
 }
 
 } // namespace velmora

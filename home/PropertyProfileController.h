@@ -1,8 +1,10 @@
 #pragma once
 
 #include "home/SubtokenRecords.h"
+#include "images/CutterPanel.h"
 #include "images/ImageCutter.h"
 #include "location/MapController.h"
+#include "location/MapSection.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 
@@ -78,7 +80,6 @@ private:
     void PlaceMap(const NeighborProperty& property);
     Form PropertyForm();
     void UpdatePropertyAnswer(const RequestResult& result);
-    void ShowCutter(const QImage& picture);
     Form SubtokenForm() const;
     // Posts one subtoken request; on success with a list, shows it, returns to the list and,
     // when `done` is not empty, says so.
@@ -91,7 +92,9 @@ private:
     QObject* subtokensObject() { return &m_subtokens; }
 
     ImageCutter m_cutter;
+    CutterPanel m_cutterPanel;
     MapController m_map;
+    MapSection m_mapSection;
     ListModel m_subtokens;
 };
 

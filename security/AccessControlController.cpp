@@ -4,7 +4,6 @@
 #include "net/Completion.h"
 #include "platform/NativeDialog.h"
 #include "platform/CameraFeed.h"
-#include "platform/PhotoPicker.h"
 #include "platform/ScreenCapture.h"
 #include "platform/ShareService.h"
 #include "security/ScannerController.h"
@@ -422,8 +421,7 @@ void AccessControlController::CompleteListAuthorizedPersonHandled()
 
 bool AccessControlController::hasCamera() const
 {
-    const PhotoPicker* picker = PhotoPicker::current();
-    return picker && picker->HasCamera();
+    return Pictures::HasCamera();
 }
 
 void AccessControlController::TakePermanentPhoto(const QString& slot)

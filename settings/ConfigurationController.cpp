@@ -3,7 +3,6 @@
 #include "images/Pictures.h"
 #include "images/ProfilePictureUpload.h"
 #include "net/Completion.h"
-#include "platform/PhotoPicker.h"
 #include "sharing/ExternalAddress.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
@@ -55,6 +54,7 @@ ConfigurationController::ConfigurationController(QObject* parent)
     , m_moreInfo(this)
     , m_qr(this)
     , m_cutter(this)
+    , m_cutterPanel(*this, m_cutter, QStringLiteral("pnlUserCutter"))
 {
     DefineSection(QStringLiteral("Configuration"), {});
     for (const auto& [section, panel] : kSections)
@@ -72,10 +72,7 @@ void ConfigurationController::Start()
     connect(&m_qr, &QRProController::onQREncodeFinished, this, &ConfigurationController::OnQrFinished);
     counters.fill(0);
     ui(QStringLiteral("lblVersion")).setText(QStringLiteral("Versión ") + (isIos ? iosVersion : androidVersion));
-    connect(&m_cutter, &ImageCutter::onImageCutHandled, this, [this](Widget* target) {
-        if (target)
-            UploadImageUser(target->picture());
-    });
+    m_cutterPanel.OnCut([this](const QImage& picture) { UploadImageUser(picture); });
     SetPanel(QStringLiteral("Configuration"));
     FillProfileSummary();
     m_qr.Open();
@@ -165,24 +162,17 @@ void ConfigurationController::ViewPrivacy()
 
 bool ConfigurationController::hasCamera() const
 {
-    const PhotoPicker* picker = PhotoPicker::current();
-    return picker && picker->HasCamera();
+    return Pictures::HasCamera();
 }
 
 void ConfigurationController::GetImageFromGallery()
 {
-    Pictures::FromGallery(this, [this](const QImage& picture) {
-        m_cutter.SetPicture(picture);
-        ui(QStringLiteral("pnlUserCutter")).show();
-    });
+    m_cutterPanel.FromGallery();
 }
 
 void ConfigurationController::GetImageFromCamera()
 {
-    Pictures::FromCamera(this, [this](const QImage& picture) {
-        m_cutter.SetPicture(picture);
-        ui(QStringLiteral("pnlUserCutter")).show();
-    });
+    m_cutterPanel.FromCamera();
 }
 
 void ConfigurationController::UploadImageUser(const QImage& picture)
@@ -190,7 +180,7 @@ void ConfigurationController::UploadImageUser(const QImage& picture)
     UploadProfilePicture(this, picture, [this, picture](bool stored) {
         if (stored)
             ui(QStringLiteral("imgProfile")).setPicture(picture);
-        ui(QStringLiteral("pnlUserCutter")).hide();
+        m_cutterPanel.Close();
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "images/CutterPanel.h"
 #include "images/ImageCutter.h"
 #include "qr/QRProController.h"
 #include "records/Neighbor.h"
@@ -152,6 +153,7 @@ private:
     ListModel m_moreInfo;
     QRProController m_qr;
     ImageCutter m_cutter;
+    CutterPanel m_cutterPanel;
 };
 
 } // namespace velmora

@@ -61,4 +61,10 @@ void FromCamera(QObject* owner, std::function<void(const QImage&)> onPicture)
     acquire(Source::Camera, owner, std::move(onPicture));
 }
 
+bool HasCamera()
+{
+    const PhotoPicker* picker = PhotoPicker::current();
+    return picker && picker->HasCamera();
+}
+
 } // namespace velmora::Pictures

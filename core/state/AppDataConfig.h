@@ -27,6 +27,7 @@ public:
     // The ids the forms carry: 0 when nobody is logged in or no property is selected.
     int UserId() const { return CurrentProfileUser ? CurrentProfileUser->Id : 0; }
     int PropertyId() const { return CurrentProperty ? CurrentProperty->Id : 0; }
+    int AssociationId() const { return CurrentProperty ? CurrentProperty->Association().Id : 0; }
     QString UrlWeb;
     QString InternalSection;
     int maxThumbnailSize = 1024;

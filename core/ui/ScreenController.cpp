@@ -12,6 +12,15 @@ void ScreenController::DefineSection(const QString& section, const QStringList& 
     m_sections.insert(section, panels);
 }
 
+void ScreenController::ReturnThroughTop(
+    const QString& top, const QString& parentScreen, const std::function<void()>& enterTop)
+{
+    if (m_currentSection == top)
+        LoadScene(parentScreen);
+    else
+        enterTop();
+}
+
 void ScreenController::SetPanel(const QString& name)
 {
     const QStringList target = m_sections.value(name);

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace velmora {
 
 // The base of every screen's controller: its named widgets, its alert and loader, and its
@@ -61,6 +63,9 @@ signals:
 
 protected:
     void DefineSection(const QString& section, const QStringList& panels);
+    // The back action of a screen whose sections all hang from `top`: from `top` it opens
+    // `parentScreen`, from any other section `enterTop` brings the top section back.
+    void ReturnThroughTop(const QString& top, const QString& parentScreen, const std::function<void()>& enterTop);
 
 private:
     QObject* uiObject() { return &m_ui; }

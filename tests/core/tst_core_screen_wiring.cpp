@@ -1,0 +1,130 @@
+// The pieces that wire a screen's cropper and location panel: pictures from the gallery or the
+// camera open the cropper, each cut reaches the screen, and the location panel hands the form
+// back when it closes itself.
+
+#include "TestDoubles.h"
+#include "TestEnvironment.h"
+
+#include "images/CutterPanel.h"
+#include "images/ImageCutter.h"
+#include "images/Pictures.h"
+#include "location/MapController.h"
+#include "location/MapSection.h"
+#include "ui/ScreenController.h"
+
+#include <QtTest>
+
+using namespace velmora;
+
+namespace {
+
+// A form screen with a cropper and a location panel, wired as the property forms wire them.
+class FormScreen : public ScreenController {
+public:
+    FormScreen()
+    {
+        DefineSection(QStringLiteral("Main"), { QStringLiteral("pnlMain"), QStringLiteral("pnlForm") });
+        DefineSection(QStringLiteral("Map"), { QStringLiteral("pnlForm") });
+        DefineSection(QStringLiteral("Other"), {});
+        ui(QStringLiteral("pnlCutter")).hide();
+        mapSection.Wire([this] {
+            ++backToForm;
+            SetPanel(QStringLiteral("Main"));
+        });
+        cutterPanel.OnCut([this](const QImage& picture) { cuts.append(picture); });
+        SetPanel(QStringLiteral("Main"));
+    }
+
+    ImageCutter cutter { this };
+    CutterPanel cutterPanel { *this, cutter, QStringLiteral("pnlCutter") };
+    MapController map { this };
+    MapSection mapSection { *this, map, QStringLiteral("Map"), QStringLiteral("pnlMain") };
+    QList<QImage> cuts;
+    int backToForm = 0;
+};
+
+} // namespace
+
+class TestScreenWiring : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { test::freshRun(); }
+
+    void aPictureOpensTheCropperWithIt()
+    {
+        test::CameraDouble camera;
+        camera.next = test::aPhoto(Qt::darkCyan, QSize(300, 200));
+        FormScreen screen;
+        screen.cutterPanel.FromCamera();
+        QVERIFY(screen.cutterPanel.IsOpen());
+        QVERIFY(screen.ui(QStringLiteral("pnlCutter")).shown());
+        QCOMPARE(screen.cutter.uTexture()->picture().size(), QSize(300, 200));
+
+        screen.cutterPanel.Close();
+        QVERIFY(!screen.ui(QStringLiteral("pnlCutter")).shown());
+    }
+
+    void aFailedPictureLeavesTheCropperClosed()
+    {
+        test::CameraDouble camera; // its gallery always fails
+        FormScreen screen;
+        screen.cutterPanel.FromGallery();
+        QVERIFY(!screen.cutterPanel.IsOpen());
+        camera.next = QImage();
+        screen.cutterPanel.FromCamera();
+        QVERIFY(!screen.cutterPanel.IsOpen());
+    }
+
+    void eachCutReachesTheScreen()
+    {
+        FormScreen screen;
+        screen.cutter.SetPicture(test::aPhoto(Qt::darkCyan, QSize(200, 200)));
+        screen.cutter.setDisplaySize(200, 200);
+        screen.cutter.CutImage();
+        QCOMPARE(screen.cuts.size(), 1);
+        QVERIFY(!screen.cuts.first().isNull());
+        QCOMPARE(screen.cuts.first(), screen.cutter.targetTexture()->picture());
+
+        emit screen.cutter.onImageCutHandled(nullptr); // a cut that names no picture
+        QCOMPARE(screen.cuts.size(), 1);
+    }
+
+    void theCameraIsThePickersSay()
+    {
+        QVERIFY(!Pictures::HasCamera()); // no picture service installed
+        test::CameraDouble camera;
+        QVERIFY(Pictures::HasCamera());
+    }
+
+    void theLocationPanelHandsTheFormBackWhenItCloses()
+    {
+        FormScreen screen;
+        QCOMPARE(screen.map.pnlMain(), &screen.ui(QStringLiteral("pnlMain")));
+
+        screen.SetPanel(QStringLiteral("Map"));
+        screen.mapSection.Show();
+        QVERIFY(screen.map.panel()->shown());
+        QVERIFY(!screen.ui(QStringLiteral("pnlMain")).shown());
+
+        screen.map.UseUbication();
+        QVERIFY(!screen.map.panel()->shown());
+        QVERIFY(screen.ui(QStringLiteral("pnlMain")).shown());
+        QCOMPARE(screen.backToForm, 1);
+        QCOMPARE(screen.currentSection(), QStringLiteral("Main"));
+    }
+
+    void aPanelClosedOutsideItsSectionLeavesTheScreenWhereItIs()
+    {
+        FormScreen screen;
+        screen.SetPanel(QStringLiteral("Map"));
+        screen.mapSection.Show();
+        screen.SetPanel(QStringLiteral("Other"));
+        screen.map.CancelSelectUbication();
+        QCOMPARE(screen.backToForm, 0);
+        QCOMPARE(screen.currentSection(), QStringLiteral("Other"));
+    }
+};
+
+QTEST_MAIN(TestScreenWiring)
+#include "tst_core_screen_wiring.moc"
