@@ -45,7 +45,7 @@ inline int propertyId()
 }
 inline int associationId()
 {
-    return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
+    return config().AssociationId();
 }
 
 // Whether the logged-in user holds `role` on the selected property.
