@@ -22,6 +22,7 @@
 #include "time/LocalZone.h"
 
 #include <QCommandLineParser>
+#include <QFontDatabase>
 #include <QNetworkAccessManager>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -30,6 +31,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 using namespace velmora;
 
@@ -64,6 +66,17 @@ void checkCipherAfterFirstFrame(QQuickWindow* window)
     }, Qt::SingleShotConnection);
 }
 
+// Reading the system's fonts (the font configuration files and the list of faces) is the
+// largest piece of work of the first frame that needs none of the rest, and it would wait for
+// the first text the login lays out, on the interface thread, after the views are loaded. Read
+// on a thread of its own from the start, it runs while the interface thread waits for the QML
+// engine's loader; the font database is shared and locked, so the first text then finds it
+// read, or waits for the read already under way. Joined when main ends.
+std::jthread readFontsAhead()
+{
+    return std::jthread([] { (void)QFontDatabase::families(); });
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -91,6 +104,7 @@ int main(int argc, char* argv[])
     QString error;
     if (!Settings::current().applyOptions(parser, &error))
         return fail(error, 2);
+    const std::jthread fontsRead = readFontsAhead();
     const bool checksRun = parser.isSet(selfTest) || parser.isSet(tour);
     if (checksRun && !PreferenceCipher::LoadProviders(&error))
         return fail(error, 1);
