@@ -2,6 +2,7 @@
 
 #include "money/FinancesController.h"
 
+#include "images/Pictures.h"
 #include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
@@ -74,7 +75,7 @@ void FinancesController::TakePicture(bool fromCamera)
         m_cutter.SetPicture(picture);
         ui(S("pnlCutter")).show();
     };
-    takePicture(this, fromCamera, crop);
+    Pictures::Take(this, fromCamera, crop);
 }
 
 void FinancesController::GetImageFromGallery()

@@ -4,6 +4,7 @@
 
 #include "money/PaymentsController.h"
 
+#include "images/Pictures.h"
 #include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
@@ -42,7 +43,7 @@ void PaymentsController::TakeReceipt(bool fromCamera, bool partial)
         m_cutter.SetPicture(picture);
         ui(S("pnlCutter")).show();
     };
-    takePicture(this, fromCamera, crop);
+    Pictures::Take(this, fromCamera, crop);
 }
 
 void PaymentsController::GetImageFromGallery()

@@ -4,6 +4,7 @@
 
 #include "money/PaymentsController.h"
 
+#include "images/Pictures.h"
 #include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
@@ -208,7 +209,7 @@ void PaymentsController::GetImageFromCameraServices()
 
 void PaymentsController::TakeServicePicture(bool fromCamera)
 {
-    takePicture(this, fromCamera, [this](const QImage& picture) { ui(S("imgCurrentService")).setPicture(picture); });
+    Pictures::Take(this, fromCamera, [this](const QImage& picture) { ui(S("imgCurrentService")).setPicture(picture); });
 }
 
 void PaymentsController::SaveRegisterServiceHandled()

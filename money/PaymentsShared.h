@@ -3,7 +3,6 @@
 // The small helpers that the payments and finances controllers' section files share. Internal
 // to money/: the screens' public headers do not include it.
 
-#include "images/Pictures.h"
 #include "json/Json.h"
 #include "json/JsonList.h"
 #include "money/PaymentsController.h"
@@ -13,11 +12,9 @@
 #include "state/AppDataConfig.h"
 
 #include <QDate>
-#include <QImage>
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -130,15 +127,6 @@ inline std::shared_ptr<PaymentUser> chargeAt(const std::vector<StatementMonth>& 
     if (!shown || row < 0 || row >= shown->charges.size())
         return nullptr;
     return shown->charges.at(row);
-}
-
-// One picture from the camera or the gallery, handed to onPicture (see Pictures).
-inline void takePicture(QObject* owner, bool fromCamera, std::function<void(const QImage&)> onPicture)
-{
-    if (fromCamera)
-        Pictures::FromCamera(owner, std::move(onPicture));
-    else
-        Pictures::FromGallery(owner, std::move(onPicture));
 }
 
 } // namespace velmora::payments

@@ -183,10 +183,7 @@ void ConfigurationController::TakePhoto(const QString& slot, bool fromCamera)
     if (!photoSlots.contains(slot))
         return;
     const auto into = [this, slot](const QImage& picture) { ui(slot).setPicture(picture); };
-    if (fromCamera)
-        Pictures::FromCamera(this, into);
-    else
-        Pictures::FromGallery(this, into);
+    Pictures::Take(this, fromCamera, into);
 }
 
 Form ConfigurationController::HouseholdForm() const

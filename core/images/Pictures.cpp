@@ -61,6 +61,11 @@ void FromCamera(QObject* owner, std::function<void(const QImage&)> onPicture)
     acquire(Source::Camera, owner, std::move(onPicture));
 }
 
+void Take(QObject* owner, bool fromCamera, std::function<void(const QImage&)> onPicture)
+{
+    acquire(fromCamera ? Source::Camera : Source::Gallery, owner, std::move(onPicture));
+}
+
 bool HasCamera()
 {
     const PhotoPicker* picker = PhotoPicker::current();

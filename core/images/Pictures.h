@@ -18,6 +18,8 @@ namespace velmora {
 namespace Pictures {
 void FromGallery(QObject* owner, std::function<void(const QImage&)> onPicture);
 void FromCamera(QObject* owner, std::function<void(const QImage&)> onPicture);
+// From the camera when `fromCamera`, else from the gallery.
+void Take(QObject* owner, bool fromCamera, std::function<void(const QImage&)> onPicture);
 // Whether the installed PhotoPicker can take a picture with a camera (none installed: no).
 bool HasCamera();
 } // namespace Pictures
