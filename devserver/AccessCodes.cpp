@@ -1,4 +1,5 @@
 #include "AccessCodes.h"
+#include "ServerTime.h"
 
 #include <QDateTime>
 
@@ -33,7 +34,7 @@ QString random()
 
 QString wallClockNow()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return ServerTime::now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
 namespace {
@@ -66,7 +67,7 @@ QString validSinceFor(const QDateTime& now, int profileSeconds)
 
 bool isTaken(Database::Session& s, const QString& code, int profileSeconds)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = ServerTime::nowUtc();
     return takenByProfile(s, code, validSinceFor(now, profileSeconds)) || takenByVisit(s, code, wallClockNow());
 }
 
@@ -83,7 +84,7 @@ QString freeCode(Database::Session& s, int profileSeconds)
 QString issue(Database::Session& s, qint64 userId, std::optional<qint64> propertyId, int validitySeconds)
 {
     // Whole seconds, as every timestamp column holds them ("yyyy-MM-ddTHH:mm:ssZ").
-    QDateTime now = QDateTime::currentDateTimeUtc();
+    QDateTime now = ServerTime::nowUtc();
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
     const QString issuedAt = now.toString(Qt::ISODate);
     const QString validSince = validSinceFor(now, validitySeconds);

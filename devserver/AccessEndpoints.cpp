@@ -7,6 +7,7 @@
 #include "Schema.h"
 #include "ServerContext.h"
 #include "VisitCodes.h"
+#include "ServerTime.h"
 
 #include <QDateTime>
 
@@ -230,7 +231,7 @@ void addAccessEndpoints(ApiRegistry& api)
         if (description.isEmpty())
             throw Refusal::warning(QStringLiteral("Debes seleccionar que tipo de entrega estas esperando"));
         const QString endOfDay =
-            QDateTime(QDate::currentDate(), QTime(23, 59, 59)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+            QDateTime(ServerTime::today(), QTime(23, 59, 59)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
         qint64 noticeId = 0;
         {
             Transaction tx(s);

@@ -1,6 +1,7 @@
 #include "AssociationMembers.h"
 
 #include "ApiRequest.h"
+#include "ServerTime.h"
 
 #include <QDateTime>
 
@@ -53,7 +54,7 @@ qint64 associationOfProperty(Database::Session& s, qint64 propertyId)
 
 QString wallClockNow()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return ServerTime::now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
 } // namespace velmora::devserver::AssociationMembers

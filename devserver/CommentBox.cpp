@@ -4,6 +4,7 @@
 #include "DemoPictures.h"
 #include "SeedData.h"
 #include "VisitCodes.h"
+#include "ServerTime.h"
 
 #include <QDateTime>
 
@@ -287,7 +288,7 @@ void seedCommentBoxDemoData(Database::Session& s, const SeedOptions&)
     if (!association.step())
         return;
     const qint64 lasPalmas = association.integer(0);
-    QDateTime now = QDateTime::currentDateTimeUtc();
+    QDateTime now = ServerTime::nowUtc();
     now = now.addMSecs(-now.time().msec());
     const auto utc = [&](qint64 minutesAgo) { return now.addSecs(-60 * minutesAgo).toString(Qt::ISODate); };
 

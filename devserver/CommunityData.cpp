@@ -3,6 +3,7 @@
 #include "Accounts.h"
 #include "DemoPictures.h"
 #include "Schema.h"
+#include "ServerTime.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -303,7 +304,7 @@ void seedCommunityDemoData(Database::Session& s, const SeedOptions&)
         if (st.step())
             return;
     }
-    QDateTime now = QDateTime::currentDateTimeUtc();
+    QDateTime now = ServerTime::nowUtc();
     now = now.addMSecs(-now.time().msec());
     const auto ago = [&](qint64 hours) { return now.addSecs(-3600 * hours).toString(Qt::ISODate); };
 

@@ -3,6 +3,7 @@
 
 #include "DemoPictures.h"
 #include "SeedData.h"
+#include "ServerTime.h"
 
 #include <QDateTime>
 
@@ -193,7 +194,7 @@ bool isEmpty(Database::Session& s, const char* countSql)
 
 void seedCommunityVotingAndFacilitiesDemoData(Database::Session& s, const SeedOptions&)
 {
-    QDateTime now = QDateTime::currentDateTime();
+    QDateTime now = ServerTime::now();
     now = now.addMSecs(-now.time().msec());
     // A database brought up again from an older version keeps the polls and bookings it has.
     if (isEmpty(s, "SELECT COUNT(*) FROM polls"))

@@ -11,6 +11,7 @@
 #include "ServerContext.h"
 
 #include "community/CouponRecords.h"
+#include "ServerTime.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -63,7 +64,7 @@ bool hasPropertyUpToDate(Database::Session& s, qint64 userId, qint64 association
 bool expired(const CouponRow& coupon)
 {
     const auto finish = json::parseDateTime(coupon.finishDate);
-    return finish && finish->isValid() && *finish < QDateTime::currentDateTimeUtc();
+    return finish && finish->isValid() && *finish < ServerTime::nowUtc();
 }
 
 QString newCode(Database::Session& s, qint64 couponId)
@@ -247,7 +248,7 @@ void seedCouponDemoData(Database::Session& s, const SeedOptions&)
         if (st.step())
             return; // seeded already
     }
-    QDateTime now = QDateTime::currentDateTimeUtc();
+    QDateTime now = ServerTime::nowUtc();
     now = now.addMSecs(-now.time().msec());
     struct DemoCoupon {
         const char* title;

@@ -5,6 +5,7 @@
 #include "Media.h"
 #include "Payments.h"
 #include "ServerContext.h"
+#include "ServerTime.h"
 
 #include <cmath>
 
@@ -56,7 +57,7 @@ ResponseAPI getFinances(ApiRequest& req)
     const qint64 associationId = readableAssociation(req, s);
     const QDate month = readMonth(req);
     const MediaStore& media = req.context().media;
-    Payments::refreshAllFinancialStatuses(s, QDateTime::currentDateTimeUtc().date());
+    Payments::refreshAllFinancialStatuses(s, ServerTime::todayUtc());
     ResponseAPI reply = Envelope::success(QStringLiteral("Finanzas de la asociación"));
     Envelope::addJson(reply, QStringLiteral("Finances"), Finances::publicFinances(s, associationId, month, media));
     Envelope::addJson(reply, QStringLiteral("Types"), JsonList<PurchaseAssocType>(Finances::purchaseTypes(s, associationId)));

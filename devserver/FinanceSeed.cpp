@@ -1,6 +1,7 @@
 #include "Finances.h"
 #include "PasswordHash.h"
 #include "Payments.h"
+#include "ServerTime.h"
 
 #include <QDateTime>
 
@@ -100,7 +101,7 @@ void seedFinanceDemoData(Database::Session& s, const SeedOptions& options)
     const qint64 duesId = dues.integer(0);
     const qint64 duesCents = dues.integer(1);
 
-    const QDate today = QDateTime::currentDateTimeUtc().date();
+    const QDate today = ServerTime::todayUtc();
     const QDate current(today.year(), today.month(), 1);
     for (const DemoHome& home : kHomes)
         addHome(s, options.demoPassword, *palmas, duesId, duesCents, home, current);

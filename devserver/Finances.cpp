@@ -2,6 +2,7 @@
 
 #include "Accounts.h"
 #include "Payments.h"
+#include "ServerTime.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -229,7 +230,7 @@ QList<qint64> homes(Database::Session& s, qint64 associationId)
 PublicFinances publicFinances(Database::Session& s, qint64 associationId, QDate month, const MediaStore& media)
 {
     PublicFinances f;
-    f.ConsultationDate = QDateTime::currentDateTimeUtc();
+    f.ConsultationDate = ServerTime::nowUtc();
     f.MonthPay = month.month();
     f.YearPay = month.year();
     f.CurrentAmount = Payments::fromCents(incomeCents(s, associationId, month, true) - expenseCentsBefore(s, associationId, month));

@@ -12,6 +12,7 @@
 #include "Schema.h"
 #include "ServerContext.h"
 #include "VisitCodes.h"
+#include "ServerTime.h"
 
 #include <QDateTime>
 
@@ -263,7 +264,7 @@ std::optional<NeighborProperty> residentProperty(Database::Session& s, qint64 us
 
 QString endOfToday()
 {
-    return QDateTime(QDate::currentDate(), QTime(23, 59, 59)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return QDateTime(ServerTime::today(), QTime(23, 59, 59)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
 JsonList<VisitCodeVigilant> present(QList<VisitCodeVigilant> list)
@@ -324,7 +325,7 @@ void addGuardEndpoints(ApiRegistry& api)
         Statement st = s.prepare("SELECT id, COALESCE(access_code_date, ''), access_code_property_id FROM users"
                                  " WHERE access_code = ?1 ORDER BY access_code_date DESC");
         st.bind(1, code);
-        const QString validSince = QDateTime::currentDateTimeUtc()
+        const QString validSince = ServerTime::nowUtc()
                                        .addSecs(-qint64(req.context().profileCodeSeconds))
                                        .toString(Qt::ISODate);
         while (st.step()) {

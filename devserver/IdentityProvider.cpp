@@ -4,6 +4,7 @@
 #include "Log.h"
 #include "PasswordHash.h"
 #include "SeedData.h"
+#include "ServerTime.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -55,7 +56,7 @@ Store& store()
     return s;
 }
 
-qint64 now() { return QDateTime::currentSecsSinceEpoch(); }
+qint64 now() { return ServerTime::secsSinceEpoch(); }
 
 QString randomText()
 {

@@ -91,8 +91,13 @@ CommandLine parseServe(const QStringList& arguments)
                        "further failure (default %1).")
             .arg(ServeOptions().loginDelayMs),
         QStringLiteral("N"));
+    const QCommandLineOption today(
+        QStringLiteral("today"),
+        QStringLiteral("Run as if today were this day (YYYY-MM-DD; the time of day stays the machine's): the demo "
+                       "data is seeded around it and due dates, codes and bookings are judged on it."),
+        QStringLiteral("date"));
     p.addOptions({help, port, db, media, reset, prefsKey, demoPassword, profileCodeSeconds, quiet, requestDeadline,
-                  perAddress, throttleBase});
+                  perAddress, throttleBase, today});
     p.addPositionalArgument(QStringLiteral("push"), QStringLiteral("Queue a push notification and exit (see below)."),
                             QStringLiteral("[push ...]"));
 
@@ -137,6 +142,11 @@ CommandLine parseServe(const QStringList& arguments)
         *target = p.value(*option).toInt(&ok);
         if (!ok || *target <= 0)
             return exitWith(2, QStringLiteral("--%1 needs a whole number above 0\n").arg(option->names().first()));
+    }
+    if (p.isSet(today)) {
+        c.serve.today = QDate::fromString(p.value(today), Qt::ISODate);
+        if (!c.serve.today.isValid())
+            return exitWith(2, QStringLiteral("--today needs a day as YYYY-MM-DD\n"));
     }
     return c;
 }

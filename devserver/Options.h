@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +10,7 @@ namespace velmora::devserver {
 
 // velmora-devserver [--port N] [--db PATH] [--media DIR] [--reset] [--prefs-key KEY] [--demo-password P]
 //                   [--profile-code-seconds N] [--quiet] [--request-deadline-ms N]
-//                   [--connections-per-address N] [--login-delay-ms N]
+//                   [--connections-per-address N] [--login-delay-ms N] [--today YYYY-MM-DD]
 struct ServeOptions {
     int port = 8787;
     QString dbPath;
@@ -22,6 +23,7 @@ struct ServeOptions {
     int requestDeadlineMs = 10000;   // --request-deadline-ms: a whole request, headers and body
     int connectionsPerAddress = 96;  // --connections-per-address
     int loginDelayMs = 1000;         // --login-delay-ms: the first wait of the failed-login throttle
+    QDate today;                     // --today: the day the server takes for today; invalid: the machine's
 };
 
 // velmora-devserver push [--db PATH] (--user EMAIL | --user-id N) --title T [--body B] [--data JSON]

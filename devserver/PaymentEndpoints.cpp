@@ -6,6 +6,7 @@
 #include "Payments.h"
 #include "Schema.h"
 #include "ServerContext.h"
+#include "ServerTime.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -20,7 +21,7 @@ const QStringList kReminderTypes = { QStringLiteral("Nunca"), QStringLiteral("Se
 
 QDate todayUtc()
 {
-    return QDateTime::currentDateTimeUtc().date();
+    return ServerTime::todayUtc();
 }
 
 // The property whose payments the request reads: the caller's own (with access to its payments),
@@ -109,7 +110,7 @@ ResponseAPI statement(ApiRequest& req)
     Payments::refreshFinancialStatus(s, propertyId, todayUtc());
     const bool services = req.value(QStringLiteral("Area")) == QStringLiteral("Services");
     const PaymentData data = Payments::statement(s, propertyId, from, to, req.context().media,
-        QDateTime::currentDateTimeUtc(), services ? QStringLiteral("Servicio") : QString());
+        ServerTime::nowUtc(), services ? QStringLiteral("Servicio") : QString());
     ResponseAPI reply = Envelope::success(QStringLiteral("Estado de cuenta"));
     Envelope::addJson(reply, QStringLiteral("PaymentData"), data);
     return reply;

@@ -15,6 +15,7 @@
 #include "Payments.h"
 #include "Schema.h"
 #include "ServerContext.h"
+#include "ServerTime.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -208,7 +209,7 @@ QString openSession(Database& db, qint64 userId)
     s.prepare("DELETE FROM web_sessions WHERE expires_at <= ?1").bind(1, utcNow()).run();
     s.prepare("INSERT INTO web_sessions (token_hash, user_id, csrf, expires_at) VALUES (?1, ?2, ?3, ?4)")
         .bindAll(digest(token), userId, randomHex(32),
-            QDateTime::currentDateTimeUtc().addSecs(60 * kSessionMinutes).toString(Qt::ISODate))
+            ServerTime::nowUtc().addSecs(60 * kSessionMinutes).toString(Qt::ISODate))
         .run();
     return token;
 }
@@ -429,7 +430,7 @@ public:
         }
         Payments::recordPayment(s, payment);
         Payments::applyPaidParts(s, payment.parts);
-        Payments::refreshFinancialStatus(s, pay.propertyId, QDateTime::currentDateTimeUtc().date());
+        Payments::refreshFinancialStatus(s, pay.propertyId, ServerTime::todayUtc());
         // The form's token is spent: posting the same form again pays nothing twice.
         s.prepare("UPDATE web_sessions SET csrf = ?2 WHERE csrf = ?1").bindAll(session->second, randomHex(32)).run();
         tx.commit();

@@ -4,6 +4,7 @@
 #include "DemoPictures.h"
 #include "Payments.h"
 #include "SeedData.h"
+#include "ServerTime.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -71,7 +72,7 @@ QString settledAt(const DemoCharge& c)
 {
     const QDate due = Payments::dueDate(c.month.year(), c.month.month(), c.dayMonth);
     QDateTime at(due, QTime(12, 0), QTimeZone::utc());
-    const QDateTime hourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const QDateTime hourAgo = ServerTime::nowUtc().addSecs(-3600);
     return std::min(at, QDateTime(hourAgo.date(), QTime(hourAgo.time().hour(), 0), QTimeZone::utc()))
         .toString(Qt::ISODate);
 }
@@ -314,7 +315,7 @@ void seedPaymentDemoData(Database::Session& s, const SeedOptions&)
     const Concept roof = insertConcept(
         s, *palmas, QStringLiteral("Cuota extraordinaria: impermeabilización"), QStringLiteral("Unico"), 240000, 20);
 
-    const QDate today = QDateTime::currentDateTimeUtc().date();
+    const QDate today = ServerTime::todayUtc();
     const QDate current(today.year(), today.month(), 1);
     const QDate first(today.year() - 1, 1, 1);
 

@@ -10,6 +10,7 @@
 #include "ServerContext.h"
 
 #include "community/ReservationRecords.h"
+#include "ServerTime.h"
 
 #include <QDateTime>
 
@@ -81,7 +82,7 @@ JsonList<AssociationFacility> facilitiesOf(Database::Session& s, qint64 associat
         f.Price = st.text(7).toDouble();
         facilities.append(f);
     }
-    const QDate today = QDate::currentDate();
+    const QDate today = ServerTime::today();
     for (AssociationFacility& f : facilities) {
         const QHash<int, Opening> hours = openingHours(s, f.Id);
         f.Disponibility.setPresent(true);
@@ -145,7 +146,7 @@ MinDisponibility slotAt(
 {
     const QDateTime finish = start.addSecs(kSlotSeconds);
     MinDisponibility slot { start.toString(QStringLiteral("HH:mm")), SlotStatus::Enabled, start };
-    if (!withinOpening(hours, start, finish) || start < QDateTime::currentDateTime())
+    if (!withinOpening(hours, start, finish) || start < ServerTime::now())
         slot.Status = SlotStatus::Disabled;
     else if (overlapsBooking(s, facilityId, start, finish))
         slot.Status = SlotStatus::Busy;
@@ -191,7 +192,7 @@ void checkRun(const QDateTime& start, const QDateTime& finish)
 {
     if (!onHalfHour(start) || !onHalfHour(finish) || start >= finish || start.date() != finish.date())
         throw Refusal::warning(QStringLiteral("El horario de la reservación no es válido"));
-    if (start < QDateTime::currentDateTime())
+    if (start < ServerTime::now())
         throw Refusal::warning(QStringLiteral("No puedes reservar un horario que ya pasó"));
 }
 

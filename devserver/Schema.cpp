@@ -5,6 +5,7 @@
 #include "IdentityProvider.h"
 #include "Finances.h"
 #include "CommentBox.h"
+#include "ServerTime.h"
 
 #include <QDateTime>
 
@@ -931,7 +932,7 @@ int currentVersion(Database::Session& s)
 
 int schemaVersion() { return kLatest; }
 
-QString utcNow() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
+QString utcNow() { return ServerTime::nowUtc().toString(Qt::ISODate); }
 
 // The last notification id handed out: devices remember it, so a reset must not start over.
 qint64 lastNotificationId(Database::Session& s)

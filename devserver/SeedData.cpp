@@ -6,6 +6,7 @@
 #include "PasswordHash.h"
 
 #include "records/Neighbor.h"
+#include "ServerTime.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -235,10 +236,10 @@ void seedAccessDemoData(Database::Session& s, const SeedOptions&)
     const auto olivo = idOf(s, "SELECT id FROM properties WHERE name = ?1", QStringLiteral("Casa Olivo"));
     if (!resident || !guard || !olivo)
         return;
-    QDateTime now = QDateTime::currentDateTimeUtc();
+    QDateTime now = ServerTime::nowUtc();
     now = now.addMSecs(-now.time().msec());
     const auto utc = [&](qint64 minutesAgo) { return now.addSecs(-60 * minutesAgo).toString(Qt::ISODate); };
-    const QString tomorrow = QDateTime(QDate::currentDate().addDays(1), QTime(23, 59))
+    const QString tomorrow = QDateTime(ServerTime::today().addDays(1), QTime(23, 59))
                                  .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 
     struct DemoCode {
@@ -338,12 +339,12 @@ void seedGuardDemoData(Database::Session& s, const SeedOptions&)
     const auto guard = idOf(s, "SELECT id FROM users WHERE email = ?1", QStringLiteral("caseta@velmora.test"));
     if (!guard)
         return;
-    QDateTime now = QDateTime::currentDateTimeUtc();
+    QDateTime now = ServerTime::nowUtc();
     now = now.addMSecs(-now.time().msec());
     const auto utc = [&](qint64 minutesAgo) { return now.addSecs(-60 * minutesAgo).toString(Qt::ISODate); };
     // Valid for a few days, so that a demo database keeps showing them; wall-clock text as the
     // client's validities.
-    const QDate lastDay = QDate::currentDate().addDays(3);
+    const QDate lastDay = ServerTime::today().addDays(3);
     const QString wallClock = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
     // Deliveries the residents are waiting for.
@@ -465,7 +466,7 @@ void seedAlertDemoData(Database::Session& s, const SeedOptions&)
         addPlace(*losArcos, 2, "Jardín interior", "Image", DemoPictures::kLosArcos);
     }
 
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = ServerTime::now();
     const auto wallClock = [&](qint64 minutesAgo) {
         return now.addSecs(-60 * minutesAgo).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     };

@@ -2,6 +2,7 @@
 
 #include "Household.h"
 #include "SeedData.h"
+#include "ServerTime.h"
 
 namespace velmora::devserver {
 
@@ -36,7 +37,7 @@ TagPropertyMobile demoTag(
     t.Status = on ? QStringLiteral("Active") : QStringLiteral("Inactive");
     t.Notifications = notifications;
     if (hoursSinceUse) {
-        QDateTime used = QDateTime::currentDateTime().addSecs(-3600LL * *hoursSinceUse);
+        QDateTime used = ServerTime::now().addSecs(-3600LL * *hoursSinceUse);
         t.LastActivity = used.addMSecs(-used.time().msec());
     }
     return t;

@@ -8,6 +8,7 @@
 #include "Payments.h"
 #include "Schema.h"
 #include "ServerContext.h"
+#include "ServerTime.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -23,7 +24,7 @@ const QString kNotStaff = QStringLiteral("Solo la administración puede validar 
 
 QDate todayUtc()
 {
-    return QDateTime::currentDateTimeUtc().date();
+    return ServerTime::todayUtc();
 }
 
 // The caller, who must hold a staff role in the association of that property.

@@ -17,6 +17,7 @@
 #include "ServerContext.h"
 
 #include "crypto/PreferenceCipher.h"
+#include "ServerTime.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,6 +75,7 @@ void keepPrivate(const ServeOptions& options)
 int serve(const ServeOptions& options, const sigset_t& stopSignals)
 {
     Log::setQuiet(options.quiet);
+    ServerTime::startOn(options.today);
     std::unique_ptr<Database> db;
     try {
         QDir().mkpath(QFileInfo(options.dbPath).absolutePath());
@@ -82,7 +84,7 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
         prepareDatabase(*db, options.reset, SeedOptions{options.demoPassword});
         // Charges fall due while the server is down: the standings follow the calendar.
         auto session = db->session();
-        Payments::refreshAllFinancialStatuses(session, QDateTime::currentDateTimeUtc().date());
+        Payments::refreshAllFinancialStatuses(session, ServerTime::todayUtc());
     } catch (const DbError& e) {
         return fail(QString::fromUtf8(e.what()));
     }
