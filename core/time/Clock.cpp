@@ -15,7 +15,7 @@ Clock::State& Clock::state()
 QDateTime Clock::now()
 {
     const State& s = state();
-    return s.manual ? QDateTime::fromMSecsSinceEpoch(s.nowMs) : QDateTime::currentDateTime();
+    return s.manual ? QDateTime::fromMSecsSinceEpoch(s.nowMs) : QDateTime::currentDateTime().addMSecs(s.shiftMs);
 }
 
 QDateTime Clock::nowUtc() { return now().toUTC(); }
@@ -38,10 +38,17 @@ void Clock::useManualTime(const QDateTime& start)
     s.waits.clear();
 }
 
+void Clock::useShiftedTime(const QDateTime& start)
+{
+    useSystemTime();
+    state().shiftMs = QDateTime::currentDateTime().msecsTo(start);
+}
+
 void Clock::useSystemTime()
 {
     State& s = state();
     s.manual = false;
+    s.shiftMs = 0;
     s.waits.clear();
 }
 

@@ -22,6 +22,9 @@ public:
 
     // Manual time for tests.
     static void useManualTime(const QDateTime& start);
+    // The system clock moved to another moment, with real timers: for runs against a server
+    // that was started on another day.
+    static void useShiftedTime(const QDateTime& start);
     static void useSystemTime();
     static bool isManual();
     static void advance(qint64 ms);
@@ -37,6 +40,7 @@ private:
     struct State {
         bool manual = false;
         qint64 nowMs = 0; // manual time since the epoch
+        qint64 shiftMs = 0; // added to the system clock outside manual mode
         quint64 nextOrder = 0;
         std::vector<Wait> waits;
     };

@@ -13,6 +13,7 @@
 #include "money/FinancesController.h"
 #include "money/records/PaymentRules.h"
 #include "net/ServerConnect.h"
+#include "time/Clock.h"
 
 #include <QUrlQuery>
 
@@ -57,6 +58,10 @@ QList<Pick> owedMonthsOfOneConcept(const PaymentsController& screen)
     }
     return best;
 }
+
+// The day the server and the client both take for today: the demo's three unpaid months of a
+// concept then fall in one year, whatever the machine's calendar says.
+const QDate kToday(2026, 6, 15);
 
 } // namespace
 
@@ -129,16 +134,21 @@ private slots:
     {
         camera.next = test::aPhoto(QColor(0x2e, 0x7d, 0x32), QSize(320, 240));
         server = std::make_unique<test::DevServer>(dir.filePath(S("money.sqlite")));
-        QVERIFY(server->start());
+        QVERIFY(server->start({ S("--today"), kToday.toString(Qt::ISODate) }));
     }
     void init()
     {
         test::freshRun();
+        Clock::useShiftedTime(QDateTime(kToday, QTime::currentTime()));
         AppDataConfig::Instance()->UrlServer = server->apiUrl();
         AppDataConfig::Instance()->UrlWeb = server->baseUrl().toString(QUrl::StripTrailingSlash) + S("/");
         host = std::make_unique<test::RecordingSceneHost>(S("Login"));
     }
-    void cleanup() { host.reset(); }
+    void cleanup()
+    {
+        host.reset();
+        Clock::useSystemTime();
+    }
 
     void aResidentPaysTwoMonths()
     {
@@ -362,7 +372,7 @@ private slots:
         QCOMPARE(latest.Payment, 250.0);
         QCOMPARE(latest.Status, S("Pay"));
         QVERIFY2(latest.Description.contains(S("Abono en caja")), qPrintable(latest.Description));
-        QCOMPARE(latest.PaymentDate.date(), QDateTime::currentDateTime().date());
+        QCOMPARE(latest.PaymentDate.date(), Clock::now().date());
     }
 };
 
