@@ -16,7 +16,7 @@ packages=(
   libqt6svg6 libgl-dev libxkbcommon-dev
   libssl-dev openssl
   libsqlite3-dev libcpp-httplib-dev libzxing-dev
-  fonts-dejavu-core tzdata
+  fonts-dejavu-core tzdata faketime
   clang-15 libfuzzer-15-dev
 )
 # --browser: also a headless browser, which the screenshot script uses for the stand-in server's

@@ -133,6 +133,12 @@ QString DevServer::log()
     return QString::fromUtf8(m_err);
 }
 
+QDate sharedToday() { return QDate(2026, 6, 15); }
+
+QStringList serverOnSharedToday() { return { QStringLiteral("--today"), sharedToday().toString(Qt::ISODate) }; }
+
+QDateTime nowOnSharedToday() { return QDateTime(sharedToday(), QTime::currentTime()); }
+
 DevServer::Run DevServer::run(const QStringList& arguments)
 {
     QProcess process;

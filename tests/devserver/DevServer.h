@@ -4,6 +4,7 @@
 #include "net/ResponseAPI.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QProcess>
@@ -61,6 +62,15 @@ private:
     QString m_listeningLine;
     int m_port = 0;
 };
+
+// A day in the middle of a year that a test and the stand-in server both take for today: the
+// server started with serverOnSharedToday(), the client's clock moved to it. The demo data is
+// seeded around the server's today, so a test that needs several past months of one year, or
+// that runs past midnight, reads the same data on any day of the calendar.
+QDate sharedToday();
+QStringList serverOnSharedToday();
+// Now's time of day on the shared day.
+QDateTime nowOnSharedToday();
 
 // An HTTP answer as it came off the wire.
 struct HttpAnswer {

@@ -59,10 +59,6 @@ QList<Pick> owedMonthsOfOneConcept(const PaymentsController& screen)
     return best;
 }
 
-// The day the server and the client both take for today: the demo's three unpaid months of a
-// concept then fall in one year, whatever the machine's calendar says.
-const QDate kToday(2026, 6, 15);
-
 } // namespace
 
 class TestPaymentsDevServer : public QObject {
@@ -134,12 +130,13 @@ private slots:
     {
         camera.next = test::aPhoto(QColor(0x2e, 0x7d, 0x32), QSize(320, 240));
         server = std::make_unique<test::DevServer>(dir.filePath(S("money.sqlite")));
-        QVERIFY(server->start({ S("--today"), kToday.toString(Qt::ISODate) }));
+        // On the shared day the demo's three unpaid months of a concept fall in one year.
+        QVERIFY(server->start(test::serverOnSharedToday()));
     }
     void init()
     {
         test::freshRun();
-        Clock::useShiftedTime(QDateTime(kToday, QTime::currentTime()));
+        Clock::useShiftedTime(test::nowOnSharedToday());
         AppDataConfig::Instance()->UrlServer = server->apiUrl();
         AppDataConfig::Instance()->UrlWeb = server->baseUrl().toString(QUrl::StripTrailingSlash) + S("/");
         host = std::make_unique<test::RecordingSceneHost>(S("Login"));

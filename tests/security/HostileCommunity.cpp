@@ -13,6 +13,7 @@
 #include "community/NewsController.h"
 #include "community/VotingController.h"
 #include "state/AppDataConfig.h"
+#include "time/Clock.h"
 
 namespace velmora::test::hostile {
 
@@ -52,14 +53,14 @@ void fillPollForm(VotingController& s)
     s.ui(QStringLiteral("txtOption2")).setText(QStringLiteral("No"));
     s.ui(QStringLiteral("txtHour")).setText(QStringLiteral("18"));
     s.ui(QStringLiteral("txtMinute")).setText(QStringLiteral("30"));
-    s.deadline().SetCustomDate(QDate::currentDate().addDays(7));
+    s.deadline().SetCustomDate(Clock::now().date().addDays(7));
     s.deadline().SetDatetime();
 }
 
 void openBookingForm(FacilitiesController& s)
 {
     s.NewReservationHandled();
-    s.SelectedDateReservation(QDateTime(QDate::currentDate().addDays(5), QTime(0, 0)));
+    s.SelectedDateReservation(QDateTime(Clock::now().date().addDays(5), QTime(0, 0)));
     s.SelectFacility(0);
 }
 
@@ -106,7 +107,7 @@ QList<Call> communityCalls()
                       s.ViewNewAdvice();
                       s.ui(QStringLiteral("txtTitleAdvice")).setText(QStringLiteral("Corte de agua"));
                       s.ui(QStringLiteral("txtDescriptionAdvice")).setText(QStringLiteral("Martes de 9 a 13"));
-                      s.dateAdvice().SetCustomDate(QDate::currentDate().addDays(3));
+                      s.dateAdvice().SetCustomDate(Clock::now().date().addDays(3));
                       s.SaveAdviceHandled();
                   }),
                   true});
@@ -233,7 +234,7 @@ QList<Call> communityCalls()
     calls.append({"GetDisponibility", QStringLiteral("Facilities"), kResident, on<FacilitiesController>(openBookingForm),
                   on<FacilitiesController>([](FacilitiesController& s) {
                       static int day = 0; // another day each time: the same day is not asked again
-                      s.SelectedDateReservation(QDateTime(QDate::currentDate().addDays(6 + ++day % 14), QTime(0, 0)));
+                      s.SelectedDateReservation(QDateTime(Clock::now().date().addDays(6 + ++day % 14), QTime(0, 0)));
                   })});
     calls.append({"SaveReservation", QStringLiteral("Facilities"), kResident, on<FacilitiesController>(openBookingForm),
                   on<FacilitiesController>([](FacilitiesController& s) {

@@ -261,7 +261,7 @@ bool Harness::start()
 {
     m_shown = std::make_unique<DevServer>(m_dir.filePath(QStringLiteral("shown.db")));
     m_answers = std::make_unique<DevServer>(m_dir.filePath(QStringLiteral("answers.db")));
-    if (!m_shown->start() || !m_answers->start())
+    if (!m_shown->start(serverOnSharedToday()) || !m_answers->start(serverOnSharedToday()))
         return false;
     m_loopback = std::make_unique<LoopbackServer>();
     m_loopback->forwardTo(m_shown->apiUrl());
@@ -311,7 +311,7 @@ void Harness::logIn(const QString& user)
     AppDataConfig::Instance()->UrlServer = m_loopback->baseUrl();
     Settings::current().requestTimeoutMs = 30000;
     Settings::current().maxAnswerBytes = kAnswerLimit;
-    Clock::useManualTime(QDateTime::currentDateTime());
+    Clock::useManualTime(nowOnSharedToday());
     m_user = user;
 }
 

@@ -7,6 +7,7 @@
 
 #include "money/FinancesController.h"
 #include "money/PaymentsController.h"
+#include "time/Clock.h"
 
 namespace velmora::test::hostile {
 
@@ -32,7 +33,7 @@ PaymentUser aCharge()
     PaymentUser charge;
     charge.Id = 1;
     charge.MonthPay = 1;
-    charge.YearPay = QDate::currentDate().year();
+    charge.YearPay = Clock::now().date().year();
     return charge;
 }
 
@@ -95,7 +96,7 @@ QList<Call> moneyCalls()
                   on<PaymentsController>([](PaymentsController& s) {
                       PaymentReminder reminder;
                       reminder.Concept = QStringLiteral("Cuota");
-                      reminder.PaymentDate = QDateTime(QDate::currentDate().addDays(10), QTime(0, 0));
+                      reminder.PaymentDate = QDateTime(Clock::now().date().addDays(10), QTime(0, 0));
                       reminder.Type = QStringLiteral("Monthly");
                       s.SaveReminder(reminder);
                   }),
@@ -135,7 +136,7 @@ QList<Call> moneyCalls()
                       s.ui(QStringLiteral("txtCustomPaymentAmount")).setText(QStringLiteral("250"));
                       if (!s.listCustomPaymentsAssoc.isEmpty())
                           s.ui(QStringLiteral("dplCustomPaymentType")).setText(s.listCustomPaymentsAssoc.first().Name);
-                      s.customDate().SetCustomDate(QDate::currentDate().addMonths(1));
+                      s.customDate().SetCustomDate(Clock::now().date().addMonths(1));
                       s.SaveCustomPaymentHandled();
                   }),
                   true, false, QString(), {}, on<PaymentsController>([](PaymentsController& s) {
@@ -172,7 +173,7 @@ QList<Call> moneyCalls()
                   true, false, QString(), {}, on<PaymentsController>([](PaymentsController& s) { s.SelectUserServices(0); })});
     // The association's books.
     calls.append({"GetPublicFinances", QStringLiteral("Finances"), kTreasurer, {},
-                  on<FinancesController>([](FinancesController& s) { s.GetPublicFinances(QDate::currentDate().addMonths(-1)); }), false,
+                  on<FinancesController>([](FinancesController& s) { s.GetPublicFinances(Clock::now().date().addMonths(-1)); }), false,
                   false, QStringLiteral("GetPublicFinances@Finances another month")});
     calls.append({"SavePurchase", QStringLiteral("Finances"), kTreasurer, {}, on<FinancesController>([](FinancesController& s) {
                       s.ViewNewPurchase();
@@ -181,7 +182,7 @@ QList<Call> moneyCalls()
                       s.ui(QStringLiteral("txtDescription")).setText(QStringLiteral("Alumbrado"));
                       if (!s.TypesPurchaces.isEmpty())
                           s.ui(QStringLiteral("dplConcept")).setText(s.TypesPurchaces.first().Name);
-                      s.ui(QStringLiteral("txtDatePurchase")).setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+                      s.ui(QStringLiteral("txtDatePurchase")).setText(Clock::now().date().toString(QStringLiteral("dd/MM/yyyy")));
                       s.SavePurchaseHandled();
                   }),
                   true});

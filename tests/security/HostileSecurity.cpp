@@ -5,6 +5,7 @@
 #include "security/AccessControlController.h"
 #include "security/VigilantController.h"
 #include "security/sosController.h"
+#include "time/Clock.h"
 
 namespace velmora::test::hostile {
 
@@ -16,7 +17,7 @@ void fillPersonalCode(AccessControlController& s)
     s.ui(QStringLiteral("tglPersonal")).setChecked(true);
     s.SelectAccess();
     s.ui(QStringLiteral("txtDescription")).setText(QStringLiteral("Juan Pérez"));
-    const QDate day = QDate::currentDate().addDays(2);
+    const QDate day = Clock::now().date().addDays(2);
     s.ui(QStringLiteral("txtYear")).setText(QString::number(day.year()));
     s.ui(QStringLiteral("txtMonth")).setText(QString::number(day.month()));
     s.ui(QStringLiteral("txtDay")).setText(QString::number(day.day()));
