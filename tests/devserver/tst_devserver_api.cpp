@@ -479,6 +479,8 @@ private slots:
         QTest::newRow("code validity not a number") << QStringList{"--profile-code-seconds", "5m"} << 2
                                                     << "--profile-code-seconds";
         QTest::newRow("empty media folder") << QStringList{"--media", ""} << 2 << "--media";
+        QTest::newRow("today not a day") << QStringList{"--today", "tomorrow"} << 2 << "--today";
+        QTest::newRow("today of 30 February") << QStringList{"--today", "2026-02-30"} << 2 << "--today";
     }
 
     void commandLine()
@@ -495,8 +497,46 @@ private slots:
     {
         const DevServer::Run r = DevServer::run({QStringLiteral("--help")});
         for (const char* option : {"--port", "--db", "--media", "--reset", "--prefs-key", "--profile-code-seconds",
-                                   "--quiet", "push"})
+                                   "--quiet", "--today", "push"})
             QVERIFY2(r.out.contains(QLatin1String(option)), option);
+    }
+
+    // Started on another day, the server seeds its demo around it and stamps what it writes, in
+    // C++ and in SQL alike, on that day.
+    void aServerStartedOnAnotherDayLivesOnIt_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::newRow("a new year's day") << QDate(2031, 1, 1);
+        QTest::newRow("a leap day") << QDate(2028, 2, 29);
+        QTest::newRow("a year's last day") << QDate(2019, 12, 31);
+    }
+    void aServerStartedOnAnotherDayLivesOnIt()
+    {
+        QFETCH(QDate, today);
+        QTemporaryDir dir;
+        DevServer server(dir.filePath(QStringLiteral("day.sqlite")));
+        QVERIFY(server.start({QStringLiteral("--today"), today.toString(Qt::ISODate)}));
+        Form f;
+        f.AddField(QStringLiteral("user"), QStringLiteral("residente@velmora.test"));
+        f.AddField(QStringLiteral("password"), demoPassword());
+        freshClient(server);
+        QVERIFY(clientPost(QStringLiteral("LoginUser"), f));
+        server.stop();
+
+        // Casa Encino owes the three months before today's.
+        QList<QString> behind;
+        for (int back = 3; back >= 1; --back)
+            behind.append(today.addMonths(-back).toString(QStringLiteral("yyyy-MM")));
+        const QList<QString> owed = columnTexts(server.dbPath(),
+            "SELECT DISTINCT printf('%04d-%02d', c.year, c.month) FROM charges c JOIN properties p ON p.id = c.property_id"
+            " WHERE p.name = 'Casa Encino' AND c.status = 'NoPay' ORDER BY c.year, c.month");
+        QCOMPARE(owed, behind);
+        const QString day = today.toString(Qt::ISODate);
+        const QList<QString> created = columnTexts(server.dbPath(), "SELECT DISTINCT substr(created_at, 1, 10) FROM users");
+        QCOMPARE(created, QList<QString>{day});
+        const QList<QString> login = columnTexts(server.dbPath(),
+            "SELECT substr(last_login, 1, 10) FROM users WHERE email = 'residente@velmora.test'");
+        QCOMPARE(login, QList<QString>{day});
     }
 
     void portInUseIsReported()
