@@ -124,6 +124,10 @@ bool Chromium::startBrowser()
     m_browser = std::make_unique<QProcess>();
     endWithTest(*m_browser);
     m_browser->start(program, browserArguments(m_profile.path()));
+    if (!m_browser->waitForStarted()) {
+        m_error = QStringLiteral("chromium (%1) could not be run: %2").arg(program, m_browser->errorString());
+        return false;
+    }
     // The browser writes the port it listens on into its profile once it is ready.
     QFile portFile(m_profile.filePath(QStringLiteral("DevToolsActivePort")));
     const bool ready = waitUntil(
@@ -153,6 +157,10 @@ bool Chromium::startDriver()
     m_driver = std::make_unique<QProcess>();
     endWithTest(*m_driver);
     m_driver->start(program, { QStringLiteral("--port=0") });
+    if (!m_driver->waitForStarted()) {
+        m_error = QStringLiteral("chromedriver (%1) could not be run: %2").arg(program, m_driver->errorString());
+        return false;
+    }
     static const QRegularExpression started(QStringLiteral("started successfully on port (\\d+)"));
     QByteArray out;
     const bool ready = waitUntil(
