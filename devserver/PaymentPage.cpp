@@ -343,7 +343,9 @@ void send(httplib::Response& res, int status, const QString& html)
     res.set_content(body.constData(), size_t(body.size()), "text/html; charset=utf-8");
     res.set_header("Cache-Control", "no-store");
     res.set_header("X-Frame-Options", "DENY");
-    res.set_header("Referrer-Policy", "no-referrer");
+    // The browser names this page's origin on its own forms (the origin check reads it) and
+    // sends no referrer at all to another site, so the charges in the address stay here.
+    res.set_header("Referrer-Policy", "same-origin");
     res.set_header("Content-Security-Policy",
         "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'");
 }
@@ -354,7 +356,8 @@ void sendError(httplib::Response& res, const PageError& e)
         layout(QStringLiteral("Pago en línea"), QStringLiteral("<p class=\"error\">%1</p>").arg(escaped(e.message))));
 }
 
-// A form posted from another site is refused: the browser names the page that posted it.
+// A form posted from another site is refused: the browser names the page that posted it. An
+// opaque origin ("null": a sandboxed frame, a data: page, a site without referrers) is not ours.
 bool fromOurOrigin(const httplib::Request& req, const ServerContext& context)
 {
     if (!req.has_header("Origin"))

@@ -27,7 +27,7 @@ OAuthBrowserSignIn::~OAuthBrowserSignIn() = default;
 
 void OAuthBrowserSignIn::Start()
 {
-    Finish();
+    Drop();
     m_accessToken.clear();
     m_extraTokens.clear();
     OAuthFlowBackend* flows = OAuthFlows();
@@ -38,7 +38,7 @@ void OAuthBrowserSignIn::Start()
     m_flow = flows->MakeFlow(m_provider, m_network, this,
                               {[this](const QUrl& address) {
                                    if (!m_browser(address)) {
-                                       Finish();
+                                       Drop();
                                        emit failed(QStringLiteral("the browser could not be opened"));
                                    }
                                },
@@ -68,18 +68,35 @@ QNetworkReply* OAuthBrowserSignIn::Get(const QUrl& address) const
 
 void OAuthBrowserSignIn::Forget()
 {
-    Finish();
+    Drop();
     m_accessToken.clear();
     m_extraTokens.clear();
 }
 
-// Ends the flow and closes its loopback listener.
+// Ends every flow at once, the one under way included, and closes their listeners.
+void OAuthBrowserSignIn::Drop()
+{
+    for (QPointer<QObject>* flow : { &m_flow, &m_ended }) {
+        if (*flow) {
+            (*flow)->disconnect(this);
+            (*flow)->deleteLater();
+        }
+        flow->clear();
+    }
+}
+
+// Ends the flow; its listener no longer takes connections. A refusal is reported while the
+// listener is still answering the browser, and deleting the flow would drop that answer (the
+// person would see a broken page), so the ended flow is kept, silent, until the next sign-in,
+// the session is forgotten or this object goes.
 void OAuthBrowserSignIn::Finish()
 {
     if (!m_flow)
         return;
     m_flow->disconnect(this);
-    m_flow->deleteLater();
+    if (m_ended)
+        m_ended->deleteLater();
+    m_ended = m_flow;
     m_flow.clear();
 }
 

@@ -47,11 +47,14 @@ signals:
 
 private:
     void Finish();
+    void Drop();
 
     OAuthProvider m_provider;
     QNetworkAccessManager* m_network;
     Browser m_browser;
     QPointer<QObject> m_flow;
+    // The flow that ended last: its listener may still be sending the browser its answer.
+    QPointer<QObject> m_ended;
     QString m_accessToken;
     QVariantMap m_extraTokens;
 };

@@ -52,6 +52,10 @@ QObject* QtOAuthFlowBackend::MakeFlow(
     listener->setCallbackText(QStringLiteral("Listo. Puedes volver a Velmora."));
     flow->setReplyHandler(listener);
     flow->setModifyParametersFunction(withPkce(codeVerifier()));
+    // The flow's end closes the listener: no other answer is taken on its port.
+    QObject::connect(flow, &QAbstractOAuth::granted, listener, &QOAuthHttpServerReplyHandler::close);
+    QObject::connect(flow, &QAbstractOAuth2::error, listener, &QOAuthHttpServerReplyHandler::close);
+    QObject::connect(flow, &QAbstractOAuth::requestFailed, listener, &QOAuthHttpServerReplyHandler::close);
     QObject::connect(flow, &QAbstractOAuth::authorizeWithBrowser, receiver, events.authorize);
     QObject::connect(flow, &QAbstractOAuth::granted, receiver,
         [flow, granted = events.granted] { granted(flow->token(), flow->extraTokens()); });

@@ -69,6 +69,7 @@ struct Page {
     QByteArray cookie; // name=value of a Set-Cookie
     QByteArray setCookie;
     QByteArray location;
+    QList<QNetworkReply::RawHeaderPair> headers;
 };
 
 using FormFields = QList<std::pair<QString, QString>>;
@@ -108,6 +109,7 @@ inline Page browse(const QUrl& url, const QByteArray& cookie = {}, const std::op
     page.setCookie = reply->rawHeader("Set-Cookie");
     page.cookie = page.setCookie.left(page.setCookie.indexOf(';'));
     page.location = reply->rawHeader("Location");
+    page.headers = reply->rawHeaderPairs();
     reply->deleteLater();
     return page;
 }

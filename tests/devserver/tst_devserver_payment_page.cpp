@@ -304,6 +304,95 @@ private slots:
         QCOMPARE(browse(pagePath("/Association/UserPayment"), cookie, form, origin).status, 403); // the same form again
         QCOMPARE(chargeAt(kResident, home, kDues, monthAt(0))->PendingAmountPayment, 600.0);
     }
+
+    // Every page asks the browser to name its origin on the page's own forms (the origin check
+    // reads it) and to send no referrer to another site.
+    void thePagesNameTheirOriginOnlyToThemselves()
+    {
+        const auto dues = chargeAt(kResident, QStringLiteral("Casa Olivo"), kDues, monthAt(0));
+        QVERIFY(dues);
+        const QUrl page = pageUrl(id(kResident), homeId(kResident, QStringLiteral("Casa Olivo")),
+            money::payData({ shortOf(*dues, dues->PendingAmountPayment) }));
+        const QByteArray cookie = pageLogin(page, kResident);
+        const QList<std::pair<QString, Page>> pages { { "sign-in", browse(page) }, { "charges", browse(page, cookie) },
+            { "refusal", browse(pageUrl(id(kResident), "1", "x")) } };
+        for (const auto& [name, answer] : pages) {
+            const auto policy = std::find_if(answer.headers.cbegin(), answer.headers.cend(),
+                [](const auto& h) { return h.first.compare("Referrer-Policy", Qt::CaseInsensitive) == 0; });
+            QVERIFY2(policy != answer.headers.cend(), qPrintable(name));
+            QCOMPARE(policy->second, QByteArray("same-origin"));
+        }
+    }
+
+    // Both forms of the page are taken only from the page itself: the origin the browser names
+    // is this server's, or none is named (a browser that sends no Origin: then the session's
+    // token and its SameSite cookie decide). An opaque origin ("null") is no proof of the page.
+    void thePageFormsTakeOnlyTheirOwnOrigin_data()
+    {
+        QTest::addColumn<QString>("form"); // "login" or "pay"
+        QTest::addColumn<QString>("origin"); // "own": this server's
+        QTest::addColumn<QString>("token"); // "valid", "missing" or "wrong"
+        QTest::addColumn<bool>("session");
+        QTest::addColumn<int>("status");
+
+        // clang-format off
+        QTest::newRow("pay from its own origin") << "pay" << "own" << "valid" << true << 200;
+        QTest::newRow("pay naming no origin") << "pay" << "" << "valid" << true << 200;
+        QTest::newRow("pay from an opaque origin") << "pay" << "null" << "valid" << true << 403;
+        QTest::newRow("pay from another site") << "pay" << "http://example.com" << "valid" << true << 403;
+        QTest::newRow("pay from another port") << "pay" << "http://127.0.0.1:1" << "valid" << true << 403;
+        QTest::newRow("pay without the token") << "pay" << "own" << "missing" << true << 403;
+        QTest::newRow("pay with another token") << "pay" << "own" << "wrong" << true << 403;
+        QTest::newRow("pay from an opaque origin without the token") << "pay" << "null" << "missing" << true << 403;
+        QTest::newRow("pay without the session") << "pay" << "own" << "valid" << false << 401;
+        QTest::newRow("sign in from its own origin") << "login" << "own" << "" << false << 303;
+        QTest::newRow("sign in naming no origin") << "login" << "" << "" << false << 303;
+        QTest::newRow("sign in from an opaque origin") << "login" << "null" << "" << false << 403;
+        QTest::newRow("sign in from another site") << "login" << "http://example.com" << "" << false << 403;
+        // clang-format on
+    }
+
+    void thePageFormsTakeOnlyTheirOwnOrigin()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, origin);
+        QFETCH(QString, token);
+        QFETCH(bool, session);
+        QFETCH(int, status);
+
+        // One peso of the oldest charge Casa Encino owes, each time the page takes the form.
+        const QString home = QStringLiteral("Casa Encino");
+        const Charges owed = owedOf(kResident, home);
+        QVERIFY(!owed.isEmpty());
+        const PaymentUser charge = owed.first();
+        const QDate month(charge.YearPay, charge.MonthPay, 1);
+        const QUrl page = pageUrl(id(kResident), homeId(kResident, home), payData({ shortOf(charge, 1) }));
+        const QByteArray sentOrigin
+            = origin == QLatin1String("own") ? m_server->baseUrl().toString().toLatin1() : origin.toLatin1();
+
+        if (form == QLatin1String("login")) {
+            const Page answer = browse(pagePath("/Association/UserPayment/Login"), {},
+                pageFields(page) + FormFields { { "email", kResident }, { "password", demoPassword() } }, sentOrigin);
+            QCOMPARE(answer.status, status);
+            QCOMPARE(answer.cookie.isEmpty(), status != 303);
+            return;
+        }
+        const QByteArray cookie = pageLogin(page, kResident);
+        const QString csrf = hiddenValue(browse(page, cookie).body, QStringLiteral("csrf"));
+        QCOMPARE(csrf.size(), 64);
+        FormFields fields = pageFields(page);
+        if (token == QLatin1String("valid"))
+            fields.append({ "csrf", csrf });
+        else if (token == QLatin1String("wrong"))
+            fields.append({ "csrf", QString(64, QLatin1Char('0')) });
+        const Page answer
+            = browse(pagePath("/Association/UserPayment"), session ? cookie : QByteArray(), fields, sentOrigin);
+        QCOMPARE(answer.status, status);
+        QCOMPARE(answer.body.contains(QStringLiteral("Pago realizado")), status == 200);
+        const auto after = chargeAt(kResident, home, charge.Name, month);
+        QVERIFY(after);
+        QCOMPARE(after->PendingAmountPayment, charge.PendingAmountPayment - (status == 200 ? 1 : 0));
+    }
 };
 
 QTEST_GUILESS_MAIN(DevServerPaymentPageTest)
