@@ -17,13 +17,9 @@ packages=(
   libssl-dev openssl
   libsqlite3-dev libcpp-httplib-dev libzxing-dev
   fonts-dejavu-core tzdata faketime
+  chromium chromium-driver
   clang-15 libfuzzer-15-dev
 )
-# --browser: also a headless browser, which the screenshot script uses for the stand-in server's
-# own web pages (the demo identity provider's consent page). The tests do not need it.
-if [ "${1:-}" = "--browser" ]; then
-  packages+=(chromium)
-fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-screenshots}"
-bash scripts/install-deps.sh --browser
+bash scripts/install-deps.sh
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target velmora velmora-devserver
 export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
