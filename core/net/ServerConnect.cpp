@@ -16,36 +16,27 @@ namespace velmora {
 
 namespace {
 
-// Gives a reply up once it has gone a whole timeout without moving a byte either way. Its waits
-// come from the Clock, so that a test moves time past the timeout instead of sleeping; it dies
-// with the reply, and with it every wait it armed.
+// Gives a reply up once the whole request, sending and answer, has taken longer than the
+// timeout, however the bytes trickle: a server that sends one byte now and then must not hold
+// a screen's loader for ever. Its wait comes from the Clock, so that a test moves time past the
+// timeout instead of sleeping; it dies with the reply.
 class ReplyDeadline : public QObject {
 public:
-    ReplyDeadline(QNetworkReply* reply, int timeoutMs) : QObject(reply), m_reply(reply), m_timeoutMs(timeoutMs)
+    ReplyDeadline(QNetworkReply* reply, int timeoutMs) : QObject(reply), m_reply(reply)
     {
         if (timeoutMs <= 0)
             return;
-        connect(reply, &QNetworkReply::uploadProgress, this, &ReplyDeadline::restart);
-        connect(reply, &QNetworkReply::downloadProgress, this, &ReplyDeadline::restart);
-        restart();
-    }
-    bool expired() const { return m_expired; }
-
-private:
-    void restart()
-    {
-        const quint64 armed = ++m_generation;
-        Clock::singleShot(this, m_timeoutMs, [this, armed] {
-            if (armed != m_generation || m_reply->isFinished())
+        Clock::singleShot(this, timeoutMs, [this] {
+            if (m_reply->isFinished())
                 return;
             m_expired = true;
             m_reply->abort();
         });
     }
+    bool expired() const { return m_expired; }
 
+private:
     QNetworkReply* m_reply;
-    int m_timeoutMs;
-    quint64 m_generation = 0;
     bool m_expired = false;
 };
 

@@ -14,6 +14,7 @@
 #include "state/EncryptedPreferences.h"
 #include "state/SecureToken.h"
 #include "state/Settings.h"
+#include "time/Clock.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -85,6 +86,7 @@ private slots:
     void httpStatus();
     void ownerDestroyedBeforeTheAnswer();
     void hangingServerHitsTheTimeout();
+    void aTrickleOfBytesDoesNotOutlastTheTimeout();
     void concurrentRequestsKeepTheirOwnOutcome();
     void answerSizeLimit_data();
     void answerSizeLimit();
@@ -123,6 +125,7 @@ void TestServerConnect::cleanup()
     SingletonRegistry::resetAll(); // ends the network before the server goes
     m_server.reset();
     Settings::current() = m_settings;
+    Clock::useSystemTime();
 }
 
 // ---- form encodings -------------------------------------------------------------------------
@@ -383,6 +386,36 @@ void TestServerConnect::hangingServerHitsTheTimeout()
     QCOMPARE(screen.loaderHides, 1);
     QVERIFY(screen.alerts.isEmpty());
     QVERIFY(log.texts().contains(QStringLiteral("Response:  error: ") + outcome->result.status));
+}
+
+// A server that lets out one byte a second of an answer it announced at 5,000 bytes: the request
+// is given up once the whole of it has taken the timeout, not kept alive by every byte.
+void TestServerConnect::aTrickleOfBytesDoesNotOutlastTheTimeout()
+{
+    Clock::useManualTime(QDateTime(QDate(2027, 3, 28), QTime(1, 59, 30)));
+    Settings::current().requestTimeoutMs = 30000;
+    m_server->trickleOn("LoginUser", 200, test::envelope(QStringLiteral("Success"), QString(4900, QLatin1Char('x'))));
+    FeedbackSpy screen;
+    QTest::ignoreMessage(QtWarningMsg, kAnyTransportFailure);
+    const auto outcome = post(QStringLiteral("LoginUser"), Form(), &screen, [&](const RequestResult& r) {
+        AnswerCheck::Refusal(&screen, QStringLiteral("Login"))(r);
+    });
+    QVERIFY(m_server->waitForRequests(1));
+
+    const auto aByteThenASecond = [&] {
+        m_server->trickle(1);
+        test::waitUntil([] { return false; }, 5); // the byte reaches the client
+        Clock::advance(1000);
+    };
+    for (int second = 0; second < 29; ++second)
+        aByteThenASecond();
+    QVERIFY(!outcome->done); // 29 s in: still waiting, the loader still up
+    QCOMPARE(screen.loaderHides, 0);
+    aByteThenASecond();
+    WAIT_VERIFY(outcome->done);
+    QVERIFY(!outcome->result.ok());
+    QCOMPARE(outcome->result.status, QStringLiteral("Request timed out after 30 s"));
+    QCOMPARE(screen.loaderHides, 1);
 }
 
 void TestServerConnect::answerSizeLimit_data()

@@ -197,6 +197,25 @@ void LoopbackServer::cutMidBody(const QByteArray& endpoint, int status, const QB
     m_byEndpoint.insert(endpoint, answer);
 }
 
+void LoopbackServer::trickleOn(const QByteArray& endpoint, int status, const QByteArray& body)
+{
+    Answer answer{status, body};
+    answer.trickle = true;
+    m_byEndpoint.insert(endpoint, answer);
+}
+
+void LoopbackServer::trickle(qsizetype bytes)
+{
+    for (Trickle& t : m_trickles) {
+        if (!t.socket || t.rest.isEmpty())
+            continue;
+        t.socket->write(t.rest.left(bytes));
+        t.rest.remove(0, bytes);
+        t.socket->flush();
+        t.socket->waitForBytesWritten(1000);
+    }
+}
+
 void LoopbackServer::forget(const QByteArray& endpoint) { m_byEndpoint.remove(endpoint); }
 
 void LoopbackServer::setOwnWorkHooks(std::function<void()> begin, std::function<void()> end)
@@ -306,6 +325,11 @@ void LoopbackServer::respond(QTcpSocket* socket, const CapturedRequest& request)
         return; // the connection stays open and silent until the client gives up
     if (answer.forward) {
         forward(socket, request, answer);
+        return;
+    }
+    if (answer.trickle) {
+        write(socket, answer.status, answer.body, 0);
+        m_trickles.append({socket, answer.body});
         return;
     }
     if (!answer.cut) {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -74,6 +75,11 @@ public:
     // Every request to that endpoint gets the status line, the headers announcing the whole
     // body and half of it; then the connection is reset.
     void cutMidBody(const QByteArray& endpoint, int status, const QByteArray& body);
+    // Every request to that endpoint gets the status line and the headers announcing the whole
+    // body, and then only what trickle() lets out.
+    void trickleOn(const QByteArray& endpoint, int status, const QByteArray& body);
+    // Sends the next bytes of every trickling answer; returns once they have left.
+    void trickle(qsizetype bytes);
     // Drops what was scripted for that endpoint.
     void forget(const QByteArray& endpoint);
 
@@ -101,6 +107,7 @@ private:
         bool hang = false;
         bool cut = false;
         bool forward = false;
+        bool trickle = false;
         AnswerFilter filter;
         QString forwardBase; // another server than forwardTo's
     };
@@ -115,6 +122,11 @@ private:
     QHash<QByteArray, Answer> m_byEndpoint;
     QList<CapturedRequest> m_requests;
     QHash<QTcpSocket*, QByteArray> m_buffers;
+    struct Trickle {
+        QPointer<QTcpSocket> socket;
+        QByteArray rest;
+    };
+    QList<Trickle> m_trickles;
     int m_closedByClient = 0;
     QString m_forwardBase;
     QNetworkAccessManager* m_forwarder = nullptr;
