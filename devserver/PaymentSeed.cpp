@@ -357,3 +357,55 @@ void seedPaymentDemoData(Database::Session& s, const SeedOptions&)
 }
 
 } // namespace velmora::devserver
+
+namespace velmora::devserver {
+
+namespace {
+
+bool hasColumn(Database::Session& s, const char* table, const QString& column)
+{
+    Statement st = s.prepare("SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2");
+    st.bindAll(QString::fromLatin1(table), column);
+    return st.step();
+}
+
+void addDecisionColumns(Database::Session& s)
+{
+    if (hasColumn(s, "payment_charges", QStringLiteral("decision")))
+        return;
+    s.exec("ALTER TABLE payment_charges ADD COLUMN decision TEXT NOT NULL DEFAULT 'Standby'"
+           " CHECK (decision IN ('Standby', 'Pay', 'Reject'));"
+           "ALTER TABLE payment_charges ADD COLUMN whole INTEGER NOT NULL DEFAULT 0;"
+           "UPDATE payment_charges SET whole = amount_cents >= (SELECT amount_cents FROM charges WHERE id = charge_id);");
+}
+
+void seedTreasurerWater(Database::Session& s)
+{
+    const auto treasurer = idOf(s, "SELECT id FROM users WHERE email = ?1", QStringLiteral("tesorero@velmora.test"));
+    const auto nogal = idOf(s, "SELECT id FROM properties WHERE name = ?1", QStringLiteral("Casa Nogal"));
+    const auto water = idOf(s, "SELECT id FROM payment_concepts WHERE type = 'Servicio' AND name = ?1",
+        QStringLiteral("Agua"));
+    if (!treasurer || !nogal || !water)
+        return;
+    if (idOf(s, "SELECT id FROM charges WHERE property_id = ?1", QString::number(*nogal)))
+        return; // seeded before
+    const QDate today = ServerTime::todayUtc();
+    const QDate current(today.year(), today.month(), 1);
+    HomeSeeder home(s, *treasurer, *nogal, QDate(today.year() - 1, 1, 1), current);
+    home.water(Concept { *water, 0, 15 }, &upToDate);
+    Payments::refreshFinancialStatus(s, *nogal, today);
+}
+
+} // namespace
+
+void seedPaymentDecisions(Database::Session& s, const SeedOptions&)
+{
+    addDecisionColumns(s);
+    seedTreasurerWater(s);
+    // Parts written without a decision of their own (the demo's, older payments) take their
+    // payment's once it is decided; a payment under review keeps its parts' decisions.
+    s.exec("UPDATE payment_charges SET decision = (SELECT status FROM payments WHERE id = payment_id)"
+           " WHERE decision = 'Standby' AND (SELECT status FROM payments WHERE id = payment_id) <> 'Standby';");
+}
+
+} // namespace velmora::devserver

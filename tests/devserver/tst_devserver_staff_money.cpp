@@ -135,10 +135,49 @@ private slots:
         QCOMPARE(badDay->Type, S("Warnning"));
     }
 
+    // A correction above what the charge owes is refused, not cut down and reported as done.
+    void aCorrectionAboveWhatIsOwedIsRefused()
+    {
+        const Charges owed = owedOf(kResident, S("Casa Olivo"));
+        QVERIFY(!owed.isEmpty());
+        PaymentUser corrected = owed.first();
+        corrected.PendingAmountPayment = owed.first().PendingAmountPayment + 500;
+        const auto answer = call(S("UpdateValidatedPayment"), kTreasurer,
+            Fields { { "idUser", id(kResident) }, { "PropertyId", homeId(kResident, S("Casa Olivo")) },
+                { "idUserValidator", id(kTreasurer) }, { "AditionalInfo", "" },
+                { "Payments", QString::fromUtf8(json::toJson(JsonList<PaymentUser>({ corrected }))) },
+                { "DateValidation", "2026-03-02" }, { "paymentMethod", "Efectivo" } });
+        verifyEnvelope(answer, "Warnning", S("El monto del pago es mayor a lo que se adeuda del cargo"));
+        const QDate month(corrected.YearPay, corrected.MonthPay, 1);
+        const auto after = chargeAt(kResident, S("Casa Olivo"), corrected.Name, month);
+        QCOMPARE(after->Status, owed.first().Status);
+        QCOMPARE(after->PendingAmountPayment, owed.first().PendingAmountPayment);
+    }
+
+    // A correction typed with a half cent books the cent above it, as the screen shows it.
+    void aCorrectionIsReadOnItsDigits()
+    {
+        const Charges owed = owedOf(kResident, S("Casa Olivo"));
+        QVERIFY(!owed.isEmpty() && owed.first().PendingAmountPayment > 2);
+        PaymentUser corrected = owed.first();
+        corrected.PendingAmountPayment = 1.005;
+        const auto answer = call(S("UpdateValidatedPayment"), kTreasurer,
+            Fields { { "idUser", id(kResident) }, { "PropertyId", homeId(kResident, S("Casa Olivo")) },
+                { "idUserValidator", id(kTreasurer) }, { "AditionalInfo", "" },
+                { "Payments", QString::fromUtf8(json::toJson(JsonList<PaymentUser>({ corrected }))) },
+                { "DateValidation", "2026-03-02" }, { "paymentMethod", "Efectivo" } });
+        verifyEnvelope(answer, "Success", S("Se ha registrado el pago"));
+        const auto after = chargeAt(kResident, S("Casa Olivo"), corrected.Name, QDate(corrected.YearPay, corrected.MonthPay, 1));
+        QCOMPARE(qRound64(after->PendingAmountPayment * 100), qRound64(owed.first().PendingAmountPayment * 100) - 101);
+        QCOMPARE(historyOf(kResident, after->Id).first().Payment, 1.01);
+    }
+
     void reviewingReceipts()
     {
         const Charges owed = owedOf(kResident, S("Casa Olivo"));
         QVERIFY(owed.size() >= 2);
+        const auto before = books(kAdmin, monthAt(0));
+        QVERIFY(before);
         const auto uploaded = upload(kResident, S("Casa Olivo"), { owed.at(0), owed.at(1) }, pngPicture(41));
         QCOMPARE(uploaded->Type, S("Success"));
         const auto review = [&](const PaymentUser& c, const char* status, const char* reason) {
@@ -155,6 +194,34 @@ private slots:
         const auto rejected = chargeAt(kResident, S("Casa Olivo"), owed.at(1).Name, QDate(owed.at(1).YearPay, owed.at(1).MonthPay, 1));
         QCOMPARE(rejected->Status, S("Reject"));
         QCOMPARE(rejected->Description, S("El monto no coincide"));
+
+        // Each charge keeps its own decision, and the approved money is income.
+        const Charges approvedHistory = historyOf(kResident, owed.at(0).Id);
+        QCOMPARE(approvedHistory.first().Status, S("Pay"));
+        QCOMPARE(historyOf(kResident, owed.at(1).Id).first().Status, S("Reject"));
+        const auto after = books(kAdmin, monthAt(0));
+        QVERIFY(after);
+        const qint64 approvedPart = cents(approvedHistory.first().Payment);
+        QCOMPARE(approvedPart, cents(owed.at(0).PendingAmountPayment));
+        QCOMPARE(totalOf(after->In), totalOf(before->In) + approvedPart);
+        QCOMPARE(cents(after->PayAmount), cents(before->PayAmount) + approvedPart);
+    }
+
+    // The treasurer's own statement holds a metered charge, so the service readings open for him.
+    void theTreasurersHomeIsMetered()
+    {
+        const auto home = property(kTreasurer, S("Casa Nogal"));
+        QVERIFY(home);
+        QCOMPARE(home->FinancialStatus, S("Pay"));
+        const auto metered = chargeAt(kTreasurer, S("Casa Nogal"), kWater, monthAt(0));
+        QVERIFY(metered);
+        QCOMPARE(metered->Type, S("Servicio"));
+        QVERIFY(isOwed(metered->Status));
+        QVERIFY(metered->ServiceQuantity > metered->ServiceQuantityPrevious);
+        QVERIFY(!metered->ServiceImage.isEmpty());
+        const auto lastYear = chargeAt(kTreasurer, S("Casa Nogal"), kWater, QDate(monthAt(0).year() - 1, 6, 1));
+        QVERIFY(lastYear);
+        QCOMPARE(lastYear->Status, S("Pay"));
     }
 
     void customPaymentsSetTheMonthsAmount()
