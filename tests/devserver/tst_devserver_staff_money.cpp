@@ -207,6 +207,59 @@ private slots:
         QCOMPARE(cents(after->PayAmount), cents(before->PayAmount) + approvedPart);
     }
 
+    // One receipt for several charges of one concept, each decided on its own: the payment is
+    // income with what was approved, and keeps the discount only while the approved charges
+    // still earn it (three dues of $1,500: $150).
+    void eachChargeOfAReceiptIsDecidedOnItsOwn_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("conceptName");
+        QTest::addColumn<QString>("decisions"); // one letter per charge, oldest first: P approves, R rejects
+        QTest::addColumn<qint64>("income"); // cents
+        QTest::newRow("all approved") << "pino@velmora.test" << "Casa Pino" << kDues << "P" << qint64(150000);
+        QTest::newRow("three of four approved, the discount stands")
+            << "sauce@velmora.test" << "Casa Sauce" << kDues << "PRPP" << qint64(435000);
+        QTest::newRow("two of three approved, no discount")
+            << kResident << "Casa Encino" << kDues << "PPR" << qint64(300000);
+        QTest::newRow("all rejected") << kResident << "Casa Encino" << kReserve << "RRR" << qint64(0);
+    }
+    void eachChargeOfAReceiptIsDecidedOnItsOwn()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, home);
+        QFETCH(QString, conceptName);
+        QFETCH(QString, decisions);
+        QFETCH(qint64, income);
+        Charges sent;
+        for (const PaymentUser& c : owedOf(user, home)) {
+            if (c.Name == conceptName && sent.size() < decisions.size())
+                sent.append(c);
+        }
+        QCOMPARE(sent.size(), decisions.size());
+        const auto before = books(kAdmin, monthAt(0));
+        QVERIFY(before);
+        verifyEnvelope(upload(user, home, sent, pngPicture(46)), "Success", "Se ha registrado tu pago");
+        for (int i = 0; i < sent.size(); ++i) {
+            const bool approve = decisions.at(i) == QLatin1Char('P');
+            verifyEnvelope(call(S("UpdateStatusPaymentValidation"), kAdmin,
+                               Fields { { "idUser", id(kAdmin) }, { "PropertyId", ownHome(kAdmin) },
+                                   { "Status", approve ? "Pay" : "Reject" }, { "PaymentId", QString::number(sent.at(i).Id) },
+                                   { "AditionalInfo", approve ? "" : "No se ve el cargo en el comprobante" } }),
+                "Success", S("Se ha actualizado el estatus del pago"));
+        }
+        for (int i = 0; i < sent.size(); ++i) {
+            const bool approve = decisions.at(i) == QLatin1Char('P');
+            const auto now = chargeAt(user, home, conceptName, QDate(sent.at(i).YearPay, sent.at(i).MonthPay, 1));
+            QCOMPARE(now->Status, approve ? S("Pay") : S("Reject"));
+            QCOMPARE(historyOf(user, sent.at(i).Id).first().Status, approve ? S("Pay") : S("Reject"));
+        }
+        const auto after = books(kAdmin, monthAt(0));
+        QVERIFY(after);
+        QCOMPARE(totalOf(after->In) - totalOf(before->In), income);
+        QCOMPARE(cents(after->PayAmount) - cents(before->PayAmount), income);
+    }
+
     // The treasurer's own statement holds a metered charge, so the service readings open for him.
     void theTreasurersHomeIsMetered()
     {
