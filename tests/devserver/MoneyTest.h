@@ -267,6 +267,15 @@ protected:
         return answer->Decode<PublicFinances>(QStringLiteral("Finances"));
     }
 
+    // A staff member's decision on a charge whose receipt waits for review.
+    std::optional<ResponseAPI> review(
+        const QString& staff, const QString& staffHome, const PaymentUser& charge, const char* status, const QString& reason = {})
+    {
+        return call(QStringLiteral("UpdateStatusPaymentValidation"), staff,
+            Fields { { "idUser", id(staff) }, { "PropertyId", homeId(staff, staffHome) }, { "Status", status },
+                { "PaymentId", QString::number(charge.Id) }, { "AditionalInfo", reason } });
+    }
+
     Charges historyOf(const QString& user, int chargeId)
     {
         const auto answer = call(QStringLiteral("GetPaymentHistory"), user,

@@ -126,29 +126,27 @@ private slots:
     }
 
     // Casa Sauce, four months behind, pays them on one receipt with the three-period discount;
-    // staff approve each charge. Then every month from January of last year on: the income lines
+    // staff approve each charge. The demo holds such a payment already. Then every month from January of last year on: the income lines
     // add up to what was paid, and each month's closing balance is the next month's opening one.
     void theBooksTieEveryMonth()
     {
         const QString sauce = QStringLiteral("sauce@velmora.test");
         const QString home = QStringLiteral("Casa Sauce");
+        const auto discountsOf = [this] {
+            const auto books = this->books(kAdmin, monthAt(0));
+            for (const FinancialResult& line : books ? books->In : JsonList<FinancialResult>()) {
+                if (line.Concept == QStringLiteral("Descuentos por pago de varios periodos"))
+                    return cents(line.Amount);
+            }
+            return qint64(0);
+        };
+        QCOMPARE(discountsOf(), -15000); // the demo's: Casa Roble paid three months ahead
         const Charges owed = owedOf(sauce, home);
         QCOMPARE(owed.size(), 4);
         verifyEnvelope(upload(sauce, home, owed, pngPicture(45)), "Success", "Se ha registrado tu pago");
-        const auto adminHome = property(kAdmin, QStringLiteral("Casa Ceiba"));
-        QVERIFY(adminHome);
-        for (const PaymentUser& c : owed) {
-            verifyEnvelope(call(QStringLiteral("UpdateStatusPaymentValidation"), kAdmin,
-                               Fields { { "idUser", id(kAdmin) }, { "PropertyId", QString::number(adminHome->Id) },
-                                   { "Status", "Pay" }, { "PaymentId", QString::number(c.Id) }, { "AditionalInfo", "" } }),
-                "Success", "Se ha actualizado el estatus del pago");
-        }
-        const auto thisMonth = books(kAdmin, monthAt(0));
-        QVERIFY(thisMonth);
-        bool discountLine = false;
-        for (const FinancialResult& line : thisMonth->In)
-            discountLine = discountLine || (line.Concept.startsWith(QStringLiteral("Descuentos")) && cents(line.Amount) <= -15000);
-        QVERIFY2(discountLine, "the discount granted is a line of its own");
+        for (const PaymentUser& c : owed)
+            verifyEnvelope(review(kAdmin, QStringLiteral("Casa Ceiba"), c, "Pay"), "Success", "Se ha actualizado el estatus del pago");
+        QCOMPARE(discountsOf(), -30000); // the discount granted is a line of its own
 
         const QDate first(monthAt(0).year() - 1, 1, 1);
         auto opening = books(kAdmin, first);

@@ -36,6 +36,16 @@ class TestDevServerStaffMoney : public MoneyTest {
         return list && !list->isEmpty() ? QString::number(list->first().Id) : S("-1");
     }
 
+    // The treasurer registers these charges of Casa Olivo, with the amounts they carry, as paid.
+    std::optional<ResponseAPI> registerAsPaid(const Charges& charges)
+    {
+        return call(S("UpdateValidatedPayment"), kTreasurer,
+            Fields { { "idUser", id(kResident) }, { "PropertyId", homeId(kResident, S("Casa Olivo")) },
+                { "idUserValidator", id(kTreasurer) }, { "AditionalInfo", "" },
+                { "Payments", QString::fromUtf8(json::toJson(JsonList<PaymentUser>(charges))) },
+                { "DateValidation", "2026-03-02" }, { "paymentMethod", "Efectivo" } });
+    }
+
     Fields staffFields(const QString& endpoint, const QString& caller)
     {
         const QString resident = id(kResident);
@@ -142,12 +152,7 @@ private slots:
         QVERIFY(!owed.isEmpty());
         PaymentUser corrected = owed.first();
         corrected.PendingAmountPayment = owed.first().PendingAmountPayment + 500;
-        const auto answer = call(S("UpdateValidatedPayment"), kTreasurer,
-            Fields { { "idUser", id(kResident) }, { "PropertyId", homeId(kResident, S("Casa Olivo")) },
-                { "idUserValidator", id(kTreasurer) }, { "AditionalInfo", "" },
-                { "Payments", QString::fromUtf8(json::toJson(JsonList<PaymentUser>({ corrected }))) },
-                { "DateValidation", "2026-03-02" }, { "paymentMethod", "Efectivo" } });
-        verifyEnvelope(answer, "Warnning", S("El monto del pago es mayor a lo que se adeuda del cargo"));
+        verifyEnvelope(registerAsPaid({ corrected }), "Warnning", S("El monto del pago es mayor a lo que se adeuda del cargo"));
         const QDate month(corrected.YearPay, corrected.MonthPay, 1);
         const auto after = chargeAt(kResident, S("Casa Olivo"), corrected.Name, month);
         QCOMPARE(after->Status, owed.first().Status);
@@ -161,12 +166,7 @@ private slots:
         QVERIFY(!owed.isEmpty() && owed.first().PendingAmountPayment > 2);
         PaymentUser corrected = owed.first();
         corrected.PendingAmountPayment = 1.005;
-        const auto answer = call(S("UpdateValidatedPayment"), kTreasurer,
-            Fields { { "idUser", id(kResident) }, { "PropertyId", homeId(kResident, S("Casa Olivo")) },
-                { "idUserValidator", id(kTreasurer) }, { "AditionalInfo", "" },
-                { "Payments", QString::fromUtf8(json::toJson(JsonList<PaymentUser>({ corrected }))) },
-                { "DateValidation", "2026-03-02" }, { "paymentMethod", "Efectivo" } });
-        verifyEnvelope(answer, "Success", S("Se ha registrado el pago"));
+        verifyEnvelope(registerAsPaid({ corrected }), "Success", S("Se ha registrado el pago"));
         const auto after = chargeAt(kResident, S("Casa Olivo"), corrected.Name, QDate(corrected.YearPay, corrected.MonthPay, 1));
         QCOMPARE(qRound64(after->PendingAmountPayment * 100), qRound64(owed.first().PendingAmountPayment * 100) - 101);
         QCOMPARE(historyOf(kResident, after->Id).first().Payment, 1.01);
@@ -180,15 +180,11 @@ private slots:
         QVERIFY(before);
         const auto uploaded = upload(kResident, S("Casa Olivo"), { owed.at(0), owed.at(1) }, pngPicture(41));
         QCOMPARE(uploaded->Type, S("Success"));
-        const auto review = [&](const PaymentUser& c, const char* status, const char* reason) {
-            return call(S("UpdateStatusPaymentValidation"), kAdmin,
-                Fields { { "idUser", id(kAdmin) }, { "PropertyId", ownHome(kAdmin) }, { "Status", status },
-                    { "PaymentId", QString::number(c.Id) }, { "AditionalInfo", reason } });
-        };
-        QCOMPARE(review(owed.at(0), "Pay", "")->Type, S("Success"));
-        QCOMPARE(review(owed.at(1), "Reject", "")->Type, S("Warnning"));
-        QCOMPARE(review(owed.at(1), "Reject", "El monto no coincide")->Type, S("Success"));
-        QCOMPARE(review(owed.at(0), "Pay", "")->Type, S("Warnning")); // no longer under review
+        const QString ceiba = S("Casa Ceiba");
+        QCOMPARE(review(kAdmin, ceiba, owed.at(0), "Pay")->Type, S("Success"));
+        QCOMPARE(review(kAdmin, ceiba, owed.at(1), "Reject")->Type, S("Warnning"));
+        QCOMPARE(review(kAdmin, ceiba, owed.at(1), "Reject", S("El monto no coincide"))->Type, S("Success"));
+        QCOMPARE(review(kAdmin, ceiba, owed.at(0), "Pay")->Type, S("Warnning")); // no longer under review
         const auto approved = chargeAt(kResident, S("Casa Olivo"), owed.at(0).Name, QDate(owed.at(0).YearPay, owed.at(0).MonthPay, 1));
         QCOMPARE(approved->Status, S("Pay"));
         const auto rejected = chargeAt(kResident, S("Casa Olivo"), owed.at(1).Name, QDate(owed.at(1).YearPay, owed.at(1).MonthPay, 1));
@@ -242,10 +238,8 @@ private slots:
         verifyEnvelope(upload(user, home, sent, pngPicture(46)), "Success", "Se ha registrado tu pago");
         for (int i = 0; i < sent.size(); ++i) {
             const bool approve = decisions.at(i) == QLatin1Char('P');
-            verifyEnvelope(call(S("UpdateStatusPaymentValidation"), kAdmin,
-                               Fields { { "idUser", id(kAdmin) }, { "PropertyId", ownHome(kAdmin) },
-                                   { "Status", approve ? "Pay" : "Reject" }, { "PaymentId", QString::number(sent.at(i).Id) },
-                                   { "AditionalInfo", approve ? "" : "No se ve el cargo en el comprobante" } }),
+            verifyEnvelope(review(kAdmin, S("Casa Ceiba"), sent.at(i), approve ? "Pay" : "Reject",
+                               approve ? QString() : S("No se ve el cargo en el comprobante")),
                 "Success", S("Se ha actualizado el estatus del pago"));
         }
         for (int i = 0; i < sent.size(); ++i) {
