@@ -1,6 +1,6 @@
 #include "Accounts.h"
-#include "Cents.h"
 #include "ApiRegistry.h"
+#include "Cents.h"
 #include "Endpoints.h"
 #include "Envelope.h"
 #include "Media.h"

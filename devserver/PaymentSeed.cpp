@@ -356,10 +356,6 @@ void seedPaymentDemoData(Database::Session& s, const SeedOptions&)
     Payments::refreshAllFinancialStatuses(s, today);
 }
 
-} // namespace velmora::devserver
-
-namespace velmora::devserver {
-
 namespace {
 
 bool hasColumn(Database::Session& s, const char* table, const QString& column)
@@ -373,18 +369,19 @@ void addDecisionColumns(Database::Session& s)
 {
     if (hasColumn(s, "payment_charges", QStringLiteral("decision")))
         return;
-    s.exec("ALTER TABLE payment_charges ADD COLUMN decision TEXT NOT NULL DEFAULT 'Standby'"
-           " CHECK (decision IN ('Standby', 'Pay', 'Reject'));"
-           "ALTER TABLE payment_charges ADD COLUMN whole INTEGER NOT NULL DEFAULT 0;"
-           "UPDATE payment_charges SET whole = amount_cents >= (SELECT amount_cents FROM charges WHERE id = charge_id);");
+    s.exec(
+        "ALTER TABLE payment_charges ADD COLUMN decision TEXT NOT NULL DEFAULT 'Standby'"
+        " CHECK (decision IN ('Standby', 'Pay', 'Reject'));"
+        "ALTER TABLE payment_charges ADD COLUMN whole INTEGER NOT NULL DEFAULT 0;"
+        "UPDATE payment_charges SET whole = amount_cents >= (SELECT amount_cents FROM charges WHERE id = charge_id);");
 }
 
 void seedTreasurerWater(Database::Session& s)
 {
     const auto treasurer = idOf(s, "SELECT id FROM users WHERE email = ?1", QStringLiteral("tesorero@velmora.test"));
     const auto nogal = idOf(s, "SELECT id FROM properties WHERE name = ?1", QStringLiteral("Casa Nogal"));
-    const auto water = idOf(s, "SELECT id FROM payment_concepts WHERE type = 'Servicio' AND name = ?1",
-        QStringLiteral("Agua"));
+    const auto water
+        = idOf(s, "SELECT id FROM payment_concepts WHERE type = 'Servicio' AND name = ?1", QStringLiteral("Agua"));
     if (!treasurer || !nogal || !water)
         return;
     if (idOf(s, "SELECT id FROM charges WHERE property_id = ?1", QString::number(*nogal)))

@@ -332,8 +332,8 @@ qint64 recordPayment(Database::Session& s, const NewPayment& p)
     const QString now = utcNow();
     s.prepare("INSERT INTO payments (user_id, property_id, channel, method, status, amount_cents, discount_cents,"
               " receipt, note, paid_at, registered_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?10)")
-        .bindAll(p.userId, p.propertyId, p.channel, p.method, p.status, total - discount, discount, p.receipt, p.note,
-            now)
+        .bindAll(
+            p.userId, p.propertyId, p.channel, p.method, p.status, total - discount, discount, p.receipt, p.note, now)
         .run();
     const qint64 paymentId = s.lastInsertId();
     for (const auto& [chargeId, cents] : p.parts) {

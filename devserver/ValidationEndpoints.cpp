@@ -2,8 +2,8 @@
 // charges as paid, in full or in part, and approving or rejecting an uploaded receipt.
 
 #include "Accounts.h"
-#include "Cents.h"
 #include "ApiRegistry.h"
+#include "Cents.h"
 #include "Endpoints.h"
 #include "Envelope.h"
 #include "Payments.h"
@@ -107,7 +107,8 @@ std::optional<std::pair<qint64, qint64>> pendingReview(Database::Session& s, qin
 
 // The charges of a payment that staff approved and that it settled whole, each with its part as
 // the amount paid, in the payment's order: what its discount may still stand on.
-QList<PaymentUser> approvedWholeParts(Database::Session& s, qint64 paymentId, qint64 propertyId, const MediaStore& media)
+QList<PaymentUser> approvedWholeParts(
+    Database::Session& s, qint64 paymentId, qint64 propertyId, const MediaStore& media)
 {
     Statement st = s.prepare("SELECT charge_id, amount_cents FROM payment_charges WHERE payment_id = ?1"
                              " AND decision = 'Pay' AND whole = 1 ORDER BY rowid");

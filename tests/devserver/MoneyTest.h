@@ -268,8 +268,8 @@ protected:
     }
 
     // A staff member's decision on a charge whose receipt waits for review.
-    std::optional<ResponseAPI> review(
-        const QString& staff, const QString& staffHome, const PaymentUser& charge, const char* status, const QString& reason = {})
+    std::optional<ResponseAPI> review(const QString& staff, const QString& staffHome, const PaymentUser& charge,
+        const char* status, const QString& reason = {})
     {
         return call(QStringLiteral("UpdateStatusPaymentValidation"), staff,
             Fields { { "idUser", id(staff) }, { "PropertyId", homeId(staff, staffHome) }, { "Status", status },

@@ -126,8 +126,9 @@ private slots:
     }
 
     // Casa Sauce, four months behind, pays them on one receipt with the three-period discount;
-    // staff approve each charge. The demo holds such a payment already. Then every month from January of last year on: the income lines
-    // add up to what was paid, and each month's closing balance is the next month's opening one.
+    // staff approve each charge (the demo holds such a payment already). Then every month from
+    // January of last year on: the income lines add up to what was paid, and each month's
+    // closing balance is the next month's opening one.
     void theBooksTieEveryMonth()
     {
         const QString sauce = QStringLiteral("sauce@velmora.test");
@@ -145,7 +146,8 @@ private slots:
         QCOMPARE(owed.size(), 4);
         verifyEnvelope(upload(sauce, home, owed, pngPicture(45)), "Success", "Se ha registrado tu pago");
         for (const PaymentUser& c : owed)
-            verifyEnvelope(review(kAdmin, QStringLiteral("Casa Ceiba"), c, "Pay"), "Success", "Se ha actualizado el estatus del pago");
+            verifyEnvelope(review(kAdmin, QStringLiteral("Casa Ceiba"), c, "Pay"), "Success",
+                "Se ha actualizado el estatus del pago");
         QCOMPARE(discountsOf(), -30000); // the discount granted is a line of its own
 
         const QDate first(monthAt(0).year() - 1, 1, 1);

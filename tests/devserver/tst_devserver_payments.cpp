@@ -13,9 +13,9 @@ class DevServerPaymentsTest : public MoneyTest {
 
     Fields statusFields(const QString& user, const QString& home, const PaymentUser& charge, const char* status)
     {
-        return { { "idUser", id(user) }, { "PropertyId", homeId(user, home) }, { "PaymentId", QString::number(charge.Id) },
-            { "MonthPay", QString::number(charge.MonthPay) }, { "YearPay", QString::number(charge.YearPay) },
-            { "status", status } };
+        return { { "idUser", id(user) }, { "PropertyId", homeId(user, home) },
+            { "PaymentId", QString::number(charge.Id) }, { "MonthPay", QString::number(charge.MonthPay) },
+            { "YearPay", QString::number(charge.YearPay) }, { "status", status } };
     }
 
 private slots:
@@ -459,7 +459,8 @@ private slots:
         QVERIFY(before && isOwed(before->Status));
         const QString standing = property(kResident, home)->FinancialStatus;
         const qsizetype payments = historyOf(kResident, before->Id).size();
-        verifyEnvelope(call(QStringLiteral("UpdateStatusPayment"), kResident, statusFields(kResident, home, *before, "Standby")),
+        verifyEnvelope(
+            call(QStringLiteral("UpdateStatusPayment"), kResident, statusFields(kResident, home, *before, "Standby")),
             "Warnning", QStringLiteral("Para avisar de un pago sube su comprobante; la administración lo validará"));
         const auto after = chargeAt(kResident, home, conceptName, monthAt(monthOffset));
         QCOMPARE(after->Status, before->Status);
@@ -478,10 +479,12 @@ private slots:
         const auto water = chargeAt(treasurer, home, kWater, monthAt(0));
         QVERIFY(water && isOwed(water->Status));
         verifyEnvelope(upload(treasurer, home, { *water }, pngPicture(44)), "Success", "Se ha registrado tu pago");
-        verifyEnvelope(call(QStringLiteral("UpdateStatusPayment"), treasurer, statusFields(treasurer, home, *water, "NoPay")),
+        verifyEnvelope(
+            call(QStringLiteral("UpdateStatusPayment"), treasurer, statusFields(treasurer, home, *water, "NoPay")),
             "Success", "Se ha actualizado el estatus del pago");
         QCOMPARE(chargeAt(treasurer, home, kWater, monthAt(0))->Status, QStringLiteral("NoPay"));
-        verifyEnvelope(call(QStringLiteral("UpdateStatusPayment"), treasurer, statusFields(treasurer, home, *water, "Standby")),
+        verifyEnvelope(
+            call(QStringLiteral("UpdateStatusPayment"), treasurer, statusFields(treasurer, home, *water, "Standby")),
             "Success", "Se ha actualizado el estatus del pago");
         const auto reviewed = chargeAt(treasurer, home, kWater, monthAt(0));
         QCOMPARE(reviewed->Status, QStringLiteral("Standby"));
@@ -489,7 +492,8 @@ private slots:
         const Charges history = historyOf(treasurer, water->Id);
         QCOMPARE(history.size(), 1);
         QCOMPARE(history.first().Status, QStringLiteral("Standby"));
-        verifyEnvelope(call(QStringLiteral("UpdateStatusPayment"), treasurer, statusFields(treasurer, home, *water, "Standby")),
+        verifyEnvelope(
+            call(QStringLiteral("UpdateStatusPayment"), treasurer, statusFields(treasurer, home, *water, "Standby")),
             "Warnning", "El pago ya fue registrado");
     }
 

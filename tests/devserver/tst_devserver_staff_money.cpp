@@ -152,7 +152,8 @@ private slots:
         QVERIFY(!owed.isEmpty());
         PaymentUser corrected = owed.first();
         corrected.PendingAmountPayment = owed.first().PendingAmountPayment + 500;
-        verifyEnvelope(registerAsPaid({ corrected }), "Warnning", S("El monto del pago es mayor a lo que se adeuda del cargo"));
+        verifyEnvelope(
+            registerAsPaid({ corrected }), "Warnning", S("El monto del pago es mayor a lo que se adeuda del cargo"));
         const QDate month(corrected.YearPay, corrected.MonthPay, 1);
         const auto after = chargeAt(kResident, S("Casa Olivo"), corrected.Name, month);
         QCOMPARE(after->Status, owed.first().Status);
@@ -167,7 +168,8 @@ private slots:
         PaymentUser corrected = owed.first();
         corrected.PendingAmountPayment = 1.005;
         verifyEnvelope(registerAsPaid({ corrected }), "Success", S("Se ha registrado el pago"));
-        const auto after = chargeAt(kResident, S("Casa Olivo"), corrected.Name, QDate(corrected.YearPay, corrected.MonthPay, 1));
+        const auto after
+            = chargeAt(kResident, S("Casa Olivo"), corrected.Name, QDate(corrected.YearPay, corrected.MonthPay, 1));
         QCOMPARE(qRound64(after->PendingAmountPayment * 100), qRound64(owed.first().PendingAmountPayment * 100) - 101);
         QCOMPARE(historyOf(kResident, after->Id).first().Payment, 1.01);
     }
