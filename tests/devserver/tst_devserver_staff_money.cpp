@@ -346,6 +346,28 @@ private slots:
         QCOMPARE(now->PendingAmountPayment, 412.75);
         QVERIFY(!now->ServiceImage.isEmpty());
     }
+
+    // Last: it restarts the server. A database made before charges kept their own decisions
+    // gets them from their payments: paid ones read "Pay", a receipt under review can still be
+    // decided.
+    void anOlderDatabaseKeepsItsDecisions()
+    {
+        const QDate lastMonth = monthAt(-1);
+        const auto waiting = chargeAt(kResident, S("Casa Olivo"), kDues, lastMonth);
+        const auto paid = chargeAt(kResident, S("Casa Olivo"), kDues, monthAt(-2));
+        QVERIFY(waiting && paid);
+        QCOMPARE(waiting->Status, S("Standby"));
+        m_server->stop();
+        QVERIFY(exec(S("ALTER TABLE payment_charges DROP COLUMN decision;"
+                       " ALTER TABLE payment_charges DROP COLUMN whole; PRAGMA user_version = 19;")));
+        QVERIFY(m_server->start({ S("--quiet") }));
+        QCOMPARE(historyOf(kResident, paid->Id).first().Status, S("Pay"));
+        QCOMPARE(historyOf(kResident, waiting->Id).first().Status, S("Standby"));
+        verifyEnvelope(
+            review(kAdmin, S("Casa Ceiba"), *waiting, "Pay"), "Success", S("Se ha actualizado el estatus del pago"));
+        QCOMPARE(chargeAt(kResident, S("Casa Olivo"), kDues, lastMonth)->Status, S("Pay"));
+        QCOMPARE(historyOf(kResident, waiting->Id).first().Status, S("Pay"));
+    }
 };
 
 QTEST_MAIN(TestDevServerStaffMoney)
