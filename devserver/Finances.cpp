@@ -267,10 +267,8 @@ void hideWhatIsHidden(PublicFinances& books, const Visibility& visibility)
 
 void hideWhatIsHidden(QList<AccountReceivaible>& accounts, const Visibility& visibility)
 {
-    if (!visibility.receivables) {
+    if (!visibility.receivables)
         accounts.clear();
-        return;
-    }
     if (visibility.names)
         return;
     for (AccountReceivaible& account : accounts) {
