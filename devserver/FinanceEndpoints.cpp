@@ -1,4 +1,5 @@
 #include "ApiRegistry.h"
+#include "Cents.h"
 #include "Endpoints.h"
 #include "Envelope.h"
 #include "Finances.h"
@@ -15,6 +16,8 @@ namespace {
 
 const QString kNotReadable = QStringLiteral("No tienes acceso a las finanzas de la asociación");
 const QString kNotTreasurer = QStringLiteral("Solo la tesorería puede registrar egresos");
+// Ten billion pesos, in cents.
+constexpr qint64 kLargestExpense = 1'000'000'000'000;
 const QString kNoPurchase = QStringLiteral("El egreso no pertenece a la asociación");
 
 qint64 readableAssociation(const ApiRequest& req, Database::Session& s)
@@ -58,8 +61,10 @@ ResponseAPI getFinances(ApiRequest& req)
     const QDate month = readMonth(req);
     const MediaStore& media = req.context().media;
     Payments::refreshAllFinancialStatuses(s, ServerTime::todayUtc());
+    PublicFinances books = Finances::publicFinances(s, associationId, month, media);
+    Finances::hideWhatIsHidden(books, Finances::visibilityFor(s, req.user()->id, associationId));
     ResponseAPI reply = Envelope::success(QStringLiteral("Finanzas de la asociación"));
-    Envelope::addJson(reply, QStringLiteral("Finances"), Finances::publicFinances(s, associationId, month, media));
+    Envelope::addJson(reply, QStringLiteral("Finances"), books);
     Envelope::addJson(reply, QStringLiteral("Types"), JsonList<PurchaseAssocType>(Finances::purchaseTypes(s, associationId)));
     Envelope::addJson(
         reply, QStringLiteral("Deposits"), JsonList<DepositAssocProperty>(Finances::deposits(s, associationId, month, media)));
@@ -75,10 +80,14 @@ ResponseAPI getReceivables(ApiRequest& req)
     const qint64 count = req.integer(QStringLiteral("NumElements"));
     if (start < 0 || count <= 0 || count > 100)
         throw Refusal::warning(QStringLiteral("La página solicitada no es válida"));
+    const Finances::Visibility visibility = Finances::visibilityFor(s, req.user()->id, associationId);
+    if (!visibility.receivables)
+        throw Refusal::error(QStringLiteral("La asociación no publica sus cuentas por cobrar"));
+    QList<AccountReceivaible> accounts
+        = Finances::receivables(s, associationId, month, int(start), int(count), req.context().media);
+    Finances::hideWhatIsHidden(accounts, visibility);
     ResponseAPI reply = Envelope::success(QStringLiteral("Cuentas por cobrar"));
-    Envelope::addJson(reply, QStringLiteral("Accounts"),
-        JsonList<AccountReceivaible>(
-            Finances::receivables(s, associationId, month, int(start), int(count), req.context().media)));
+    Envelope::addJson(reply, QStringLiteral("Accounts"), JsonList<AccountReceivaible>(accounts));
     return reply;
 }
 
@@ -89,9 +98,8 @@ ResponseAPI savePurchase(ApiRequest& req)
     const QString name = req.text(QStringLiteral("Name")).trimmed();
     const QString description = req.text(QStringLiteral("Description")).trimmed();
     const QString method = req.text(QStringLiteral("PaymentMethod")).trimmed();
-    bool ok = false;
-    const double amount = req.text(QStringLiteral("Amount")).trimmed().toDouble(&ok);
-    if (name.isEmpty() || description.isEmpty() || !ok || !std::isfinite(amount) || amount <= 0 || amount > 1e10)
+    const auto cents = Cents::read(req.text(QStringLiteral("Amount")));
+    if (name.isEmpty() || description.isEmpty() || !cents || *cents <= 0 || *cents > kLargestExpense)
         throw Refusal::warning(QStringLiteral("Revisa los campos del formulario"));
     const QDate date = QDate::fromString(req.text(QStringLiteral("DatePurchase")).trimmed(), QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())
@@ -114,18 +122,17 @@ ResponseAPI savePurchase(ApiRequest& req)
             throw Refusal::warning(QStringLiteral("La imagen no es válida"));
         image = media.storePicture(Finances::kPurchaseFolder, QString::number(associationId), picture->content);
     }
-    const qint64 cents = Payments::toCents(amount);
     if (purchaseId > 0) {
         s.prepare("UPDATE purchases SET type_id = ?1, name = ?2, amount_cents = ?3, description = ?4,"
                   " purchase_date = ?5, payment_method = ?6, image = ?7 WHERE id = ?8 AND association_id = ?9")
-            .bindAll(typeId, name, cents, description, date.toString(Qt::ISODate), method, *image, purchaseId,
+            .bindAll(typeId, name, *cents, description, date.toString(Qt::ISODate), method, *image, purchaseId,
                 associationId)
             .run();
         return Envelope::success(QStringLiteral("Se ha actualizado el egreso"));
     }
     s.prepare("INSERT INTO purchases (association_id, type_id, name, amount_cents, description, purchase_date,"
               " payment_method, image, registered_by) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
-        .bindAll(associationId, typeId, name, cents, description, date.toString(Qt::ISODate), method, *image,
+        .bindAll(associationId, typeId, name, *cents, description, date.toString(Qt::ISODate), method, *image,
             req.user()->id)
         .run();
     return Envelope::success(QStringLiteral("Se ha registrado el egreso"));

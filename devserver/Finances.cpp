@@ -134,18 +134,9 @@ private:
     std::map<QString, qint64> m_totals;
 };
 
-// The income of the month by concept: each payment's part of a charge is one movement.
-QList<FinancialResult> incomeLines(Database::Session& s, qint64 associationId, QDate month)
+// Adds one movement per row: line name, home, method, date, cents.
+void addMovements(Statement& st, LinesByConcept& lines)
 {
-    Statement st = s.prepare("SELECT pc.name, p.name, pay.method, pay.paid_at, part.amount_cents FROM payments pay"
-                             " JOIN payment_charges part ON part.payment_id = pay.id"
-                             " JOIN charges c ON c.id = part.charge_id"
-                             " JOIN payment_concepts pc ON pc.id = c.concept_id"
-                             " JOIN properties p ON p.id = pay.property_id"
-                             " WHERE p.association_id = ?1 AND pay.status = 'Pay' AND substr(pay.paid_at, 1, 7) = ?2"
-                             " ORDER BY pc.id, pay.paid_at, pay.id");
-    st.bindAll(associationId, monthKey(month));
-    LinesByConcept lines;
     while (st.step()) {
         FinancialDetail d;
         d.Concept = st.text(1);
@@ -154,6 +145,29 @@ QList<FinancialResult> incomeLines(Database::Session& s, qint64 associationId, Q
         d.Description = st.text(2);
         lines.add(st.text(0), d, st.integer(4));
     }
+}
+
+// The income of the month, what was received: by concept, each approved part of a charge one
+// movement at its full amount; then the discounts granted, a line of their own with one negative
+// movement per payment.
+QList<FinancialResult> incomeLines(Database::Session& s, qint64 associationId, QDate month)
+{
+    Statement parts = s.prepare("SELECT pc.name, p.name, pay.method, pay.paid_at, part.amount_cents FROM payments pay"
+                                " JOIN payment_charges part ON part.payment_id = pay.id"
+                                " JOIN charges c ON c.id = part.charge_id"
+                                " JOIN payment_concepts pc ON pc.id = c.concept_id"
+                                " JOIN properties p ON p.id = pay.property_id"
+                                " WHERE p.association_id = ?1 AND pay.status = 'Pay' AND part.decision = 'Pay'"
+                                " AND substr(pay.paid_at, 1, 7) = ?2 ORDER BY pc.id, pay.paid_at, pay.id");
+    parts.bindAll(associationId, monthKey(month));
+    LinesByConcept lines;
+    addMovements(parts, lines);
+    Statement discounts = s.prepare("SELECT ?3, p.name, pay.method, pay.paid_at, -pay.discount_cents FROM payments pay"
+                                    " JOIN properties p ON p.id = pay.property_id"
+                                    " WHERE p.association_id = ?1 AND pay.status = 'Pay' AND pay.discount_cents > 0"
+                                    " AND substr(pay.paid_at, 1, 7) = ?2 ORDER BY pay.paid_at, pay.id");
+    discounts.bindAll(associationId, monthKey(month), kDiscountLine);
+    addMovements(discounts, lines);
     return lines.lines();
 }
 
@@ -215,6 +229,52 @@ bool isTreasurer(Database::Session& s, qint64 userId, qint64 associationId)
             return true;
     }
     return false;
+}
+
+Visibility visibilityFor(Database::Session& s, qint64 userId, qint64 associationId)
+{
+    if (Payments::isStaffOf(s, userId, associationId))
+        return {};
+    Statement st = s.prepare("SELECT enabled_financial, enabled_name_neighbor FROM associations WHERE id = ?1");
+    st.bind(1, associationId);
+    if (!st.step())
+        return {};
+    const QString financial = st.text(0);
+    Visibility v;
+    v.standing = financial != QLatin1String("Hide");
+    v.receivables = v.standing && financial != QLatin1String("HideAccounts");
+    v.names = st.text(1) != QLatin1String("Hide");
+    return v;
+}
+
+void hideWhatIsHidden(PublicFinances& books, const Visibility& visibility)
+{
+    if (!visibility.standing) {
+        books.Pay = books.NoPay = 0;
+        books.PayAmount = books.NoPayAmount = 0;
+        books.PayNeighbor.clear();
+        books.NoPayNeighbor.clear();
+    }
+    if (!visibility.receivables)
+        books.AccountsReceivables.clear();
+    if (!visibility.names) {
+        for (auto* list : { &books.PayNeighbor, &books.NoPayNeighbor }) {
+            for (NeighborInAsociation& pair : *list)
+                pair.Neighbor.reset();
+        }
+    }
+}
+
+void hideWhatIsHidden(QList<AccountReceivaible>& accounts, const Visibility& visibility)
+{
+    if (!visibility.receivables)
+        accounts.clear();
+    if (visibility.names)
+        return;
+    for (AccountReceivaible& account : accounts) {
+        for (NeighborInAsociationDebtor& debtor : account.Debtors)
+            debtor.Neighbor.reset();
+    }
 }
 
 QList<qint64> homes(Database::Session& s, qint64 associationId)

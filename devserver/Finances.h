@@ -15,6 +15,9 @@ namespace velmora::devserver {
 // charges. Amounts are kept in cents and leave as doubles.
 namespace Finances {
 
+// The income line of the discounts granted for paying several periods together (negative).
+inline const QString kDiscountLine = QStringLiteral("Descuentos por pago de varios periodos");
+
 // The subfolder of expense receipts.
 inline const QString kPurchaseFolder = QStringLiteral("purchases");
 
@@ -22,6 +25,20 @@ inline const QString kPurchaseFolder = QStringLiteral("purchases");
 bool mayRead(Database::Session& s, qint64 userId, qint64 associationId);
 // Holds "Finanzas" in a property of the association.
 bool isTreasurer(Database::Session& s, qint64 userId, qint64 associationId);
+
+// What the association lets this caller see: it may hide its financial standing ("Hide": the
+// houses up to date and in debt, who they are, what is paid and owed, the accounts receivable),
+// only its accounts receivable ("HideAccounts") or its neighbours' names. Its "Administrador" and
+// "Finanzas" see everything: their work needs it.
+struct Visibility {
+    bool standing = true;
+    bool receivables = true;
+    bool names = true;
+};
+Visibility visibilityFor(Database::Session& s, qint64 userId, qint64 associationId);
+// Leaves out of the books what the caller may not see.
+void hideWhatIsHidden(PublicFinances& books, const Visibility& visibility);
+void hideWhatIsHidden(QList<AccountReceivaible>& accounts, const Visibility& visibility);
 
 // The homes of the association (every property but the guard station), by id.
 QList<qint64> homes(Database::Session& s, qint64 associationId);

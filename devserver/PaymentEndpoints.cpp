@@ -1,5 +1,6 @@
 #include "Accounts.h"
 #include "ApiRegistry.h"
+#include "Cents.h"
 #include "Endpoints.h"
 #include "Envelope.h"
 #include "Media.h"
@@ -16,6 +17,8 @@ namespace velmora::devserver {
 namespace {
 
 const QString kNotYourPayment = QStringLiteral("El pago no pertenece al usuario");
+const QString kReceiptFirst
+    = QStringLiteral("Para avisar de un pago sube su comprobante; la administración lo validará");
 const QStringList kReminderTypes = { QStringLiteral("Nunca"), QStringLiteral("Semanal"), QStringLiteral("Quincenal"),
     QStringLiteral("Mensual"), QStringLiteral("Semestral") };
 
@@ -56,18 +59,8 @@ QDate readDate(const ApiRequest& req, const QString& field)
     return QDate::fromString(req.text(field).trimmed(), QStringLiteral("yyyy-MM-dd"));
 }
 
-// A plain number text ("1500", "1500.5"), in cents; nullopt when it is not one.
-std::optional<qint64> readAmount(const QString& text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value) || std::abs(value) > 1e12)
-        return std::nullopt;
-    return Payments::toCents(value);
-}
-
 // The charges a receipt is for, as the server holds them, each with the part the resident pays
-// as its pending amount. Charges already paid or under review are left out.
+// as its pending amount (at most what it owes). Charges already paid or under review are left out.
 QList<PaymentUser> chargesToPay(
     Database::Session& s, qint64 propertyId, const QList<PaymentUser>& sent, const MediaStore& media)
 {
@@ -80,10 +73,7 @@ QList<PaymentUser> chargesToPay(
         if (seen.contains(held->Id) || !Payments::isOwed(held->Status))
             continue;
         seen.insert(held->Id);
-        const qint64 part = Payments::toCents(wanted.PendingAmountPayment);
-        if (part <= 0)
-            throw Refusal::warning(QStringLiteral("El monto del pago no es válido"));
-        held->PendingAmountPayment = Payments::fromCents(std::min(part, Payments::toCents(held->PendingAmountPayment)));
+        held->PendingAmountPayment = Payments::fromCents(Payments::paidPart(wanted, *held));
         toPay.append(*held);
     }
     return toPay;
@@ -169,7 +159,7 @@ ResponseAPI partialPayments(ApiRequest& req)
 {
     auto s = req.db().session();
     const qint64 propertyId = paymentsProperty(req, s);
-    const auto amount = readAmount(req.text(QStringLiteral("Amount")));
+    const auto amount = Cents::read(req.text(QStringLiteral("Amount")));
     if (!amount)
         throw Refusal::warning(QStringLiteral("El monto del abono no es válido"));
     if (*amount <= 0)
@@ -184,8 +174,8 @@ ResponseAPI partialPayments(ApiRequest& req)
     return reply;
 }
 
-// A resident may only say a charge was paid ("Standby": it waits for validation); staff of the
-// association may set any status on their own property's charges.
+// A resident may only put a charge whose receipt waits for review back under review ("Standby");
+// staff of the association may set any status on their own property's charges.
 ResponseAPI updateStatus(ApiRequest& req)
 {
     const qint64 userId = req.integer(QStringLiteral("idUser"));
@@ -205,14 +195,15 @@ ResponseAPI updateStatus(ApiRequest& req)
         throw Refusal::warning(QStringLiteral("Solo la administración puede asignar ese estatus"));
     if (status == Payments::kStandby && !Payments::isOwed(held->Status))
         throw Refusal::warning(QStringLiteral("El pago ya fue registrado"));
+    // Waiting for validation needs something to validate: a receipt whose review is pending.
+    if (status == Payments::kStandby && !Payments::isUnderReview(s, chargeId))
+        throw Refusal::warning(kReceiptFirst);
 
     Transaction tx(s);
-    const qint64 pending = Payments::toCents(held->PendingAmountPayment);
-    if (status == Payments::kStandby || status == Payments::kPay) {
+    if (status == Payments::kPay) {
         Payments::recordPayment(s,
-            { userId, propertyId,
-                status == Payments::kStandby ? QStringLiteral("Notice") : QStringLiteral("Validation"),
-                QStringLiteral("Aviso de pago"), status, 0, {}, {}, { { chargeId, pending } } });
+            { userId, propertyId, QStringLiteral("Validation"), QStringLiteral("Aviso de pago"), status, 0, {}, {},
+                { { chargeId, Payments::toCents(held->PendingAmountPayment) } } });
     }
     if (status == Payments::kStandby)
         Payments::markStandby(s, { chargeId }, {});

@@ -356,4 +356,93 @@ void seedPaymentDemoData(Database::Session& s, const SeedOptions&)
     Payments::refreshAllFinancialStatuses(s, today);
 }
 
+namespace {
+
+bool hasColumn(Database::Session& s, const char* table, const QString& column)
+{
+    Statement st = s.prepare("SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2");
+    st.bindAll(QString::fromLatin1(table), column);
+    return st.step();
+}
+
+void addDecisionColumns(Database::Session& s)
+{
+    if (hasColumn(s, "payment_charges", QStringLiteral("decision")))
+        return;
+    s.exec(
+        "ALTER TABLE payment_charges ADD COLUMN decision TEXT NOT NULL DEFAULT 'Standby'"
+        " CHECK (decision IN ('Standby', 'Pay', 'Reject'));"
+        "ALTER TABLE payment_charges ADD COLUMN whole INTEGER NOT NULL DEFAULT 0;"
+        "UPDATE payment_charges SET whole = amount_cents >= (SELECT amount_cents FROM charges WHERE id = charge_id);");
+}
+
+void seedTreasurerWater(Database::Session& s)
+{
+    const auto treasurer = idOf(s, "SELECT id FROM users WHERE email = ?1", QStringLiteral("tesorero@velmora.test"));
+    const auto nogal = idOf(s, "SELECT id FROM properties WHERE name = ?1", QStringLiteral("Casa Nogal"));
+    const auto water
+        = idOf(s, "SELECT id FROM payment_concepts WHERE type = 'Servicio' AND name = ?1", QStringLiteral("Agua"));
+    if (!treasurer || !nogal || !water)
+        return;
+    if (idOf(s, "SELECT id FROM charges WHERE property_id = ?1", QString::number(*nogal)))
+        return; // seeded before
+    const QDate today = ServerTime::todayUtc();
+    const QDate current(today.year(), today.month(), 1);
+    HomeSeeder home(s, *treasurer, *nogal, QDate(today.year() - 1, 1, 1), current);
+    home.water(Concept { *water, 0, 15 }, &upToDate);
+    Payments::refreshFinancialStatus(s, *nogal, today);
+}
+
+// Casa Roble paid its next three months of dues ahead, online, with the three-period discount:
+// the books of this month show the discount as a line of its own.
+void seedDuesPaidAhead(Database::Session& s)
+{
+    const auto roble = idOf(s, "SELECT id FROM properties WHERE name = ?1", QStringLiteral("Casa Roble"));
+    const auto owner = idOf(s, "SELECT id FROM users WHERE email = ?1", QStringLiteral("roble@velmora.test"));
+    const auto dues = idOf(s, "SELECT id FROM payment_concepts WHERE type = 'Mensual' AND name = ?1",
+        QStringLiteral("Cuota de mantenimiento"));
+    if (!roble || !owner || !dues)
+        return;
+    const QDate today = ServerTime::todayUtc();
+    const QDate current(today.year(), today.month(), 1);
+    Statement ahead = s.prepare("SELECT 1 FROM charges WHERE property_id = ?1 AND (year * 12 + month - 1) > ?2");
+    ahead.bindAll(*roble, current.year() * 12 + current.month() - 1);
+    if (ahead.step())
+        return; // seeded before
+    Statement amount = s.prepare("SELECT amount_cents FROM payment_concepts WHERE id = ?1");
+    amount.bind(1, *dues);
+    amount.step();
+    const Concept duesConcept { *dues, amount.integer(0), 10 };
+    Payments::NewPayment payment { *owner, *roble, QStringLiteral("Online"), QStringLiteral("Pago en línea"),
+        Payments::kPay, 0, {}, {}, {} };
+    QList<PaymentUser> paid;
+    for (int offset = 1; offset <= 3; ++offset) {
+        DemoCharge c;
+        c.propertyId = *roble;
+        c.kind = &duesConcept;
+        c.month = current.addMonths(offset);
+        c.status = Payments::kChargePending;
+        c.amountCents = c.pendingCents = duesConcept.amountCents;
+        const qint64 id = insertCharge(s, c);
+        payment.parts.append({ id, c.amountCents });
+        paid.append(*Payments::charge(s, *roble, id, MediaStore(QString())));
+    }
+    payment.discountCents = Payments::discountCents(paid);
+    Payments::recordPayment(s, payment);
+    Payments::applyPaidParts(s, payment.parts);
+}
+
+} // namespace
+
+void seedPaymentDecisions(Database::Session& s, const SeedOptions&)
+{
+    addDecisionColumns(s);
+    seedTreasurerWater(s);
+    seedDuesPaidAhead(s);
+    // Parts written without a decision of their own (the demo's, older payments) take their
+    // payment's once it is decided; a payment under review keeps its parts' decisions.
+    s.exec("UPDATE payment_charges SET decision = (SELECT status FROM payments WHERE id = payment_id)"
+           " WHERE decision = 'Standby' AND (SELECT status FROM payments WHERE id = payment_id) <> 'Standby';");
+}
+
 } // namespace velmora::devserver

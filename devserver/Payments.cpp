@@ -1,6 +1,7 @@
 #include "Payments.h"
 
 #include "ApiRequest.h"
+#include "Cents.h"
 #include "Schema.h"
 
 #include "records/Neighbor.h"
@@ -143,7 +144,7 @@ bool isKnownStatus(const QString& status)
 
 qint64 toCents(double amount)
 {
-    return std::llround(amount * 100.0);
+    return Cents::read(amount).value_or(0);
 }
 
 double fromCents(qint64 cents)
@@ -267,6 +268,16 @@ PaymentData statement(Database::Session& s, qint64 propertyId, QDate from, QDate
     return data;
 }
 
+qint64 paidPart(const PaymentUser& sent, const PaymentUser& held)
+{
+    const auto part = Cents::read(sent.PendingAmountPayment);
+    if (!part || *part <= 0)
+        throw Refusal::warning(QStringLiteral("El monto del pago no es válido"));
+    if (*part > toCents(held.PendingAmountPayment))
+        throw Refusal::warning(QStringLiteral("El monto del pago es mayor a lo que se adeuda del cargo"));
+    return *part;
+}
+
 QList<PaymentUser> settleOldestFirst(const QList<PaymentUser>& owed, qint64 amountCents)
 {
     QList<PaymentUser> settled;
@@ -304,7 +315,7 @@ qint64 discountCents(const QList<PaymentUser>& selection)
                 qint64 base = 0;
                 for (int i = 0; i < d.NumPeriod; ++i)
                     base += toCents(group.at(i)->PendingAmountPayment);
-                total += std::llround(double(base) * d.Discount / 100.0);
+                total += toCents(double(base) * d.Discount / 10000.0);
             }
             break;
         }
@@ -317,19 +328,30 @@ qint64 recordPayment(Database::Session& s, const NewPayment& p)
     qint64 total = 0;
     for (const auto& part : p.parts)
         total += part.second;
+    const qint64 discount = std::clamp<qint64>(p.discountCents, 0, total);
     const QString now = utcNow();
     s.prepare("INSERT INTO payments (user_id, property_id, channel, method, status, amount_cents, discount_cents,"
               " receipt, note, paid_at, registered_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?10)")
-        .bindAll(p.userId, p.propertyId, p.channel, p.method, p.status, std::max<qint64>(total - p.discountCents, 0),
-            p.discountCents, p.receipt, p.note, now)
+        .bindAll(
+            p.userId, p.propertyId, p.channel, p.method, p.status, total - discount, discount, p.receipt, p.note, now)
         .run();
     const qint64 paymentId = s.lastInsertId();
     for (const auto& [chargeId, cents] : p.parts) {
-        s.prepare("INSERT INTO payment_charges (payment_id, charge_id, amount_cents) VALUES (?1, ?2, ?3)")
-            .bindAll(paymentId, chargeId, cents)
+        // Each part starts with the payment's decision; whole: it settles all the charge owes now.
+        s.prepare("INSERT INTO payment_charges (payment_id, charge_id, amount_cents, decision, whole)"
+                  " SELECT ?1, ?2, ?3, ?4, ?3 >= pending_cents FROM charges WHERE id = ?2")
+            .bindAll(paymentId, chargeId, cents, p.status)
             .run();
     }
     return paymentId;
+}
+
+bool isUnderReview(Database::Session& s, qint64 chargeId)
+{
+    Statement st = s.prepare("SELECT 1 FROM payment_charges pc JOIN payments p ON p.id = pc.payment_id"
+                             " WHERE pc.charge_id = ?1 AND pc.decision = 'Standby' AND p.status = 'Standby'");
+    st.bind(1, chargeId);
+    return st.step();
 }
 
 void markStandby(Database::Session& s, const QList<qint64>& chargeIds, const QString& receipt)
@@ -365,7 +387,7 @@ void setStatus(Database::Session& s, qint64 chargeId, const QString& status)
 QList<PaymentUser> history(Database::Session& s, qint64 chargeId, const MediaStore& media)
 {
     Statement st = s.prepare(
-        "SELECT p.id, k.name, p.method, p.note, p.status, p.registered_at, pc.amount_cents, c.day_month, k.type,"
+        "SELECT p.id, k.name, p.method, p.note, pc.decision, p.registered_at, pc.amount_cents, c.day_month, k.type,"
         " p.paid_at, p.receipt, c.month, c.year, c.concept_id FROM payment_charges pc"
         " JOIN payments p ON p.id = pc.payment_id JOIN charges c ON c.id = pc.charge_id"
         " JOIN payment_concepts k ON k.id = c.concept_id WHERE pc.charge_id = ?1"

@@ -35,7 +35,8 @@ inline const QString kReceiptFolder = QStringLiteral("payments");
 bool isOwed(const QString& status);
 bool isKnownStatus(const QString& status);
 
-// Rounded half away from zero.
+// An amount held or received as a double, in cents (Cents::read: its decimal digits, rounded
+// half away from zero); 0 for one that is not finite or beyond the largest amount.
 qint64 toCents(double amount);
 double fromCents(qint64 cents);
 
@@ -66,6 +67,10 @@ std::optional<qint64> propertyOfCharge(Database::Session& s, qint64 chargeId);
 PaymentData statement(Database::Session& s, qint64 propertyId, QDate from, QDate to, const MediaStore& media,
     const QDateTime& now, const QString& onlyType = QString());
 
+// The part of a charge that a payment sent for it covers: its PendingAmountPayment, in cents,
+// above zero and at most what the charge still owes; refused ("Warnning") otherwise.
+qint64 paidPart(const PaymentUser& sent, const PaymentUser& held);
+
 // The charges an amount settles, oldest first: each one it covers whole, then the one it covers
 // in part, with that part as its pending amount and the status "Partial".
 QList<PaymentUser> settleOldestFirst(const QList<PaymentUser>& owed, qint64 amountCents);
@@ -89,6 +94,8 @@ struct NewPayment {
     QList<std::pair<qint64, qint64>> parts; // charge id, cents
 };
 qint64 recordPayment(Database::Session& s, const NewPayment& payment);
+// Whether a payment under review still waits for a decision on this charge.
+bool isUnderReview(Database::Session& s, qint64 chargeId);
 
 // A receipt or a notice for these charges: they wait for validation.
 void markStandby(Database::Session& s, const QList<qint64>& chargeIds, const QString& receipt);
@@ -96,7 +103,8 @@ void markStandby(Database::Session& s, const QList<qint64>& chargeIds, const QSt
 void applyPaidParts(Database::Session& s, const QList<std::pair<qint64, qint64>>& parts);
 void setStatus(Database::Session& s, qint64 chargeId, const QString& status);
 
-// The history of a charge: one entry per payment that covered part of it, newest first.
+// The history of a charge: one entry per payment that covered part of it, newest first, with the
+// decision taken on this charge ("Standby" while under review, "Pay", "Reject").
 QList<PaymentUser> history(Database::Session& s, qint64 chargeId, const MediaStore& media);
 
 // "Debtor" while the property owes a charge whose due day has passed, "Pay" otherwise; only for

@@ -918,6 +918,13 @@ CREATE TABLE IF NOT EXISTS property_tag_switches (
 PRAGMA user_version = 19;
 )sql",
      &seedTagDemoData},
+    // 20: each charge of a payment keeps its own decision and whether the part settled it whole
+    // (columns added by the step's code, which can run again); the treasurer's home is metered and
+    // a home paid three months ahead with the discount.
+    {R"sql(
+PRAGMA user_version = 20;
+)sql",
+     &seedPaymentDecisions},
 };
 
 constexpr int kLatest = int(std::size(kMigrations));

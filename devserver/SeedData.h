@@ -37,6 +37,11 @@ void seedGuardDemoData(Database::Session& session, const SeedOptions& options);
 // receipt this month; Casa Encino, Lucía's fourth home, and the tenant's Casa Jacaranda behind on
 // past months (debtors); the concepts of Residencial Las Palmas with their discounts; reminders.
 void seedPaymentDemoData(Database::Session& session, const SeedOptions& options);
+// Each charge of a payment gets its own decision (payment_charges.decision: 'Standby' under review,
+// 'Pay', 'Reject'; payment_charges.whole: the part settled all the charge owed then), taken from
+// its payment where none was kept; the treasurer's home reads water by meter, so the staff's
+// service readings have a charge to show; Casa Roble paid three months ahead with the discount.
+void seedPaymentDecisions(Database::Session& session, const SeedOptions& options);
 // The places of both demo associations (the seven built-in pictures at Las Palmas, one place
 // with a picture of its own at Los Arcos) and demo alerts at Las Palmas: an active
 // neighbour-watch alert of the tenant with a picture, an attended fire, an attended SOS.

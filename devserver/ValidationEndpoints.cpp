@@ -3,6 +3,7 @@
 
 #include "Accounts.h"
 #include "ApiRegistry.h"
+#include "Cents.h"
 #include "Endpoints.h"
 #include "Envelope.h"
 #include "Payments.h"
@@ -21,6 +22,8 @@ namespace velmora::devserver {
 namespace {
 
 const QString kNotStaff = QStringLiteral("Solo la administración puede validar pagos");
+// A custom amount or a metered charge: at most a billion pesos, in cents.
+constexpr qint64 kLargestCharge = 100'000'000'000;
 
 QDate todayUtc()
 {
@@ -71,12 +74,7 @@ ResponseAPI registerPayments(ApiRequest& req)
         if (seen.contains(held->Id) || !Payments::isOwed(held->Status))
             continue;
         seen.insert(held->Id);
-        if (!std::isfinite(wanted.PendingAmountPayment) || std::abs(wanted.PendingAmountPayment) > 1e10)
-            throw Refusal::warning(QStringLiteral("El monto del pago no es válido"));
-        const qint64 cents = Payments::toCents(wanted.PendingAmountPayment);
-        if (cents <= 0)
-            throw Refusal::warning(QStringLiteral("El monto del pago no es válido"));
-        parts.append({ held->Id, std::min(cents, Payments::toCents(held->PendingAmountPayment)) });
+        parts.append({ held->Id, Payments::paidPart(wanted, *held) });
     }
     if (parts.isEmpty())
         throw Refusal::warning(QStringLiteral("Los pagos seleccionados ya fueron pagados o están en revisión"));
@@ -92,6 +90,69 @@ ResponseAPI registerPayments(ApiRequest& req)
     Payments::refreshFinancialStatus(s, propertyId, todayUtc());
     tx.commit();
     return Envelope::success(QStringLiteral("Se ha registrado el pago"));
+}
+
+// The latest payment under review that covers the charge and the part it covers.
+std::optional<std::pair<qint64, qint64>> pendingReview(Database::Session& s, qint64 chargeId)
+{
+    Statement st = s.prepare("SELECT pc.payment_id, pc.amount_cents FROM payment_charges pc"
+                             " JOIN payments p ON p.id = pc.payment_id WHERE pc.charge_id = ?1"
+                             " AND p.status = 'Standby' AND pc.decision = 'Standby'"
+                             " ORDER BY p.registered_at DESC, p.id DESC LIMIT 1");
+    st.bind(1, chargeId);
+    if (!st.step())
+        return std::nullopt;
+    return std::pair { st.integer(0), st.integer(1) };
+}
+
+// The charges of a payment that staff approved and that it settled whole, each with its part as
+// the amount paid, in the payment's order: what its discount may still stand on.
+QList<PaymentUser> approvedWholeParts(
+    Database::Session& s, qint64 paymentId, qint64 propertyId, const MediaStore& media)
+{
+    Statement st = s.prepare("SELECT charge_id, amount_cents FROM payment_charges WHERE payment_id = ?1"
+                             " AND decision = 'Pay' AND whole = 1 ORDER BY rowid");
+    st.bind(1, paymentId);
+    QList<std::pair<qint64, qint64>> parts;
+    while (st.step())
+        parts.append({ st.integer(0), st.integer(1) });
+    QList<PaymentUser> approved;
+    for (const auto& [chargeId, cents] : parts) {
+        if (auto c = Payments::charge(s, propertyId, chargeId, media)) {
+            c->PendingAmountPayment = Payments::fromCents(cents);
+            approved.append(*c);
+        }
+    }
+    return approved;
+}
+
+// Once every charge of a payment has its decision, the payment follows them: "Pay" with the
+// approved parts (the discount they still earn, never more than granted) when any was approved,
+// "Reject" when none was.
+void closeWhenDecided(Database::Session& s, qint64 paymentId, qint64 propertyId, qint64 caller, const QString& reason,
+    const MediaStore& media)
+{
+    Statement st = s.prepare("SELECT SUM(decision = 'Standby'), SUM(decision = 'Reject'),"
+                             " COALESCE(SUM(CASE WHEN decision = 'Pay' THEN amount_cents END), 0)"
+                             " FROM payment_charges WHERE payment_id = ?1");
+    st.bind(1, paymentId);
+    st.step();
+    if (st.integer(0) > 0)
+        return;
+    const bool rejectedSome = st.integer(1) > 0;
+    const qint64 approvedCents = st.integer(2);
+    Statement granted = s.prepare("SELECT discount_cents FROM payments WHERE id = ?1");
+    granted.bind(1, paymentId);
+    granted.step();
+    qint64 discount = granted.integer(0);
+    if (rejectedSome)
+        discount = std::min(discount, Payments::discountCents(approvedWholeParts(s, paymentId, propertyId, media)));
+    discount = std::min(discount, approvedCents);
+    s.prepare("UPDATE payments SET status = ?2, amount_cents = ?3, discount_cents = ?4, validated_by = ?5,"
+              " validated_at = ?6, note = CASE WHEN ?7 = '' THEN note ELSE ?7 END WHERE id = ?1")
+        .bindAll(paymentId, approvedCents > 0 ? Payments::kPay : Payments::kReject, approvedCents - discount, discount,
+            caller, utcNow(), reason)
+        .run();
 }
 
 // idUser (the caller), PropertyId (the caller's own), Status ("Pay" or "Reject"), PaymentId (a
@@ -118,14 +179,8 @@ ResponseAPI reviewReceipt(ApiRequest& req)
         throw Refusal::warning(QStringLiteral("El pago no está pendiente de aprobación"));
 
     Transaction tx(s);
-    // The latest payment under review that covers the charge, with the part it covers.
-    Statement st = s.prepare("SELECT pc.payment_id, pc.amount_cents FROM payment_charges pc"
-                             " JOIN payments p ON p.id = pc.payment_id WHERE pc.charge_id = ?1"
-                             " AND p.status = 'Standby' ORDER BY p.registered_at DESC, p.id DESC LIMIT 1");
-    st.bind(1, chargeId);
-    const bool found = st.step();
-    const qint64 paymentId = found ? st.integer(0) : 0;
-    const qint64 part = found ? st.integer(1) : Payments::toCents(held->PendingAmountPayment);
+    const auto review = pendingReview(s, chargeId);
+    const qint64 part = review ? review->second : Payments::toCents(held->PendingAmountPayment);
     if (status == Payments::kPay) {
         // Set back to owed, then the part comes off: whole parts settle it, smaller ones leave it "Partial".
         s.prepare("UPDATE charges SET status = 'NoPay' WHERE id = ?1").bind(1, chargeId).run();
@@ -135,17 +190,11 @@ ResponseAPI reviewReceipt(ApiRequest& req)
             .bindAll(chargeId, reason)
             .run();
     }
-    if (found) {
-        // The payment takes the decision once none of its charges waits any more.
-        Statement waiting = s.prepare("SELECT 1 FROM payment_charges pc JOIN charges c ON c.id = pc.charge_id"
-                                      " WHERE pc.payment_id = ?1 AND c.status = 'Standby'");
-        waiting.bind(1, paymentId);
-        if (!waiting.step() || status == Payments::kReject) {
-            s.prepare("UPDATE payments SET status = ?2, validated_by = ?3, validated_at = ?4,"
-                      " note = CASE WHEN ?5 = '' THEN note ELSE ?5 END WHERE id = ?1")
-                .bindAll(paymentId, status, caller, utcNow(), reason)
-                .run();
-        }
+    if (review) {
+        s.prepare("UPDATE payment_charges SET decision = ?3 WHERE payment_id = ?1 AND charge_id = ?2")
+            .bindAll(review->first, chargeId, status)
+            .run();
+        closeWhenDecided(s, review->first, *propertyId, caller, reason, req.context().media);
     }
     Payments::refreshFinancialStatus(s, *propertyId, todayUtc());
     tx.commit();
@@ -218,26 +267,24 @@ ResponseAPI saveCustomPayment(ApiRequest& req)
     const qint64 conceptId = req.integer(QStringLiteral("IdPaymentAssoc"));
     const qint64 month = req.integer(QStringLiteral("Month"));
     const qint64 year = req.integer(QStringLiteral("Year"));
-    bool ok = false;
-    const double amount = req.text(QStringLiteral("Amount")).trimmed().toDouble(&ok);
+    const auto cents = Cents::read(req.text(QStringLiteral("Amount")));
     Statement known = s.prepare("SELECT 1 FROM payment_concepts WHERE id = ?1 AND association_id = ?2");
     known.bindAll(conceptId, Payments::associationOf(s, propertyId));
     if (!known.step())
         throw Refusal::warning(QStringLiteral("Debes seleccionar un pago de asociación"));
     if (month < 1 || month > 12 || year < 2000 || year > 2100)
         throw Refusal::warning(QStringLiteral("Debes escribir seleccionar el periodo del pago personalizado"));
-    if (!ok || !std::isfinite(amount) || amount <= 0 || amount > 1e9)
+    if (!cents || *cents <= 0 || *cents > kLargestCharge)
         throw Refusal::warning(QStringLiteral("El monto debe ser mayor a 0"));
-    const qint64 cents = Payments::toCents(amount);
     Transaction tx(s);
     s.prepare("INSERT INTO custom_payments (property_id, concept_id, year, month, amount_cents, created_by)"
               " VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (property_id, concept_id, year, month)"
               " DO UPDATE SET amount_cents = excluded.amount_cents, created_by = excluded.created_by")
-        .bindAll(propertyId, conceptId, year, month, cents, req.user()->id)
+        .bindAll(propertyId, conceptId, year, month, *cents, req.user()->id)
         .run();
     s.prepare("UPDATE charges SET amount_cents = ?5, pending_cents = ?5 WHERE property_id = ?1 AND concept_id = ?2"
               " AND year = ?3 AND month = ?4 AND status IN ('NoPay', 'ChargePending') AND pending_cents = amount_cents")
-        .bindAll(propertyId, conceptId, year, month, cents)
+        .bindAll(propertyId, conceptId, year, month, *cents)
         .run();
     Payments::refreshFinancialStatus(s, propertyId, todayUtc());
     tx.commit();
@@ -292,11 +339,10 @@ ResponseAPI registerService(ApiRequest& req)
     const qint64 reading = req.text(QStringLiteral("CurrentRegister")).trimmed().toLongLong(&okReading);
     if (!okReading || reading < held->ServiceQuantityPrevious)
         throw Refusal::error(QStringLiteral("La lectura debe ser mayor o igual a la anterior"));
-    bool okAmount = false;
-    const double amount = req.text(QStringLiteral("Amount")).trimmed().toDouble(&okAmount);
-    if (!okAmount || !std::isfinite(amount) || amount < 0 || amount > 1e9)
+    const auto amount = Cents::read(req.text(QStringLiteral("Amount")));
+    if (!amount || *amount < 0 || *amount > kLargestCharge)
         throw Refusal::error(QStringLiteral("El monto del servicio no es válido"));
-    const qint64 cents = Payments::toCents(amount);
+    const qint64 cents = *amount;
     s.prepare("UPDATE charges SET service_quantity = ?2, amount_cents = ?3, pending_cents = ?3,"
               " status = CASE WHEN ?3 = 0 THEN 'Pay' ELSE 'NoPay' END WHERE id = ?1")
         .bindAll(held->Id, reading, cents)

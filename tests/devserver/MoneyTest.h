@@ -4,6 +4,7 @@
 // browser's requests to the web payment page (no API token, cookies and redirects by hand).
 
 #include "DevServer.h"
+#include "money/records/FinanceRecords.h"
 #include "money/records/PaymentRecords.h"
 
 #include "net/Form.h"
@@ -49,6 +50,20 @@ inline QDate monthAt(int offset)
 inline bool isOwed(const QString& status)
 {
     return QStringList { "NoPay", "ChargePending", "Partial", "Reject" }.contains(status);
+}
+
+inline qint64 cents(double amount)
+{
+    return qRound64(amount * 100);
+}
+
+// What the lines of the books add up to, in cents.
+inline qint64 totalOf(const QList<FinancialResult>& lines)
+{
+    qint64 sum = 0;
+    for (const FinancialResult& line : lines)
+        sum += cents(line.Amount);
+    return sum;
 }
 
 // The compact JSON the client builds for the web page, in Base64 with padding.
@@ -240,6 +255,27 @@ protected:
             return {};
         return json::fromJson<JsonList<PaymentUser>>(answer->EntryAt(0).value_or(QString()))
             .value_or(JsonList<PaymentUser>());
+    }
+
+    // Las Palmas' books of a month as the caller reads them.
+    std::optional<PublicFinances> books(const QString& caller, QDate month)
+    {
+        const auto home = property(kResident, QStringLiteral("Casa Olivo"));
+        const auto answer = call(QStringLiteral("GetPublicFinances"), caller,
+            Fields { { "idUser", id(caller) }, { "AssociationId", QString::number(home ? home->Association().Id : 0) },
+                { "period", month.toString(QStringLiteral("yyyy-MM-dd")) } });
+        if (!answer || !answer->IsSuccess())
+            return std::nullopt;
+        return answer->Decode<PublicFinances>(QStringLiteral("Finances"));
+    }
+
+    // A staff member's decision on a charge whose receipt waits for review.
+    std::optional<ResponseAPI> review(const QString& staff, const QString& staffHome, const PaymentUser& charge,
+        const char* status, const QString& reason = {})
+    {
+        return call(QStringLiteral("UpdateStatusPaymentValidation"), staff,
+            Fields { { "idUser", id(staff) }, { "PropertyId", homeId(staff, staffHome) }, { "Status", status },
+                { "PaymentId", QString::number(charge.Id) }, { "AditionalInfo", reason } });
     }
 
     Charges historyOf(const QString& user, int chargeId)

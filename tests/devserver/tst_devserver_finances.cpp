@@ -125,6 +125,102 @@ private slots:
         verifyEnvelope(page(kResident, -1), "Warnning", "La página solicitada no es válida");
     }
 
+    // Casa Sauce, four months behind, pays them on one receipt with the three-period discount;
+    // staff approve each charge (the demo holds such a payment already). Then every month from
+    // January of last year on: the income lines add up to what was paid, and each month's
+    // closing balance is the next month's opening one.
+    void theBooksTieEveryMonth()
+    {
+        const QString sauce = QStringLiteral("sauce@velmora.test");
+        const QString home = QStringLiteral("Casa Sauce");
+        const auto discountsOf = [this] {
+            const auto books = this->books(kAdmin, monthAt(0));
+            for (const FinancialResult& line : books ? books->In : JsonList<FinancialResult>()) {
+                if (line.Concept == QStringLiteral("Descuentos por pago de varios periodos"))
+                    return cents(line.Amount);
+            }
+            return qint64(0);
+        };
+        QCOMPARE(discountsOf(), -15000); // the demo's: Casa Roble paid three months ahead
+        const Charges owed = owedOf(sauce, home);
+        QCOMPARE(owed.size(), 4);
+        verifyEnvelope(upload(sauce, home, owed, pngPicture(45)), "Success", "Se ha registrado tu pago");
+        for (const PaymentUser& c : owed)
+            verifyEnvelope(review(kAdmin, QStringLiteral("Casa Ceiba"), c, "Pay"), "Success",
+                "Se ha actualizado el estatus del pago");
+        QCOMPARE(discountsOf(), -30000); // the discount granted is a line of its own
+
+        const QDate first(monthAt(0).year() - 1, 1, 1);
+        auto opening = books(kAdmin, first);
+        QVERIFY(opening);
+        for (QDate month = first; month <= monthAt(0); month = month.addMonths(1)) {
+            const auto next = books(kAdmin, month.addMonths(1));
+            QVERIFY(next);
+            const QByteArray where = month.toString(QStringLiteral("yyyy-MM")).toLatin1();
+            QVERIFY2(totalOf(opening->In) == cents(opening->PayAmount), where.constData());
+            const qint64 closing = cents(opening->CurrentAmount) + totalOf(opening->In) - totalOf(opening->Out);
+            QVERIFY2(closing == cents(next->CurrentAmount), where.constData());
+            opening = next;
+        }
+    }
+
+    // What the association hides, the server leaves out for its residents; its administrator
+    // and treasurer still see it all.
+    void whatTheAssociationHides_data()
+    {
+        QTest::addColumn<QString>("financial");
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QString>("caller");
+        QTest::addColumn<bool>("standingShown");
+        QTest::addColumn<bool>("receivablesShown");
+        QTest::addColumn<bool>("namesShown");
+        const QString secretary = QStringLiteral("secretaria@velmora.test");
+        QTest::newRow("all shown") << "Show" << "Show" << kResident << true << true << true;
+        QTest::newRow("finances hidden, owner") << "Hide" << "Show" << kResident << false << false << true;
+        QTest::newRow("finances hidden, secretary") << "Hide" << "Show" << secretary << false << false << true;
+        QTest::newRow("finances hidden, administrator") << "Hide" << "Show" << kAdmin << true << true << true;
+        QTest::newRow("finances hidden, treasurer") << "Hide" << "Show" << kTreasurer << true << true << true;
+        QTest::newRow("receivables hidden, owner") << "HideAccounts" << "Show" << kResident << true << false << true;
+        QTest::newRow("receivables hidden, treasurer") << "HideAccounts" << "Show" << kTreasurer << true << true << true;
+        QTest::newRow("names hidden, owner") << "Show" << "Hide" << kResident << true << true << false;
+        QTest::newRow("names hidden, administrator") << "Show" << "Hide" << kAdmin << true << true << true;
+    }
+    void whatTheAssociationHides()
+    {
+        QFETCH(QString, financial);
+        QFETCH(QString, names);
+        QFETCH(QString, caller);
+        QFETCH(bool, standingShown);
+        QFETCH(bool, receivablesShown);
+        QFETCH(bool, namesShown);
+        QVERIFY(exec(QStringLiteral("UPDATE associations SET enabled_financial = '%1', enabled_name_neighbor = '%2'"
+                                    " WHERE name = 'Residencial Las Palmas'")
+                         .arg(financial, names)));
+        const auto f = books(caller, monthAt(0));
+        const auto answer = page(caller, 0);
+        QVERIFY(exec(QStringLiteral("UPDATE associations SET enabled_financial = 'Show', enabled_name_neighbor = 'Show'"
+                                    " WHERE name = 'Residencial Las Palmas'")));
+        QVERIFY(f && answer);
+        QCOMPARE(f->Pay + f->NoPay == 12, standingShown);
+        QCOMPARE(!f->NoPayNeighbor.isEmpty(), standingShown);
+        QCOMPARE(cents(f->NoPayAmount) > 0, standingShown);
+        QCOMPARE(!f->AccountsReceivables.isEmpty(), receivablesShown);
+        QCOMPARE(answer->IsSuccess(), receivablesShown);
+        if (!receivablesShown)
+            QCOMPARE(answer->Message, QStringLiteral("La asociación no publica sus cuentas por cobrar"));
+        if (!standingShown)
+            return;
+        for (const auto& pair : f->NoPayNeighbor + f->PayNeighbor) {
+            QVERIFY(pair.Property);
+            QCOMPARE(pair.Neighbor.has_value(), namesShown);
+        }
+        const auto accounts = answer->Decode<JsonList<AccountReceivaible>>(QStringLiteral("Accounts"));
+        for (const AccountReceivaible& account : accounts.value_or(JsonList<AccountReceivaible>())) {
+            for (const auto& debtor : account.Debtors)
+                QCOMPARE(debtor.Neighbor.has_value(), namesShown);
+        }
+    }
+
     void treasurerKeepsAnExpense()
     {
         const auto spent = [this] {

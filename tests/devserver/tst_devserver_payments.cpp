@@ -11,6 +11,13 @@ using namespace velmora::test::money;
 class DevServerPaymentsTest : public MoneyTest {
     Q_OBJECT
 
+    Fields statusFields(const QString& user, const QString& home, const PaymentUser& charge, const char* status)
+    {
+        return { { "idUser", id(user) }, { "PropertyId", homeId(user, home) },
+            { "PaymentId", QString::number(charge.Id) }, { "MonthPay", QString::number(charge.MonthPay) },
+            { "YearPay", QString::number(charge.YearPay) }, { "status", status } };
+    }
+
 private slots:
     void initTestCase() { QVERIFY2(startServer(), "VELMORA_DEVSERVER names the server binary, which starts"); }
 
@@ -332,6 +339,10 @@ private slots:
         QTest::newRow("part of the oldest, with cents") << "100.5" << 0 << 100.5;
         QTest::newRow("three months") << "5250" << 6 << 0.0;
         QTest::newRow("more than is owed") << "1000000" << -1 << 0.0;
+        // Read once on the typed digits, half a cent away from zero.
+        QTest::newRow("a typed half cent") << "1.005" << 0 << 1.01;
+        QTest::newRow("a half cent the binary value misses") << "2.675" << 0 << 2.68;
+        QTest::newRow("an exponent") << "1.5e3" << 1 << 0.0;
     }
 
     void partialPaymentSettlesTheOldestFirst()
@@ -428,20 +439,62 @@ private slots:
             chargeAt(kResident, home, kReserve, monthAt(-2))->Id);
     }
 
-    void statusUpdateAsksForValidation()
+    // "Standby" says a payment waits for validation: only for a charge whose receipt does. A
+    // debtor cannot clear his standing with it.
+    void standbyNeedsAReceiptUnderReview_data()
     {
-        const QString home = QStringLiteral("Casa Olivo");
-        const auto water = chargeAt(kResident, home, kWater, monthAt(0));
-        QVERIFY(water);
-        const Fields fields { { "idUser", id(kResident) }, { "PropertyId", homeId(kResident, home) },
-            { "PaymentId", QString::number(water->Id) }, { "MonthPay", QString::number(water->MonthPay) },
-            { "YearPay", QString::number(water->YearPay) }, { "status", "Standby" } };
-        verifyEnvelope(call(QStringLiteral("UpdateStatusPayment"), kResident, fields), "Success",
-            "Se ha actualizado el estatus del pago");
-        QCOMPARE(chargeAt(kResident, home, kWater, monthAt(0))->Status, QStringLiteral("Standby"));
-        QCOMPARE(historyOf(kResident, water->Id).first().Status, QStringLiteral("Standby"));
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("conceptName");
+        QTest::addColumn<int>("monthOffset");
+        QTest::newRow("a debtor's overdue charge") << "Casa Encino" << kReserve << -1;
+        QTest::newRow("a metered charge of this month") << "Casa Olivo" << kWater << 0;
+        QTest::newRow("a charge whose receipt was rejected") << "Casa Olivo" << kReserve << 0;
+    }
+    void standbyNeedsAReceiptUnderReview()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, conceptName);
+        QFETCH(int, monthOffset);
+        const auto before = chargeAt(kResident, home, conceptName, monthAt(monthOffset));
+        QVERIFY(before && isOwed(before->Status));
+        const QString standing = property(kResident, home)->FinancialStatus;
+        const qsizetype payments = historyOf(kResident, before->Id).size();
         verifyEnvelope(
-            call(QStringLiteral("UpdateStatusPayment"), kResident, fields), "Warnning", "El pago ya fue registrado");
+            call(QStringLiteral("UpdateStatusPayment"), kResident, statusFields(kResident, home, *before, "Standby")),
+            "Warnning", QStringLiteral("Para avisar de un pago sube su comprobante; la administración lo validará"));
+        const auto after = chargeAt(kResident, home, conceptName, monthAt(monthOffset));
+        QCOMPARE(after->Status, before->Status);
+        QCOMPARE(historyOf(kResident, before->Id).size(), payments);
+        QCOMPARE(property(kResident, home)->FinancialStatus, standing);
+        if (home == QLatin1String("Casa Encino"))
+            QCOMPARE(standing, QStringLiteral("Debtor"));
+    }
+
+    // The treasurer's own home: a receipt waits for review, the charge is set back to owed by
+    // staff, and "Standby" puts it under review again without a second payment.
+    void standbyReturnsAChargeToItsPendingReceipt()
+    {
+        const QString treasurer = QStringLiteral("tesorero@velmora.test");
+        const QString home = QStringLiteral("Casa Nogal");
+        const auto water = chargeAt(treasurer, home, kWater, monthAt(0));
+        QVERIFY(water && isOwed(water->Status));
+        verifyEnvelope(upload(treasurer, home, { *water }, pngPicture(44)), "Success", "Se ha registrado tu pago");
+        verifyEnvelope(
+            call(QStringLiteral("UpdateStatusPayment"), treasurer, statusFields(treasurer, home, *water, "NoPay")),
+            "Success", "Se ha actualizado el estatus del pago");
+        QCOMPARE(chargeAt(treasurer, home, kWater, monthAt(0))->Status, QStringLiteral("NoPay"));
+        verifyEnvelope(
+            call(QStringLiteral("UpdateStatusPayment"), treasurer, statusFields(treasurer, home, *water, "Standby")),
+            "Success", "Se ha actualizado el estatus del pago");
+        const auto reviewed = chargeAt(treasurer, home, kWater, monthAt(0));
+        QCOMPARE(reviewed->Status, QStringLiteral("Standby"));
+        QVERIFY(!reviewed->Image.isEmpty());
+        const Charges history = historyOf(treasurer, water->Id);
+        QCOMPARE(history.size(), 1);
+        QCOMPARE(history.first().Status, QStringLiteral("Standby"));
+        verifyEnvelope(
+            call(QStringLiteral("UpdateStatusPayment"), treasurer, statusFields(treasurer, home, *water, "Standby")),
+            "Warnning", "El pago ya fue registrado");
     }
 
     // After the receipts, what is still overdue decides: the tenant's one-off charge is.

@@ -36,6 +36,16 @@ class TestDevServerStaffMoney : public MoneyTest {
         return list && !list->isEmpty() ? QString::number(list->first().Id) : S("-1");
     }
 
+    // The treasurer registers these charges of Casa Olivo, with the amounts they carry, as paid.
+    std::optional<ResponseAPI> registerAsPaid(const Charges& charges)
+    {
+        return call(S("UpdateValidatedPayment"), kTreasurer,
+            Fields { { "idUser", id(kResident) }, { "PropertyId", homeId(kResident, S("Casa Olivo")) },
+                { "idUserValidator", id(kTreasurer) }, { "AditionalInfo", "" },
+                { "Payments", QString::fromUtf8(json::toJson(JsonList<PaymentUser>(charges))) },
+                { "DateValidation", "2026-03-02" }, { "paymentMethod", "Efectivo" } });
+    }
+
     Fields staffFields(const QString& endpoint, const QString& caller)
     {
         const QString resident = id(kResident);
@@ -135,26 +145,132 @@ private slots:
         QCOMPARE(badDay->Type, S("Warnning"));
     }
 
+    // A correction above what the charge owes is refused, not cut down and reported as done.
+    void aCorrectionAboveWhatIsOwedIsRefused()
+    {
+        const Charges owed = owedOf(kResident, S("Casa Olivo"));
+        QVERIFY(!owed.isEmpty());
+        PaymentUser corrected = owed.first();
+        corrected.PendingAmountPayment = owed.first().PendingAmountPayment + 500;
+        verifyEnvelope(
+            registerAsPaid({ corrected }), "Warnning", S("El monto del pago es mayor a lo que se adeuda del cargo"));
+        const QDate month(corrected.YearPay, corrected.MonthPay, 1);
+        const auto after = chargeAt(kResident, S("Casa Olivo"), corrected.Name, month);
+        QCOMPARE(after->Status, owed.first().Status);
+        QCOMPARE(after->PendingAmountPayment, owed.first().PendingAmountPayment);
+    }
+
+    // A correction typed with a half cent books the cent above it, as the screen shows it.
+    void aCorrectionIsReadOnItsDigits()
+    {
+        const Charges owed = owedOf(kResident, S("Casa Olivo"));
+        QVERIFY(!owed.isEmpty() && owed.first().PendingAmountPayment > 2);
+        PaymentUser corrected = owed.first();
+        corrected.PendingAmountPayment = 1.005;
+        verifyEnvelope(registerAsPaid({ corrected }), "Success", S("Se ha registrado el pago"));
+        const auto after
+            = chargeAt(kResident, S("Casa Olivo"), corrected.Name, QDate(corrected.YearPay, corrected.MonthPay, 1));
+        QCOMPARE(qRound64(after->PendingAmountPayment * 100), qRound64(owed.first().PendingAmountPayment * 100) - 101);
+        QCOMPARE(historyOf(kResident, after->Id).first().Payment, 1.01);
+    }
+
     void reviewingReceipts()
     {
         const Charges owed = owedOf(kResident, S("Casa Olivo"));
         QVERIFY(owed.size() >= 2);
+        const auto before = books(kAdmin, monthAt(0));
+        QVERIFY(before);
         const auto uploaded = upload(kResident, S("Casa Olivo"), { owed.at(0), owed.at(1) }, pngPicture(41));
         QCOMPARE(uploaded->Type, S("Success"));
-        const auto review = [&](const PaymentUser& c, const char* status, const char* reason) {
-            return call(S("UpdateStatusPaymentValidation"), kAdmin,
-                Fields { { "idUser", id(kAdmin) }, { "PropertyId", ownHome(kAdmin) }, { "Status", status },
-                    { "PaymentId", QString::number(c.Id) }, { "AditionalInfo", reason } });
-        };
-        QCOMPARE(review(owed.at(0), "Pay", "")->Type, S("Success"));
-        QCOMPARE(review(owed.at(1), "Reject", "")->Type, S("Warnning"));
-        QCOMPARE(review(owed.at(1), "Reject", "El monto no coincide")->Type, S("Success"));
-        QCOMPARE(review(owed.at(0), "Pay", "")->Type, S("Warnning")); // no longer under review
+        const QString ceiba = S("Casa Ceiba");
+        QCOMPARE(review(kAdmin, ceiba, owed.at(0), "Pay")->Type, S("Success"));
+        QCOMPARE(review(kAdmin, ceiba, owed.at(1), "Reject")->Type, S("Warnning"));
+        QCOMPARE(review(kAdmin, ceiba, owed.at(1), "Reject", S("El monto no coincide"))->Type, S("Success"));
+        QCOMPARE(review(kAdmin, ceiba, owed.at(0), "Pay")->Type, S("Warnning")); // no longer under review
         const auto approved = chargeAt(kResident, S("Casa Olivo"), owed.at(0).Name, QDate(owed.at(0).YearPay, owed.at(0).MonthPay, 1));
         QCOMPARE(approved->Status, S("Pay"));
         const auto rejected = chargeAt(kResident, S("Casa Olivo"), owed.at(1).Name, QDate(owed.at(1).YearPay, owed.at(1).MonthPay, 1));
         QCOMPARE(rejected->Status, S("Reject"));
         QCOMPARE(rejected->Description, S("El monto no coincide"));
+
+        // Each charge keeps its own decision, and the approved money is income.
+        const Charges approvedHistory = historyOf(kResident, owed.at(0).Id);
+        QCOMPARE(approvedHistory.first().Status, S("Pay"));
+        QCOMPARE(historyOf(kResident, owed.at(1).Id).first().Status, S("Reject"));
+        const auto after = books(kAdmin, monthAt(0));
+        QVERIFY(after);
+        const qint64 approvedPart = cents(approvedHistory.first().Payment);
+        QCOMPARE(approvedPart, cents(owed.at(0).PendingAmountPayment));
+        QCOMPARE(totalOf(after->In), totalOf(before->In) + approvedPart);
+        QCOMPARE(cents(after->PayAmount), cents(before->PayAmount) + approvedPart);
+    }
+
+    // One receipt for several charges of one concept, each decided on its own: the payment is
+    // income with what was approved, and keeps the discount only while the approved charges
+    // still earn it (three dues of $1,500: $150).
+    void eachChargeOfAReceiptIsDecidedOnItsOwn_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("conceptName");
+        QTest::addColumn<QString>("decisions"); // one letter per charge, oldest first: P approves, R rejects
+        QTest::addColumn<qint64>("income"); // cents
+        QTest::newRow("all approved") << "pino@velmora.test" << "Casa Pino" << kDues << "P" << qint64(150000);
+        QTest::newRow("three of four approved, the discount stands")
+            << "sauce@velmora.test" << "Casa Sauce" << kDues << "PRPP" << qint64(435000);
+        QTest::newRow("two of three approved, no discount")
+            << kResident << "Casa Encino" << kDues << "PPR" << qint64(300000);
+        QTest::newRow("all rejected") << kResident << "Casa Encino" << kReserve << "RRR" << qint64(0);
+    }
+    void eachChargeOfAReceiptIsDecidedOnItsOwn()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, home);
+        QFETCH(QString, conceptName);
+        QFETCH(QString, decisions);
+        QFETCH(qint64, income);
+        Charges sent;
+        for (const PaymentUser& c : owedOf(user, home)) {
+            if (c.Name == conceptName && sent.size() < decisions.size())
+                sent.append(c);
+        }
+        QCOMPARE(sent.size(), decisions.size());
+        const auto before = books(kAdmin, monthAt(0));
+        QVERIFY(before);
+        verifyEnvelope(upload(user, home, sent, pngPicture(46)), "Success", "Se ha registrado tu pago");
+        for (int i = 0; i < sent.size(); ++i) {
+            const bool approve = decisions.at(i) == QLatin1Char('P');
+            verifyEnvelope(review(kAdmin, S("Casa Ceiba"), sent.at(i), approve ? "Pay" : "Reject",
+                               approve ? QString() : S("No se ve el cargo en el comprobante")),
+                "Success", S("Se ha actualizado el estatus del pago"));
+        }
+        for (int i = 0; i < sent.size(); ++i) {
+            const bool approve = decisions.at(i) == QLatin1Char('P');
+            const auto now = chargeAt(user, home, conceptName, QDate(sent.at(i).YearPay, sent.at(i).MonthPay, 1));
+            QCOMPARE(now->Status, approve ? S("Pay") : S("Reject"));
+            QCOMPARE(historyOf(user, sent.at(i).Id).first().Status, approve ? S("Pay") : S("Reject"));
+        }
+        const auto after = books(kAdmin, monthAt(0));
+        QVERIFY(after);
+        QCOMPARE(totalOf(after->In) - totalOf(before->In), income);
+        QCOMPARE(cents(after->PayAmount) - cents(before->PayAmount), income);
+    }
+
+    // The treasurer's own statement holds a metered charge, so the service readings open for him.
+    void theTreasurersHomeIsMetered()
+    {
+        const auto home = property(kTreasurer, S("Casa Nogal"));
+        QVERIFY(home);
+        QCOMPARE(home->FinancialStatus, S("Pay"));
+        const auto metered = chargeAt(kTreasurer, S("Casa Nogal"), kWater, monthAt(0));
+        QVERIFY(metered);
+        QCOMPARE(metered->Type, S("Servicio"));
+        QVERIFY(isOwed(metered->Status));
+        QVERIFY(metered->ServiceQuantity > metered->ServiceQuantityPrevious);
+        QVERIFY(!metered->ServiceImage.isEmpty());
+        const auto lastYear = chargeAt(kTreasurer, S("Casa Nogal"), kWater, QDate(monthAt(0).year() - 1, 6, 1));
+        QVERIFY(lastYear);
+        QCOMPARE(lastYear->Status, S("Pay"));
     }
 
     void customPaymentsSetTheMonthsAmount()
@@ -229,6 +345,28 @@ private slots:
         QCOMPARE(now->ServiceQuantity, metered->ServiceQuantityPrevious + 17);
         QCOMPARE(now->PendingAmountPayment, 412.75);
         QVERIFY(!now->ServiceImage.isEmpty());
+    }
+
+    // Last: it restarts the server. A database made before charges kept their own decisions
+    // gets them from their payments: paid ones read "Pay", a receipt under review can still be
+    // decided.
+    void anOlderDatabaseKeepsItsDecisions()
+    {
+        const QDate lastMonth = monthAt(-1);
+        const auto waiting = chargeAt(kResident, S("Casa Olivo"), kDues, lastMonth);
+        const auto paid = chargeAt(kResident, S("Casa Olivo"), kDues, monthAt(-2));
+        QVERIFY(waiting && paid);
+        QCOMPARE(waiting->Status, S("Standby"));
+        m_server->stop();
+        QVERIFY(exec(S("ALTER TABLE payment_charges DROP COLUMN decision;"
+                       " ALTER TABLE payment_charges DROP COLUMN whole; PRAGMA user_version = 19;")));
+        QVERIFY(m_server->start({ S("--quiet") }));
+        QCOMPARE(historyOf(kResident, paid->Id).first().Status, S("Pay"));
+        QCOMPARE(historyOf(kResident, waiting->Id).first().Status, S("Standby"));
+        verifyEnvelope(
+            review(kAdmin, S("Casa Ceiba"), *waiting, "Pay"), "Success", S("Se ha actualizado el estatus del pago"));
+        QCOMPARE(chargeAt(kResident, S("Casa Olivo"), kDues, lastMonth)->Status, S("Pay"));
+        QCOMPARE(historyOf(kResident, waiting->Id).first().Status, S("Pay"));
     }
 };
 
