@@ -341,10 +341,14 @@ void PaymentsController::FillCharge(ViewState& item, const PaymentUser& charge)
     toggle.setEnabled(selectable);
     toggle.setChecked(false);
     Widget& status = item(S("Status"));
-    if (charge.Status == PaymentStatus::NoPay || charge.Status == PaymentStatus::ChargePending)
-        status.setText(R::DueDayText(R::DueDayCount(charge, Clock::nowUtc())));
-    else
-        status.setText(R::StatusText(charge.Status));
+    if (charge.Status == PaymentStatus::NoPay || charge.Status == PaymentStatus::ChargePending) {
+        // Its days left, coloured by how near it falls due: what is past due reads as owed.
+        const auto count = R::DueDayCount(charge, Clock::nowUtc());
+        status.setText(R::DueDayText(count));
+        status.setColor(R::IsPastDue(charge, Clock::nowUtc()) ? PaymentColors::NoPay : R::DueDayColor(count));
+        return;
+    }
+    status.setText(R::StatusText(charge.Status));
     if (const QColor color = R::StatusColor(charge.Status); color.isValid())
         status.setColor(color);
 }

@@ -66,6 +66,7 @@ FadePanel {
             Layout.fillWidth: true
             flat: true
             foreground: "#c62828"
+            font.capitalization: Font.MixedCase
             text: root.ui.get("btnPreviousYearsDebt").text
             onClicked: root.controller.ViewPreviousYearsDebtHandled()
         }

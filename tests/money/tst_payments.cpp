@@ -108,18 +108,22 @@ private slots:
         QTest::addColumn<double>("amount");
         QTest::addColumn<QColor>("color");
         QTest::addColumn<bool>("toggle");
+        QTest::addColumn<QColor>("chargeColor"); // of the charge's text: how near it falls due
         const QColor upcoming = PaymentColors::inactivePropertyColor;
-        QTest::newRow("past due") << S("NoPay") << QDate(2026, 11, 10) << 1000.0 << PaymentColors::NoPay << true;
+        QTest::newRow("past due") << S("NoPay") << QDate(2026, 11, 10) << 1000.0 << PaymentColors::NoPay << true
+                                  << PaymentColors::NoPay;
         QTest::newRow("due yesterday") << S("ChargePending") << QDate(2026, 12, 22) << 1000.0 << PaymentColors::NoPay
-                                       << true;
-        QTest::newRow("due today") << S("ChargePending") << QDate(2026, 12, 23) << 1000.0 << upcoming << true;
+                                       << true << PaymentColors::NoPay;
+        QTest::newRow("due today") << S("ChargePending") << QDate(2026, 12, 23) << 1000.0 << upcoming << true
+                                   << PaymentColors::NoPay;
         QTest::newRow("due at the month's end") << S("ChargePending") << QDate(2026, 12, 31) << 1000.0 << upcoming
-                                                << true;
-        QTest::newRow("next year") << S("ChargePending") << QDate(2027, 1, 10) << 1000.0 << upcoming << true;
+                                                << true << PaymentColors::StandbyPay;
+        QTest::newRow("next year") << S("ChargePending") << QDate(2027, 1, 10) << 1000.0 << upcoming << true
+                                   << PaymentColors::validatedPay;
         QTest::newRow("rejected, past due") << S("Reject") << QDate(2026, 12, 10) << 1000.0 << PaymentColors::NoPay
-                                            << true;
+                                            << true << PaymentColors::NoPay;
         QTest::newRow("under review") << S("Standby") << QDate(2026, 11, 10) << 0.0 << PaymentColors::validatedPay
-                                      << false;
+                                      << false << PaymentColors::StandbyPay;
     }
     void monthStanding()
     {
@@ -132,6 +136,7 @@ private slots:
         ViewState& month = screen->statement().item(0);
         QTEST(month(S("Status")).color(), "color");
         QTEST(month(S("tglMonth")).enabled(), "toggle");
+        QTEST(chargeItem(*screen, 0, 0)(S("Status")).color(), "chargeColor");
     }
 
     // What the view scrolls: each month's item, then its charges' items, for every statement shown.
