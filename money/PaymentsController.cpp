@@ -325,8 +325,8 @@ QColor PaymentsController::MonthColor(const StatementMonth& month)
     if (month.detail.Amount == 0)
         return PaymentColors::validatedPay;
     const QDateTime now = Clock::nowUtc();
-    const bool pastDue = std::any_of(month.charges.begin(), month.charges.end(),
-        [&](const auto& charge) { return R::IsPastDue(*charge, now); });
+    const bool pastDue = std::any_of(
+        month.charges.begin(), month.charges.end(), [&](const auto& charge) { return R::IsPastDue(*charge, now); });
     // What is left to pay of a month not yet due is upcoming, not owed.
     return pastDue ? PaymentColors::NoPay : PaymentColors::inactivePropertyColor;
 }
@@ -377,9 +377,9 @@ void PaymentsController::FillEarlierDebt(const PaymentData& data)
     const bool owed = data.PendingAmountPreviousYears > 0 && data.OldestPendingYear > 0
         && data.OldestPendingYear < periodStart.year();
     line.setShown(owed);
-    line.setText(owed ? S("Adeudos de años anteriores: $")
-                       + UtilsCommon::ToCurrencyString(data.PendingAmountPreviousYears)
-                      : QString());
+    line.setText(owed
+            ? S("Adeudos de años anteriores: $") + UtilsCommon::ToCurrencyString(data.PendingAmountPreviousYears)
+            : QString());
     m_oldestOwedYear = owed ? data.OldestPendingYear : 0;
 }
 

@@ -88,10 +88,9 @@ private slots:
         QTest::newRow("a percentage is rounded to cents, half away from zero")
             << repeat(6, charge(1, 1500.10, { discount(6, "Porcentaje", 5) }), charge(1, 1500)) << 450.01;
         // Half a cent each: every concept's discount is rounded on its own.
-        QTest::newRow("each concept is rounded on its own")
-            << QList<PaymentUser> { charge(1, 0.05, { discount(1, "Porcentaje", 10) }),
-                   charge(2, 0.05, { discount(1, "Porcentaje", 10) }) }
-            << 0.02;
+        QTest::newRow("each concept is rounded on its own") << QList<PaymentUser> {
+            charge(1, 0.05, { discount(1, "Porcentaje", 10) }), charge(2, 0.05, { discount(1, "Porcentaje", 10) })
+        } << 0.02;
         QTest::newRow("a fixed amount is read to cents")
             << QList<PaymentUser> { charge(1, 100, { discount(1, "Monto", 10.005) }) } << 10.01;
         QTest::newRow("a percentage counts the amounts read to cents")
@@ -136,8 +135,8 @@ private slots:
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<bool>("pastDue");
         QTest::newRow("due yesterday") << "NoPay" << QDate(2026, 12, 30) << utc(2026, 12, 31, 0, 0) << true;
-        QTest::newRow("due today, late in the day") << "NoPay" << QDate(2026, 12, 31) << utc(2026, 12, 31, 23, 58)
-                                                    << false;
+        QTest::newRow("due today, late in the day")
+            << "NoPay" << QDate(2026, 12, 31) << utc(2026, 12, 31, 23, 58) << false;
         QTest::newRow("due last year") << "ChargePending" << QDate(2026, 12, 31) << utc(2027, 1, 1, 0, 30) << true;
         QTest::newRow("due next month") << "NoPay" << QDate(2028, 3, 1) << utc(2028, 2, 29, 23, 50) << false;
         QTest::newRow("partly paid") << "Partial" << QDate(2028, 1, 10) << utc(2028, 2, 1, 0, 0) << true;

@@ -116,12 +116,12 @@ private slots:
                                        << true << PaymentColors::NoPay;
         QTest::newRow("due today") << S("ChargePending") << QDate(2026, 12, 23) << 1000.0 << upcoming << true
                                    << PaymentColors::NoPay;
-        QTest::newRow("due at the month's end") << S("ChargePending") << QDate(2026, 12, 31) << 1000.0 << upcoming
-                                                << true << PaymentColors::StandbyPay;
+        QTest::newRow("due at the month's end")
+            << S("ChargePending") << QDate(2026, 12, 31) << 1000.0 << upcoming << true << PaymentColors::StandbyPay;
         QTest::newRow("next year") << S("ChargePending") << QDate(2027, 1, 10) << 1000.0 << upcoming << true
                                    << PaymentColors::validatedPay;
-        QTest::newRow("rejected, past due") << S("Reject") << QDate(2026, 12, 10) << 1000.0 << PaymentColors::NoPay
-                                            << true << PaymentColors::NoPay;
+        QTest::newRow("rejected, past due")
+            << S("Reject") << QDate(2026, 12, 10) << 1000.0 << PaymentColors::NoPay << true << PaymentColors::NoPay;
         QTest::newRow("under review") << S("Standby") << QDate(2026, 11, 10) << 0.0 << PaymentColors::validatedPay
                                       << false << PaymentColors::StandbyPay;
     }
