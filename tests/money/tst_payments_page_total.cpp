@@ -62,7 +62,11 @@ private slots:
         QVERIFY2(m_server->start({ S("--quiet"), S("--today"), S("2027-06-15") }),
             "VELMORA_DEVSERVER names the server binary, which starts");
     }
-    void cleanupTestCase() { m_server.reset(); }
+    void cleanupTestCase()
+    {
+        Clock::useSystemTime();
+        m_server.reset();
+    }
 
     void theAppAndThePageChargeTheSame()
     {
@@ -92,6 +96,8 @@ private slots:
         AppDataConfig::Instance()->CurrentProfileUser = resident;
         AppDataConfig::Instance()->CurrentProperty = *encino;
         AppDataConfig::Instance()->UrlWeb = m_server->baseUrl().toString(QUrl::StripTrailingSlash) + S("/");
+        // The client's day is the server's, whatever the machine's.
+        Clock::useManualTime(QDateTime(QDate(2027, 6, 15), QTime(12, 0), Qt::UTC));
         test::RecordingSceneHost host(S("Payments"));
         test::RecordingAddressOpener opener;
         auto screen = openYear(host);
