@@ -1,6 +1,7 @@
 #include "app/PaymentsTour.h"
 
 #include "money/PaymentsController.h"
+#include "money/records/PaymentRules.h"
 #include "time/Clock.h"
 
 #include <QEventLoop>
@@ -38,7 +39,7 @@ DetailPaymentsUser demoMonth(int month, int year, const QList<PaymentUser>& char
     m.Month = month;
     m.Year = year;
     for (const PaymentUser& c : charges)
-        if (c.Status != PaymentStatus::Pay && c.Status != PaymentStatus::PayInitial)
+        if (PaymentRules::IsPayable(c))
             m.Amount += c.PendingAmountPayment;
     m.Payments = JsonList<PaymentUser>(charges);
     m.Payments.setPresent(true);
@@ -70,6 +71,10 @@ void demoStatement(PaymentsController& screen)
         data.PaymentsUser.append(m.Payments);
     }
     data.PendingPays = 5;
+    // Last year's last two months still owed: the line that opens that year.
+    data.PendingAmountPreviousYears = 3500;
+    data.OldestPendingYear = year - 1;
+    data.PendingAmount += data.PendingAmountPreviousYears;
     screen.ShowStatement(data);
 }
 
@@ -298,7 +303,7 @@ QString tapMonthSwitchTwice(QQuickWindow& window, PaymentsController& screen)
 {
     demoStatement(screen);
     wait(400); // the panels' fades
-    // October: a charge under review (no switch of its own) and a rejected one.
+    // October: a charge under review (no switch of its own, and it stays out) and a rejected one.
     auto* month = findItem(window.contentItem(), QStringLiteral("tglMonth_1"));
     auto* charge = findItem(window.contentItem(), QStringLiteral("tglPay_1_1"));
     if (!month || !charge)
@@ -306,7 +311,7 @@ QString tapMonthSwitchTwice(QQuickWindow& window, PaymentsController& screen)
     int refreshes = 0;
     QObject::connect(&screen, &PaymentsController::checkoutChanged, month, [&refreshes] { ++refreshes; });
     tap(*month);
-    if (refreshes != 1 || screen.checkoutCount() != 2 || !charge->property("checked").toBool())
+    if (refreshes != 1 || screen.checkoutCount() != 1 || !charge->property("checked").toBool())
         return QStringLiteral("on: %1 refreshes, %2 charges").arg(refreshes).arg(screen.checkoutCount());
     tap(*month);
     if (refreshes != 2 || screen.checkoutCount() != 0 || charge->property("checked").toBool())

@@ -130,6 +130,37 @@ int monthsPaidInAdvance(const QList<DetailPaymentsUser>& months, const QDateTime
     return count;
 }
 
+// What the property owes: the charges of an owed status whose due day has passed, over every
+// year, with the part of them that falls in the years before `fromYear`.
+struct OwedTotals {
+    qint64 cents = 0;
+    int count = 0;
+    qint64 earlierCents = 0;
+    int oldestEarlierYear = 0;
+};
+
+OwedTotals owedTotals(Database::Session& s, qint64 propertyId, QDate today, int fromYear, const QString& onlyType)
+{
+    Statement st = s.prepare("SELECT c.year, c.month, c.day_month, c.pending_cents FROM charges c"
+                             " JOIN payment_concepts k ON k.id = c.concept_id WHERE c.property_id = ?1"
+                             " AND c.pending_cents > 0 AND c.status IN ('NoPay', 'ChargePending', 'Partial', 'Reject')"
+                             " AND (?2 = '' OR k.type = ?2)");
+    st.bindAll(propertyId, onlyType);
+    OwedTotals totals;
+    while (st.step()) {
+        const int year = int(st.integer(0));
+        if (!isPastDue(year, int(st.integer(1)), int(st.integer(2)), today))
+            continue;
+        totals.cents += st.integer(3);
+        ++totals.count;
+        if (year < fromYear) {
+            totals.earlierCents += st.integer(3);
+            totals.oldestEarlierYear = totals.oldestEarlierYear == 0 ? year : std::min(totals.oldestEarlierYear, year);
+        }
+    }
+    return totals;
+}
+
 } // namespace
 
 bool isOwed(const QString& status)
@@ -158,6 +189,12 @@ QDate dueDate(int year, int month, int dayOfMonth)
     if (!first.isValid())
         return {};
     return QDate(year, month, std::clamp(dayOfMonth, 1, first.daysInMonth()));
+}
+
+bool isPastDue(int year, int month, int dayOfMonth, QDate today)
+{
+    const QDate due = dueDate(year, month, dayOfMonth);
+    return due.isValid() && due < today;
 }
 
 qint64 associationOf(Database::Session& s, qint64 propertyId)
@@ -243,7 +280,6 @@ PaymentData statement(Database::Session& s, qint64 propertyId, QDate from, QDate
     data.PaymentsUser = JsonList<PaymentUser>(chosen);
     data.PaymentsUser.setPresent(true);
     data.PaymentsDetails.setPresent(true);
-    qint64 owedCents = 0;
     for (const PaymentUser& c : data.PaymentsUser) {
         if (data.PaymentsDetails.isEmpty() || data.PaymentsDetails.last().Month != c.MonthPay
             || data.PaymentsDetails.last().Year != c.YearPay) {
@@ -255,14 +291,14 @@ PaymentData statement(Database::Session& s, qint64 propertyId, QDate from, QDate
         }
         DetailPaymentsUser& month = data.PaymentsDetails.last();
         month.Payments.append(c);
-        if (isOwed(c.Status)) {
-            const qint64 pending = toCents(c.PendingAmountPayment);
-            month.Amount = fromCents(toCents(month.Amount) + pending);
-            owedCents += pending;
-            ++data.PendingPays;
-        }
+        if (isOwed(c.Status))
+            month.Amount = fromCents(toCents(month.Amount) + toCents(c.PendingAmountPayment));
     }
-    data.PendingAmount = fromCents(owedCents);
+    const OwedTotals owed = owedTotals(s, propertyId, now.date(), from.year(), onlyType);
+    data.PendingAmount = fromCents(owed.cents);
+    data.PendingPays = owed.count;
+    data.PendingAmountPreviousYears = fromCents(owed.earlierCents);
+    data.OldestPendingYear = owed.oldestEarlierYear;
     if (data.PendingPays == 0)
         data.PendingPays = -monthsPaidInAdvance(data.PaymentsDetails, now);
     return data;
@@ -425,8 +461,9 @@ void refreshFinancialStatus(Database::Session& s, qint64 propertyId, QDate today
     bool overdue = false;
     while (st.step()) {
         hasCharges = true;
-        const QDate due = dueDate(int(st.integer(0)), int(st.integer(1)), int(st.integer(2)));
-        overdue = overdue || (isOwed(st.text(3)) && st.integer(4) > 0 && due.isValid() && due < today);
+        overdue = overdue
+            || (isOwed(st.text(3)) && st.integer(4) > 0
+                && isPastDue(int(st.integer(0)), int(st.integer(1)), int(st.integer(2)), today));
     }
     if (!hasCharges)
         return;

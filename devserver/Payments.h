@@ -42,6 +42,8 @@ double fromCents(qint64 cents);
 
 // The day a charge falls due; a day past the month's end means its last day.
 QDate dueDate(int year, int month, int dayOfMonth);
+// Whether that due day is before today: from the day after it, the charge is owed.
+bool isPastDue(int year, int month, int dayOfMonth, QDate today);
 
 qint64 associationOf(Database::Session& s, qint64 propertyId);
 // Whether the user holds "Administrador" or "Finanzas" in a property of the association.
@@ -63,7 +65,10 @@ std::optional<PaymentUser> chargeOf(
 std::optional<qint64> propertyOfCharge(Database::Session& s, qint64 chargeId);
 
 // The statement of the months from..to; with a charge type, only the charges of that type (the
-// metered services' statement holds only "Servicio" charges).
+// metered services' statement holds only "Servicio" charges). Its summary is what the property
+// owes on `now`'s day: the charges of an owed status past their due day, of every year (those not
+// yet due are upcoming and left out), with the part of it from the years before `from`'s. Each
+// month's amount is what is left to pay of it, due or not.
 PaymentData statement(Database::Session& s, qint64 propertyId, QDate from, QDate to, const MediaStore& media,
     const QDateTime& now, const QString& onlyType = QString());
 

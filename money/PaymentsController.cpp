@@ -108,6 +108,7 @@ PaymentsController::PaymentsController(QObject* parent)
     ui(S("imgBarSummary")).setColor(PaymentColors::inactivePropertyColor);
     ui(S("imgBarSummary")).setAlpha(0.6);
     ui(S("lblEmptyStatement")).hide();
+    ui(S("btnPreviousYearsDebt")).hide();
     m_calendar.setDateTarget(&ui(S("txtDateReminder")));
     // The screen sets these pickers itself when it opens; their views must not move them to today.
     m_customDate.setCurrentDate = false;
@@ -253,7 +254,10 @@ std::optional<PaymentData> PaymentsController::StatementIn(const RequestResult& 
         return std::nullopt;
     if (!envelope->Entry(S("PaymentData")))
         return PaymentData();
-    return envelope->Decode<PaymentData>(S("PaymentData"));
+    auto data = envelope->Decode<PaymentData>(S("PaymentData"));
+    if (data)
+        R::RoundToCents(*data);
+    return data;
 }
 
 void PaymentsController::RebuildMonths(std::vector<StatementMonth>& months, const PaymentData& data)
@@ -286,6 +290,7 @@ void PaymentsController::ShowStatement(const PaymentData& data)
     m_statementRows.rebuild();
     ui(S("lblEmptyStatement")).setShown(m_months.empty());
     FillSummary(data.PendingAmount, data.PendingPays);
+    FillEarlierDebt(data);
     currentPayUser.reset();
     bool hasService = false;
     for (const StatementMonth& month : m_months)
@@ -305,7 +310,7 @@ void PaymentsController::FillMonth(StatementMonth& month, ViewState& item)
     item(S("Period")).setText(R::ListPeriod(detail.Month, detail.Year));
     item(S("Amount")).setText(S("$ ") + UtilsCommon::ToCurrencyString(detail.Amount));
     const bool owed = detail.Amount != 0;
-    item(S("Status")).setColor(owed ? PaymentColors::NoPay : PaymentColors::validatedPay);
+    item(S("Status")).setColor(MonthColor(month));
     Widget& toggle = item(S("tglMonth"));
     toggle.setChecked(false);
     toggle.setShown(owed);
@@ -313,6 +318,17 @@ void PaymentsController::FillMonth(StatementMonth& month, ViewState& item)
     toggle.setEnabled(owed);
     for (const auto& charge : month.charges)
         FillCharge(month.table->append(charge), *charge);
+}
+
+QColor PaymentsController::MonthColor(const StatementMonth& month)
+{
+    if (month.detail.Amount == 0)
+        return PaymentColors::validatedPay;
+    const QDateTime now = Clock::nowUtc();
+    const bool pastDue = std::any_of(
+        month.charges.begin(), month.charges.end(), [&](const auto& charge) { return R::IsPastDue(*charge, now); });
+    // What is left to pay of a month not yet due is upcoming, not owed.
+    return pastDue ? PaymentColors::NoPay : PaymentColors::inactivePropertyColor;
 }
 
 void PaymentsController::FillCharge(ViewState& item, const PaymentUser& charge)
@@ -325,10 +341,14 @@ void PaymentsController::FillCharge(ViewState& item, const PaymentUser& charge)
     toggle.setEnabled(selectable);
     toggle.setChecked(false);
     Widget& status = item(S("Status"));
-    if (charge.Status == PaymentStatus::NoPay || charge.Status == PaymentStatus::ChargePending)
-        status.setText(R::DueDayText(R::DueDayCount(charge, Clock::nowUtc())));
-    else
-        status.setText(R::StatusText(charge.Status));
+    if (charge.Status == PaymentStatus::NoPay || charge.Status == PaymentStatus::ChargePending) {
+        // Its days left, coloured by how near it falls due: what is past due reads as owed.
+        const auto count = R::DueDayCount(charge, Clock::nowUtc());
+        status.setText(R::DueDayText(count));
+        status.setColor(R::IsPastDue(charge, Clock::nowUtc()) ? PaymentColors::NoPay : R::DueDayColor(count));
+        return;
+    }
+    status.setText(R::StatusText(charge.Status));
     if (const QColor color = R::StatusColor(charge.Status); color.isValid())
         status.setColor(color);
 }
@@ -349,6 +369,32 @@ void PaymentsController::FillSummary(double pendingAmount, int pendingPays)
     bar.setColor(PaymentColors::NoPay);
     ui(S("lblStatusSummary")).setText(S("Pendiente de pago"));
     ui(S("lblCountSummary")).setText(QString::number(pendingPays) + S(" pagos pendientes"));
+}
+
+void PaymentsController::FillEarlierDebt(const PaymentData& data)
+{
+    Widget& line = ui(S("btnPreviousYearsDebt"));
+    const bool owed = data.PendingAmountPreviousYears > 0 && data.OldestPendingYear > 0
+        && data.OldestPendingYear < periodStart.year();
+    line.setShown(owed);
+    line.setText(owed
+            ? S("Adeudos de años anteriores: $") + UtilsCommon::ToCurrencyString(data.PendingAmountPreviousYears)
+            : QString());
+    m_oldestOwedYear = owed ? data.OldestPendingYear : 0;
+}
+
+void PaymentsController::ViewPreviousYearsDebtHandled()
+{
+    if (m_oldestOwedYear <= 0)
+        return;
+    periodStart = QDate(m_oldestOwedYear, 1, 1);
+    periodEnd = QDate(m_oldestOwedYear, 12, 31);
+    Widget& years = ui(S("pickerYear"));
+    const qsizetype index = years.options().indexOf(QString::number(m_oldestOwedYear));
+    if (index >= 0)
+        years.setIndex(int(index));
+    years.setText(QString::number(m_oldestOwedYear));
+    GetAllDetailPayments();
 }
 
 // ---- the charge detail
@@ -391,8 +437,9 @@ void PaymentsController::ShowDetail()
     }
     FillChargeFields(detail, charge);
     detail(S("AditionalInfo")).setText(charge.Status == PaymentStatus::Reject ? charge.Description : S("DETALLE"));
-    detail(S("btnPay")).setShown(charge.Status != PaymentStatus::Pay && charge.Status != PaymentStatus::Standby);
-    detail(S("btnUploadPay")).setShown(charge.Status != PaymentStatus::Pay);
+    // Only what may be paid joins the checkout: not what is paid, settled or under review.
+    detail(S("btnPay")).setShown(R::IsPayable(charge));
+    detail(S("btnUploadPay")).setShown(R::IsPayable(charge));
 }
 
 void PaymentsController::ClearDetail()

@@ -84,6 +84,8 @@ public:
     Q_INVOKABLE void ViewPeriod();
     Q_INVOKABLE void SetPeriod();
     Q_INVOKABLE void ViewPeriodFinish();
+    // The line of what earlier years owe: opens the oldest of them.
+    Q_INVOKABLE void ViewPreviousYearsDebtHandled();
     void GetAllDetailPayments();
     // Shows a statement as an answer of GetAllDetailPayments does.
     void ShowStatement(const PaymentData& data);
@@ -249,6 +251,8 @@ private:
     void FillMonth(StatementMonth& month, ViewState& item);
     void FillCharge(ViewState& item, const PaymentUser& charge);
     void FillSummary(double pendingAmount, int pendingPays);
+    void FillEarlierDebt(const PaymentData& data);
+    static QColor MonthColor(const StatementMonth& month);
     void ShowDetail();
     void ClearDetail();
     // A charge's amounts, reading, period, concept and picture in the detail or the service form.
@@ -323,6 +327,7 @@ private:
     ListModel m_checkoutUpload;
     double m_checkoutTotal = 0;
     double m_checkoutDiscount = 0;
+    int m_oldestOwedYear = 0;
     ListModel m_partial;
     ListModel m_history;
     ListModel m_reminders;

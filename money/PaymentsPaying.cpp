@@ -28,11 +28,13 @@ const QString kPaymentTitle = QStringLiteral("Registro de pago");
 void PaymentsController::SetUploadPaymentHandled()
 {
     if (!listPaymentCheckout.isEmpty())
-        SetPanel(S("UploadPayment"));
+        ViewUploadPayment();
 }
 
+// The form starts without a receipt: one taken for other charges is no proof for these.
 void PaymentsController::ViewUploadPayment()
 {
+    ui(S("currentImagePayment")).setPicture(QImage());
     SetPanel(S("UploadPayment"));
 }
 
@@ -113,6 +115,8 @@ void PaymentsController::SendReceipt(const QList<PaymentUser>& charges, const QS
 
 void PaymentsController::AfterPayment()
 {
+    // The receipt went with the charges it proves.
+    ui(S("currentImagePayment")).setPicture(QImage());
     EmptyCheckout();
     GetAllDetailPayments();
 }
@@ -205,7 +209,10 @@ std::optional<QList<PaymentUser>> PaymentsController::PartialChargesIn(const Req
     const auto list = decodePayload<JsonList<PaymentUser>>(*first, S("partial payments"));
     if (!list)
         return std::nullopt;
-    return QList<PaymentUser>(*list);
+    QList<PaymentUser> charges(*list);
+    for (PaymentUser& charge : charges)
+        R::RoundToCents(charge);
+    return charges;
 }
 
 void PaymentsController::FillPartial(const QList<PaymentUser>& charges)

@@ -1,6 +1,8 @@
 // Choosing charges of the statement into the checkout, and the checkout with its discount.
 // A toggle that a rule turns on or off only changes what it shows: the view runs a rule only
-// when the resident flips a toggle, so a rule never runs its own rule again.
+// when the resident flips a toggle, so a rule never runs its own rule again. Only what may be
+// paid joins the checkout: a charge under review or settled keeps its state and stays out, so
+// the total is what the web payment page charges for the same charges.
 
 #include "money/PaymentsController.h"
 
@@ -17,7 +19,7 @@ using namespace payments;
 
 void PaymentsController::AddToCheckout(const std::shared_ptr<PaymentUser>& charge)
 {
-    if (charge->Status == PaymentStatus::Pay || listPaymentCheckout.contains(charge))
+    if (!R::IsPayable(*charge) || listPaymentCheckout.contains(charge))
         return;
     listPaymentCheckout.append(charge);
 }
@@ -89,7 +91,7 @@ void PaymentsController::RefreshCheckout()
     m_checkoutUpload.clear();
     QList<const PaymentUser*> shown;
     shown.reserve(listPaymentCheckout.size());
-    double total = 0;
+    qint64 subtotalCents = 0;
     for (const auto& charge : std::as_const(listPaymentCheckout)) {
         shown.append(charge.get());
         const QString period = R::ListPeriod(charge->MonthPay, charge->YearPay);
@@ -107,16 +109,16 @@ void PaymentsController::RefreshCheckout()
         upload(S("Amount")).setText(S("$ ") + R::GroupedAmountText(charge->PendingAmountPayment));
         upload(S("Status")).setText(status);
         upload(S("Status")).setColor(R::StatusColor(charge->Status));
-        total += charge->PendingAmountPayment;
+        subtotalCents += R::Cents(charge->PendingAmountPayment);
     }
-    m_checkoutDiscount = R::Discount(shown);
+    // Never more than what is paid, as on the web payment page.
+    const qint64 discountCents = std::min(R::DiscountCents(shown), subtotalCents);
+    m_checkoutDiscount = R::FromCents(discountCents);
     ui(S("lblDiscount")).setText(QString());
-    if (m_checkoutDiscount > 0) {
-        total -= m_checkoutDiscount;
+    if (discountCents > 0)
         ui(S("lblDiscount")).setText(S("Descuento de $ ") + R::GroupedAmountText(m_checkoutDiscount));
-    }
-    m_checkoutTotal = total;
-    ui(S("lblTotal")).setText(S("$ ") + R::GroupedAmountText(total));
+    m_checkoutTotal = R::FromCents(subtotalCents - discountCents);
+    ui(S("lblTotal")).setText(S("$ ") + R::GroupedAmountText(m_checkoutTotal));
     emit checkoutChanged();
 }
 
@@ -126,7 +128,7 @@ void PaymentsController::SelectCurrentPayUser()
         return;
     for (size_t month = 0; month < m_months.size(); ++month) {
         const qsizetype row = m_months[month].charges.indexOf(currentPayUser);
-        if (row >= 0 && currentPayUser->Status != PaymentStatus::Pay) {
+        if (row >= 0 && R::IsPayable(*currentPayUser)) {
             SelectPaymentToCheckout(int(month), int(row), true);
             return;
         }

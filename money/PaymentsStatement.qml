@@ -60,6 +60,17 @@ FadePanel {
             }
         }
 
+        // What earlier years still owe: opens the oldest of them.
+        ActionButton {
+            visible: root.ui.get("btnPreviousYearsDebt").shown
+            Layout.fillWidth: true
+            flat: true
+            foreground: "#c62828"
+            font.capitalization: Font.MixedCase
+            text: root.ui.get("btnPreviousYearsDebt").text
+            onClicked: root.controller.ViewPreviousYearsDebtHandled()
+        }
+
         Label {
             visible: root.ui.get("lblEmptyStatement").shown
             Layout.fillWidth: true

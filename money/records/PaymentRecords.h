@@ -82,8 +82,13 @@ struct PaymentData {
     JsonList<PaymentUser> PaymentsUser;
     int PendingPays = 0;
     JsonList<DetailPaymentsUser> PaymentsDetails;
+    // Of PendingAmount, what the years before the period's owe, and the oldest of them (0: none).
+    // A server that does not send them leaves them at zero: no earlier debt is shown.
+    double PendingAmountPreviousYears = 0;
+    int OldestPendingYear = 0;
 
-    VELMORA_RECORD(PaymentData, PendingAmount, ConsultationDate, PaymentsUser, PendingPays, PaymentsDetails)
+    VELMORA_RECORD(PaymentData, PendingAmount, ConsultationDate, PaymentsUser, PendingPays, PaymentsDetails,
+        PendingAmountPreviousYears, OldestPendingYear)
 };
 
 // What the association's web payment page receives for each charge to pay.

@@ -79,7 +79,36 @@ std::optional<double> ReadAmount(const QString& text)
         value = QLocale::c().toDouble(trimmed, &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
-    return value;
+    return RoundHalfAwayFromZero(value, 2);
+}
+
+qint64 Cents(double amount)
+{
+    return std::llround(RoundHalfAwayFromZero(amount, 2) * 100);
+}
+
+double FromCents(qint64 cents)
+{
+    return double(cents) / 100;
+}
+
+void RoundToCents(PaymentUser& charge)
+{
+    for (double* amount : { &charge.Payment, &charge.PendingAmountPayment, &charge.Subtotal, &charge.Surcharge })
+        *amount = FromCents(Cents(*amount));
+}
+
+void RoundToCents(PaymentData& statement)
+{
+    statement.PendingAmount = FromCents(Cents(statement.PendingAmount));
+    statement.PendingAmountPreviousYears = FromCents(Cents(statement.PendingAmountPreviousYears));
+    for (PaymentUser& charge : statement.PaymentsUser)
+        RoundToCents(charge);
+    for (DetailPaymentsUser& month : statement.PaymentsDetails) {
+        month.Amount = FromCents(Cents(month.Amount));
+        for (PaymentUser& charge : month.Payments)
+            RoundToCents(charge);
+    }
 }
 
 std::optional<int> DueDayCount(int year, int month, int day, const QDateTime& nowUtc)
@@ -135,18 +164,33 @@ QColor StatusColor(const QString& status)
     return {};
 }
 
+bool IsPayable(const PaymentUser& charge)
+{
+    return IsSelectable(charge.Status);
+}
+
+bool IsPastDue(const PaymentUser& charge, const QDateTime& nowUtc)
+{
+    const QDate first(charge.YearPay, charge.MonthPay, 1);
+    if (!IsPayable(charge) || !first.isValid())
+        return false;
+    // A due day past the month's end is its last day, as the server reckons it.
+    const QDate due = first.addDays(std::clamp(charge.DayMonth, 1, first.daysInMonth()) - 1);
+    return due < nowUtc.toUTC().date();
+}
+
 bool IsSelectable(const QString& status)
 {
     return status == PaymentStatus::NoPay || status == PaymentStatus::ChargePending || status == PaymentStatus::Partial
         || status == PaymentStatus::Reject;
 }
 
-double Discount(const QList<const PaymentUser*>& charges)
+qint64 DiscountCents(const QList<const PaymentUser*>& charges)
 {
     QMap<int, QList<const PaymentUser*>> groups; // ordered by concept, each in the list's order
     for (const PaymentUser* charge : charges)
         groups[charge->IdPaymentAssociation].append(charge);
-    double total = 0;
+    qint64 total = 0;
     for (const QList<const PaymentUser*>& group : std::as_const(groups)) {
         QList<DiscountPayment> discounts = group.first()->DiscountsPayment;
         std::stable_sort(discounts.begin(), discounts.end(),
@@ -155,17 +199,22 @@ double Discount(const QList<const PaymentUser*>& charges)
             if (discount.NumPeriod > group.size())
                 continue;
             if (discount.Type == DiscountType::Amount) {
-                total += discount.Discount;
+                total += Cents(discount.Discount);
             } else if (discount.Type == DiscountType::Percentage) {
-                double paid = 0;
+                qint64 paid = 0;
                 for (qsizetype i = 0; i < std::max(0, discount.NumPeriod); ++i)
-                    paid += group.at(i)->PendingAmountPayment;
-                total += paid * discount.Discount / 100;
+                    paid += Cents(group.at(i)->PendingAmountPayment);
+                total += std::llround(double(paid) * discount.Discount / 100);
             }
             break;
         }
     }
     return total;
+}
+
+double Discount(const QList<const PaymentUser*>& charges)
+{
+    return FromCents(DiscountCents(charges));
 }
 
 double Discount(const QList<PaymentUser>& charges)

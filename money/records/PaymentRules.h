@@ -35,8 +35,17 @@ QString GroupedAmountText(double amount, int decimals = 2);
 // The default text of a double: no grouping, no trailing zeros, invariant marks (1500, 1500.5).
 // What goes on the wire and into addresses.
 QString PlainNumberText(double amount);
-// Reads an amount the resident typed: the device's marks first, then the invariant ones.
+// Reads an amount the resident typed: the device's marks first, then the invariant ones;
+// rounded to cents as every amount read.
 std::optional<double> ReadAmount(const QString& text);
+
+// Amounts are reckoned in whole cents: an amount read is rounded once, half away from zero
+// (1.005 is 1.01), and sums and discounts are made of those cents.
+qint64 Cents(double amount);
+double FromCents(qint64 cents);
+// The money fields of a record as received, each rounded to cents.
+void RoundToCents(PaymentUser& charge);
+void RoundToCents(PaymentData& statement);
 
 // Days from now to midnight UTC of the day "{YearPay}-{MonthPay}-{DayMonth}", truncated toward
 // zero; nullopt when that day does not exist.
@@ -56,9 +65,18 @@ bool IsSelectable(const QString& status);
 
 // The discount of a selection, in the order it is shown: per concept (ascending identifier),
 // the first charge's discounts by NumPeriod descending (stable), the first one the group's
-// size reaches decides.
+// size reaches decides. Each concept's discount is rounded to cents on its own, as the web
+// payment page rounds it.
+qint64 DiscountCents(const QList<const PaymentUser*>& charges);
 double Discount(const QList<const PaymentUser*>& charges);
 double Discount(const QList<PaymentUser>& charges);
+
+// Whether the charge is owed or yet to fall due and may be paid: not paid, not settled in the
+// opening balance, not under review.
+bool IsPayable(const PaymentUser& charge);
+// Whether it is owed now: payable and its due day (the month's last for a day past it) is
+// over, from the day after it (UTC).
+bool IsPastDue(const PaymentUser& charge, const QDateTime& nowUtc);
 
 // The pay data of the web payment page: the charges as PaymentUserShort, compact JSON in
 // declared key order, UTF-8, standard Base64 with padding.

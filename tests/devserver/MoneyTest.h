@@ -66,6 +66,14 @@ inline qint64 totalOf(const QList<FinancialResult>& lines)
     return sum;
 }
 
+// Owed on that day: of an owed status and past its due day (a day the month lacks is its last).
+inline bool isPastDue(const PaymentUser& c, QDate today)
+{
+    const QDate first(c.YearPay, c.MonthPay, 1);
+    return isOwed(c.Status) && first.isValid()
+        && first.addDays(std::clamp(c.DayMonth, 1, first.daysInMonth()) - 1) < today;
+}
+
 // The compact JSON the client builds for the web page, in Base64 with padding.
 inline QString payData(const QList<PaymentUserShort>& items)
 {

@@ -85,7 +85,8 @@ private slots:
         }
     }
 
-    // The summary and the months add up the charges of the year, whatever month it is.
+    // The months add up what is left to pay of their charges, due or not; the summary owes only
+    // what is past its due day, over both demo years, and names the earlier years' part.
     void summaryFollowsTheCharges_data()
     {
         QTest::addColumn<QString>("user");
@@ -122,16 +123,32 @@ private slots:
                 QCOMPARE(data->PaymentsUser.at(flat++), c);
                 if (isOwed(c.Status)) {
                     monthOwed += c.PendingAmountPayment;
-                    ++owedCount;
                 } else if (c.Status != QLatin1String("Standby")) {
                     QCOMPARE(c.PendingAmountPayment, 0.0);
                 }
             }
             QCOMPARE(month.Amount, monthOwed);
-            owed += monthOwed;
         }
         QCOMPARE(flat, data->PaymentsUser.size());
+        const QDate today = data->ConsultationDate.toUTC().date();
+        double earlier = 0;
+        int oldest = 0;
+        for (const int y : { monthAt(0).year() - 1, monthAt(0).year() }) {
+            const PaymentData of = y == year ? *data : statement(user, home, y).value_or(PaymentData());
+            for (const PaymentUser& c : of.PaymentsUser) {
+                if (!isPastDue(c, today))
+                    continue;
+                owed += c.PendingAmountPayment;
+                ++owedCount;
+                if (y < year) {
+                    earlier += c.PendingAmountPayment;
+                    oldest = oldest == 0 ? y : std::min(oldest, y);
+                }
+            }
+        }
         QCOMPARE(data->PendingAmount, owed);
+        QCOMPARE(data->PendingAmountPreviousYears, earlier);
+        QCOMPARE(data->OldestPendingYear, oldest);
         if (owedCount > 0)
             QCOMPARE(data->PendingPays, owedCount);
         else

@@ -84,12 +84,95 @@ private slots:
             << repeat(2, charge(1, 100, { discount(2, "Monto", 10), discount(2, "Monto", 20) }), charge(1, 100))
             << 10.0;
         QTest::newRow("nothing selected") << QList<PaymentUser> {} << 0.0;
+        // 5 % of 9,000.10 is 450.005: the discount is 450.01, as the web payment page takes it.
+        QTest::newRow("a percentage is rounded to cents, half away from zero")
+            << repeat(6, charge(1, 1500.10, { discount(6, "Porcentaje", 5) }), charge(1, 1500)) << 450.01;
+        // Half a cent each: every concept's discount is rounded on its own.
+        QTest::newRow("each concept is rounded on its own") << QList<PaymentUser> {
+            charge(1, 0.05, { discount(1, "Porcentaje", 10) }), charge(2, 0.05, { discount(1, "Porcentaje", 10) })
+        } << 0.02;
+        QTest::newRow("a fixed amount is read to cents")
+            << QList<PaymentUser> { charge(1, 100, { discount(1, "Monto", 10.005) }) } << 10.01;
+        QTest::newRow("a percentage counts the amounts read to cents")
+            << QList<PaymentUser> { charge(1, 1000.005, { discount(1, "Porcentaje", 50) }) } << 500.01;
     }
     void discountOfASelection()
     {
         QFETCH(QList<PaymentUser>, charges);
         QFETCH(double, expected);
         QCOMPARE(R::Discount(charges), expected);
+    }
+
+    void amountsAreReadToCents_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<qint64>("cents");
+        QTest::newRow("whole cents") << 1500.5 << qint64(150050);
+        QTest::newRow("a half cent goes up") << 1.005 << qint64(101);
+        QTest::newRow("below a binary half") << 2.675 << qint64(268);
+        QTest::newRow("a half cent below zero goes down") << -1234.005 << qint64(-123401);
+        QTest::newRow("less than half a cent") << 0.004 << qint64(0);
+        QTest::newRow("a large amount") << 12345678.905 << qint64(1234567891);
+    }
+    void amountsAreReadToCents()
+    {
+        QFETCH(double, amount);
+        QFETCH(qint64, cents);
+        QCOMPARE(R::Cents(amount), cents);
+        PaymentUser c;
+        c.Payment = c.PendingAmountPayment = amount;
+        R::RoundToCents(c);
+        QCOMPARE(c.PendingAmountPayment, R::FromCents(cents));
+        QCOMPARE(c.Payment, R::FromCents(cents));
+        QCOMPARE(R::ReadAmount(QString::number(amount, 'f', QLocale::FloatingPointShortest)), R::FromCents(cents));
+    }
+
+    // Owed from the day after the due day (UTC); a day the month lacks is its last one.
+    void pastDue_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QDate>("due"); // its year and month, and the day as the charge names it
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<bool>("pastDue");
+        QTest::newRow("due yesterday") << "NoPay" << QDate(2026, 12, 30) << utc(2026, 12, 31, 0, 0) << true;
+        QTest::newRow("due today, late in the day")
+            << "NoPay" << QDate(2026, 12, 31) << utc(2026, 12, 31, 23, 58) << false;
+        QTest::newRow("due last year") << "ChargePending" << QDate(2026, 12, 31) << utc(2027, 1, 1, 0, 30) << true;
+        QTest::newRow("due next month") << "NoPay" << QDate(2028, 3, 1) << utc(2028, 2, 29, 23, 50) << false;
+        QTest::newRow("partly paid") << "Partial" << QDate(2028, 1, 10) << utc(2028, 2, 1, 0, 0) << true;
+        QTest::newRow("rejected") << "Reject" << QDate(2028, 1, 10) << utc(2028, 2, 1, 0, 0) << true;
+        QTest::newRow("under review") << "Standby" << QDate(2028, 1, 10) << utc(2028, 2, 1, 0, 0) << false;
+        QTest::newRow("opening balance") << "PayInitial" << QDate(2028, 1, 10) << utc(2028, 2, 1, 0, 0) << false;
+        QTest::newRow("paid") << "Pay" << QDate(2028, 1, 10) << utc(2028, 2, 1, 0, 0) << false;
+    }
+    void pastDue()
+    {
+        QFETCH(QString, status);
+        QFETCH(QDate, due);
+        QFETCH(QDateTime, now);
+        PaymentUser c = charge(1, 100, {}, due.month());
+        c.YearPay = due.year();
+        c.DayMonth = due.day();
+        c.Status = status;
+        QTEST(R::IsPastDue(c, now), "pastDue");
+    }
+
+    // A day the month lacks is its last one: day 31 of February 2028 falls due on the 29th.
+    void aDayTheMonthLacksIsItsLast_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<bool>("pastDue");
+        QTest::newRow("on the 29th") << utc(2028, 2, 29, 23, 50) << false;
+        QTest::newRow("on the 1st of March") << utc(2028, 3, 1, 0, 0) << true;
+    }
+    void aDayTheMonthLacksIsItsLast()
+    {
+        QFETCH(QDateTime, now);
+        PaymentUser c = charge(1, 100, {}, 2);
+        c.YearPay = 2028;
+        c.DayMonth = 31;
+        c.Status = QStringLiteral("NoPay");
+        QTEST(R::IsPastDue(c, now), "pastDue");
     }
 
     void dueDayCount_data()

@@ -5,6 +5,7 @@
 #include "PaymentsFixture.h"
 
 #include "money/records/PaymentRules.h"
+#include "ui/UtilsCommon.h"
 
 using namespace velmora;
 using test::envelope;
@@ -95,6 +96,47 @@ private slots:
         QVERIFY(!october(S("tglMonth")).enabled());
         QCOMPARE(october(S("tglMonth")).alpha(), 0.0);
         QVERIFY(chargeItem(*screen, 2, 0)(S("tglPay")).shown());
+    }
+
+    // A month owes once one of its charges is past its due day; what is left of a month not yet
+    // due is upcoming, drawn apart, and can still be chosen to pay ahead. Looked at on 23
+    // December 2026 at noon.
+    void monthStanding_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QDate>("due");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<bool>("toggle");
+        QTest::addColumn<QColor>("chargeColor"); // of the charge's text: how near it falls due
+        const QColor upcoming = PaymentColors::inactivePropertyColor;
+        QTest::newRow("past due") << S("NoPay") << QDate(2026, 11, 10) << 1000.0 << PaymentColors::NoPay << true
+                                  << PaymentColors::NoPay;
+        QTest::newRow("due yesterday") << S("ChargePending") << QDate(2026, 12, 22) << 1000.0 << PaymentColors::NoPay
+                                       << true << PaymentColors::NoPay;
+        QTest::newRow("due today") << S("ChargePending") << QDate(2026, 12, 23) << 1000.0 << upcoming << true
+                                   << PaymentColors::NoPay;
+        QTest::newRow("due at the month's end")
+            << S("ChargePending") << QDate(2026, 12, 31) << 1000.0 << upcoming << true << PaymentColors::StandbyPay;
+        QTest::newRow("next year") << S("ChargePending") << QDate(2027, 1, 10) << 1000.0 << upcoming << true
+                                   << PaymentColors::validatedPay;
+        QTest::newRow("rejected, past due")
+            << S("Reject") << QDate(2026, 12, 10) << 1000.0 << PaymentColors::NoPay << true << PaymentColors::NoPay;
+        QTest::newRow("under review") << S("Standby") << QDate(2026, 11, 10) << 0.0 << PaymentColors::validatedPay
+                                      << false << PaymentColors::StandbyPay;
+    }
+    void monthStanding()
+    {
+        QFETCH(QString, status);
+        QFETCH(QDate, due);
+        QFETCH(double, amount);
+        PaymentUser charge = test::aCharge(1, status, due.month(), due.year());
+        charge.DayMonth = due.day();
+        auto screen = open(test::aStatement({ test::aMonth(due.month(), due.year(), { charge }, amount) }));
+        ViewState& month = screen->statement().item(0);
+        QTEST(month(S("Status")).color(), "color");
+        QTEST(month(S("tglMonth")).enabled(), "toggle");
+        QTEST(chargeItem(*screen, 0, 0)(S("Status")).color(), "chargeColor");
     }
 
     // What the view scrolls: each month's item, then its charges' items, for every statement shown.
@@ -322,6 +364,53 @@ private slots:
         QCOMPARE(lastRequest("GetAllDetailPayments")->field(S("period2")), S("2025-12-31"));
     }
 
+    // The statement opens on the current year; what earlier years owe shows as a line that opens
+    // the oldest of them. A server that does not say leaves the line out.
+    void earlierYearsDebt_data()
+    {
+        QTest::addColumn<double>("earlier");
+        QTest::addColumn<int>("oldest");
+        QTest::addColumn<QString>("line"); // empty: none
+        QTest::newRow("owed since 2024") << 5250.5 << 2024 << S("Adeudos de años anteriores: $5,250.50");
+        QTest::newRow("owed since last year") << 300.0 << 2025 << S("Adeudos de años anteriores: $300.00");
+        QTest::newRow("nothing earlier") << 0.0 << 0 << QString();
+        QTest::newRow("no year named") << 300.0 << 0 << QString();
+        QTest::newRow("a year that is not earlier") << 300.0 << 2026 << QString();
+    }
+    void earlierYearsDebt()
+    {
+        QFETCH(double, earlier);
+        QFETCH(int, oldest);
+        QFETCH(QString, line);
+        PaymentData data = everyStatus();
+        data.PendingAmount += earlier;
+        data.PendingAmountPreviousYears = earlier;
+        data.OldestPendingYear = oldest;
+        auto screen = open(data);
+        QCOMPARE(lastRequest("GetAllDetailPayments")->field(S("period")), S("2026-01-01"));
+        Widget& debt = screen->ui(S("btnPreviousYearsDebt"));
+        QCOMPARE(debt.shown(), !line.isEmpty());
+        QCOMPARE(debt.text(), line);
+        if (line.isEmpty()) {
+            screen->ViewPreviousYearsDebtHandled();
+            QCOMPARE(requestsTo("GetAllDetailPayments"), 1);
+            return;
+        }
+        // The oldest year opens; its statement names nothing earlier, so the line goes.
+        server->replyTo("GetAllDetailPayments", 200,
+            test::statementAnswer(test::aStatement(
+                { test::aMonth(12, oldest, { test::aCharge(20, S("NoPay"), 12, oldest) }, 1000) }, earlier, 1)));
+        screen->ViewPreviousYearsDebtHandled();
+        QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
+        const test::CapturedRequest* request = lastRequest("GetAllDetailPayments");
+        QCOMPARE(request->field(S("period")), QStringLiteral("%1-01-01").arg(oldest));
+        QCOMPARE(request->field(S("period2")), QStringLiteral("%1-12-31").arg(oldest));
+        QCOMPARE(screen->ui(S("lblYear")).text(), QString::number(oldest));
+        QCOMPARE(screen->ui(S("pickerYear")).text(), QString::number(oldest));
+        QVERIFY(!debt.shown());
+        QCOMPARE(screen->statement().item(0)(S("Period")).text(), QStringLiteral("Dic %1").arg(oldest));
+    }
+
     // ---- the detail
 
     void chargeDetail_data()
@@ -338,9 +427,13 @@ private slots:
                                     << true;
         QTest::newRow("NoPay on a day the month lacks")
             << S("NoPay") << 31 << "0 dias restantes" << PaymentColors::NoPay << true << true;
+        // What is under review or settled is not paid again: neither way to pay it shows.
         QTest::newRow("Standby") << S("Standby") << 20 << S("PAGO PENDIENTE DE APROBACIÓN") << PaymentColors::StandbyPay
-                                 << false << true;
+                                 << false << false;
         QTest::newRow("Pay") << S("Pay") << 20 << "PAGO VALIDADO" << PaymentColors::validatedPay << false << false;
+        QTest::newRow("PayInitial") << S("PayInitial") << 20 << "PAGO BALANCE INICIAL (PBISIA)"
+                                    << PaymentColors::validatedPay << false << false;
+        QTest::newRow("Partial") << S("Partial") << 20 << "PAGO PARCIAL" << PaymentColors::StandbyPay << true << true;
         QTest::newRow("Reject") << S("Reject") << 20 << "PAGO RECHAZADO" << PaymentColors::NoPay << true << true;
     }
     void chargeDetail()
@@ -403,15 +496,20 @@ private slots:
 
     // ---- selecting
 
-    void aMonthTakesEveryChargeButThePaidOnes()
+    // Under review ("Standby") or settled at opening ("PayInitial"), a charge keeps its state on
+    // the statement and stays out of the checkout, as the web payment page leaves it out.
+    void aMonthTakesOnlyWhatIsOwed()
     {
         auto screen = open(everyStatus());
         screen->SelectAllPaymentDetail(0, true);
-        QCOMPARE(checkoutIds(*screen), (QList<int> { 1, 2, 3, 5, 6, 7 }));
+        QCOMPARE(checkoutIds(*screen), (QList<int> { 1, 2, 5, 7 }));
         for (int row = 0; row < 7; ++row)
             QVERIFY(chargeItem(*screen, 0, row)(S("tglPay")).checked());
-        // What is already under review says so in the checkout.
-        QCOMPARE(screen->checkout().item(2)(S("Status")).text(), S("PAGO PENDIENTE DE APROBACIÓN"));
+        QCOMPARE(chargeItem(*screen, 0, 2)(S("Status")).text(), S("PAGO PENDIENTE DE APROBACIÓN"));
+        QCOMPARE(chargeItem(*screen, 0, 5)(S("Status")).text(), S("PAGO BALANCE INICIAL (PBISIA)"));
+        QCOMPARE(screen->ui(S("lblTotal")).text(), S("$ 4,000.00"));
+        // A partly paid charge says so in the checkout.
+        QCOMPARE(screen->checkout().item(2)(S("Status")).text(), S("PAGO PARCIAL"));
         QCOMPARE(screen->checkout().item(0)(S("Status")).text(), QString());
         screen->SelectAllPaymentDetail(0, false);
         QVERIFY(screen->listPaymentCheckout.isEmpty());
@@ -495,6 +593,49 @@ private slots:
         QCOMPARE(screen->ui(S("lblDiscount")).text(), S("Descuento de $ 200.00"));
         QCOMPARE(screen->ui(S("lblTotal")).text(), S("$ 1,800.00"));
         QCOMPARE(screen->CheckoutDiscount(), 200.0);
+    }
+
+    // Every amount is read to cents, and the total is their sum less the discount rounded to
+    // cents: what the web payment page charges for the same charges.
+    void theCheckoutReckonsInCents_data()
+    {
+        QTest::addColumn<QList<double>>("owed"); // one concept, in order
+        QTest::addColumn<QString>("discountType");
+        QTest::addColumn<double>("discountValue");
+        QTest::addColumn<int>("periods");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<double>("totalValue");
+        QTest::newRow("a half-cent discount")
+            << QList<double> { 1500.10, 1500, 1500, 1500, 1500, 1500 } << S("Porcentaje") << 5.0 << 6
+            << S("Descuento de $ 450.01") << S("$ 8,550.09") << 8550.09;
+        QTest::newRow("amounts with a half cent")
+            << QList<double> { 1.005, 2.675 } << S("Monto") << 100.0 << 3 << QString() << S("$ 3.69") << 3.69;
+        QTest::newRow("a discount above the total")
+            << QList<double> { 100, 50 } << S("Monto") << 500.0 << 2 << S("Descuento de $ 150.00") << S("$ .00") << 0.0;
+    }
+    void theCheckoutReckonsInCents()
+    {
+        QFETCH(QList<double>, owed);
+        QFETCH(QString, discountType);
+        QFETCH(double, discountValue);
+        QFETCH(int, periods);
+        QList<PaymentUser> charges;
+        for (int i = 0; i < owed.size(); ++i)
+            charges.append(test::aCharge(i + 1, S("NoPay"), 11, 2026, owed.at(i), 3));
+        charges.first().DiscountsPayment = { { periods, discountValue, discountType } };
+        charges.first().DiscountsPayment.setPresent(true);
+        auto screen = open(test::aStatement({ test::aMonth(11, 2026, charges, 1) }));
+        screen->SelectAllPaymentDetail(0, true);
+        QCOMPARE(screen->checkoutCount(), int(owed.size()));
+        QTEST(screen->ui(S("lblDiscount")).text(), "discount");
+        QTEST(screen->ui(S("lblTotal")).text(), "total");
+        QTEST(screen->CheckoutTotal(), "totalValue");
+        // The amounts shown are those reckoned with.
+        QCOMPARE(chargeItem(*screen, 0, 0)(S("Amount")).text(),
+            S("$ ") + UtilsCommon::ToCurrencyString(PaymentRules::FromCents(PaymentRules::Cents(owed.first()))));
+        QCOMPARE(screen->months()[0].charges.first()->PendingAmountPayment,
+            PaymentRules::FromCents(PaymentRules::Cents(owed.first())));
     }
 
     void anEmptyCheckout()

@@ -167,6 +167,55 @@ private slots:
         QCOMPARE(screen->checkoutUpload().count(), 0);
     }
 
+    // The receipt goes with the charges it proves: after an upload the form is empty, and the
+    // next charges are not sent with the last picture.
+    void theReceiptGoesWithItsCharges()
+    {
+        auto screen = open(twoMonths());
+        screen->SelectPaymentToCheckout(0, 0, true);
+        screen->SetUploadPaymentHandled();
+        takeReceipt(*screen, false);
+        server->replyTo("UploadImagePayment", 200, envelope(S("Success")));
+        screen->UploadPaymentHandled();
+        QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
+        QCOMPARE(requestsTo("UploadImagePayment"), 1);
+        QVERIFY(!screen->ui(S("currentImagePayment")).hasPicture());
+
+        screen->SelectPaymentToCheckout(1, 0, true);
+        screen->SetUploadPaymentHandled();
+        QCOMPARE(screen->currentSection(), S("UploadPayment"));
+        screen->UploadPaymentHandled();
+        QCOMPARE(screen->alert().Content, S("Debes agregar una imagen para comprobar el pago"));
+        QCOMPARE(requestsTo("UploadImagePayment"), 1);
+    }
+
+    // The upload form starts without a picture each time it opens, from the checkout or from a
+    // charge's detail; within the form, a refused upload keeps it (below).
+    void theUploadFormStartsWithoutAPicture_data()
+    {
+        QTest::addColumn<bool>("fromDetail");
+        QTest::newRow("from the checkout") << false;
+        QTest::newRow("from a charge's detail") << true;
+    }
+    void theUploadFormStartsWithoutAPicture()
+    {
+        QFETCH(bool, fromDetail);
+        auto screen = withCheckout();
+        screen->SetUploadPaymentHandled();
+        takeReceipt(*screen, false);
+        QVERIFY(screen->ui(S("currentImagePayment")).hasPicture());
+        screen->Return();
+        QCOMPARE(screen->currentSection(), S("Main"));
+        if (fromDetail) {
+            screen->SelectPaymentUser(0, 0);
+            screen->UploadCurrentHandled();
+        } else {
+            screen->SetUploadPaymentHandled();
+        }
+        QCOMPARE(screen->currentSection(), S("UploadPayment"));
+        QVERIFY(!screen->ui(S("currentImagePayment")).hasPicture());
+    }
+
     void refusedUploadsKeepTheCheckout_data()
     {
         QTest::addColumn<QString>("type");
