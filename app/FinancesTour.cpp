@@ -3,6 +3,8 @@
 #include "money/FinancesController.h"
 #include "time/Clock.h"
 
+#include <QPainter>
+
 namespace velmora {
 
 namespace {
@@ -56,6 +58,27 @@ void demoReceivables(FinancesController& screen)
     screen.ui(QStringLiteral("pgbReceivables")).setValue(5.0 / 12);
 }
 
+// A treasurer correcting an expense: the form on its kind, its payment method and its receipt.
+void demoEditExpense(FinancesController& screen)
+{
+    demoBooks(screen);
+    screen.TypesPurchaces = { { 1, QStringLiteral("Vigilancia"), QString() }, { 2, QStringLiteral("Jardinería"), QString() },
+        { 3, QStringLiteral("Electricidad"), QString() } };
+    FinancialResult garden = screen.finances.Out.at(1);
+    garden.Detail[0].PaymentMethod = QStringLiteral("Cheque");
+    garden.Detail[0].Concept = QStringLiteral("Poda de los jardines");
+    screen.ViewDetailPayment(garden, QStringLiteral("Out"));
+    screen.EditPurchase(garden.Detail.first());
+    QImage receipt(240, 320, QImage::Format_RGB32);
+    receipt.fill(Qt::white);
+    QPainter painter(&receipt);
+    painter.fillRect(QRect(20, 20, 200, 24), QColor(0x2e, 0x7d, 0x32));
+    for (int line = 0; line < 8; ++line)
+        painter.fillRect(QRect(20, 70 + line * 26, 120 + (line % 3) * 30, 10), QColor(0xb0, 0xbe, 0xc5));
+    painter.end();
+    screen.ui(QStringLiteral("imgPurchaseStored")).setPicture(receipt);
+}
+
 } // namespace
 
 QList<TourView> financesTourViews()
@@ -64,6 +87,7 @@ QList<TourView> financesTourViews()
     return {
         tourViewOn(screen, QStringLiteral("Finances-Charts"), demoBooks),
         tourViewOn(screen, QStringLiteral("Finances-Receivables"), demoReceivables),
+        tourViewOn(screen, QStringLiteral("Finances-EditExpense"), demoEditExpense),
     };
 }
 

@@ -17,4 +17,12 @@ QList<TourView> paymentsTourViews();
 // Empty when all went so, else what did not.
 QString tapMonthSwitchTwice(QQuickWindow& window, PaymentsController& screen);
 
+// A treasurer's statement with a metered charge: the four buttons of its top row each drawn
+// whole inside the window. Empty when so, else what is not.
+QString staffTopRowFits(QQuickWindow& window, PaymentsController& screen);
+
+// Types "1" into the validation checkout's first amount input, lets its delayed refresh come,
+// then types "99": the same input shows "199" and the charge takes it. Empty when so.
+QString typeThroughACheckoutRefresh(QQuickWindow& window, PaymentsController& screen);
+
 } // namespace velmora

@@ -22,7 +22,14 @@ FadePanel {
             spacing: 8
             Card {
                 title: "Abono de " + root.ui.get("lblUserSelected").text
-                       + (root.ui.get("lblHomeSelected").text !== "" ? " · " + root.ui.get("lblHomeSelected").text : "")
+                Label {
+                    visible: text !== ""
+                    text: root.ui.get("lblHomeSelected").text
+                    textFormat: Text.PlainText
+                    color: Theme.muted
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
                 RowLayout {
                     Layout.fillWidth: true
                     BoundField { widget: root.ui.get("txtAmountPartialValidation"); placeholderText: "Monto del abono"; inputMethodHints: Qt.ImhFormattedNumbersOnly }

@@ -137,6 +137,7 @@ FadePanel {
                     Label { text: row.item.get("Period").text; textFormat: Text.PlainText; color: Theme.muted; Layout.preferredWidth: 64 }
                     WidgetText { widget: row.item.get("Concept"); color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
                     TextField {
+                        objectName: "txtAmountValidate_" + row.index
                         Layout.preferredWidth: 80
                         Accessible.role: Accessible.EditableText
                         Accessible.name: "Monto de " + row.item.get("Concept").text

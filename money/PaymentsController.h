@@ -148,6 +148,8 @@ public:
     Q_INVOKABLE void RegisterPaymentValidated();
     Q_INVOKABLE void ViewPartialValidation();
     Q_INVOKABLE void GetPartialPaymentsValidationHandled();
+    // Shows the charges a partial amount settles, as an answer of GetPartialPayments does.
+    void FillPartialValidation(const QList<PaymentUser>& charges);
     // Checks the partial registration and asks for it in the confirmation panel.
     Q_INVOKABLE void ConfirmPartialPaymentValidated();
     Q_INVOKABLE void RegisterPartialPaymentValidated();

@@ -561,6 +561,12 @@ void PaymentsController::GetPartialPaymentsValidationHandled()
         listPaymentCheckoutPartialValidation, m_partialValidation);
 }
 
+void PaymentsController::FillPartialValidation(const QList<PaymentUser>& charges)
+{
+    listPaymentCheckoutPartialValidation = charges;
+    FillPartialTable(m_partialValidation, charges);
+}
+
 bool PaymentsController::ReadyToRegisterPartial()
 {
     return ReadyToValidate(!listPaymentCheckoutPartialValidation.isEmpty(), S("txtYearPartialValidation"),
