@@ -1,9 +1,12 @@
 #include "app/FinancesTour.h"
 
+#include "app/PaymentsTour.h"
+
 #include "money/FinancesController.h"
 #include "time/Clock.h"
 
-#include <QPainter>
+#include <QColor>
+#include <QImage>
 
 namespace velmora {
 
@@ -69,14 +72,7 @@ void demoEditExpense(FinancesController& screen)
     garden.Detail[0].Concept = QStringLiteral("Poda de los jardines");
     screen.ViewDetailPayment(garden, QStringLiteral("Out"));
     screen.EditPurchase(garden.Detail.first());
-    QImage receipt(240, 320, QImage::Format_RGB32);
-    receipt.fill(Qt::white);
-    QPainter painter(&receipt);
-    painter.fillRect(QRect(20, 20, 200, 24), QColor(0x2e, 0x7d, 0x32));
-    for (int line = 0; line < 8; ++line)
-        painter.fillRect(QRect(20, 70 + line * 26, 120 + (line % 3) * 30, 10), QColor(0xb0, 0xbe, 0xc5));
-    painter.end();
-    screen.ui(QStringLiteral("imgPurchaseStored")).setPicture(receipt);
+    screen.ui(QStringLiteral("imgPurchaseStored")).setPicture(demoPaper(QColor(0x2e, 0x7d, 0x32)));
 }
 
 } // namespace

@@ -14,6 +14,17 @@
 
 namespace velmora {
 
+QImage demoPaper(QColor header)
+{
+    QImage paper(240, 320, QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter painter(&paper);
+    painter.fillRect(QRect(20, 20, 200, 24), header);
+    for (int line = 0; line < 8; ++line)
+        painter.fillRect(QRect(20, 70 + line * 26, 120 + (line % 3) * 30, 10), QColor(0xb0, 0xbe, 0xc5));
+    return paper;
+}
+
 namespace {
 
 PaymentUser demoCharge(int id, const char* name, int conceptId, int month, int year, double owed, const QString& status)
@@ -112,14 +123,7 @@ void demoUpload(PaymentsController& screen)
 {
     demoCheckout(screen);
     screen.SetUploadPaymentHandled();
-    QImage receipt(240, 320, QImage::Format_RGB32);
-    receipt.fill(Qt::white);
-    QPainter painter(&receipt);
-    painter.fillRect(QRect(20, 20, 200, 24), QColor(0x1f, 0x5f, 0x8b));
-    for (int line = 0; line < 8; ++line)
-        painter.fillRect(QRect(20, 70 + line * 26, 120 + (line % 3) * 30, 10), QColor(0xb0, 0xbe, 0xc5));
-    painter.end();
-    screen.ui(QStringLiteral("currentImagePayment")).setPicture(receipt);
+    screen.ui(QStringLiteral("currentImagePayment")).setPicture(demoPaper(QColor(0x1f, 0x5f, 0x8b)));
 }
 
 void demoHistory(PaymentsController& screen)
@@ -131,18 +135,6 @@ void demoHistory(PaymentsController& screen)
     PaymentUser second = first;
     second.Name = QStringLiteral("Agua (comprobante rechazado)");
     screen.FillHistory({ first, second });
-}
-
-
-QImage demoPaper(QColor header)
-{
-    QImage paper(240, 320, QImage::Format_RGB32);
-    paper.fill(Qt::white);
-    QPainter painter(&paper);
-    painter.fillRect(QRect(20, 20, 200, 24), header);
-    for (int line = 0; line < 8; ++line)
-        painter.fillRect(QRect(20, 70 + line * 26, 120 + (line % 3) * 30, 10), QColor(0xb0, 0xbe, 0xc5));
-    return paper;
 }
 
 VisitCodeVigilant demoResident(int id, const char* name, const char* lastName, const char* street, int number,
@@ -327,6 +319,18 @@ void tap(QQuickItem& control)
     wait(50);
 }
 
+// What typing on the keyboard does: the keys go to the item with the focus.
+void typeInto(QQuickWindow& window, const QString& keys)
+{
+    for (const QChar c : keys) {
+        QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, c.unicode(), Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(&window, &press);
+        QCoreApplication::sendEvent(&window, &release);
+    }
+    wait(20);
+}
+
 } // namespace
 
 QString tapMonthSwitchTwice(QQuickWindow& window, PaymentsController& screen)
@@ -348,25 +352,6 @@ QString tapMonthSwitchTwice(QQuickWindow& window, PaymentsController& screen)
         return QStringLiteral("off: %1 refreshes, %2 charges").arg(refreshes).arg(screen.checkoutCount());
     return {};
 }
-
-} // namespace velmora
-
-namespace velmora {
-
-namespace {
-
-void typeInto(QQuickWindow& window, const QString& keys)
-{
-    for (const QChar c : keys) {
-        QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, c.unicode(), Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(&window, &press);
-        QCoreApplication::sendEvent(&window, &release);
-    }
-    wait(20);
-}
-
-} // namespace
 
 QString staffTopRowFits(QQuickWindow& window, PaymentsController& screen)
 {

@@ -2,6 +2,8 @@
 
 #include "app/CommunityTour.h"
 
+class QColor;
+class QImage;
 class QQuickWindow;
 
 namespace velmora {
@@ -11,6 +13,9 @@ class PaymentsController;
 // Views of the payments screen for the self-test and the screenshot tour, filled with a demo
 // statement in place of the server's answers.
 QList<TourView> paymentsTourViews();
+
+// A receipt-like sheet for the tours' pictures, its header in that colour.
+QImage demoPaper(QColor header);
 
 // Flips a month's switch of the demo statement in the window as a tap does, twice: each tap runs the month's
 // rule once (the charge switches it turns on do not run theirs) and the checkout follows.

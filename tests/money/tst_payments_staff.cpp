@@ -74,6 +74,14 @@ PaymentData residentStatement()
     return data;
 }
 
+// The charges a partial amount settles, as GetPartialPayments answers.
+QByteArray partialAnswer(const QList<PaymentUser>& charges)
+{
+    JsonList<PaymentUser> settled(charges);
+    settled.setPresent(true);
+    return envelope(S("Success"), {}, { { S("Pagos"), QString::fromUtf8(json::toJson(settled)) } });
+}
+
 QByteArray twoLists(const QList<PaymentUser>& custom, const QList<PaymentUser>& concepts)
 {
     JsonList<PaymentUser> a(custom);
@@ -442,11 +450,8 @@ private slots:
         QFETCH(bool, registered);
         auto screen = withResident();
         screen->ViewPartialValidation();
-        JsonList<PaymentUser> settled(
-            { test::aCharge(31, S("NoPay"), 11, 2026, 1000), test::aCharge(21, S("Partial"), 12, 2026, 500) });
-        settled.setPresent(true);
         server->replyTo("GetPartialPayments", 200,
-            envelope(S("Success"), {}, { { S("Pagos"), QString::fromUtf8(json::toJson(settled)) } }));
+            partialAnswer({ test::aCharge(31, S("NoPay"), 11, 2026, 1000), test::aCharge(21, S("Partial"), 12, 2026, 500) }));
         screen->ui(S("txtAmountPartialValidation")).setText(S("1500"));
         screen->GetPartialPaymentsValidationHandled();
         QVERIFY(answered(*screen, "GetPartialPayments", 1));
@@ -488,10 +493,7 @@ private slots:
         screen->SelectPaymentToCheckoutValidate(0, 0, true);
         screen->UpdatePaymentToCheckoutValidate(0, S("10"));
         screen->ViewPartialValidation();
-        JsonList<PaymentUser> settled({ test::aCharge(31, S("NoPay"), 11, 2026, 700) });
-        settled.setPresent(true);
-        server->replyTo("GetPartialPayments", 200,
-            envelope(S("Success"), {}, { { S("Pagos"), QString::fromUtf8(json::toJson(settled)) } }));
+        server->replyTo("GetPartialPayments", 200, partialAnswer({ test::aCharge(31, S("NoPay"), 11, 2026, 700) }));
         screen->ui(S("txtAmountPartialValidation")).setText(S("700"));
         screen->GetPartialPaymentsValidationHandled();
         QVERIFY(answered(*screen, "GetPartialPayments", 1));
