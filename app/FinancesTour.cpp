@@ -65,8 +65,8 @@ void demoReceivables(FinancesController& screen)
 void demoEditExpense(FinancesController& screen)
 {
     demoBooks(screen);
-    screen.TypesPurchaces = { { 1, QStringLiteral("Vigilancia"), QString() }, { 2, QStringLiteral("Jardinería"), QString() },
-        { 3, QStringLiteral("Electricidad"), QString() } };
+    screen.TypesPurchaces = { { 1, QStringLiteral("Vigilancia"), QString() },
+        { 2, QStringLiteral("Jardinería"), QString() }, { 3, QStringLiteral("Electricidad"), QString() } };
     FinancialResult garden = screen.finances.Out.at(1);
     garden.Detail[0].PaymentMethod = QStringLiteral("Cheque");
     garden.Detail[0].Concept = QStringLiteral("Poda de los jardines");

@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -368,9 +368,15 @@ QString staffTopRowFits(QQuickWindow& window, PaymentsController& screen)
         const QRectF drawn = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
         const QString caption = button->property("text").toString();
         if (drawn.left() < 0 || drawn.right() > window.width())
-            return QStringLiteral("\"%1\" runs out of the screen (%2 to %3 px)").arg(caption).arg(drawn.left()).arg(drawn.right());
+            return QStringLiteral("\"%1\" runs out of the screen (%2 to %3 px)")
+                .arg(caption)
+                .arg(drawn.left())
+                .arg(drawn.right());
         if (button->width() < button->implicitWidth())
-            return QStringLiteral("\"%1\" is squeezed to %2 px of %3").arg(caption).arg(button->width()).arg(button->implicitWidth());
+            return QStringLiteral("\"%1\" is squeezed to %2 px of %3")
+                .arg(caption)
+                .arg(button->width())
+                .arg(button->implicitWidth());
     }
     return buttons == 4 ? QString() : QStringLiteral("%1 buttons shown, not 4").arg(buttons);
 }
@@ -401,10 +407,13 @@ QString typeThroughACheckoutRefresh(QQuickWindow& window, PaymentsController& sc
     if (!field)
         return QStringLiteral("the refresh made the amount input anew");
     const QString shown = field->property("text").toString();
-    const double kept = screen.listPaymentCheckoutValidate.isEmpty() ? -1
-                                                                      : screen.listPaymentCheckoutValidate.first()->PendingAmountPayment;
+    const double kept = screen.listPaymentCheckoutValidate.isEmpty()
+        ? -1
+        : screen.listPaymentCheckoutValidate.first()->PendingAmountPayment;
     if (shown != QLatin1String("199") || kept != 199)
-        return QStringLiteral("typed \"1\", a pause, \"99\": the input shows \"%1\", the charge %2").arg(shown).arg(kept);
+        return QStringLiteral("typed \"1\", a pause, \"99\": the input shows \"%1\", the charge %2")
+            .arg(shown)
+            .arg(kept);
     return {};
 }
 

@@ -415,7 +415,8 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         topRow.isEmpty() ? QStringLiteral("four buttons, each whole") : topRow);
     navigator.OpenNow(QStringLiteral("Payments"));
     payments = qobject_cast<PaymentsController*>(navigator.controller());
-    const QString typed = payments && window ? typeThroughACheckoutRefresh(*window, *payments) : QStringLiteral("no screen");
+    const QString typed
+        = payments && window ? typeThroughACheckoutRefresh(*window, *payments) : QStringLiteral("no screen");
     report(typed.isEmpty(), QStringLiteral("Payments-CheckoutAmountKeystrokes"),
         typed.isEmpty() ? QStringLiteral("the input keeps what is typed across a refresh") : typed);
     asGuard([&] {

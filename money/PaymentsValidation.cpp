@@ -531,16 +531,15 @@ void PaymentsController::UpdateValidatedPayment(
     form.AddField(S("Payments"), paymentsField(charges));
     form.AddField(S("DateValidation"), validationDate.toString(S("yyyy-MM-dd")));
     form.AddField(S("paymentMethod"), method);
-    ServerConnect::Instance()->Post(
-        S("UpdateValidatedPayment"), form, this, [this, done](const RequestResult& result) {
-            if (!paymentRegistrationCheck(this)(result))
-                return;
-            ShowAlert(S("Registro de pago"), S("Se ha registrado el pago"), 0);
-            GetAllDetailPaymentsValidate();
-            ui(S("pnlConfirmValidation")).hide();
-            if (done)
-                done();
-        });
+    ServerConnect::Instance()->Post(S("UpdateValidatedPayment"), form, this, [this, done](const RequestResult& result) {
+        if (!paymentRegistrationCheck(this)(result))
+            return;
+        ShowAlert(S("Registro de pago"), S("Se ha registrado el pago"), 0);
+        GetAllDetailPaymentsValidate();
+        ui(S("pnlConfirmValidation")).hide();
+        if (done)
+            done();
+    });
 }
 
 // ---- partial registration

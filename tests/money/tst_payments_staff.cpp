@@ -63,12 +63,12 @@ PaymentData residentStatement()
     standby.Image = S("https://media.test/receipt.png");
     PaymentUser noPicture = test::aCharge(12, S("Standby"), 10, 2026, 300, 3);
     noPicture.Type = S("Unico");
-    PaymentData data = test::aStatement({ test::aMonth(12, 2026, { test::aCharge(21, S("NoPay"), 12, 2026, 1000, 1) }, 1000),
-                                test::aMonth(11, 2026,
-                                    { test::aCharge(31, S("NoPay"), 11, 2026, 1000, 1),
-                                        test::aCharge(32, S("Pay"), 11, 2026, 200, 4) },
-                                    1000),
-                                test::aMonth(10, 2026, { standby, noPicture }, 1200) },
+    PaymentData data = test::aStatement(
+        { test::aMonth(12, 2026, { test::aCharge(21, S("NoPay"), 12, 2026, 1000, 1) }, 1000),
+            test::aMonth(11, 2026,
+                { test::aCharge(31, S("NoPay"), 11, 2026, 1000, 1), test::aCharge(32, S("Pay"), 11, 2026, 200, 4) },
+                1000),
+            test::aMonth(10, 2026, { standby, noPicture }, 1200) },
         3200, 4);
     withFlatList(data);
     return data;
@@ -273,8 +273,10 @@ private slots:
         QTest::addColumn<double>("joins"); // the amount it joins the checkout with; 0: it does not
         // Concept 1: December's and November's charges; the last one listed is shown.
         QTest::newRow("the concept's last charge") << 0 << 0 << S("Cuota 31") << S("1000") << true << true << 650.0;
-        QTest::newRow("a one-time charge keeps its amount") << 2 << 1 << S("Cuota 12 Único") << S("300") << false << true << 300.0;
-        QTest::newRow("a paid charge has nothing to validate") << 1 << 1 << S("Cuota 32") << S("200") << true << false << 0.0;
+        QTest::newRow("a one-time charge keeps its amount")
+            << 2 << 1 << S("Cuota 12 Único") << S("300") << false << true << 300.0;
+        QTest::newRow("a paid charge has nothing to validate")
+            << 1 << 1 << S("Cuota 32") << S("200") << true << false << 0.0;
     }
     void theSingleChargeForm()
     {
@@ -451,7 +453,8 @@ private slots:
         auto screen = withResident();
         screen->ViewPartialValidation();
         server->replyTo("GetPartialPayments", 200,
-            partialAnswer({ test::aCharge(31, S("NoPay"), 11, 2026, 1000), test::aCharge(21, S("Partial"), 12, 2026, 500) }));
+            partialAnswer(
+                { test::aCharge(31, S("NoPay"), 11, 2026, 1000), test::aCharge(21, S("Partial"), 12, 2026, 500) }));
         screen->ui(S("txtAmountPartialValidation")).setText(S("1500"));
         screen->GetPartialPaymentsValidationHandled();
         QVERIFY(answered(*screen, "GetPartialPayments", 1));
@@ -470,12 +473,16 @@ private slots:
         server->replyTo("UpdateValidatedPayment", 200, envelope(answer, S("El abono no se registró")));
         screen->RegisterPartialPaymentValidated();
         QVERIFY(answered(*screen, "UpdateValidatedPayment", 1));
-        QCOMPARE(json::fromJson<JsonList<PaymentUser>>(lastRequest("UpdateValidatedPayment")->field(S("Payments")).toUtf8())->size(), 2);
+        QCOMPARE(
+            json::fromJson<JsonList<PaymentUser>>(lastRequest("UpdateValidatedPayment")->field(S("Payments")).toUtf8())
+                ->size(),
+            2);
         QCOMPARE(screen->ui(S("pnlConfirmValidation")).shown(), !registered);
         QCOMPARE(screen->listPaymentCheckoutPartialValidation.isEmpty(), registered);
         QCOMPARE(screen->partialValidation().count(), registered ? 0 : 2);
         QCOMPARE(screen->ui(S("txtAmountPartialValidation")).text(), registered ? QString() : S("1500"));
-        QCOMPARE(screen->ui(S("txtAmountPartialValidationDescription")).text(), registered ? QString() : S("Abono en efectivo"));
+        QCOMPARE(screen->ui(S("txtAmountPartialValidationDescription")).text(),
+            registered ? QString() : S("Abono en efectivo"));
         if (!registered)
             return;
         // A second press has nothing left to pay.
