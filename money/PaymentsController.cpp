@@ -180,6 +180,11 @@ void PaymentsController::SetPanel(const QString& name)
 
 void PaymentsController::Return()
 {
+    // The single-charge form over the validation view closes first.
+    if (ui(S("pnlSinglePayment")).shown()) {
+        ui(S("pnlSinglePayment")).hide();
+        return;
+    }
     const QString section = currentSection();
     if (section == QLatin1String("Main")) {
         LoadScene(S("Dashboard"));

@@ -292,6 +292,10 @@ private slots:
         QVERIFY(!screen->ui(S("pnlSinglePayment")).shown());
         screen->OnCenterPaymentValidate(month, row);
         QVERIFY(screen->ui(S("pnlSinglePayment")).shown());
+        screen->Return(); // the back action closes the form, not the view
+        QVERIFY(!screen->ui(S("pnlSinglePayment")).shown());
+        QCOMPARE(screen->currentSection(), S("ValidatePayment"));
+        screen->OnCenterPaymentValidate(month, row);
         ViewState& form = screen->panel(S("pnlSinglePayment"));
         QCOMPARE(form(S("Concept")).text(), shownConcept);
         QCOMPARE(form(S("txtAmount")).text(), shownAmount);
