@@ -1,7 +1,12 @@
 #include "app/FinancesTour.h"
 
+#include "app/PaymentsTour.h"
+
 #include "money/FinancesController.h"
 #include "time/Clock.h"
+
+#include <QColor>
+#include <QImage>
 
 namespace velmora {
 
@@ -56,6 +61,20 @@ void demoReceivables(FinancesController& screen)
     screen.ui(QStringLiteral("pgbReceivables")).setValue(5.0 / 12);
 }
 
+// A treasurer correcting an expense: the form on its kind, its payment method and its receipt.
+void demoEditExpense(FinancesController& screen)
+{
+    demoBooks(screen);
+    screen.TypesPurchaces = { { 1, QStringLiteral("Vigilancia"), QString() },
+        { 2, QStringLiteral("Jardinería"), QString() }, { 3, QStringLiteral("Electricidad"), QString() } };
+    FinancialResult garden = screen.finances.Out.at(1);
+    garden.Detail[0].PaymentMethod = QStringLiteral("Cheque");
+    garden.Detail[0].Concept = QStringLiteral("Poda de los jardines");
+    screen.ViewDetailPayment(garden, QStringLiteral("Out"));
+    screen.EditPurchase(garden.Detail.first());
+    screen.ui(QStringLiteral("imgPurchaseStored")).setPicture(demoPaper(QColor(0x2e, 0x7d, 0x32)));
+}
+
 } // namespace
 
 QList<TourView> financesTourViews()
@@ -64,6 +83,7 @@ QList<TourView> financesTourViews()
     return {
         tourViewOn(screen, QStringLiteral("Finances-Charts"), demoBooks),
         tourViewOn(screen, QStringLiteral("Finances-Receivables"), demoReceivables),
+        tourViewOn(screen, QStringLiteral("Finances-EditExpense"), demoEditExpense),
     };
 }
 

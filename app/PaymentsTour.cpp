@@ -4,13 +4,27 @@
 #include "money/records/PaymentRules.h"
 #include "time/Clock.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
 namespace velmora {
+
+QImage demoPaper(QColor header)
+{
+    QImage paper(240, 320, QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter painter(&paper);
+    painter.fillRect(QRect(20, 20, 200, 24), header);
+    for (int line = 0; line < 8; ++line)
+        painter.fillRect(QRect(20, 70 + line * 26, 120 + (line % 3) * 30, 10), QColor(0xb0, 0xbe, 0xc5));
+    return paper;
+}
 
 namespace {
 
@@ -114,14 +128,7 @@ void demoUpload(PaymentsController& screen)
 {
     demoCheckout(screen);
     screen.SetUploadPaymentHandled();
-    QImage receipt(240, 320, QImage::Format_RGB32);
-    receipt.fill(Qt::white);
-    QPainter painter(&receipt);
-    painter.fillRect(QRect(20, 20, 200, 24), QColor(0x1f, 0x5f, 0x8b));
-    for (int line = 0; line < 8; ++line)
-        painter.fillRect(QRect(20, 70 + line * 26, 120 + (line % 3) * 30, 10), QColor(0xb0, 0xbe, 0xc5));
-    painter.end();
-    screen.ui(QStringLiteral("currentImagePayment")).setPicture(receipt);
+    screen.ui(QStringLiteral("currentImagePayment")).setPicture(demoPaper(QColor(0x1f, 0x5f, 0x8b)));
 }
 
 void demoHistory(PaymentsController& screen)
@@ -133,18 +140,6 @@ void demoHistory(PaymentsController& screen)
     PaymentUser second = first;
     second.Name = QStringLiteral("Agua (comprobante rechazado)");
     screen.FillHistory({ first, second });
-}
-
-
-QImage demoPaper(QColor header)
-{
-    QImage paper(240, 320, QImage::Format_RGB32);
-    paper.fill(Qt::white);
-    QPainter painter(&paper);
-    painter.fillRect(QRect(20, 20, 200, 24), header);
-    for (int line = 0; line < 8; ++line)
-        painter.fillRect(QRect(20, 70 + line * 26, 120 + (line % 3) * 30, 10), QColor(0xb0, 0xbe, 0xc5));
-    return paper;
 }
 
 VisitCodeVigilant demoResident(int id, const char* name, const char* lastName, const char* street, int number,
@@ -184,6 +179,7 @@ void demoValidation(PaymentsController& screen)
     screen.currentUserSelected = first.UserNeighbor;
     screen.currentProperty = first.Property;
     screen.ui(QStringLiteral("lblUserSelected")).setText(QStringLiteral("Lucía Hernández Ruiz"));
+    screen.ui(QStringLiteral("lblHomeSelected")).setText(QStringLiteral("Av. de las Palmas #101"));
     screen.SetPanel(QStringLiteral("ValidatePayment"));
     demoStatement(screen);
     PaymentData data = screen.CurrentPaymentData;
@@ -197,6 +193,33 @@ void demoValidationCheckout(PaymentsController& screen)
     screen.SelectAllPaymentDetailValidate(2, true);
     screen.SelectPaymentToCheckoutValidate(3, 0, true);
     screen.ConfirmValidatePayment();
+}
+
+void demoSingleCharge(PaymentsController& screen)
+{
+    demoValidation(screen);
+    screen.OnCenterPaymentValidate(2, 0);
+}
+
+void demoPartialConfirmation(PaymentsController& screen)
+{
+    demoValidation(screen);
+    screen.ViewPartialValidation();
+    const int year = Clock::now().date().year();
+    PaymentUser november = demoCharge(5, "Cuota de mantenimiento", 1, 11, year, 1500, PaymentStatus::NoPay);
+    PaymentUser part = demoCharge(7, "Cuota de mantenimiento", 1, 12, year, 500, PaymentStatus::Partial);
+    screen.FillPartialValidation({ november, part });
+    screen.ui(QStringLiteral("txtAmountPartialValidation")).setText(QStringLiteral("2000"));
+    screen.ConfirmPartialPaymentValidated();
+}
+
+// A treasurer's own statement with a metered charge: the top row holds the period and both
+// staff views.
+void demoStaffStatement(PaymentsController& screen)
+{
+    demoStatement(screen);
+    screen.ui(QStringLiteral("btnValdatePaymentUser")).show();
+    screen.ui(QStringLiteral("btnServicesUser")).show();
 }
 
 void demoReceiptReview(PaymentsController& screen)
@@ -227,6 +250,7 @@ void demoServiceReading(PaymentsController& screen)
     screen.currentUserSelected = first.UserNeighbor;
     screen.currentProperty = first.Property;
     screen.ui(QStringLiteral("lblUserSelectedServices")).setText(QStringLiteral("Lucía Hernández Ruiz"));
+    screen.ui(QStringLiteral("lblHomeSelectedServices")).setText(QStringLiteral("Av. de las Palmas #101"));
     screen.SetPanel(QStringLiteral("Services"));
     const int year = Clock::now().date().year();
     PaymentUser water = demoCharge(50, "Agua", 2, 11, year, 300, PaymentStatus::NoPay);
@@ -260,7 +284,10 @@ QList<TourView> paymentsTourViews()
         tourViewOn(screen, QStringLiteral("Payments-Upload"), demoUpload),
         tourViewOn(screen, QStringLiteral("Payments-History"), demoHistory),
         tourViewOn(screen, QStringLiteral("Payments-Residents"), demoResidents),
+        tourViewOn(screen, QStringLiteral("Payments-StaffStatement"), demoStaffStatement),
         tourViewOn(screen, QStringLiteral("Payments-ValidationCheckout"), demoValidationCheckout),
+        tourViewOn(screen, QStringLiteral("Payments-SingleCharge"), demoSingleCharge),
+        tourViewOn(screen, QStringLiteral("Payments-PartialConfirmation"), demoPartialConfirmation),
         tourViewOn(screen, QStringLiteral("Payments-ReceiptReview"), demoReceiptReview),
         tourViewOn(screen, QStringLiteral("Payments-CustomPayments"), demoCustomPayments),
         tourViewOn(screen, QStringLiteral("Payments-ServiceReading"), demoServiceReading),
@@ -297,6 +324,18 @@ void tap(QQuickItem& control)
     wait(50);
 }
 
+// What typing on the keyboard does: the keys go to the item with the focus.
+void typeInto(QQuickWindow& window, const QString& keys)
+{
+    for (const QChar c : keys) {
+        QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, c.unicode(), Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(&window, &press);
+        QCoreApplication::sendEvent(&window, &release);
+    }
+    wait(20);
+}
+
 } // namespace
 
 QString tapMonthSwitchTwice(QQuickWindow& window, PaymentsController& screen)
@@ -316,6 +355,70 @@ QString tapMonthSwitchTwice(QQuickWindow& window, PaymentsController& screen)
     tap(*month);
     if (refreshes != 2 || screen.checkoutCount() != 0 || charge->property("checked").toBool())
         return QStringLiteral("off: %1 refreshes, %2 charges").arg(refreshes).arg(screen.checkoutCount());
+    return {};
+}
+
+QString staffTopRowFits(QQuickWindow& window, PaymentsController& screen)
+{
+    demoStaffStatement(screen);
+    wait(400); // the panels' fades
+    QQuickItem* row = findItem(window.contentItem(), QStringLiteral("statementTopRow"));
+    if (!row)
+        return QStringLiteral("no top row on screen");
+    int buttons = 0;
+    for (QQuickItem* button : row->childItems()) {
+        if (!button->isVisible())
+            continue;
+        ++buttons;
+        const QRectF drawn = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        const QString caption = button->property("text").toString();
+        if (drawn.left() < 0 || drawn.right() > window.width())
+            return QStringLiteral("\"%1\" runs out of the screen (%2 to %3 px)")
+                .arg(caption)
+                .arg(drawn.left())
+                .arg(drawn.right());
+        if (button->width() < button->implicitWidth())
+            return QStringLiteral("\"%1\" is squeezed to %2 px of %3")
+                .arg(caption)
+                .arg(button->width())
+                .arg(button->implicitWidth());
+    }
+    return buttons == 4 ? QString() : QStringLiteral("%1 buttons shown, not 4").arg(buttons);
+}
+
+QString typeThroughACheckoutRefresh(QQuickWindow& window, PaymentsController& screen)
+{
+    demoValidationCheckout(screen);
+    screen.ui(QStringLiteral("pnlConfirmValidation")).hide();
+    wait(400);
+    QPointer<QQuickItem> field = findItem(window.contentItem(), QStringLiteral("txtAmountValidate_0"));
+    if (!field)
+        return QStringLiteral("no amount input in the checkout");
+    field->forceActiveFocus();
+    QMetaObject::invokeMethod(field, "selectAll");
+    // The refresh comes 3 seconds after the first keystroke: the clock is moved, not waited for.
+    const QDateTime now = Clock::now();
+    Clock::useManualTime(now);
+    typeInto(window, QStringLiteral("1"));
+    Clock::advance(3000);
+    wait(20);
+    const bool refreshed = !screen.proccessingValidateCheckout;
+    typeInto(window, QStringLiteral("99"));
+    Clock::advance(3000);
+    Clock::useSystemTime();
+    wait(20);
+    if (!refreshed)
+        return QStringLiteral("the checkout was not refreshed");
+    if (!field)
+        return QStringLiteral("the refresh made the amount input anew");
+    const QString shown = field->property("text").toString();
+    const double kept = screen.listPaymentCheckoutValidate.isEmpty()
+        ? -1
+        : screen.listPaymentCheckoutValidate.first()->PendingAmountPayment;
+    if (shown != QLatin1String("199") || kept != 199)
+        return QStringLiteral("typed \"1\", a pause, \"99\": the input shows \"%1\", the charge %2")
+            .arg(shown)
+            .arg(kept);
     return {};
 }
 

@@ -408,6 +408,17 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
     QQuickWindow* window = mainWindow(engine);
     const QString tapped = payments && window ? tapMonthSwitchTwice(*window, *payments) : QStringLiteral("no screen");
     report(tapped.isEmpty(), QStringLiteral("Payments-MonthSwitch"), tapped.isEmpty() ? QStringLiteral("one rule per tap") : tapped);
+    navigator.OpenNow(QStringLiteral("Payments"));
+    payments = qobject_cast<PaymentsController*>(navigator.controller());
+    const QString topRow = payments && window ? staffTopRowFits(*window, *payments) : QStringLiteral("no screen");
+    report(topRow.isEmpty(), QStringLiteral("Payments-StaffTopRowFits"),
+        topRow.isEmpty() ? QStringLiteral("four buttons, each whole") : topRow);
+    navigator.OpenNow(QStringLiteral("Payments"));
+    payments = qobject_cast<PaymentsController*>(navigator.controller());
+    const QString typed
+        = payments && window ? typeThroughACheckoutRefresh(*window, *payments) : QStringLiteral("no screen");
+    report(typed.isEmpty(), QStringLiteral("Payments-CheckoutAmountKeystrokes"),
+        typed.isEmpty() ? QStringLiteral("the input keeps what is typed across a refresh") : typed);
     asGuard([&] {
         openVariants(guardVariants);
         const QString read = scanThroughTheWindow(engine, navigator, QStringLiteral("Vigilant"));

@@ -173,8 +173,8 @@ QList<FinancialResult> incomeLines(Database::Session& s, qint64 associationId, Q
 
 QList<FinancialResult> expenseLines(Database::Session& s, qint64 associationId, QDate month, const MediaStore& media)
 {
-    Statement st = s.prepare("SELECT t.name, e.id, e.name, e.amount_cents, e.purchase_date, e.image, e.description"
-                             " FROM purchases e JOIN purchase_types t ON t.id = e.type_id"
+    Statement st = s.prepare("SELECT t.name, e.id, e.name, e.amount_cents, e.purchase_date, e.image, e.description,"
+                             " e.payment_method FROM purchases e JOIN purchase_types t ON t.id = e.type_id"
                              " WHERE e.association_id = ?1 AND substr(e.purchase_date, 1, 7) = ?2"
                              " ORDER BY t.id, e.purchase_date, e.id");
     st.bindAll(associationId, monthKey(month));
@@ -187,6 +187,7 @@ QList<FinancialResult> expenseLines(Database::Session& s, qint64 associationId, 
         d.Date = utc(st.text(4));
         d.Image = st.text(5).isEmpty() ? QString() : media.address(st.text(5));
         d.Description = st.text(6);
+        d.PaymentMethod = st.text(7);
         lines.add(st.text(0), d, st.integer(3));
     }
     return lines.lines();

@@ -344,6 +344,8 @@ void FinancesController::ViewDetailPayment(const FinancialResult& line, const QS
     ui(S("lblDetailTitle")).setText(S("Detalle de ") + line.Concept);
     m_details.clear();
     m_detailMovements = line.Detail;
+    // An expense line is one kind of expense: its name is the line's concept.
+    m_detailKind = kind == QLatin1String("Out") ? line.Concept : QString();
     const bool editable = kind == QLatin1String("Out") && hasRole(Role::Treasurer);
     for (const FinancialDetail& movement : line.Detail) {
         ViewState& item = m_details.append(movement);
@@ -375,6 +377,7 @@ void FinancesController::ViewDetailAccount(const AccountReceivaible& account)
     ui(S("lblDetailTitle")).setText(S("Detalle de ") + account.Account);
     m_details.clear();
     m_detailMovements.clear();
+    m_detailKind.clear();
     for (const NeighborInAsociationDebtor& debtor : account.Debtors) {
         ViewState& item = m_details.append(debtor);
         item(S("Concept")).setText(fullName(debtor.Neighbor));

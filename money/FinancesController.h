@@ -104,6 +104,9 @@ private:
     void PlayHeaders(bool toggle);
     void AfterPurchaseSaved(bool edited);
     void TakePicture(bool fromCamera);
+    // The form's kind and payment method lists showing these; an option not offered is added.
+    void ShowKind(const QString& kind);
+    void ShowPaymentMethod(const QString& method);
     void RequestReceivablesPage();
     void ShowReceivablesPage(const RequestResult& result);
     void FinishReceivables();
@@ -130,6 +133,8 @@ private:
     QMap<QDate, std::pair<double, double>> m_chartData;
     QList<AccountReceivaible> m_runAccounts;
     QList<FinancialDetail> m_detailMovements;
+    // The expense kind of the line whose movements the detail lists; empty for other details.
+    QString m_detailKind;
     ImageCutter m_cutter;
     ImageViewerController m_viewer;
 };

@@ -41,6 +41,7 @@ void FinancesController::ViewNewPurchase()
     // A new expense starts without a receipt: the previous expense's picture would otherwise be
     // sent with it.
     ui(S("imgPurchase")).setPicture(QImage());
+    ui(S("imgPurchaseStored")).setPicture(QImage());
     SetPanel(S("NewPurchase"));
 }
 
@@ -52,21 +53,52 @@ void FinancesController::EditPurchase(int row)
     if (!edit.enabled())
         return;
     EditPurchase(m_detailMovements.at(row));
+    // The receipt the detail has already downloaded shows at once.
+    if (const Widget& receipt = m_details.item(row)(S("Image")); receipt.hasPicture())
+        ui(S("imgPurchaseStored")).setPicture(receipt.picture());
 }
 
 void FinancesController::EditPurchase(const FinancialDetail& movement)
 {
     ui(S("btnDeletePurchase")).show();
-    Widget& kinds = ui(S("dplConcept"));
-    kinds.setOptions(kindNames(TypesPurchaces));
+    ui(S("dplConcept")).setOptions(kindNames(TypesPurchaces));
+    ShowKind(m_detailKind);
+    ShowPaymentMethod(movement.PaymentMethod);
     currentFinancialDetail = movement;
     ui(S("txtAmount")).setText(R::PlainNumberText(movement.Amount));
     ui(S("txtDescription")).setText(movement.Description);
     ui(S("txtName")).setText(movement.Concept);
     ui(S("txtDatePurchase")).setText(movement.Date.toString(S("dd/MM/yyyy")));
-    // The expense keeps the receipt it has unless a new picture is picked.
+    // The expense keeps the receipt it has unless a new picture is picked: that one is shown,
+    // not sent again.
     ui(S("imgPurchase")).setPicture(QImage());
+    Widget& stored = ui(S("imgPurchaseStored"));
+    stored.setPicture(QImage());
+    if (!movement.Image.isEmpty())
+        UtilsCommon::Instance()->GetTextureWWW(movement.Image, &stored);
     SetPanel(S("EditPurchase"));
+}
+
+void FinancesController::ShowKind(const QString& kind)
+{
+    Widget& kinds = ui(S("dplConcept"));
+    const qsizetype at = kind.isEmpty() ? -1 : kinds.options().indexOf(kind);
+    kinds.setIndex(int(at));
+    kinds.setText(at < 0 ? S("Concepto") : kind);
+}
+
+void FinancesController::ShowPaymentMethod(const QString& method)
+{
+    if (method.isEmpty())
+        return; // not told: the list keeps what it shows
+    Widget& methods = ui(S("dplPaymentMethod"));
+    QStringList options = methods.options();
+    if (!options.contains(method)) {
+        options.append(method);
+        methods.setOptions(options);
+    }
+    methods.setIndex(int(options.indexOf(method)));
+    methods.setText(method);
 }
 
 void FinancesController::TakePicture(bool fromCamera)

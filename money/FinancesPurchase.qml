@@ -39,6 +39,7 @@ FadePanel {
                 Layout.fillWidth: true
                 methods: root.ui.get("dplPaymentMethod")
                 picture: root.ui.get("imgPurchase")
+                stored: root.ui.get("imgPurchaseStored")
                 onFromGallery: root.controller.GetImageFromGallery()
                 onFromCamera: root.controller.GetImageFromCamera()
             }

@@ -22,6 +22,14 @@ FadePanel {
             spacing: 8
             Card {
                 title: "Abono de " + root.ui.get("lblUserSelected").text
+                Label {
+                    visible: text !== ""
+                    text: root.ui.get("lblHomeSelected").text
+                    textFormat: Text.PlainText
+                    color: Theme.muted
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
                 RowLayout {
                     Layout.fillWidth: true
                     BoundField { widget: root.ui.get("txtAmountPartialValidation"); placeholderText: "Monto del abono"; inputMethodHints: Qt.ImhFormattedNumbersOnly }
@@ -37,7 +45,7 @@ FadePanel {
                 DateInputs { ui: root.ui; day: "txtDayPartialValidation"; month: "txtMonthPartialValidation"; year: "txtYearPartialValidation" }
                 MethodChoice { methods: root.ui.get("dplMethodPaymentPartial") }
                 BoundField { widget: root.ui.get("txtAmountPartialValidationDescription"); placeholderText: "Descripción del abono" }
-                ActionButton { Layout.fillWidth: true; text: "Registrar abono"; highlighted: true; onClicked: root.controller.RegisterPartialPaymentValidated() }
+                ActionButton { Layout.fillWidth: true; text: "Registrar abono"; highlighted: true; onClicked: root.controller.ConfirmPartialPaymentValidated() }
             }
         }
     }

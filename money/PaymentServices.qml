@@ -19,7 +19,9 @@ FadePanel {
         spacing: 6
         ActionButton {
             Layout.fillWidth: true
-            text: root.ui.get("lblUserSelectedServices").text !== "" ? root.ui.get("lblUserSelectedServices").text : "Elegir residente"
+            readonly property string home: root.ui.get("lblHomeSelectedServices").text
+            text: root.ui.get("lblUserSelectedServices").text !== ""
+                  ? root.ui.get("lblUserSelectedServices").text + (home !== "" ? " · " + home : "") : "Elegir residente"
             accessibleName: "Residente " + text
             onClicked: root.controller.ViewUsersServices()
         }
@@ -28,7 +30,14 @@ FadePanel {
             ActionButton { Layout.fillWidth: true; text: "Año " + root.ui.get("lblYearServices").text; onClicked: root.controller.ViewPeriodServices() }
             ActionButton { Layout.fillWidth: true; text: "Hasta " + root.ui.get("lblPeriodFinishServices").text; onClicked: root.controller.ViewPeriodServicesFinish() }
         }
-        Label { text: root.ui.get("lblAmountSummary").text + "  " + root.ui.get("lblCountSummary").text; textFormat: Text.PlainText; color: Theme.text }
+        RowLayout {
+            Layout.fillWidth: true
+            visible: root.ui.get("lblAmountSummaryServices").text !== ""
+            Rectangle { width: 8; height: 8; radius: 4; color: root.ui.get("imgBarSummaryServices").color }
+            Label { text: root.ui.get("lblAmountSummaryServices").text; textFormat: Text.PlainText; color: Theme.text; font.bold: true }
+            Label { text: root.ui.get("lblStatusSummaryServices").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 11 }
+            Label { text: root.ui.get("lblCountSummaryServices").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 11; elide: Text.ElideRight; Layout.fillWidth: true; horizontalAlignment: Text.AlignRight }
+        }
         ListView {
             id: months
             Layout.fillWidth: true

@@ -21,8 +21,11 @@ FadePanel {
         RowLayout {
             Layout.fillWidth: true
             ActionButton {
+                objectName: "btnResidentValidate"
                 Layout.fillWidth: true
-                text: root.ui.get("lblUserSelected").text !== "" ? root.ui.get("lblUserSelected").text : "Elegir residente"
+                readonly property string home: root.ui.get("lblHomeSelected").text
+                text: root.ui.get("lblUserSelected").text !== ""
+                      ? root.ui.get("lblUserSelected").text + (home !== "" ? " · " + home : "") : "Elegir residente"
                 accessibleName: "Residente " + text
                 onClicked: root.controller.ViewUsersValidate()
             }
@@ -84,8 +87,10 @@ FadePanel {
                         ItemDelegate {
                             Layout.fillWidth: true
                             Accessible.name: charge.item.get("Concept").text
-                            enabled: charge.item.get("btnReview").shown
-                            onClicked: root.controller.ViewValidateImagePayment(month.index, charge.index)
+                            // A receipt under review opens for review; any other charge in its own form.
+                            onClicked: charge.item.get("btnReview").shown
+                                       ? root.controller.ViewValidateImagePayment(month.index, charge.index)
+                                       : root.controller.OnCenterPaymentValidate(month.index, charge.index)
                             contentItem: ColumnLayout {
                                 spacing: 0
                                 RowLayout {
@@ -132,6 +137,7 @@ FadePanel {
                     Label { text: row.item.get("Period").text; textFormat: Text.PlainText; color: Theme.muted; Layout.preferredWidth: 64 }
                     WidgetText { widget: row.item.get("Concept"); color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
                     TextField {
+                        objectName: "txtAmountValidate_" + row.index
                         Layout.preferredWidth: 80
                         Accessible.role: Accessible.EditableText
                         Accessible.name: "Monto de " + row.item.get("Concept").text

@@ -161,6 +161,12 @@ ScreenPage {
                 controller: page.controller
                 widget: page.ui.get("pnlPeriodServicesFinish")
             }
+            PaymentSinglePayment {
+                anchors.fill: parent
+                controller: page.controller
+                widget: page.ui.get("pnlSinglePayment")
+                z: 5
+            }
             PaymentValidationConfirm {
                 anchors.fill: parent
                 controller: page.controller

@@ -95,7 +95,7 @@ PaymentsController::PaymentsController(QObject* parent)
     for (const auto& [section, panels] : sectionTable())
         DefineSection(QString::fromLatin1(section), panels);
     for (const char* hidden : { "pnlRemminder", "pnlCutter", "pnlCheckoutList", "pnlConfirmValidation",
-             "btnValdatePaymentUser", "btnServicesUser" })
+             "pnlSinglePayment", "btnValdatePaymentUser", "btnServicesUser" })
         ui(QString::fromLatin1(hidden)).hide();
     for (const char* list :
         { "dplMethodPaymentImage", "dplMethodPaymentImagePartial", "dplMethodPayment", "dplMethodPaymentPartial" }) {
@@ -176,10 +176,16 @@ void PaymentsController::SetPanel(const QString& name)
     // Every panel goes with a section change, the reminder form excepted.
     ui(S("pnlCutter")).hide();
     ui(S("pnlConfirmValidation")).hide();
+    ui(S("pnlSinglePayment")).hide();
 }
 
 void PaymentsController::Return()
 {
+    // The single-charge form over the validation view closes first.
+    if (ui(S("pnlSinglePayment")).shown()) {
+        ui(S("pnlSinglePayment")).hide();
+        return;
+    }
     const QString section = currentSection();
     if (section == QLatin1String("Main")) {
         LoadScene(S("Dashboard"));

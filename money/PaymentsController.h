@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -141,10 +142,18 @@ public:
     void RefreshCheckoutValidate();
     double CheckoutValidateTotal() const { return m_checkoutValidateTotal; }
     Q_INVOKABLE void OnCenterPaymentValidate(const QString& itemName);
+    // The single-charge form for the concept of a charge of the statement on screen.
+    Q_INVOKABLE void OnCenterPaymentValidate(int month, int row);
+    // The single-charge form's button: its charge joins the validation checkout at the amount typed.
+    Q_INVOKABLE void ValidateSinglePaymentHandled();
     Q_INVOKABLE void ConfirmValidatePayment();
     Q_INVOKABLE void RegisterPaymentValidated();
     Q_INVOKABLE void ViewPartialValidation();
     Q_INVOKABLE void GetPartialPaymentsValidationHandled();
+    // Shows the charges a partial amount settles, as an answer of GetPartialPayments does.
+    void FillPartialValidation(const QList<PaymentUser>& charges);
+    // Checks the partial registration and asks for it in the confirmation panel.
+    Q_INVOKABLE void ConfirmPartialPaymentValidated();
     Q_INVOKABLE void RegisterPartialPaymentValidated();
     Q_INVOKABLE void ViewValidateImagePayment(int month, int row);
     void ViewValidateImagePayment(const PaymentUser& charge);
@@ -317,8 +326,21 @@ private:
     // Whether a resident is selected, the three inputs hold a date and charges are chosen (the
     // first that fails shows); the date goes to validationDate.
     bool ReadyToValidate(bool chargesChosen, const QString& year, const QString& month, const QString& day);
-    void UpdateValidatedPayment(const QList<PaymentUser>& charges, const QString& note, const QString& method);
+    // The confirmation panel for the selected resident and home, with the amount and the
+    // registration its button runs.
+    void ShowConfirmation(const QString& registration, const QString& amount);
+    bool ReadyToRegisterPartial();
+    // Whether the confirmation panel shows, asking for a partial registration.
+    bool confirmingPartial();
+    void ClearPartialValidation();
+    // Registers the charges; `done` runs after a success.
+    void UpdateValidatedPayment(const QList<PaymentUser>& charges, const QString& note, const QString& method,
+        const std::function<void()>& done = {});
     void UpdateStatusPaymentValidation(const QString& status);
+    // The row of the validation checkout that shows the charge; -1 when none does.
+    int checkoutValidateRow(const std::shared_ptr<PaymentUser>& charge) const;
+    // Whether the validation checkout's rows show exactly these charges, in this order.
+    bool checkoutValidateShows(const QList<std::shared_ptr<PaymentUser>>& charges) const;
 
     ListModel m_statement;
     std::vector<StatementMonth> m_months;
@@ -341,6 +363,8 @@ private:
     ListModel m_checkoutValidate;
     ListModel m_partialValidation;
     double m_checkoutValidateTotal = 0;
+    // The charge the single-charge form shows.
+    int m_singlePaymentId = 0;
     ImageViewerController m_viewer;
     ListModel m_customPayments;
     DatetimeInput m_customDate;

@@ -161,6 +161,8 @@ void PaymentsController::PayOnlinePartial()
 
 void PaymentsController::ViewPartialUser()
 {
+    // The form starts without a receipt: the last one belongs to charges already paid.
+    ui(S("currentImagePaymentPartial")).setPicture(QImage());
     SetPanel(S("PartialUser"));
 }
 

@@ -54,6 +54,7 @@ void PaymentsController::SelectUserServices(const VisitCodeVigilant& entry)
 {
     SelectResident(entry);
     ui(S("lblUserSelectedServices")).setText(fullName(*currentUserSelected));
+    ui(S("lblHomeSelectedServices")).setText(homeText(*currentProperty));
     GetAllDetailPaymentsServices();
     Return();
 }
@@ -134,20 +135,21 @@ void PaymentsController::ShowStatementServices(const PaymentData& data)
             }
         }
     }
-    // The summary goes to the main section's texts and bar.
-    Widget& bar = ui(S("imgBarSummary"));
+    // The resident's summary has texts of its own: the main section's show the staff member's
+    // own statement.
+    Widget& bar = ui(S("imgBarSummaryServices"));
     if (data.PendingAmount <= 0) {
-        ui(S("lblAmountSummary")).setText(S("Vecino cumplido :)"));
+        ui(S("lblAmountSummaryServices")).setText(S("Vecino cumplido :)"));
         bar.setColor(PaymentColors::validatedPay);
-        ui(S("lblStatusSummary")).setText(S("Pagado"));
-        ui(S("lblCountSummary"))
+        ui(S("lblStatusSummaryServices")).setText(S("Pagado"));
+        ui(S("lblCountSummaryServices"))
             .setText(data.PendingPays < 0 ? QString::number(-data.PendingPays) + S(" pagos a favor")
                                           : S("Sin pagos pendientes"));
     } else {
-        ui(S("lblAmountSummary")).setText(S("$ ") + R::PlainNumberText(data.PendingAmount));
+        ui(S("lblAmountSummaryServices")).setText(S("$ ") + R::PlainNumberText(data.PendingAmount));
         bar.setColor(PaymentColors::NoPay);
-        ui(S("lblStatusSummary")).setText(S("Pendiente de pago"));
-        ui(S("lblCountSummary")).setText(QString::number(data.PendingPays) + S(" pagos pendientes"));
+        ui(S("lblStatusSummaryServices")).setText(S("Pendiente de pago"));
+        ui(S("lblCountSummaryServices")).setText(QString::number(data.PendingPays) + S(" pagos pendientes"));
     }
     currentPayUserService.reset();
     ShowServiceForm();
@@ -173,6 +175,8 @@ void PaymentsController::SelectPaymentUserService(const PaymentUser& charge)
 void PaymentsController::ShowServiceForm()
 {
     ViewState& form = panel(S("pnlServiceForm"));
+    // Each charge opened starts without a meter picture: the last one is another reading's.
+    ui(S("imgCurrentService")).setPicture(QImage());
     if (!currentPayUserService) {
         ui(S("txtCurrentService")).setText(S("0"));
         ui(S("txtAmountPayService")).setText(S("0"));

@@ -71,6 +71,12 @@ inline QString fullName(const ProfileUserNeighbor& user)
     return user.Name + QLatin1Char(' ') + user.LastName;
 }
 
+// A home as the resident lists show it: street and number.
+inline QString homeText(const NeighborProperty& home)
+{
+    return home.Street + QStringLiteral(" #") + QString::number(home.NumExt);
+}
+
 // The title of the partial payment's alerts, the resident's and the staff's.
 inline const QString kPartialTitle = QStringLiteral("Cálculo de abono");
 

@@ -17,22 +17,33 @@ FadePanel {
         anchors.margins: 8
         spacing: 8
 
-        RowLayout {
+        // The period and, for staff, their views: two to a row, so four still fit a phone.
+        GridLayout {
+            objectName: "statementTopRow"
             Layout.fillWidth: true
+            readonly property int buttons: 2 + (root.ui.get("btnValdatePaymentUser").shown ? 1 : 0)
+                                          + (root.ui.get("btnServicesUser").shown ? 1 : 0)
+            columns: buttons > 2 ? 2 : buttons
+            columnSpacing: 8
+            rowSpacing: 4
             ActionButton {
+                Layout.fillWidth: true
                 text: "Año " + root.ui.get("lblYear").text
                 onClicked: root.controller.ViewPeriod()
             }
             ActionButton {
+                Layout.fillWidth: true
                 text: "Hasta " + root.ui.get("lblPeriodFinish").text
                 onClicked: root.controller.ViewPeriodFinish()
             }
             ActionButton {
+                Layout.fillWidth: true
                 visible: root.ui.get("btnValdatePaymentUser").shown
                 text: "Validar"
                 onClicked: root.controller.ViewValidatePayment()
             }
             ActionButton {
+                Layout.fillWidth: true
                 visible: root.ui.get("btnServicesUser").shown
                 text: "Lecturas"
                 onClicked: root.controller.ViewServices()

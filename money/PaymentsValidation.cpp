@@ -92,7 +92,7 @@ void PaymentsController::ShowUsers(ListModel& table, const QList<VisitCodeVigila
         } else {
             name.setText(fullName(user));
         }
-        item(S("Address")).setText(home.Street + S(" #") + QString::number(home.NumExt));
+        item(S("Address")).setText(homeText(home));
         item(S("btnSelect")).setText(services ? S("SelectUserServices") : S("SelectUser"));
     }
 }
@@ -126,6 +126,7 @@ void PaymentsController::SelectResident(const VisitCodeVigilant& entry)
     currentUserSelected = entry.UserNeighbor.value_or(ProfileUserNeighbor());
     currentProperty = entry.Property.value_or(NeighborProperty());
     ui(S("lblUserSelected")).setText(fullName(*currentUserSelected));
+    ui(S("lblHomeSelected")).setText(homeText(*currentProperty));
 }
 
 // ---- the resident's statement
@@ -303,10 +304,14 @@ void PaymentsController::UpdatePaymentToCheckoutValidate(const std::shared_ptr<P
     if (!value)
         return;
     charge->PendingAmountPayment = *value;
+    // The row's input keeps what was typed ("1." stays "1." while a decimal follows).
+    if (const int row = checkoutValidateRow(charge); row >= 0)
+        m_checkoutValidate.item(row)(S("txtAmount")).setText(amount);
     if (proccessingValidateCheckout)
         return; // the pending rebuild shows this amount too
     proccessingValidateCheckout = true;
-    panel(S("pnlConfirmValidation"))(S("Amount")).setText(S("..."));
+    if (!confirmingPartial())
+        panel(S("pnlConfirmValidation"))(S("Amount")).setText(S("..."));
     Clock::singleShot(this, kCheckoutRefreshMs, [this] { RefreshCheckoutValidate(); });
 }
 
@@ -314,16 +319,22 @@ void PaymentsController::RefreshCheckoutValidate()
 {
     std::stable_sort(listPaymentCheckoutValidate.begin(), listPaymentCheckoutValidate.end(),
         [](const auto& a, const auto& b) { return a->MonthPay < b->MonthPay; });
-    m_checkoutValidate.clear();
+    // The same charges as on screen are updated in their rows: a row's amount input may be
+    // in the middle of an edit, and a new row would drop the keystrokes typed after the refresh.
+    const bool inPlace = checkoutValidateShows(listPaymentCheckoutValidate);
+    if (!inPlace)
+        m_checkoutValidate.clear();
     QList<const PaymentUser*> shown;
     double total = 0;
-    for (const auto& charge : std::as_const(listPaymentCheckoutValidate)) {
+    for (qsizetype row = 0; row < listPaymentCheckoutValidate.size(); ++row) {
+        const auto& charge = listPaymentCheckoutValidate.at(row);
         shown.append(charge.get());
-        ViewState& item = m_checkoutValidate.append(charge);
+        ViewState& item = inPlace ? m_checkoutValidate.item(int(row)) : m_checkoutValidate.append(charge);
         item(S("Period")).setText(R::ListPeriod(charge->MonthPay, charge->YearPay));
         item(S("Amount")).setText(S("$ ") + UtilsCommon::ToCurrencyString(charge->PendingAmountPayment));
         item(S("Concept")).setText(charge->Name);
-        item(S("txtAmount")).setText(R::PlainNumberText(charge->PendingAmountPayment));
+        if (!inPlace)
+            item(S("txtAmount")).setText(R::PlainNumberText(charge->PendingAmountPayment));
         total += charge->PendingAmountPayment;
     }
     const double discount = R::Discount(shown);
@@ -334,8 +345,31 @@ void PaymentsController::RefreshCheckoutValidate()
     }
     m_checkoutValidateTotal = total;
     ui(S("lblTotalValidate")).setText(S("$ ") + R::GroupedAmountText(total));
-    panel(S("pnlConfirmValidation"))(S("Amount")).setText(S("$ ") + R::GroupedAmountText(total, 3));
+    if (!confirmingPartial())
+        panel(S("pnlConfirmValidation"))(S("Amount")).setText(S("$ ") + R::GroupedAmountText(total, 3));
     proccessingValidateCheckout = false;
+}
+
+int PaymentsController::checkoutValidateRow(const std::shared_ptr<PaymentUser>& charge) const
+{
+    for (int row = 0; row < m_checkoutValidate.count(); ++row) {
+        const auto* shown = m_checkoutValidate.record<std::shared_ptr<PaymentUser>>(row);
+        if (shown && *shown == charge)
+            return row;
+    }
+    return -1;
+}
+
+bool PaymentsController::checkoutValidateShows(const QList<std::shared_ptr<PaymentUser>>& charges) const
+{
+    if (m_checkoutValidate.count() != charges.size())
+        return false;
+    for (int row = 0; row < m_checkoutValidate.count(); ++row) {
+        const auto* shown = m_checkoutValidate.record<std::shared_ptr<PaymentUser>>(row);
+        if (!shown || *shown != charges.at(row))
+            return false;
+    }
+    return true;
 }
 
 void PaymentsController::OnCenterPaymentValidate(const QString& itemName)
@@ -348,14 +382,49 @@ void PaymentsController::OnCenterPaymentValidate(const QString& itemName)
     if (!ok)
         return;
     ViewState& form = panel(S("pnlSinglePayment"));
+    std::optional<int> matched;
     for (const PaymentUser& charge : std::as_const(userPaymentDataValidate.PaymentsUser)) {
         if (charge.IdPaymentAssociation != conceptId)
             continue;
         const bool once = charge.Type == QLatin1String("Unico");
         form(S("Concept")).setText(once ? charge.Name + S(" Único") : charge.Name);
+        form(S("Period")).setText(R::DetailPeriod(charge.MonthPay, charge.YearPay));
         form(S("txtAmount")).setText(R::PlainNumberText(charge.Payment));
         form(S("txtAmount")).setEnabled(!once);
         form(S("btnValdatePayment")).setShown(charge.Status != PaymentStatus::Pay);
+        matched = charge.Id;
+    }
+    if (!matched)
+        return;
+    m_singlePaymentId = *matched;
+    ui(S("pnlSinglePayment")).show();
+}
+
+void PaymentsController::OnCenterPaymentValidate(int month, int row)
+{
+    if (const auto charge = chargeAt(m_monthsValidate, month, row))
+        OnCenterPaymentValidate(S("Payment_") + QString::number(charge->IdPaymentAssociation));
+}
+
+void PaymentsController::ValidateSinglePaymentHandled()
+{
+    ViewState& form = panel(S("pnlSinglePayment"));
+    for (size_t month = 0; month < m_monthsValidate.size(); ++month) {
+        const auto& charges = m_monthsValidate[month].charges;
+        for (qsizetype row = 0; row < charges.size(); ++row) {
+            const auto& charge = charges.at(row);
+            if (charge->Id != m_singlePaymentId || charge->Status == PaymentStatus::Pay)
+                continue;
+            if (form(S("txtAmount")).enabled()) {
+                const auto amount = R::ReadAmount(form(S("txtAmount")).text());
+                if (!amount)
+                    return;
+                charge->PendingAmountPayment = *amount;
+            }
+            SelectPaymentToCheckoutValidate(int(month), int(row), true);
+            ui(S("pnlSinglePayment")).hide();
+            return;
+        }
     }
 }
 
@@ -410,8 +479,25 @@ void PaymentsController::ConfirmValidatePayment()
     if (!ReadyToValidate(!listPaymentCheckoutValidate.isEmpty(), S("txtYearValidation"), S("txtMonthValidation"),
             S("txtDayValidation")))
         return;
+    // A rebuild still pending shows "..." until it comes.
+    ShowConfirmation(S("RegisterPaymentValidated"),
+        proccessingValidateCheckout ? S("...") : S("$ ") + R::GroupedAmountText(m_checkoutValidateTotal, 3));
+}
+
+bool PaymentsController::confirmingPartial()
+{
+    return ui(S("pnlConfirmValidation")).shown()
+        && panel(S("pnlConfirmValidation"))(S("btnConfirm")).text() == QLatin1String("RegisterPartialPaymentValidated");
+}
+
+void PaymentsController::ShowConfirmation(const QString& registration, const QString& amount)
+{
     ViewState& confirm = panel(S("pnlConfirmValidation"));
     confirm(S("Name")).setText(fullName(*currentUserSelected));
+    confirm(S("Home")).setText(currentProperty ? homeText(*currentProperty) : QString());
+    confirm(S("Amount")).setText(amount);
+    // The operation its button runs.
+    confirm(S("btnConfirm")).setText(registration);
     ui(S("pnlConfirmValidation")).show();
 }
 
@@ -432,7 +518,7 @@ void PaymentsController::RegisterPaymentValidated()
 }
 
 void PaymentsController::UpdateValidatedPayment(
-    const QList<PaymentUser>& charges, const QString& note, const QString& method)
+    const QList<PaymentUser>& charges, const QString& note, const QString& method, const std::function<void()>& done)
 {
     if (!currentUserSelected || !currentProperty)
         return;
@@ -445,12 +531,14 @@ void PaymentsController::UpdateValidatedPayment(
     form.AddField(S("Payments"), paymentsField(charges));
     form.AddField(S("DateValidation"), validationDate.toString(S("yyyy-MM-dd")));
     form.AddField(S("paymentMethod"), method);
-    ServerConnect::Instance()->Post(S("UpdateValidatedPayment"), form, this, [this](const RequestResult& result) {
+    ServerConnect::Instance()->Post(S("UpdateValidatedPayment"), form, this, [this, done](const RequestResult& result) {
         if (!paymentRegistrationCheck(this)(result))
             return;
         ShowAlert(S("Registro de pago"), S("Se ha registrado el pago"), 0);
         GetAllDetailPaymentsValidate();
         ui(S("pnlConfirmValidation")).hide();
+        if (done)
+            done();
     });
 }
 
@@ -472,13 +560,43 @@ void PaymentsController::GetPartialPaymentsValidationHandled()
         listPaymentCheckoutPartialValidation, m_partialValidation);
 }
 
+void PaymentsController::FillPartialValidation(const QList<PaymentUser>& charges)
+{
+    listPaymentCheckoutPartialValidation = charges;
+    FillPartialTable(m_partialValidation, charges);
+}
+
+bool PaymentsController::ReadyToRegisterPartial()
+{
+    return ReadyToValidate(!listPaymentCheckoutPartialValidation.isEmpty(), S("txtYearPartialValidation"),
+        S("txtMonthPartialValidation"), S("txtDayPartialValidation"));
+}
+
+void PaymentsController::ConfirmPartialPaymentValidated()
+{
+    if (!ReadyToRegisterPartial())
+        return;
+    double total = 0;
+    for (const PaymentUser& charge : std::as_const(listPaymentCheckoutPartialValidation))
+        total += charge.PendingAmountPayment;
+    ShowConfirmation(S("RegisterPartialPaymentValidated"), S("$ ") + R::GroupedAmountText(total, 3));
+}
+
 void PaymentsController::RegisterPartialPaymentValidated()
 {
-    if (!ReadyToValidate(!listPaymentCheckoutPartialValidation.isEmpty(), S("txtYearPartialValidation"),
-            S("txtMonthPartialValidation"), S("txtDayPartialValidation")))
+    if (!ReadyToRegisterPartial())
         return;
+    // Once registered the amount is spent: the form empties, so a second press has nothing to pay.
     UpdateValidatedPayment(listPaymentCheckoutPartialValidation, ui(S("txtAmountPartialValidationDescription")).text(),
-        ui(S("dplMethodPaymentPartial")).text());
+        ui(S("dplMethodPaymentPartial")).text(), [this] { ClearPartialValidation(); });
+}
+
+void PaymentsController::ClearPartialValidation()
+{
+    listPaymentCheckoutPartialValidation.clear();
+    m_partialValidation.clear();
+    ui(S("txtAmountPartialValidation")).setText(QString());
+    ui(S("txtAmountPartialValidationDescription")).setText(QString());
 }
 
 // ---- receipt review

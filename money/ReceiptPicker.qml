@@ -8,6 +8,9 @@ ColumnLayout {
     id: root
     property QtObject methods
     property QtObject picture
+    // A receipt already kept, shown while no new picture is picked (it is not sent again).
+    property QtObject stored
+    readonly property bool picked: root.picture && root.picture.hasPicture
     signal fromGallery()
     signal fromCamera()
     spacing: 6
@@ -25,14 +28,14 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         WidgetImage {
-            widget: root.picture
+            widget: !root.picked && root.stored && root.stored.hasPicture ? root.stored : root.picture
             radius: 8
             fillMode: Image.PreserveAspectFit
             Layout.preferredWidth: 96
             Layout.preferredHeight: 96
             Text {
                 anchors.centerIn: parent
-                visible: !(root.picture && root.picture.hasPicture)
+                visible: !root.picked && !(root.stored && root.stored.hasPicture)
                 text: "Sin comprobante"
                 color: Theme.muted
                 font.pixelSize: 11

@@ -16,8 +16,9 @@ struct FinancialDetail {
     QString Image;
     QString Description;
     int Id = 0; // the expense's PurchaseId; 0 or less: not an editable expense
+    QString PaymentMethod; // how an expense was paid; empty when not told
 
-    VELMORA_RECORD(FinancialDetail, Concept, Amount, Date, Image, Description, Id)
+    VELMORA_RECORD(FinancialDetail, Concept, Amount, Date, Image, Description, Id, PaymentMethod)
 };
 
 // One income or expense line of a month.

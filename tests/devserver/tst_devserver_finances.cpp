@@ -238,11 +238,16 @@ private slots:
         int expense = 0;
         const auto books = finances(kTreasurer);
         QVERIFY(books);
+        QString method;
         for (const auto& line : books->Out)
             for (const auto& d : line.Detail)
-                if (d.Concept == QLatin1String("Pintura de la caseta"))
+                if (d.Concept == QLatin1String("Pintura de la caseta")) {
                     expense = d.Id;
+                    method = d.PaymentMethod;
+                }
         QVERIFY(expense > 0);
+        // The movement tells how it was paid, so that an edit can keep it.
+        QCOMPARE(method, QStringLiteral("Efectivo"));
         verifyEnvelope(call("SavePurchase", kTreasurer, purchase(kTreasurer, QString::number(expense), "400")), "Success",
             "Se ha actualizado el egreso");
         QCOMPARE(spent(), before + 400);

@@ -6,6 +6,8 @@
 #include "money/FinancesController.h"
 #include "money/records/PaymentRules.h"
 
+#include <QBuffer>
+
 using namespace velmora;
 using namespace velmora::test;
 
@@ -285,6 +287,64 @@ private slots:
         screen->DeletePurchaseHandled();
         QVERIFY(waitUntil([&] { return requestsTo("DeletePurchase") == 1 && screen->currentSection() == "Main"; }));
         QCOMPARE(lastRequest("DeletePurchase")->field("PurchaseId"), QStringLiteral("9"));
+    }
+
+    void editingKeepsKindMethodAndReceipt_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a method of the list") << QStringLiteral("Cheque") << QStringLiteral("Cheque");
+        QTest::newRow("a method the list lacks") << QStringLiteral("Depósito") << QStringLiteral("Depósito");
+        QTest::newRow("no method told") << QString() << QStringLiteral("Tarjeta");
+    }
+    // The form opens on the expense's own kind and method, shows its stored receipt and does
+    // not send it again: what a previous form showed does not leak into the edit.
+    void editingKeepsKindMethodAndReceipt()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, shown);
+        QImage receipt(12, 12, QImage::Format_RGB32);
+        receipt.fill(Qt::darkGreen);
+        QByteArray png;
+        QBuffer buffer(&png);
+        receipt.save(&buffer, "PNG");
+        server->replyTo("recibo9.png", 200, png);
+        PublicFinances f = books(2, 1);
+        FinancialDetail gardener = movement(9, QStringLiteral("Jardinero"), 300);
+        gardener.Image = server->baseUrl() + QStringLiteral("recibo9.png");
+        gardener.PaymentMethod = method;
+        f.Out = JsonList<FinancialResult>({ line(QStringLiteral("Jardinería"), 300, { gardener }) });
+        auto screen = openFinances(f, { "Finanzas" });
+        // A new expense left with another kind and method.
+        screen->ViewNewPurchase();
+        screen->ui("dplConcept").setIndex(1);
+        screen->ui("dplConcept").setText("Electricidad");
+        screen->ui("dplPaymentMethod").setIndex(3);
+        screen->ui("dplPaymentMethod").setText("Tarjeta");
+        screen->Return();
+
+        screen->ViewDetailPayment(0, "Out");
+        QVERIFY(waitUntil([&] { return screen->details().item(0)("Image").hasPicture(); }));
+        screen->EditPurchase(0);
+        QCOMPARE(screen->ui("dplConcept").text(), QStringLiteral("Jardinería"));
+        QCOMPARE(screen->ui("dplConcept").index(), 0);
+        QCOMPARE(screen->ui("dplPaymentMethod").text(), shown);
+        QCOMPARE(screen->ui("dplPaymentMethod").options().at(screen->ui("dplPaymentMethod").index()), shown);
+        QVERIFY(screen->ui("imgPurchaseStored").hasPicture());
+        QVERIFY(!screen->ui("imgPurchase").hasPicture());
+
+        server->replyTo("SavePurchase", 200, envelope("Success"));
+        screen->SavePurchaseHandled();
+        QVERIFY(waitUntil([&] { return requestsTo("SavePurchase") == 1; }));
+        const CapturedRequest* save = lastRequest("SavePurchase");
+        QCOMPARE(save->field("PurchaseId"), QStringLiteral("9"));
+        QCOMPARE(save->field("ConceptId"), QStringLiteral("3"));
+        QCOMPARE(save->field("PaymentMethod"), shown);
+        QVERIFY(!save->part("purchase")); // the stored receipt stays on the server
+        // The next new expense starts without that receipt.
+        QVERIFY(waitUntil([&] { return screen->currentSection() == "Main"; }));
+        screen->ViewNewPurchase();
+        QVERIFY(!screen->ui("imgPurchaseStored").hasPicture());
     }
 
     void receivablePages_data()

@@ -409,6 +409,28 @@ private slots:
         QVERIFY(answered(*screen, "GetAllDetailPayments", 3));
     }
 
+    // The receipt of a partial payment belongs to that payment: the form opens without it.
+    void thePartialFormStartsWithoutAReceipt()
+    {
+        auto screen = open(twoMonths());
+        screen->ViewPartialUser();
+        PaymentUser older = test::aCharge(3, S("NoPay"), 11, 2026, 1500, 7);
+        server->replyTo("GetPartialPayments", 200, listAnswer(S("Pagos"), { older }));
+        screen->ui(S("txtAmountPartial")).setText(S("1500"));
+        screen->GetPartialPaymentsHandled();
+        QVERIFY(answered(*screen, "GetPartialPayments", 1));
+        takeReceipt(*screen, true);
+        server->replyTo("UploadImagePayment", 200, envelope(S("Success")));
+        screen->UploadPaymentPartialHandled();
+        QVERIFY(answered(*screen, "UploadImagePayment", 1));
+        QCOMPARE(screen->currentSection(), S("Main"));
+        screen->ViewPartialUser();
+        QVERIFY(!screen->ui(S("currentImagePaymentPartial")).hasPicture());
+        screen->UploadPaymentPartialHandled();
+        QCOMPARE(screen->alert().Content, S("Debes agregar una imagen para comprobar el abono"));
+        QCOMPARE(requestsTo("UploadImagePayment"), 1);
+    }
+
     // ---- history and status
 
     void aPaymentsHistory()

@@ -49,18 +49,37 @@ QList<VisitCodeVigilant> threeResidents()
         aResident(103, "Carla", "Ibarra", "Encino", 30, 503, "Inactive") };
 }
 
+// The statement's charges also as one list, as the server sends them.
+void withFlatList(PaymentData& data)
+{
+    for (const DetailPaymentsUser& month : std::as_const(data.PaymentsDetails))
+        data.PaymentsUser.append(month.Payments);
+    data.PaymentsUser.setPresent(true);
+}
+
 PaymentData residentStatement()
 {
     PaymentUser standby = test::aCharge(11, S("Standby"), 10, 2026, 900, 2);
     standby.Image = S("https://media.test/receipt.png");
     PaymentUser noPicture = test::aCharge(12, S("Standby"), 10, 2026, 300, 3);
-    return test::aStatement({ test::aMonth(12, 2026, { test::aCharge(21, S("NoPay"), 12, 2026, 1000, 1) }, 1000),
-                                test::aMonth(11, 2026,
-                                    { test::aCharge(31, S("NoPay"), 11, 2026, 1000, 1),
-                                        test::aCharge(32, S("Pay"), 11, 2026, 200, 4) },
-                                    1000),
-                                test::aMonth(10, 2026, { standby, noPicture }, 1200) },
+    noPicture.Type = S("Unico");
+    PaymentData data = test::aStatement(
+        { test::aMonth(12, 2026, { test::aCharge(21, S("NoPay"), 12, 2026, 1000, 1) }, 1000),
+            test::aMonth(11, 2026,
+                { test::aCharge(31, S("NoPay"), 11, 2026, 1000, 1), test::aCharge(32, S("Pay"), 11, 2026, 200, 4) },
+                1000),
+            test::aMonth(10, 2026, { standby, noPicture }, 1200) },
         3200, 4);
+    withFlatList(data);
+    return data;
+}
+
+// The charges a partial amount settles, as GetPartialPayments answers.
+QByteArray partialAnswer(const QList<PaymentUser>& charges)
+{
+    JsonList<PaymentUser> settled(charges);
+    settled.setPresent(true);
+    return envelope(S("Success"), {}, { { S("Pagos"), QString::fromUtf8(json::toJson(settled)) } });
 }
 
 QByteArray twoLists(const QList<PaymentUser>& custom, const QList<PaymentUser>& concepts)
@@ -167,6 +186,7 @@ private slots:
         auto screen = withResident();
         QCOMPARE(screen->currentSection(), S("ValidatePayment"));
         QCOMPARE(screen->ui(S("lblUserSelected")).text(), S("Ana Robles"));
+        QCOMPARE(screen->ui(S("lblHomeSelected")).text(), S("Encino #12"));
         const test::CapturedRequest* request = lastRequest("GetAllDetailPayments");
         QCOMPARE(request->field(S("idUser")), S("101"));
         QCOMPARE(request->field(S("PropertyId")), S("501"));
@@ -190,7 +210,7 @@ private slots:
         screen->SelectPaymentToCheckoutValidate(0, 0, true);
         screen->SelectPaymentToCheckoutValidate(1, 0, true);
         QCOMPARE(screen->checkoutValidate().count(), 2);
-        QSignalSpy rebuilds(&screen->checkoutValidate(), &QAbstractItemModel::modelReset);
+        QSignalSpy rebuilds(&screen->ui(S("lblTotalValidate")), &Widget::changed);
         Widget& confirmAmount = screen->panel(S("pnlConfirmValidation"))(S("Amount"));
 
         screen->UpdatePaymentToCheckoutValidate(0, S("800"));
@@ -212,6 +232,85 @@ private slots:
         QCOMPARE(rebuilds.count(), 1);
         // The corrected amounts live in the statement's own records.
         QCOMPARE(screen->monthsValidate().at(1).charges.at(0)->PendingAmountPayment, 800.0);
+    }
+
+    // A refresh updates the rows it already shows: the amount input being typed in stays, with
+    // what was typed, and keeps the keystrokes that come after the pause.
+    void aRefreshLeavesTheRowBeingTyped()
+    {
+        auto screen = withResident();
+        screen->SelectPaymentToCheckoutValidate(0, 0, true);
+        screen->SelectPaymentToCheckoutValidate(1, 0, true);
+        QSignalSpy resets(&screen->checkoutValidate(), &QAbstractItemModel::modelReset);
+        // The row the view's input belongs to: it must outlive the refreshes.
+        QPointer<ViewState> typed = &screen->checkoutValidate().item(0);
+        for (const QString& keystrokes : { S("1"), S("1.5"), S("199.5") }) {
+            screen->UpdatePaymentToCheckoutValidate(0, keystrokes);
+            Clock::advance(3000); // the pause: the delayed refresh comes
+            QVERIFY(!screen->proccessingValidateCheckout);
+            QVERIFY(typed);
+            QCOMPARE(&screen->checkoutValidate().item(0), typed.data());
+            QCOMPARE((*typed)(S("txtAmount")).text(), keystrokes);
+        }
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(screen->CheckoutValidateTotal(), 1199.5);
+        QCOMPARE((*typed)(S("Amount")).text(), S("$ ") + UtilsCommon::ToCurrencyString(199.5));
+        QCOMPARE(screen->panel(S("pnlConfirmValidation"))(S("Amount")).text(), S("$ 1,199.500"));
+        // A charge that joins draws the rows anew, each input with its amount.
+        screen->SelectPaymentToCheckoutValidate(0, 0, false);
+        QCOMPARE(screen->checkoutValidate().count(), 1);
+        QCOMPARE(screen->checkoutValidate().item(0)(S("txtAmount")).text(), S("199.5"));
+    }
+
+    void theSingleChargeForm_data()
+    {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("shownConcept");
+        QTest::addColumn<QString>("shownAmount");
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<bool>("validates");
+        QTest::addColumn<double>("joins"); // the amount it joins the checkout with; 0: it does not
+        // Concept 1: December's and November's charges; the last one listed is shown.
+        QTest::newRow("the concept's last charge") << 0 << 0 << S("Cuota 31") << S("1000") << true << true << 650.0;
+        QTest::newRow("a one-time charge keeps its amount")
+            << 2 << 1 << S("Cuota 12 Único") << S("300") << false << true << 300.0;
+        QTest::newRow("a paid charge has nothing to validate")
+            << 1 << 1 << S("Cuota 32") << S("200") << true << false << 0.0;
+    }
+    void theSingleChargeForm()
+    {
+        QFETCH(int, month);
+        QFETCH(int, row);
+        QFETCH(QString, shownConcept);
+        QFETCH(QString, shownAmount);
+        QFETCH(bool, editable);
+        QFETCH(bool, validates);
+        QFETCH(double, joins);
+        auto screen = withResident();
+        screen->OnCenterPaymentValidate(S("Payment_99")); // no such concept
+        QVERIFY(!screen->ui(S("pnlSinglePayment")).shown());
+        screen->OnCenterPaymentValidate(month, row);
+        QVERIFY(screen->ui(S("pnlSinglePayment")).shown());
+        screen->Return(); // the back action closes the form, not the view
+        QVERIFY(!screen->ui(S("pnlSinglePayment")).shown());
+        QCOMPARE(screen->currentSection(), S("ValidatePayment"));
+        screen->OnCenterPaymentValidate(month, row);
+        ViewState& form = screen->panel(S("pnlSinglePayment"));
+        QCOMPARE(form(S("Concept")).text(), shownConcept);
+        QCOMPARE(form(S("txtAmount")).text(), shownAmount);
+        QCOMPARE(form(S("txtAmount")).enabled(), editable);
+        QCOMPARE(form(S("btnValdatePayment")).shown(), validates);
+        form(S("txtAmount")).setText(S("650"));
+        screen->ValidateSinglePaymentHandled();
+        QCOMPARE(screen->listPaymentCheckoutValidate.size(), joins > 0 ? 1 : 0);
+        if (joins > 0) {
+            QCOMPARE(screen->listPaymentCheckoutValidate.first()->PendingAmountPayment, joins);
+            QCOMPARE(screen->checkoutValidate().count(), 1);
+            QVERIFY(!screen->ui(S("pnlSinglePayment")).shown());
+        }
+        screen->ViewUsersValidate(); // a section change closes the form
+        QVERIFY(!screen->ui(S("pnlSinglePayment")).shown());
     }
 
     void theValidationDate_data()
@@ -247,6 +346,8 @@ private slots:
         }
         QVERIFY(screen->ui(S("pnlConfirmValidation")).shown());
         QCOMPARE(screen->panel(S("pnlConfirmValidation"))(S("Name")).text(), S("Ana Robles"));
+        QCOMPARE(screen->panel(S("pnlConfirmValidation"))(S("Home")).text(), S("Encino #12"));
+        QCOMPARE(screen->panel(S("pnlConfirmValidation"))(S("btnConfirm")).text(), S("RegisterPaymentValidated"));
         server->replyTo("UpdateValidatedPayment", 200, envelope(S("Success")));
         screen->RegisterPaymentValidated();
         QVERIFY(answered(*screen, "UpdateValidatedPayment", 1));
@@ -340,6 +441,77 @@ private slots:
         QCOMPARE(request->field(S("AditionalInfo")), S("Abono de diciembre"));
         QCOMPARE(request->field(S("paymentMethod")), PaymentsController::PaymentMethods().first());
         QCOMPARE(json::fromJson<JsonList<PaymentUser>>(request->field(S("Payments")).toUtf8())->size(), 2);
+    }
+
+    void aPartialAmountIsRegisteredOnce_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("registered") << S("Success") << true;
+        QTest::newRow("refused") << S("Warnning") << false;
+    }
+    void aPartialAmountIsRegisteredOnce()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, registered);
+        auto screen = withResident();
+        screen->ViewPartialValidation();
+        server->replyTo("GetPartialPayments", 200,
+            partialAnswer(
+                { test::aCharge(31, S("NoPay"), 11, 2026, 1000), test::aCharge(21, S("Partial"), 12, 2026, 500) }));
+        screen->ui(S("txtAmountPartialValidation")).setText(S("1500"));
+        screen->GetPartialPaymentsValidationHandled();
+        QVERIFY(answered(*screen, "GetPartialPayments", 1));
+        screen->ui(S("txtAmountPartialValidationDescription")).setText(S("Abono en efectivo"));
+
+        // The button asks first.
+        screen->ConfirmPartialPaymentValidated();
+        QCOMPARE(requestsTo("UpdateValidatedPayment"), 0);
+        QVERIFY(screen->ui(S("pnlConfirmValidation")).shown());
+        ViewState& confirm = screen->panel(S("pnlConfirmValidation"));
+        QCOMPARE(confirm(S("Name")).text(), S("Ana Robles"));
+        QCOMPARE(confirm(S("Home")).text(), S("Encino #12"));
+        QCOMPARE(confirm(S("Amount")).text(), S("$ 1,500.000"));
+        QCOMPARE(confirm(S("btnConfirm")).text(), S("RegisterPartialPaymentValidated"));
+
+        server->replyTo("UpdateValidatedPayment", 200, envelope(answer, S("El abono no se registró")));
+        screen->RegisterPartialPaymentValidated();
+        QVERIFY(answered(*screen, "UpdateValidatedPayment", 1));
+        QCOMPARE(
+            json::fromJson<JsonList<PaymentUser>>(lastRequest("UpdateValidatedPayment")->field(S("Payments")).toUtf8())
+                ->size(),
+            2);
+        QCOMPARE(screen->ui(S("pnlConfirmValidation")).shown(), !registered);
+        QCOMPARE(screen->listPaymentCheckoutPartialValidation.isEmpty(), registered);
+        QCOMPARE(screen->partialValidation().count(), registered ? 0 : 2);
+        QCOMPARE(screen->ui(S("txtAmountPartialValidation")).text(), registered ? QString() : S("1500"));
+        QCOMPARE(screen->ui(S("txtAmountPartialValidationDescription")).text(),
+            registered ? QString() : S("Abono en efectivo"));
+        if (!registered)
+            return;
+        // A second press has nothing left to pay.
+        screen->ConfirmPartialPaymentValidated();
+        QCOMPARE(screen->alert().Content, S("Seleciona un pago para validar"));
+        QVERIFY(!screen->ui(S("pnlConfirmValidation")).shown());
+        screen->RegisterPartialPaymentValidated();
+        QCOMPARE(requestsTo("UpdateValidatedPayment"), 1);
+    }
+
+    // A checkout refresh due while a partial amount is being confirmed leaves its amount alone.
+    void aCheckoutRefreshLeavesThePartialConfirmation()
+    {
+        auto screen = withResident();
+        screen->SelectPaymentToCheckoutValidate(0, 0, true);
+        screen->UpdatePaymentToCheckoutValidate(0, S("10"));
+        screen->ViewPartialValidation();
+        server->replyTo("GetPartialPayments", 200, partialAnswer({ test::aCharge(31, S("NoPay"), 11, 2026, 700) }));
+        screen->ui(S("txtAmountPartialValidation")).setText(S("700"));
+        screen->GetPartialPaymentsValidationHandled();
+        QVERIFY(answered(*screen, "GetPartialPayments", 1));
+        screen->ConfirmPartialPaymentValidated();
+        Clock::advance(3000);
+        QCOMPARE(screen->CheckoutValidateTotal(), 10.0);
+        QCOMPARE(screen->panel(S("pnlConfirmValidation"))(S("Amount")).text(), S("$ 700.000"));
     }
 
     // ---- custom payments
@@ -495,6 +667,79 @@ private slots:
         QTest::qWait(0);
         QVERIFY(answered(*screen, "GetAllDetailPayments", before + loads));
         QCOMPARE(requestsTo("GetAllDetailPayments"), before + loads);
+    }
+
+    void eachReadingStartsWithoutAMeterPicture_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("registered, then the next charge") << S("registered");
+        QTest::newRow("another charge opened") << S("charge");
+        QTest::newRow("another resident picked") << S("resident");
+    }
+    void eachReadingStartsWithoutAMeterPicture()
+    {
+        QFETCH(QString, then);
+        test::CameraDouble camera;
+        PaymentUser water = test::aCharge(41, S("NoPay"), 11, 2026, 230, 9);
+        water.Type = S("Servicio");
+        PaymentUser gas = test::aCharge(42, S("NoPay"), 11, 2026, 120, 10);
+        gas.Type = S("Servicio");
+        auto screen = openValidation();
+        server->replyTo("GetAllDetailPayments", 200,
+            test::statementAnswer(test::aStatement({ test::aMonth(11, 2026, { water, gas }, 350) }, 350, 2)));
+        screen->ViewServices();
+        QVERIFY(answered(*screen, "GetUsersVigilant", 2));
+        screen->SelectUserServices(0);
+        QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
+        screen->SelectPaymentUserService(0, 0);
+        camera.next = test::aPhoto(Qt::darkCyan, QSize(64, 48));
+        screen->GetImageFromCameraServices();
+        QVERIFY(screen->ui(S("imgCurrentService")).hasPicture());
+        server->replyTo("UploadRegisterService", 200, envelope(S("Success")));
+        const auto read = [&] {
+            screen->ui(S("txtCurrentService")).setText(S("150"));
+            screen->ui(S("txtAmountPayService")).setText(S("99"));
+            screen->SaveRegisterServiceHandled();
+        };
+        if (then == QLatin1String("registered")) {
+            read();
+            QVERIFY(answered(*screen, "UploadRegisterService", 1));
+            QVERIFY(lastRequest("UploadRegisterService")->part(S("service")));
+            QVERIFY(answered(*screen, "GetAllDetailPayments", 3));
+        } else if (then == QLatin1String("resident")) {
+            screen->SelectUserServices(1);
+            QVERIFY(answered(*screen, "GetAllDetailPayments", 3));
+        }
+        screen->SelectPaymentUserService(0, then == QLatin1String("resident") ? 0 : 1);
+        QVERIFY(!screen->ui(S("imgCurrentService")).hasPicture());
+        const int before = requestsTo("UploadRegisterService");
+        read();
+        QVERIFY(answered(*screen, "UploadRegisterService", before + 1));
+        QVERIFY(!lastRequest("UploadRegisterService")->part(S("service")));
+    }
+
+    // The readings show the resident's summary in texts of their own: the staff member's own
+    // summary stays on the main section.
+    void theReadingsKeepTheStaffSummary()
+    {
+        server->replyTo("GetUsersVigilant", 200, residentsAnswer(threeResidents()));
+        auto screen = open(test::aStatement({}, 0, 0));
+        QCOMPARE(screen->ui(S("lblAmountSummary")).text(), S("Vecino cumplido"));
+        PaymentUser water = test::aCharge(41, S("NoPay"), 11, 2026, 230, 9);
+        water.Type = S("Servicio");
+        server->replyTo("GetAllDetailPayments", 200,
+            test::statementAnswer(test::aStatement({ test::aMonth(11, 2026, { water }, 230) }, 230, 1)));
+        screen->ViewServices();
+        QVERIFY(answered(*screen, "GetUsersVigilant", 1));
+        screen->SelectUserServices(1);
+        QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
+        QCOMPARE(screen->ui(S("lblHomeSelectedServices")).text(), S("Olivo #7"));
+        QCOMPARE(screen->ui(S("lblAmountSummaryServices")).text(), S("$ 230"));
+        QCOMPARE(screen->ui(S("lblCountSummaryServices")).text(), S("1 pagos pendientes"));
+        QCOMPARE(screen->ui(S("imgBarSummaryServices")).color(), PaymentColors::NoPay);
+        QCOMPARE(screen->ui(S("lblAmountSummary")).text(), S("Vecino cumplido"));
+        QCOMPARE(screen->ui(S("lblStatusSummary")).text(), S("Pagado"));
+        QCOMPARE(screen->ui(S("imgBarSummary")).color(), PaymentColors::validatedPay);
     }
 
     void theServicePeriod()
