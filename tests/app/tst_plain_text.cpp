@@ -3,9 +3,9 @@
 // list) show markup in it as its characters; and the audit the self-test runs on every view
 // finds each text item that would read its text as markup.
 
+#include "QmlSnippet.h"
 #include "app/TextAudit.h"
 
-#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -36,19 +36,8 @@ class TestPlainText : public QObject {
     {
         auto* context = new QQmlContext(engine.get(), engine.get());
         context->setContextProperty(QStringLiteral("markup"), kMarkup);
-        QQmlComponent component(engine.get());
-        component.setData("import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Layouts\nimport Velmora\n"
-                          "Item { width: 360; height: 640\n"
-                + source + "\n}",
-            QUrl(QStringLiteral("qrc:/test.qml")));
-        root.reset(component.create(context));
-        if (!root) {
-            qWarning().noquote() << component.errorString();
-            return false;
-        }
-        qobject_cast<QQuickItem*>(root.get())->setParentItem(window->contentItem());
-        window->show();
-        return true;
+        root = test::showSnippet(context, *window, source);
+        return root != nullptr;
     }
 
 private slots:
