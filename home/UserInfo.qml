@@ -8,12 +8,15 @@ ColumnLayout {
     id: root
     property var info
     spacing: 4
+    // A long name, address or property wraps within the panel rather than widen it.
     RowLayout {
         spacing: 12
+        Layout.fillWidth: true
         WidgetImage { widget: root.info.get("ImageUser"); Layout.preferredWidth: 72; Layout.preferredHeight: 72; radius: 36 }
         ColumnLayout {
-            PlainLabel { text: root.info.get("lblNameUser").text; font.pixelSize: 16; font.bold: true; color: Theme.text }
-            PlainLabel { text: root.info.get("lblEmail").text; color: Theme.muted }
+            Layout.fillWidth: true
+            PlainLabel { text: root.info.get("lblNameUser").text; font.pixelSize: 16; font.bold: true; color: Theme.text; wrapMode: Text.Wrap; Layout.fillWidth: true }
+            PlainLabel { text: root.info.get("lblEmail").text; color: Theme.muted; wrapMode: Text.WrapAnywhere; Layout.fillWidth: true }
             PlainLabel { text: root.info.get("lblPhone").text; color: Theme.muted }
         }
     }
@@ -34,7 +37,8 @@ ColumnLayout {
     }
     RowLayout {
         spacing: 8
+        Layout.fillWidth: true
         WidgetImage { widget: root.info.get("ImageProperty"); Layout.preferredWidth: 28; Layout.preferredHeight: 28; radius: 6 }
-        PlainLabel { text: root.info.get("lblNameProperty").text + " · " + root.info.get("lblNameAssociation").text; color: Theme.text }
+        PlainLabel { text: root.info.get("lblNameProperty").text + " · " + root.info.get("lblNameAssociation").text; color: Theme.text; wrapMode: Text.Wrap; Layout.fillWidth: true }
     }
 }
