@@ -461,7 +461,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         return true;
     });
     report(showingText > 0, QStringLiteral("markup shown"),
-           QStringLiteral("on %1 views; of the texts they were handed, none shown on: %2")
+           QStringLiteral("as typed on %1 views; views with texts, none of them drawn: %2")
                .arg(showingText)
                .arg(showingNoText.join(QStringLiteral(", "))));
     runScreenChecks(engine, navigator, report, demoNewCode);
