@@ -56,7 +56,10 @@ bool drawsAsMarkup(const QQuickItem* item, const QString& text)
     return format != kPlainText && (format != kAutoText || Qt::mightBeRichText(text));
 }
 
-bool escapesItsMarkup(const QQuickItem* item) { return item->property("markupEscaped").toBool(); }
+bool escapesItsMarkup(const QQuickItem* item)
+{
+    return item->property("markupEscaped").toBool();
+}
 
 // "Label "Casa 12" in home/Dashboard.qml": the item's kind, its text and the file it was made in.
 QString describe(const QQuickItem* item, const QString& text)
@@ -126,7 +129,8 @@ int markEveryText(QObject* controller, const QString& markup)
     QSet<QObject*> marked;
     int filled = 0;
     std::function<void(QObject*)> mark = [&](QObject* object) {
-        if (!object || marked.contains(object) || qobject_cast<QQuickItem*>(object) || qobject_cast<QQuickWindow*>(object))
+        if (!object || marked.contains(object) || qobject_cast<QQuickItem*>(object)
+            || qobject_cast<QQuickWindow*>(object))
             return;
         marked.insert(object);
         if (auto* widgets = qobject_cast<ViewState*>(object))

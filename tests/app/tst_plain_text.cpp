@@ -60,8 +60,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("piece");
         QTest::newRow("label") << QByteArray("PlainLabel { text: markup }");
-        QTest::newRow("widget's text") << QByteArray(
-            "WidgetText { widget: QtObject { property string text: markup; property bool cut: false; property bool whole: false } }");
+        QTest::newRow("widget's text") << QByteArray("WidgetText { widget: QtObject { property string text: markup; "
+                                                     "property bool cut: false; property bool whole: false } }");
         QTest::newRow("bar's title") << QByteArray("HeaderBar { width: 360; title: markup }");
         QTest::newRow("button") << QByteArray("ActionButton { text: markup }");
         QTest::newRow("bar's button") << QByteArray("BarButton { text: markup }");
@@ -76,9 +76,9 @@ private slots:
             " property string contentText: markup; property color indicatorColor: \"red\" } }");
         QTest::newRow("busy overlay") << QByteArray(
             "LoaderOverlay { loader: QtObject { property bool shown: true; property string labelText: markup } }");
-        QTest::newRow("choices of a list, open") << QByteArray(
-            "ChoiceList { id: list; label: \"Tipo\"; model: [markup, \"Otro\"]; currentIndex: 1 }\n"
-            "Timer { running: true; interval: 0; onTriggered: list.popup.open() }");
+        QTest::newRow("choices of a list, open")
+            << QByteArray("ChoiceList { id: list; label: \"Tipo\"; model: [markup, \"Otro\"]; currentIndex: 1 }\n"
+                          "Timer { running: true; interval: 0; onTriggered: list.popup.open() }");
     }
     void markupShowsAsTyped()
     {
@@ -96,8 +96,10 @@ private slots:
         QTest::newRow("a label handed markup") << QByteArray("Label { text: markup }") << true;
         QTest::newRow("a text handed markup") << QByteArray("Text { text: markup }") << true;
         QTest::newRow("a style's button handed tags") << QByteArray("Button { text: \"<b>X</b>\" }") << true;
-        QTest::newRow("styled text, tags or not") << QByteArray("Text { textFormat: Text.StyledText; text: \"Aceptar\" }") << true;
-        QTest::newRow("an edit reading rich text") << QByteArray("TextEdit { textFormat: TextEdit.RichText; text: \"<i>a</i>\" }") << true;
+        QTest::newRow("styled text, tags or not")
+            << QByteArray("Text { textFormat: Text.StyledText; text: \"Aceptar\" }") << true;
+        QTest::newRow("an edit reading rich text")
+            << QByteArray("TextEdit { textFormat: TextEdit.RichText; text: \"<i>a</i>\" }") << true;
         QTest::newRow("a caption without markup") << QByteArray("Label { text: \"Aceptar\" }") << false;
         QTest::newRow("a label not drawn") << QByteArray("Label { visible: false; text: markup }") << false;
         QTest::newRow("a panel not drawn") << QByteArray("Item { visible: false; Label { text: markup } }") << false;
@@ -118,7 +120,7 @@ private slots:
     {
         QVERIFY(show("Label { text: \"Casa <b>12</b>\" }"));
         QCOMPARE(auditPlainText(window.get()),
-            QStringList{QStringLiteral("Label \"Casa <b>12</b>\" in /test.qml is drawn as markup")});
+            QStringList { QStringLiteral("Label \"Casa <b>12</b>\" in /test.qml is drawn as markup") });
     }
 };
 
