@@ -13,6 +13,7 @@
 #include "app/AlertTour.h"
 #include "app/AccessibilityAudit.h"
 #include "app/SelfTestChecks.h"
+#include "app/TextAudit.h"
 
 #include "security/AccessControlController.h"
 #include "community/CommentBoxController.h"
@@ -55,6 +56,10 @@ void countingHandler(QtMsgType type, const QMessageLogContext& context, const QS
     if (g_previous)
         g_previous(type, context, message);
 }
+
+// What the self-test puts in every text a view is handed: tags, a picture from elsewhere, a
+// script and an entity, all to be shown as typed.
+const QString kMarkup = QStringLiteral("<b>X</b><img src=\"http://127.0.0.1:1/x.png\"><script>alert(1)</script>&lt;");
 
 // A session as a login would leave it, for screens that need a user and a property.
 void useDemoSession()
@@ -368,12 +373,29 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         report(faults.isEmpty(), view + QStringLiteral(" accessibility"),
                faults.isEmpty() ? QStringLiteral("every control named and drawn") : faults.join(QStringLiteral("; ")));
     };
+    // What the view draws of the texts it is handed, once markup is put in every one of them:
+    // the characters as typed. The screen keeps its texts marked: a view is checked last.
+    // Views that show none of their texts (all behind a closed panel) are named at the end.
+    QStringList showingNoText;
+    int showingText = 0;
+    const auto auditTexts = [&](const QString& view) {
+        const int filled = markEveryText(navigator.controller(), kMarkup);
+        settle(40);
+        const QStringList faults = auditPlainText(mainWindow(engine));
+        if (showsText(mainWindow(engine), kMarkup))
+            ++showingText;
+        else if (filled > 0)
+            showingNoText.append(view);
+        report(faults.isEmpty(), view + QStringLiteral(" plain text"),
+               faults.isEmpty() ? QStringLiteral("markup in its texts shown as typed") : faults.join(QStringLiteral("; ")));
+    };
     for (const ScreenEntry& entry : navigator.screens()) {
         const int before = g_qmlWarnings;
         navigator.OpenNow(entry.name);
         settle(50);
         report(g_qmlWarnings == before, entry.name, warningsSince(before));
         auditView(entry.name);
+        auditTexts(entry.name);
     }
     // Every panel of the access-control screen, for both roles.
     const auto openVariants = [&](const QList<Variant>& variants) {
@@ -385,6 +407,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
             settle(50);
             report(g_qmlWarnings == before, QString::fromLatin1(name), warningsSince(before));
             auditView(QString::fromLatin1(name));
+            auditTexts(QString::fromLatin1(name));
         }
     };
     for (const TourView& view : tourViews()) {
@@ -394,6 +417,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
             view.show(*screen);
         settle(50);
         report(g_qmlWarnings == before, view.name, warningsSince(before));
+        auditTexts(view.name);
     }
     // The tags filled in, as a screen reader meets their switches.
     for (const TourView& view : tagsTourViews()) {
@@ -435,6 +459,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
             if (auto* screen = qobject_cast<CommentsController*>(navigator.controller()))
                 view.show(*screen);
             settle(50);
+            auditTexts(QString::fromLatin1(view.name));
         };
         view.guard ? asGuard(show) : show();
         report(g_qmlWarnings == before, QString::fromLatin1(view.name), warningsSince(before));
@@ -443,8 +468,13 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         const int before = g_qmlWarnings;
         settle(50);
         report(g_qmlWarnings == before, name, warningsSince(before));
+        auditTexts(name);
         return true;
     });
+    report(showingText > 0, QStringLiteral("markup shown"),
+           QStringLiteral("as typed on %1 views; views with texts, none of them drawn: %2")
+               .arg(showingText)
+               .arg(showingNoText.join(QStringLiteral(", "))));
     runScreenChecks(engine, navigator, report, demoNewCode);
     restoreAnimationSpeed();
     std::printf("%d passed, %d failed\n", passed, failed);

@@ -23,13 +23,13 @@ FadePanel {
             width: parent.width - 2 * Theme.spacing
             spacing: 8
             PictureRow { model: root.controller.detailImages; side: 150 }
-            Label { text: root.d.get("Title").text; font.bold: true; font.pixelSize: 17; wrapMode: Text.Wrap; Layout.fillWidth: true }
+            PlainLabel { text: root.d.get("Title").text; font.bold: true; font.pixelSize: 17; wrapMode: Text.Wrap; Layout.fillWidth: true }
             RowLayout {
-                Label { text: root.d.get("Price").text; color: Theme.primary; font.bold: true; font.pixelSize: 15 }
-                Label { visible: root.d.get("Sold").shown; text: root.d.get("Sold").text; color: "#c62828"; font.bold: true }
+                PlainLabel { text: root.d.get("Price").text; color: Theme.primary; font.bold: true; font.pixelSize: 15 }
+                PlainLabel { visible: root.d.get("Sold").shown; text: root.d.get("Sold").text; color: "#c62828"; font.bold: true }
             }
-            Label { text: root.d.get("Date").text + " " + root.d.get("Time").text; color: Theme.muted; font.pixelSize: 12 }
-            Label { text: root.d.get("Content").text; wrapMode: Text.Wrap; Layout.fillWidth: true }
+            PlainLabel { text: root.d.get("Date").text + " " + root.d.get("Time").text; color: Theme.muted; font.pixelSize: 12 }
+            PlainLabel { text: root.d.get("Content").text; wrapMode: Text.Wrap; Layout.fillWidth: true }
             RowLayout {
                 Layout.fillWidth: true
                 ActionButton { text: "Llamar"; Layout.fillWidth: true; onClicked: root.controller.DetailButton("btnCall") }

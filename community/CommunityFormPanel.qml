@@ -21,7 +21,7 @@ FadePanel {
             y: Theme.spacing
             width: parent.width - 2 * Theme.spacing
             spacing: 8
-            Label { text: "Fecha: " + root.f.get("lblDate").text; color: Theme.muted; font.pixelSize: 12 }
+            PlainLabel { text: "Fecha: " + root.f.get("lblDate").text; color: Theme.muted; font.pixelSize: 12 }
             BoundField { widget: root.f.get("txtTitle"); placeholderText: "Título" }
             TextArea {
                 placeholderText: "Descripción"

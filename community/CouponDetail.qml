@@ -35,7 +35,7 @@ FadePanel {
                     color: Theme.primary
                     width: shares.implicitWidth + 16
                     height: 24
-                    Label {
+                    PlainLabel {
                         id: shares
                         anchors.centerIn: parent
                         text: "Compartir: " + root.d.get("RemainingShare").text
@@ -44,11 +44,11 @@ FadePanel {
                     }
                 }
             }
-            Label { text: root.d.get("Title").text; font.bold: true; font.pixelSize: 17; wrapMode: Text.Wrap; Layout.fillWidth: true }
-            Label { text: "Disponibles: " + root.d.get("Number").text; color: Theme.muted; font.pixelSize: 12 }
-            Label { text: root.d.get("Description").text; wrapMode: Text.Wrap; Layout.fillWidth: true }
-            Label { text: root.d.get("Address").text; color: Theme.muted; wrapMode: Text.Wrap; Layout.fillWidth: true }
-            Label { text: root.d.get("Phone").text; color: Theme.muted }
+            PlainLabel { text: root.d.get("Title").text; font.bold: true; font.pixelSize: 17; wrapMode: Text.Wrap; Layout.fillWidth: true }
+            PlainLabel { text: "Disponibles: " + root.d.get("Number").text; color: Theme.muted; font.pixelSize: 12 }
+            PlainLabel { text: root.d.get("Description").text; wrapMode: Text.Wrap; Layout.fillWidth: true }
+            PlainLabel { text: root.d.get("Address").text; color: Theme.muted; wrapMode: Text.Wrap; Layout.fillWidth: true }
+            PlainLabel { text: root.d.get("Phone").text; color: Theme.muted }
             FadePanel {
                 widget: root.d.get("pnlCode")
                 Layout.fillWidth: true
@@ -58,7 +58,7 @@ FadePanel {
                     radius: Theme.radius
                     color: Theme.surface
                     border.color: Theme.primary
-                    Label {
+                    PlainLabel {
                         anchors.centerIn: parent
                         text: root.d.get("Code").text
                         font.pixelSize: 24

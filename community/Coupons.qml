@@ -88,7 +88,7 @@ ScreenPage {
                             TapHandler { onTapped: card.open() }
                             WidgetImage { widget: card.item.get("Image"); radius: 6; Layout.fillWidth: true; Layout.preferredHeight: 100 }
                             WidgetText { widget: card.item.get("Title"); font.bold: true; elide: Text.ElideRight; maximumLineCount: 2; wrapMode: Text.Wrap; Layout.fillWidth: true }
-                            Label { text: "Disponibles: " + card.item.get("Number").text; color: Theme.muted; font.pixelSize: 12 }
+                            PlainLabel { text: "Disponibles: " + card.item.get("Number").text; color: Theme.muted; font.pixelSize: 12 }
                         }
                         Label {
                             anchors.centerIn: parent

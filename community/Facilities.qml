@@ -28,7 +28,7 @@ ScreenPage {
                     Material.foreground: "white"
                     onClicked: page.controller.Return()
                 }
-                Label {
+                PlainLabel {
                     Layout.fillWidth: true
                     text: page.controller.currentSection === "NewReservation" ? "NUEVA RESERVACIÓN" : page.ui.get("lblTitle").text
                     color: "white"

@@ -33,9 +33,9 @@ FadePanel {
                 Accessible.onPressAction: root.controller.ViewImage()
                 MouseArea { anchors.fill: parent; onClicked: root.controller.ViewImage() }
             }
-            Label { text: root.d.get("Title").text; font.bold: true; font.pixelSize: 17; wrapMode: Text.Wrap; Layout.fillWidth: true }
-            Label { text: root.d.get("Date").text; color: Theme.muted; font.pixelSize: 12 }
-            Label { text: root.d.get("Content").text; wrapMode: Text.Wrap; Layout.fillWidth: true }
+            PlainLabel { text: root.d.get("Title").text; font.bold: true; font.pixelSize: 17; wrapMode: Text.Wrap; Layout.fillWidth: true }
+            PlainLabel { text: root.d.get("Date").text; color: Theme.muted; font.pixelSize: 12 }
+            PlainLabel { text: root.d.get("Content").text; wrapMode: Text.Wrap; Layout.fillWidth: true }
             RowLayout {
                 Layout.fillWidth: true
                 ReactionButton { caption: "Me gusta"; count: root.d.get("NumLikes").text; widget: root.d.get("btnLike"); onClicked: root.controller.DetailButton("btnLike") }

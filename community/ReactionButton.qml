@@ -13,6 +13,7 @@ Button {
     implicitHeight: 36
     readonly property bool marked: widget ? widget.checked : false
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         font.pixelSize: 13
         font.bold: control.marked

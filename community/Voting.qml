@@ -29,7 +29,7 @@ ScreenPage {
                     Material.foreground: "white"
                     onClicked: page.controller.Return()
                 }
-                Label {
+                PlainLabel {
                     Layout.fillWidth: true
                     text: page.ui.get("lblTitle").text
                     color: "white"

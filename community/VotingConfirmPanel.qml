@@ -19,7 +19,7 @@ FadePanel {
     Card {
         anchors.centerIn: parent
         width: parent.width - 2 * Theme.spacing
-        Label { text: root.question; font.bold: true; font.pixelSize: 16; color: Theme.text; Layout.fillWidth: true; wrapMode: Text.Wrap }
+        PlainLabel { text: root.question; font.bold: true; font.pixelSize: 16; color: Theme.text; Layout.fillWidth: true; wrapMode: Text.Wrap }
         Label { text: root.title; textFormat: Text.PlainText; color: Theme.text; Layout.fillWidth: true; wrapMode: Text.Wrap }
         Label { visible: root.detail !== ""; text: root.detail; textFormat: Text.PlainText; font.bold: true; color: Theme.primary; Layout.fillWidth: true; wrapMode: Text.Wrap }
         RowLayout {

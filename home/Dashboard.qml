@@ -45,8 +45,8 @@ ScreenPage {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 2
-                    Label { text: page.ui.get("lblPropertyName").text; color: "white"; font.pixelSize: 20; font.bold: true; elide: Text.ElideRight; Layout.fillWidth: true }
-                    Label { text: page.ui.get("lblUserName").text; color: "#cfe0ee"; elide: Text.ElideRight; Layout.fillWidth: true }
+                    PlainLabel { text: page.ui.get("lblPropertyName").text; color: "white"; font.pixelSize: 20; font.bold: true; elide: Text.ElideRight; Layout.fillWidth: true }
+                    PlainLabel { text: page.ui.get("lblUserName").text; color: "#cfe0ee"; elide: Text.ElideRight; Layout.fillWidth: true }
                 }
                 ActionButton {
                     text: "⋮"
@@ -72,7 +72,7 @@ ScreenPage {
                                 Layout.bottomMargin: 4
                                 radius: 20
                             }
-                            Label { text: page.ui.get("lblUserName").text; font.bold: true; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true; Layout.rightMargin: 12 }
+                            PlainLabel { text: page.ui.get("lblUserName").text; font.bold: true; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true; Layout.rightMargin: 12 }
                         }
                         MenuEntry { text: "Mi propiedad"; onTriggered: page.controller.ShowPropertyInfo() }
                         MenuEntry { text: "Mi perfil"; onTriggered: page.controller.ShowUserInfo() }
@@ -201,8 +201,8 @@ ScreenPage {
             Layout.preferredHeight: 220
             Layout.alignment: Qt.AlignHCenter
         }
-        Label { text: page.ui.get("codeProfile").text; font.pixelSize: 30; font.bold: true; font.letterSpacing: 4; color: Theme.text; Layout.alignment: Qt.AlignHCenter }
-        Label { text: "Válido por " + page.ui.get("remaingTimeCodeProfile").text; color: Theme.muted; Layout.alignment: Qt.AlignHCenter }
+        PlainLabel { text: page.ui.get("codeProfile").text; font.pixelSize: 30; font.bold: true; font.letterSpacing: 4; color: Theme.text; Layout.alignment: Qt.AlignHCenter }
+        PlainLabel { text: "Válido por " + page.ui.get("remaingTimeCodeProfile").text; color: Theme.muted; Layout.alignment: Qt.AlignHCenter }
     }
 
     InfoCard {
@@ -228,8 +228,8 @@ ScreenPage {
                 width: ListView.view.width
                 accessibleName: item.get("Property").text + ", " + item.get("Association").text
                 contentItem: ColumnLayout {
-                    Label { text: item.get("Property").text; font.bold: true; color: item.get("Property").color.a > 0 ? item.get("Property").color : Theme.text }
-                    Label { text: item.get("Association").text; color: item.get("Association").color.a > 0 ? item.get("Association").color : Theme.muted }
+                    PlainLabel { text: item.get("Property").text; font.bold: true; color: item.get("Property").color.a > 0 ? item.get("Property").color : Theme.text }
+                    PlainLabel { text: item.get("Association").text; color: item.get("Association").color.a > 0 ? item.get("Association").color : Theme.muted }
                 }
                 onClicked: page.controller.SelectProperty(index)
             }
@@ -259,7 +259,7 @@ ScreenPage {
             anchors.centerIn: parent
             spacing: 16
             WidgetImage { widget: page.ui.get("imgPreloader"); Layout.preferredWidth: 200; Layout.preferredHeight: 200; radius: 16; Layout.alignment: Qt.AlignHCenter }
-            Label { text: page.ui.get("lblNameAsociationPreloader").text; font.pixelSize: 22; font.bold: true; color: Theme.primary; Layout.alignment: Qt.AlignHCenter }
+            PlainLabel { text: page.ui.get("lblNameAsociationPreloader").text; font.pixelSize: 22; font.bold: true; color: Theme.primary; Layout.alignment: Qt.AlignHCenter }
         }
     }
 

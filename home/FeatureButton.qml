@@ -36,7 +36,7 @@ Item {
         anchors.top: parent.top
         color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, area.pressed ? 0.25 : 0.10)
         border.color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, 0.35)
-        Label {
+        PlainLabel {
             anchors.centerIn: parent
             text: root.symbol
             font.pixelSize: 24
@@ -50,9 +50,9 @@ Item {
         anchors { right: circle.right; top: circle.top; rightMargin: -6; topMargin: -4 }
         width: Math.max(20, badgeText.implicitWidth + 10); height: 20; radius: 10
         color: "#d64545"
-        Label { id: badgeText; anchors.centerIn: parent; text: root.badge ? root.badge.text : ""; color: "white"; font.pixelSize: 11; font.bold: true; Accessible.ignored: true }
+        PlainLabel { id: badgeText; anchors.centerIn: parent; text: root.badge ? root.badge.text : ""; color: "white"; font.pixelSize: 11; font.bold: true; Accessible.ignored: true }
     }
-    Label {
+    PlainLabel {
         anchors { top: circle.bottom; topMargin: 6; horizontalCenter: parent.horizontalCenter }
         width: parent.width
         horizontalAlignment: Text.AlignHCenter

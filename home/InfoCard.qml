@@ -24,7 +24,7 @@ FadePanel {
             spacing: 8
             RowLayout {
                 Layout.fillWidth: true
-                Label { text: root.title; font.pixelSize: 18; font.bold: true; color: Theme.text; Layout.fillWidth: true }
+                PlainLabel { text: root.title; font.pixelSize: 18; font.bold: true; color: Theme.text; Layout.fillWidth: true }
                 ActionButton { text: "✕"; accessibleName: "Cerrar"; flat: true; onClicked: root.closed() }
             }
             ColumnLayout { id: body; Layout.fillWidth: true; Layout.preferredWidth: parent.width; Layout.fillHeight: true; spacing: 6 }

@@ -12,20 +12,20 @@ ColumnLayout {
         spacing: 12
         WidgetImage { widget: root.info.get("ImageProperty"); Layout.preferredWidth: 72; Layout.preferredHeight: 72; radius: 8 }
         ColumnLayout {
-            Label { text: root.info.get("lblName").text; font.pixelSize: 16; font.bold: true; color: Theme.text }
-            Label { text: root.info.get("lblStreet").text + " " + root.info.get("lblNum").text; color: Theme.text }
-            Label { text: "C.P. " + root.info.get("lblZip").text; color: Theme.muted }
+            PlainLabel { text: root.info.get("lblName").text; font.pixelSize: 16; font.bold: true; color: Theme.text }
+            PlainLabel { text: root.info.get("lblStreet").text + " " + root.info.get("lblNum").text; color: Theme.text }
+            PlainLabel { text: "C.P. " + root.info.get("lblZip").text; color: Theme.muted }
         }
     }
-    Label { text: root.info.get("lblCity").text + ", " + root.info.get("lblProvince").text + ", " + root.info.get("lblCountry").text; color: Theme.muted }
+    PlainLabel { text: root.info.get("lblCity").text + ", " + root.info.get("lblProvince").text + ", " + root.info.get("lblCountry").text; color: Theme.muted }
     RowLayout {
         spacing: 8
         WidgetImage { widget: root.info.get("ImageAssociation"); Layout.preferredWidth: 28; Layout.preferredHeight: 28; radius: 14 }
-        Label { text: root.info.get("lblNameAssociation").text; color: Theme.text }
+        PlainLabel { text: root.info.get("lblNameAssociation").text; color: Theme.text }
     }
     RowLayout {
         spacing: 8
         WidgetImage { widget: root.info.get("ImageUser"); Layout.preferredWidth: 28; Layout.preferredHeight: 28; radius: 14 }
-        Label { text: root.info.get("lblNameNeighbor").text; color: Theme.text }
+        PlainLabel { text: root.info.get("lblNameNeighbor").text; color: Theme.text }
     }
 }

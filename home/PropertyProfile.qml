@@ -72,7 +72,7 @@ ScreenPage {
                             }
                             Label { text: "Código postal"; color: Theme.muted; font.pixelSize: 12 }
                             BoundField { widget: page.ui.get("txtZipCode"); placeholderText: "Código postal"; inputMethodHints: Qt.ImhDigitsOnly }
-                            Label {
+                            PlainLabel {
                                 Layout.fillWidth: true
                                 text: "Ubicación: " + Number(page.controller.map.currentPositionY).toFixed(6)
                                       + ", " + Number(page.controller.map.currentPositionX).toFixed(6)

@@ -27,7 +27,7 @@ FadePanel {
                 required property var item
                 readonly property bool empty: card.item.objectName === "EmptyItem"
                 width: list.width
-                Label {
+                PlainLabel {
                     visible: card.empty
                     text: card.item.get("Title").text
                     color: Theme.muted

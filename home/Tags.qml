@@ -30,7 +30,7 @@ ScreenPage {
             Rectangle {
                 anchors.fill: parent
                 color: "#fdecea"
-                Label {
+                PlainLabel {
                     anchors.fill: parent
                     anchors.leftMargin: 12
                     anchors.rightMargin: 12

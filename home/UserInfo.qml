@@ -8,23 +8,26 @@ ColumnLayout {
     id: root
     property var info
     spacing: 4
+    // A long name, address or property wraps within the panel rather than widen it.
     RowLayout {
         spacing: 12
+        Layout.fillWidth: true
         WidgetImage { widget: root.info.get("ImageUser"); Layout.preferredWidth: 72; Layout.preferredHeight: 72; radius: 36 }
         ColumnLayout {
-            Label { text: root.info.get("lblNameUser").text; font.pixelSize: 16; font.bold: true; color: Theme.text }
-            Label { text: root.info.get("lblEmail").text; color: Theme.muted }
-            Label { text: root.info.get("lblPhone").text; color: Theme.muted }
+            Layout.fillWidth: true
+            PlainLabel { text: root.info.get("lblNameUser").text; font.pixelSize: 16; font.bold: true; color: Theme.text; wrapMode: Text.Wrap; Layout.fillWidth: true }
+            PlainLabel { text: root.info.get("lblEmail").text; color: Theme.muted; wrapMode: Text.WrapAnywhere; Layout.fillWidth: true }
+            PlainLabel { text: root.info.get("lblPhone").text; color: Theme.muted }
         }
     }
     // A line with nothing after its caption is left out rather than shown blank.
-    Label {
+    PlainLabel {
         objectName: "birthdayLine"
         visible: root.info.get("lblBirthdat").text !== ""
         text: "Cumpleaños: " + root.info.get("lblBirthdat").text
         color: Theme.text
     }
-    Label {
+    PlainLabel {
         objectName: "rolesLine"
         visible: text.replace(/^Roles:/, "").trim() !== ""
         text: root.info.get("lblRolesUser").text
@@ -34,7 +37,8 @@ ColumnLayout {
     }
     RowLayout {
         spacing: 8
+        Layout.fillWidth: true
         WidgetImage { widget: root.info.get("ImageProperty"); Layout.preferredWidth: 28; Layout.preferredHeight: 28; radius: 6 }
-        Label { text: root.info.get("lblNameProperty").text + " · " + root.info.get("lblNameAssociation").text; color: Theme.text }
+        PlainLabel { text: root.info.get("lblNameProperty").text + " · " + root.info.get("lblNameAssociation").text; color: Theme.text; wrapMode: Text.Wrap; Layout.fillWidth: true }
     }
 }

@@ -94,13 +94,13 @@ ScreenPage {
                                     columns: 2
                                     Layout.fillWidth: true
                                     Label { text: "Saldo anterior"; color: Theme.muted }
-                                    Label { text: page.ui.get("txtCurrentAmount").text; color: Theme.text; Layout.alignment: Qt.AlignRight }
+                                    PlainLabel { text: page.ui.get("txtCurrentAmount").text; color: Theme.text; Layout.alignment: Qt.AlignRight }
                                     Label { text: "Ingresos"; color: Theme.muted }
-                                    Label { text: page.ui.get("txtTotalIn").text; color: "#2e7d32"; Layout.alignment: Qt.AlignRight }
+                                    PlainLabel { text: page.ui.get("txtTotalIn").text; color: "#2e7d32"; Layout.alignment: Qt.AlignRight }
                                     Label { text: "Egresos"; color: Theme.muted }
-                                    Label { text: page.ui.get("txtTotalOut").text; color: "#c62828"; Layout.alignment: Qt.AlignRight }
+                                    PlainLabel { text: page.ui.get("txtTotalOut").text; color: "#c62828"; Layout.alignment: Qt.AlignRight }
                                     Label { text: "Saldo final"; color: Theme.text; font.bold: true }
-                                    Label { text: page.ui.get("txtBalance").text; color: Theme.text; font.bold: true; Layout.alignment: Qt.AlignRight }
+                                    PlainLabel { text: page.ui.get("txtBalance").text; color: Theme.text; font.bold: true; Layout.alignment: Qt.AlignRight }
                                 }
                             }
                             Card {
@@ -111,9 +111,9 @@ ScreenPage {
                                     columns: 2
                                     Layout.fillWidth: true
                                     Label { text: "Pagado"; color: Theme.muted }
-                                    Label { text: page.ui.get("txtPayAmount").text; color: Theme.text; Layout.alignment: Qt.AlignRight }
+                                    PlainLabel { text: page.ui.get("txtPayAmount").text; color: Theme.text; Layout.alignment: Qt.AlignRight }
                                     Label { text: "Por cobrar"; color: Theme.muted }
-                                    Label { text: page.ui.get("txtNoPayAmount").text; color: Theme.text; Layout.alignment: Qt.AlignRight }
+                                    PlainLabel { text: page.ui.get("txtNoPayAmount").text; color: Theme.text; Layout.alignment: Qt.AlignRight }
                                 }
                             }
                             Card {

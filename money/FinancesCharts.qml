@@ -51,6 +51,7 @@ ColumnLayout {
                         radius: 2
                     }
                     Text {
+                        textFormat: Text.PlainText
                         y: bars.tall + 2
                         x: (bars.slot - width) / 2
                         text: month.item.get("Month").text

@@ -1,9 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Velmora
 
 // A payment-method list bound to its widget: the shown option's text is what is sent.
-ComboBox {
+ChoiceList {
     id: root
     property QtObject methods
     Layout.fillWidth: true

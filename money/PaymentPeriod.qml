@@ -25,7 +25,7 @@ FadePanel {
         anchors.centerIn: parent
         width: parent.width - 48
         title: root.heading
-        ComboBox {
+        ChoiceList {
             Layout.fillWidth: true
             Accessible.name: "Año"
             model: root.picker.options

@@ -22,7 +22,7 @@ FadePanel {
         width: parent.width - 48
         title: "Fin del periodo"
         Label { text: root.controller.ui.get("lblPeriodFinish").text; textFormat: Text.PlainText; font.pixelSize: 20; font.bold: true; color: Theme.text }
-        Label { Layout.fillWidth: true; wrapMode: Text.Wrap; text: "El estado de cuenta abarca el año completo; elige otro año para cambiarlo."; color: Theme.muted }
+        PlainLabel { Layout.fillWidth: true; wrapMode: Text.Wrap; text: "El estado de cuenta abarca el año completo; elige otro año para cambiarlo."; color: Theme.muted }
         ActionButton { Layout.fillWidth: true; text: "Cerrar"; onClicked: root.controller.Return() }
     }
 }

@@ -28,7 +28,7 @@ FadePanel {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 7 * 44
             }
-            Label { text: "Repetir: " + (root.repetitions[Math.round(repetition.value * 4)] || ""); color: Theme.text }
+            PlainLabel { text: "Repetir: " + (root.repetitions[Math.round(repetition.value * 4)] || ""); color: Theme.text }
             Slider {
                 id: repetition
                 Layout.fillWidth: true

@@ -30,7 +30,7 @@ ScreenPage {
                     Material.foreground: "white"
                     onClicked: page.controller.Return()
                 }
-                Label {
+                PlainLabel {
                     Layout.fillWidth: true
                     text: page.controller.currentSection === "Reminders" ? "Recordatorios"
                         : page.controller.currentSection === "UploadPayment" ? "Subir comprobante"

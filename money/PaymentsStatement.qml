@@ -213,7 +213,7 @@ FadePanel {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 0
-                    Label { text: "Total (" + root.controller.checkoutCount + ")"; color: Theme.muted; font.pixelSize: 12 }
+                    PlainLabel { text: "Total (" + root.controller.checkoutCount + ")"; color: Theme.muted; font.pixelSize: 12 }
                     Label { text: root.ui.get("lblTotal").text; textFormat: Text.PlainText; font.pixelSize: 18; font.bold: true; color: Theme.text }
                     Label { visible: text !== ""; text: root.ui.get("lblDiscount").text; textFormat: Text.PlainText; color: "#2e7d32"; font.pixelSize: 12 }
                 }

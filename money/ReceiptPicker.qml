@@ -15,7 +15,7 @@ ColumnLayout {
     signal fromCamera()
     spacing: 6
 
-    ComboBox {
+    ChoiceList {
         Layout.fillWidth: true
         Accessible.name: "Método de pago"
         model: root.methods ? root.methods.options : []

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Velmora
 
-// The desktop's message box: the title, the text (plain, never rich) and one button, shown
-// when the app's `nativeDialog` asks for it.
+// The desktop's message box: the title, the text and one button, all plain, never
+// rich, shown when the app's `nativeDialog` asks for it.
 Item {
     id: root
     property QtObject box: typeof nativeDialog !== "undefined" ? nativeDialog : null
@@ -18,6 +18,15 @@ Item {
         modal: true
         closePolicy: Popup.NoAutoClose
         title: root.box ? root.box.title : ""
+        header: PlainLabel {
+            text: dialog.title
+            visible: dialog.title !== ""
+            elide: Label.ElideRight
+            padding: 24
+            bottomPadding: 0
+            font.bold: true
+            font.pixelSize: 16
+        }
         background: Rectangle { color: Theme.surface; radius: 4 }
 
         ColumnLayout {
@@ -31,7 +40,7 @@ Item {
             }
         }
         footer: DialogButtonBox {
-            Button {
+            ActionButton {
                 text: root.box ? root.box.button : ""
                 flat: true
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole

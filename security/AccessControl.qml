@@ -35,7 +35,7 @@ ScreenPage {
                     }
                     // The whole title beside "Mis códigos": it gives up a little size rather
                     // than letters on a narrow phone.
-                    Label {
+                    PlainLabel {
                         objectName: "lblTitle"
                         Layout.fillWidth: true
                         text: page.ui.get("lblTitle").text
@@ -79,7 +79,7 @@ ScreenPage {
                     foreground: "white"
                     onClicked: page.controller.Return()
                 }
-                Label {
+                PlainLabel {
                     Layout.fillWidth: true
                     text: page.ui.get("lblTitle").text
                     color: "white"

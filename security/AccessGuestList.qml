@@ -25,7 +25,7 @@ FadePanel {
             delegate: RowLayout {
                 required property var item
                 width: list.width
-                Label { text: item.get("lblPosition").text; color: Theme.muted; Layout.preferredWidth: 24 }
+                PlainLabel { text: item.get("lblPosition").text; color: Theme.muted; Layout.preferredWidth: 24 }
                 BoundField { widget: item.get("txtName"); placeholderText: "Nombre del invitado" }
             }
         }

@@ -32,7 +32,7 @@ ColumnLayout {
                 Material.foreground: "white"
                 onClicked: root.controller.Return()
             }
-            Label {
+            PlainLabel {
                 Layout.fillWidth: true
                 text: root.title
                 color: "white"

@@ -88,7 +88,7 @@ Card {
         property string caption
         property string value
         visible: value !== ""
-        Label { text: caption.replace(/:$/, ""); color: Theme.muted; font.pixelSize: 12; Layout.preferredWidth: 64 }
+        PlainLabel { text: caption.replace(/:$/, ""); color: Theme.muted; font.pixelSize: 12; Layout.preferredWidth: 64 }
         Label { text: value; textFormat: Text.PlainText; color: Theme.text; font.pixelSize: 12 }
     }
     ColumnLayout {

@@ -84,7 +84,7 @@ FadePanel {
                         Layout.fillWidth: true
                         spacing: 0
                         Label { text: "Lector de códigos"; color: Theme.text; font.bold: true }
-                        Label {
+                        PlainLabel {
                             text: root.ui.get("AnimLoader").shown ? "Escuchando…" : "Apagado"
                             color: root.ui.get("AnimLoader").shown ? Theme.primary : Theme.muted
                             font.pixelSize: 12
@@ -237,7 +237,7 @@ FadePanel {
                 }
                 ActionButton { text: "Listo"; highlighted: true; onClicked: root.controller.Return() }
             }
-            Label {
+            PlainLabel {
                 Layout.fillWidth: true
                 text: "Marca a la persona que llega; puedes corregir su nombre antes de marcarla."
                 color: Theme.muted

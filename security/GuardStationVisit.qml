@@ -155,7 +155,7 @@ FadePanel {
                         spacing: 0
                         // The remarks after the name are the toolkit's colour markup; the name
                         // itself comes escaped.
-                        Label { Layout.fillWidth: true; text: row.item.get("Name").text; textFormat: Text.StyledText; color: Theme.text; wrapMode: Text.Wrap }
+                        EscapedMarkupLabel { Layout.fillWidth: true; text: row.item.get("Name").text; color: Theme.text; wrapMode: Text.Wrap }
                         Label { text: row.item.get("Address").text; textFormat: Text.PlainText; color: Theme.muted }
                     }
                 }

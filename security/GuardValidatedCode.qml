@@ -54,7 +54,7 @@ FadePanel {
                         RowLayout {
                             required property var modelData
                             Layout.fillWidth: true
-                            Label { text: modelData.caption; color: Theme.muted; Layout.preferredWidth: 56 }
+                            PlainLabel { text: modelData.caption; color: Theme.muted; Layout.preferredWidth: 56 }
                             Label {
                                 Layout.fillWidth: true
                                 text: root.code.get(modelData.name).text

@@ -60,10 +60,10 @@ ScreenPage {
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 2
-                            Label { text: page.ui.get("lblNameNeighbor").text; font.bold: true; font.pixelSize: 16; elide: Text.ElideRight; Layout.fillWidth: true; color: Theme.text }
-                            Label { text: page.ui.get("lblEmail").text; color: Theme.muted; elide: Text.ElideRight; Layout.fillWidth: true }
-                            Label { text: page.ui.get("lblPhone").text; color: Theme.muted; elide: Text.ElideRight; Layout.fillWidth: true }
-                            Label { text: "Nacimiento: " + page.ui.get("lblBirthday").text; color: Theme.muted; visible: page.ui.get("lblBirthday").text !== "" }
+                            PlainLabel { text: page.ui.get("lblNameNeighbor").text; font.bold: true; font.pixelSize: 16; elide: Text.ElideRight; Layout.fillWidth: true; color: Theme.text }
+                            PlainLabel { text: page.ui.get("lblEmail").text; color: Theme.muted; elide: Text.ElideRight; Layout.fillWidth: true }
+                            PlainLabel { text: page.ui.get("lblPhone").text; color: Theme.muted; elide: Text.ElideRight; Layout.fillWidth: true }
+                            PlainLabel { text: "Nacimiento: " + page.ui.get("lblBirthday").text; color: Theme.muted; visible: page.ui.get("lblBirthday").text !== "" }
                         }
                     }
                     RowLayout {
@@ -77,7 +77,7 @@ ScreenPage {
 
                 Card {
                     title: "PROPIEDAD ACTIVA"
-                    Label { text: page.ui.get("lblPropertyActive").text; font.bold: true; color: Theme.text; Layout.fillWidth: true; elide: Text.ElideRight }
+                    PlainLabel { text: page.ui.get("lblPropertyActive").text; font.bold: true; color: Theme.text; Layout.fillWidth: true; elide: Text.ElideRight }
                     ActionButton {
                         visible: page.ui.get("btnEditProperty").shown
                         text: "Editar propiedad"
@@ -111,7 +111,7 @@ ScreenPage {
                 Card {
                     ActionButton { text: "Soporte"; Layout.fillWidth: true; onClicked: page.controller.Support() }
                     ActionButton { text: "Aviso de privacidad"; Layout.fillWidth: true; onClicked: page.controller.ViewPrivacy() }
-                    Label { text: page.ui.get("lblVersion").text; color: Theme.muted; Layout.alignment: Qt.AlignHCenter }
+                    PlainLabel { text: page.ui.get("lblVersion").text; color: Theme.muted; Layout.alignment: Qt.AlignHCenter }
                 }
             }
         }
@@ -160,7 +160,7 @@ ScreenPage {
                 fillMode: Image.PreserveAspectFit
                 placeholder: "transparent"
             }
-            Label {
+            PlainLabel {
                 text: page.ui.get("lblProfileCode").text
                 font.pixelSize: 28
                 font.bold: true

@@ -15,7 +15,7 @@ FadePanel {
         anchors.fill: parent
         anchors.margins: 8
         spacing: 8
-        Label { text: root.ui.get("lblMoreInfoTitle").text; font.bold: true; font.pixelSize: 18; color: Theme.text; Layout.margins: 4 }
+        PlainLabel { text: root.ui.get("lblMoreInfoTitle").text; font.bold: true; font.pixelSize: 18; color: Theme.text; Layout.margins: 4 }
         ListView {
             id: list
             Layout.fillWidth: true
@@ -34,10 +34,10 @@ FadePanel {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
-                        Label { text: card.item.get("Name").text; font.bold: true; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
+                        PlainLabel { text: card.item.get("Name").text; font.bold: true; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
                         Repeater {
                             model: ["Email", "CellPhone", "Brand", "Model", "Year", "Type", "Plates", "Species", "Breed", "Gender"]
-                            Label {
+                            PlainLabel {
                                 required property string modelData
                                 visible: card.item.get(modelData).text !== ""
                                 text: card.item.get(modelData).text
@@ -46,7 +46,7 @@ FadePanel {
                                 Layout.fillWidth: true
                             }
                         }
-                        Label {
+                        PlainLabel {
                             visible: card.item.get("Code").text !== ""
                             text: "Código: " + card.item.get("Code").text
                             color: Theme.primary

@@ -29,7 +29,7 @@ FadePanel {
                 BoundField { widget: root.ui.get("txtPetName"); placeholderText: "Nombre" }
                 BoundField { widget: root.ui.get("txtPetSpecie"); placeholderText: "Especie" }
                 BoundField { widget: root.ui.get("txtPetBreed"); placeholderText: "Raza" }
-                ComboBox {
+                ChoiceList {
                     Layout.fillWidth: true
                     Accessible.name: "Género"
                     model: root.ui.get("ddPetGender").options

@@ -14,7 +14,7 @@ FadePanel {
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
-        Label { text: root.ui.get("lblStaffTitle").text; font.bold: true; font.pixelSize: 18; color: Theme.text; Layout.margins: 12 }
+        PlainLabel { text: root.ui.get("lblStaffTitle").text; font.bold: true; font.pixelSize: 18; color: Theme.text; Layout.margins: 12 }
         Flickable {
             Layout.fillWidth: true
             Layout.fillHeight: true

@@ -26,7 +26,7 @@ FadePanel {
                 width: parent.width - 24
                 spacing: 4
                 BoundField { widget: root.ui.get("txtVehicleName"); placeholderText: "Nombre (p. ej. Auto familiar)" }
-                ComboBox {
+                ChoiceList {
                     Layout.fillWidth: true
                     Accessible.name: "Tipo de vehículo"
                     model: root.ui.get("ddVehicleType").options

@@ -27,7 +27,7 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             ActionButton { text: "‹"; accessibleName: "Mes anterior"; flat: true; onClicked: root.calendar.previousMonth() }
-            Label {
+            PlainLabel {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: root.calendar ? root.calendar.HeaderLabel.text : ""
@@ -46,7 +46,7 @@ Rectangle {
 
             Repeater {
                 model: 7
-                Label {
+                PlainLabel {
                     required property int index
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter

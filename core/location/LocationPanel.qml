@@ -38,10 +38,10 @@ FadePanel {
             onEditingFinished: if (acceptableInput) root.map.currentPositionX = parseFloat(text)
         }
 
-        Label {
+        // The address is made of the two numbers, percent-encoded: nothing in it reads as markup.
+        EscapedMarkupLabel {
             Layout.fillWidth: true
             text: "<a href=\"" + (root.map ? root.map.mapUrl : "") + "\">Ver en el mapa</a>"
-            textFormat: Text.StyledText
             linkColor: Theme.primary
             onLinkActivated: function (link) { Qt.openUrlExternally(link) }
         }

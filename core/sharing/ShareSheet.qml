@@ -23,7 +23,7 @@ Item {
             width: parent.width
             spacing: Theme.spacing
 
-            Label {
+            PlainLabel {
                 Layout.fillWidth: true
                 text: root.sheet ? root.sheet.text : ""
                 wrapMode: Text.Wrap
@@ -38,7 +38,7 @@ Item {
                 asynchronous: false
                 cache: false
             }
-            Label {
+            PlainLabel {
                 Layout.fillWidth: true
                 text: root.sheet ? root.sheet.notice : ""
                 wrapMode: Text.Wrap

@@ -3,6 +3,7 @@
 // faded-out or covered panel exposes nothing; and the audit the self-test runs on every view
 // finds each kind of fault.
 
+#include "QmlSnippet.h"
 #include "TestEnvironment.h"
 #include "app/AccessibilityAudit.h"
 #include "ui/ListModel.h"
@@ -37,20 +38,8 @@ class TestAccessibility : public QObject {
         auto* context = new QQmlContext(engine.get(), engine.get());
         context->setContextProperty(QStringLiteral("thePanel"), &panel);
         context->setContextProperty(QStringLiteral("theRows"), &rows);
-        QQmlComponent component(engine.get());
-        component.setData("import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Layouts\nimport Velmora\n"
-                          "Item { width: 360; height: 640; property var taps: []\n"
-                + source + "\n}",
-            QUrl(QStringLiteral("qrc:/test.qml")));
-        root.reset(component.create(context));
-        if (!root) {
-            qWarning().noquote() << component.errorString();
-            return nullptr;
-        }
-        auto* item = qobject_cast<QQuickItem*>(root.get());
-        item->setParentItem(window->contentItem());
-        window->show();
-        return item;
+        root = test::showSnippet(context, *window, "property var taps: []\n" + source);
+        return qobject_cast<QQuickItem*>(root.get());
     }
     QStringList taps() const { return root->property("taps").toStringList(); }
     // A drawn item by its objectName; delegates of a view are its items, not its QObject children.

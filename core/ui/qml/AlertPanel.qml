@@ -34,14 +34,14 @@ Item {
             id: column
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.spacing; leftMargin: 24 }
             spacing: 4
-            Label {
+            PlainLabel {
                 text: root.alert ? root.alert.titleText : ""
                 font.bold: true
                 color: Theme.text
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
             }
-            Label {
+            PlainLabel {
                 visible: text !== ""
                 text: root.alert ? root.alert.contentText : ""
                 color: Theme.muted

@@ -26,6 +26,9 @@ Rectangle {
             visible: card.title !== ""
             text: card.title
             textFormat: Text.PlainText
+            // A title holding a long name wraps rather than widen the card past the screen.
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
             color: Theme.muted
             font.pixelSize: 12
             font.bold: true

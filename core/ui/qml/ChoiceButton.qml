@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Velmora
 
 // One choice of a group (the kind of visit, of delivery): a radio button a screen reader finds
 // named by its text. Its press or toggle action picks it and emits `toggled`, as a tap does
@@ -12,6 +13,7 @@ RadioButton {
     Accessible.checked: checked
     Accessible.onPressAction: pick()
     Accessible.onToggleAction: pick()
+    contentItem: ControlText { control: control; besideIndicator: true }
 
     function pick() {
         if (!enabled)

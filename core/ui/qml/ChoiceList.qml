@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Velmora
 
 // A pop-up list of choices a screen reader finds named by `label` (what the view shows beside
 // it, or what it picks), with the shown choice as its description; its press opens the list,
@@ -11,4 +12,13 @@ ComboBox {
     Accessible.name: label
     Accessible.description: displayText
     Accessible.onPressAction: if (control.enabled) control.popup.open()
+    // The choices may be what the server sent (a property's name): drawn as plain text.
+    delegate: EntryButton {
+        required property var modelData
+        required property int index
+        width: ListView.view.width
+        text: modelData
+        highlighted: control.highlightedIndex === index
+        hoverEnabled: control.hoverEnabled
+    }
 }

@@ -17,6 +17,7 @@ Switch {
     Accessible.checked: checked
     Accessible.onPressAction: flip()
     Accessible.onToggleAction: flip()
+    contentItem: ControlText { control: control; besideIndicator: true }
 
     function flip() {
         if (!enabled)

@@ -25,7 +25,7 @@ Rectangle {
             Material.foreground: "white"
             onClicked: bar.back()
         }
-        Label {
+        PlainLabel {
             Layout.fillWidth: true
             text: bar.title
             color: "white"

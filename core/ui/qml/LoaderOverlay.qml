@@ -23,7 +23,7 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             sourceComponent: BusyIndicator { running: true }
         }
-        Label {
+        PlainLabel {
             text: root.loader ? root.loader.labelText : ""
             color: "white"
             Layout.alignment: Qt.AlignHCenter

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Velmora
 
 // An entry of a menu: a screen reader finds it as a menu entry named by its text, and its
 // press triggers it, as a tap does. `comingSoon`: what it leads to is not built yet; it is
@@ -12,4 +13,5 @@ MenuItem {
     Accessible.name: text
     Accessible.description: comingSoon ? "Disponible próximamente" : ""
     Accessible.onPressAction: if (control.enabled) control.triggered()
+    contentItem: ControlText { control: control }
 }

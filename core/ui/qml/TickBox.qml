@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Velmora
 
 // A check box a screen reader finds named by `label` (or its text). Its press or toggle action
 // ticks or unticks it and emits `toggled`, as a tap does.
@@ -12,6 +13,7 @@ CheckBox {
     Accessible.checked: checked
     Accessible.onPressAction: flip()
     Accessible.onToggleAction: flip()
+    contentItem: ControlText { control: control; besideIndicator: true }
 
     function flip() {
         if (!enabled)

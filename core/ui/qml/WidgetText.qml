@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Velmora
 
 // A widget's text as a label, drawn as a plain Label would draw it (a row sets its own font,
 // wrapping, line limit and eliding). A text too long for any screen comes cut, with an
@@ -10,7 +11,7 @@ import QtQuick.Controls
 // It draws `widget`, or, in a row of a long list, the row's copy of the widget's looks
 // (`look`, see ListModel), with `row` and `name` to reach the widget itself on the tap that
 // shows it whole (`row.widgets()` answers the row's widgets).
-Label {
+PlainLabel {
     id: label
     property QtObject widget
     property var look: widget
@@ -28,7 +29,6 @@ Label {
     }
 
     text: look ? look.text : ""
-    textFormat: Text.PlainText
     Accessible.name: text
     // A text item is always a static text to the accessibility interface; while the text is
     // cut, the button laid over it speaks for it.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+
+namespace velmora::test {
+
+// Makes `body` the content of a phone-sized item, with the views' imports, in `context`, and
+// shows it in `window`. Null, with the errors as a warning, when it does not load.
+inline std::unique_ptr<QObject> showSnippet(QQmlContext* context, QQuickWindow& window, const QByteArray& body)
+{
+    QQmlComponent component(context->engine());
+    component.setData("import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Layouts\nimport Velmora\n"
+                      "Item { width: 360; height: 640\n"
+            + body + "\n}",
+        QUrl(QStringLiteral("qrc:/test.qml")));
+    std::unique_ptr<QObject> root(component.create(context));
+    if (!root) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    qobject_cast<QQuickItem*>(root.get())->setParentItem(window.contentItem());
+    window.show();
+    return root;
+}
+
+} // namespace velmora::test
