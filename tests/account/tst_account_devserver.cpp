@@ -150,6 +150,45 @@ private slots:
         QCOMPARE(EncryptedPreferences::Read(QStringLiteral("Logged")), QStringLiteral("True"));
     }
 
+    // Someone who knows the e-mail asks for a reset: the owner logging in with his own password is
+    // not asked for a new one; whoever logs in with the temporary one is, and may leave instead.
+    void onlyTheTemporaryPasswordAsksForANewOne()
+    {
+        const QString email = QStringLiteral("duena@velmora.test");
+        registerAccount(QStringLiteral("Sofía"), email, QStringLiteral("propia12"));
+        test::RecordingSceneHost host(QStringLiteral("Login"));
+        auto login = std::make_unique<LoginController>();
+        login->ShowForgotPassword();
+        login->ui(QStringLiteral("txtEmailForgot")).setText(email);
+        login->ForgotPasswordHandled();
+        WAIT_VERIFY(login->ui(QStringLiteral("successForgot")).shown());
+        const QRegularExpression line(QStringLiteral("temporary password for duena@velmora\\.test: (\\S+)"));
+        QRegularExpressionMatch match;
+        QVERIFY(test::waitUntil([&] { return (match = line.match(server->console())).hasMatch(); }));
+
+        logIn(*login, email, QStringLiteral("propia12"));
+        WAIT_COMPARE(host.opened, QStringList { QStringLiteral("TokenRegister") });
+        QVERIFY(!login->ui(QStringLiteral("pnlChangePassword")).shown());
+        QCOMPARE(EncryptedPreferences::Read(QStringLiteral("Logged")), QStringLiteral("True"));
+
+        test::freshRun();
+        AppDataConfig::Instance()->UrlServer = server->apiUrl();
+        test::RecordingSceneHost again(QStringLiteral("Login"));
+        login = std::make_unique<LoginController>();
+        logIn(*login, email, match.captured(1));
+        WAIT_VERIFY(login->ui(QStringLiteral("pnlChangePassword")).shown());
+        login->CancelChangePassword();
+        QCOMPARE(again.opened, QStringList { QStringLiteral("Login") });
+        QCOMPARE(EncryptedPreferences::Read(QStringLiteral("Logged")), QStringLiteral("False"));
+
+        // Left that way, the own password still opens the account, with no change asked.
+        login = std::make_unique<LoginController>();
+        logIn(*login, email, QStringLiteral("propia12"));
+        WAIT_COMPARE(again.opened.last(), QStringLiteral("TokenRegister"));
+        QVERIFY(!login->ui(QStringLiteral("pnlChangePassword")).shown());
+        QCOMPARE(AppDataConfig::Instance()->CurrentProfileUser->Status, QStringLiteral("Active"));
+    }
+
     void aSecondPersonJoinsWithASubtokenAndSeesOnlyTheOpenedAreas()
     {
         const QString email = QStringLiteral("elena.hermana@velmora.test");
