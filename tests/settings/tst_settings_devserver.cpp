@@ -14,7 +14,9 @@
 #include "state/Settings.h"
 #include "time/Clock.h"
 
+#include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -97,6 +99,9 @@ private slots:
     {
         server = std::make_unique<DevServer>(dir.filePath(QStringLiteral("settings.sqlite")));
         QVERIFY(server->start());
+        // Markup in a text the support page draws.
+        QVERIFY(execute(server->dbPath(),
+            "UPDATE associations SET city = '<b>Zapopan</b> & <script>alert(1)</script>' WHERE name = 'Residencial Las Palmas'"));
     }
     void cleanup() { Clock::useSystemTime(); }
 
@@ -126,8 +131,6 @@ private slots:
 
     void theSupportPageTheSettingsOpenExists()
     {
-        QVERIFY(execute(server->dbPath(),
-            "UPDATE associations SET city = '<b>Zapopan</b> & <script>alert(1)</script>' WHERE name = 'Residencial Las Palmas'"));
         freshClientRun();
         const QString web = Settings::current().webUrl;
         const auto restore = qScopeGuard([&] { Settings::current().webUrl = web; });
@@ -153,6 +156,27 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("&lt;b&gt;Zapopan&lt;/b&gt; &amp; &lt;script&gt;alert(1)&lt;/script&gt;")));
         QVERIFY(!html.contains(QStringLiteral("<script"), Qt::CaseInsensitive));
         QVERIFY(!html.contains(QStringLiteral("<b>")));
+    }
+
+    // Debian's Chromium, headless, reads the page as a browser does: the association's markup
+    // stays text, and the page builds no element beyond its own.
+    void aRealBrowserDrawsTheSupportPage()
+    {
+        const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+        if (chromium.isEmpty())
+            QSKIP("chromium is not installed");
+        QTemporaryDir profile;
+        QProcess browser;
+        browser.start(chromium,
+            { QStringLiteral("--headless"), QStringLiteral("--disable-gpu"), QStringLiteral("--no-sandbox"),
+                QStringLiteral("--user-data-dir=") + profile.path(), QStringLiteral("--dump-dom"),
+                server->baseUrl().toString() + QStringLiteral("/Support") });
+        QVERIFY(browser.waitForFinished(60000));
+        const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+        QVERIFY2(dom.contains(QStringLiteral("<title>Soporte Velmora</title>")), qPrintable(dom.left(300)));
+        QVERIFY(dom.contains(QStringLiteral("&lt;b&gt;Zapopan&lt;/b&gt;")));
+        QVERIFY(!dom.contains(QStringLiteral("<script"), Qt::CaseInsensitive));
+        QVERIFY(!dom.contains(QStringLiteral("<b>")));
     }
 };
 
