@@ -41,24 +41,6 @@ QString firstText(const QString& dbPath, const char* sql, const QString& paramet
     return out;
 }
 
-bool execute(const QString& dbPath, const char* sql, const QString& parameter)
-{
-    sqlite3* db = nullptr;
-    bool done = false;
-    if (sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
-            const QByteArray bytes = parameter.toUtf8();
-            sqlite3_bind_text(st, 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-            done = sqlite3_step(st) == SQLITE_DONE;
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return done;
-}
-
 Form registration(const QString& email, const QString& password, const QString& birthday = QStringLiteral("14/03/1990"))
 {
     Form f;
@@ -258,7 +240,7 @@ private slots:
     {
         const QString email = QStringLiteral("marcada@velmora.test");
         registerAccount(email, QStringLiteral("primera1"));
-        QVERIFY(execute(server->dbPath(), "UPDATE users SET status = 'PasswordReset' WHERE email = ?1", email));
+        QVERIFY(executeSql(server->dbPath(), "UPDATE users SET status = 'PasswordReset' WHERE email = ?1", { email }));
         QCOMPARE(statusAtLogin(email, QStringLiteral("primera1")), QStringLiteral("Active"));
         QCOMPARE(firstText(server->dbPath(), "SELECT status FROM users WHERE email = ?1", email),
             QStringLiteral("Active"));

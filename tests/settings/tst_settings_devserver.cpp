@@ -20,8 +20,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sqlite3.h>
-
 using namespace velmora;
 using namespace velmora::test;
 
@@ -29,18 +27,6 @@ namespace {
 
 const QString kResident = QStringLiteral("residente@velmora.test");
 const QString kGuard = QStringLiteral("caseta@velmora.test");
-
-bool execute(const QString& dbPath, const char* sql)
-{
-    sqlite3* db = nullptr;
-    bool done = sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-    if (done) {
-        sqlite3_busy_timeout(db, 5000);
-        done = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    sqlite3_close(db);
-    return done;
-}
 
 } // namespace
 
@@ -100,7 +86,7 @@ private slots:
         server = std::make_unique<DevServer>(dir.filePath(QStringLiteral("settings.sqlite")));
         QVERIFY(server->start());
         // Markup in a text the support page draws.
-        QVERIFY(execute(server->dbPath(),
+        QVERIFY(executeSql(server->dbPath(),
             "UPDATE associations SET city = '<b>Zapopan</b> & <script>alert(1)</script>' WHERE name = 'Residencial Las Palmas'"));
     }
     void cleanup() { Clock::useSystemTime(); }
