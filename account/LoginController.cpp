@@ -256,7 +256,7 @@ void LoginController::CloseChangePassword() { ui(QStringLiteral("pnlChangePasswo
 
 void LoginController::CancelChangePassword()
 {
-    for (const char* input : {"txtPassword", "txtNewPassword", "txtNewPassword2"})
+    for (const char* input : { "txtPassword", "txtNewPassword", "txtNewPassword2" })
         ui(QString::fromLatin1(input)).setText(QString());
     ui(QStringLiteral("pnlChangePassword")).hide();
     LogoutController::Instance()->LogOutSession();

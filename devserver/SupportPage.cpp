@@ -22,21 +22,24 @@ struct Topic {
 };
 
 const Topic kTopics[] = {
-    {"Olvidé mi contraseña",
-     "En la pantalla de inicio elige «¿Olvidaste tu contraseña?» y escribe tu correo. Te llegará una contraseña "
-     "temporal: al entrar con ella la aplicación te pide una nueva. Tu contraseña de siempre sigue sirviendo "
-     "mientras no la cambies."},
-    {"Quiero unirme a la casa de otra persona",
-     "Pide al propietario un subtoken (Configuración, editar propiedad, subtokens) y escríbelo en «Unirme con un "
-     "subtoken», en el menú del inicio."},
-    {"Mi código de acceso no funciona en la caseta",
-     "El código de tu perfil vale unos minutos: la aplicación muestra cuánto le queda y genera uno nuevo al "
-     "terminar. Ábrelo de nuevo si ya expiró."},
-    {"Tengo dudas sobre mis pagos, visitas o reservas",
-     "Las atiende la administración de tu asociación. Escríbele desde el buzón de comentarios de la aplicación."},
+    { "Olvidé mi contraseña",
+        "En la pantalla de inicio elige «¿Olvidaste tu contraseña?» y escribe tu correo. Te llegará una contraseña "
+        "temporal: al entrar con ella la aplicación te pide una nueva. Tu contraseña de siempre sigue sirviendo "
+        "mientras no la cambies." },
+    { "Quiero unirme a la casa de otra persona",
+        "Pide al propietario un subtoken (Configuración, editar propiedad, subtokens) y escríbelo en «Unirme con un "
+        "subtoken», en el menú del inicio." },
+    { "Mi código de acceso no funciona en la caseta",
+        "El código de tu perfil vale unos minutos: la aplicación muestra cuánto le queda y genera uno nuevo al "
+        "terminar. Ábrelo de nuevo si ya expiró." },
+    { "Tengo dudas sobre mis pagos, visitas o reservas",
+        "Las atiende la administración de tu asociación. Escríbele desde el buzón de comentarios de la aplicación." },
 };
 
-QString html(const QString& text) { return text.toHtmlEscaped(); }
+QString html(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
 
 QString topicsSection()
 {
@@ -55,12 +58,13 @@ QString associationsSection(Database& db)
         Statement st = s.prepare("SELECT name, city, province FROM associations WHERE status = 'Active' ORDER BY name");
         while (st.step()) {
             QStringList place;
-            for (int column : {1, 2})
+            for (int column : { 1, 2 })
                 if (!st.text(column).isEmpty())
                     place << st.text(column);
             items << QStringLiteral("<li>%1%2</li>")
                          .arg(html(st.text(0)),
-                              place.isEmpty() ? QString() : QStringLiteral(" — ") + html(place.join(QStringLiteral(", "))));
+                             place.isEmpty() ? QString()
+                                             : QStringLiteral(" — ") + html(place.join(QStringLiteral(", "))));
         }
     }
     if (items.isEmpty())
@@ -76,7 +80,7 @@ QString page(Database& db)
                           "body{font-family:sans-serif;margin:0 auto;max-width:40em;padding:1em;color:#1f2933}"
                           "h1{color:#1d4e89}h3{margin-bottom:.2em}</style></head><body>"
                           "<h1>Soporte Velmora</h1>")
-         + topicsSection() + associationsSection(db) + QStringLiteral("</body></html>");
+        + topicsSection() + associationsSection(db) + QStringLiteral("</body></html>");
 }
 
 } // namespace
@@ -90,7 +94,8 @@ void registerSupportPage(httplib::Server& server, Database& db)
         res.set_header("Cache-Control", "no-cache");
         res.set_header("X-Content-Type-Options", "nosniff");
         res.set_header("X-Frame-Options", "DENY");
-        res.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; frame-ancestors 'none'");
+        res.set_header(
+            "Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; frame-ancestors 'none'");
         Log::request(QStringLiteral("GET %1 -> 200").arg(QString::fromStdString(req.path)));
     });
 }

@@ -43,15 +43,19 @@ QString RolesText(const QStringList& roles)
 }
 
 DashboardController::DashboardController(QObject* parent)
-    : ScreenController(parent), m_properties(this), m_menu(this), m_qr(this), m_cutter(this),
-      m_cutterPanel(*this, m_cutter, QStringLiteral("pnlUserCUtter")),
-      m_profileCode(*this,
-                    {QStringLiteral("codeProfile"), QStringLiteral("remaingTimeCodeProfile"),
-                     QStringLiteral("AccessCodeProfile")},
-                    [this](const QString& code) {
-                        typeEncodeQR = 0;
-                        m_qr.Encode(code);
-                    })
+    : ScreenController(parent)
+    , m_properties(this)
+    , m_menu(this)
+    , m_qr(this)
+    , m_cutter(this)
+    , m_cutterPanel(*this, m_cutter, QStringLiteral("pnlUserCUtter"))
+    , m_profileCode(*this,
+          { QStringLiteral("codeProfile"), QStringLiteral("remaingTimeCodeProfile"),
+              QStringLiteral("AccessCodeProfile") },
+          [this](const QString& code) {
+              typeEncodeQR = 0;
+              m_qr.Encode(code);
+          })
 {
     DefineSection(QStringLiteral("Main"), {});
     DefineSection(QStringLiteral("AccessCodeProfile"), {QStringLiteral("pnlAccessCodeProfile")});

@@ -28,7 +28,7 @@ class DashboardController : public ScreenController {
 public:
     explicit DashboardController(QObject* parent = nullptr);
 
-    int timePreloader = 3;       // seconds the association splash stays
+    int timePreloader = 3; // seconds the association splash stays
     int typeEncodeQR = -1;       // the QR the screen waits for: 0 the profile code
     QColor subtokenColor = QColor(0x8a, 0x6d, 0x3b);
 

@@ -1,6 +1,5 @@
 #include "qr/ProfileCode.h"
 
-#include "json/Json.h"
 #include "net/Completion.h"
 #include "net/Form.h"
 #include "state/AppDataConfig.h"
@@ -9,6 +8,7 @@
 #include "state/Settings.h"
 #include "time/Clock.h"
 #include "ui/ScreenController.h"
+#include "json/Json.h"
 
 namespace velmora {
 
@@ -24,14 +24,18 @@ QDateTime asUtc(QDateTime date)
 
 QString minutesAndSeconds(int seconds)
 {
-    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
 
 ProfileCode::ProfileCode(ScreenController& screen, Names names, std::function<void(const QString&)> encodeQr)
-    : secondsCodeProfile(Settings::current().profileCodeSeconds), m_screen(screen), m_names(std::move(names)),
-      m_encodeQr(std::move(encodeQr))
+    : secondsCodeProfile(Settings::current().profileCodeSeconds)
+    , m_screen(screen)
+    , m_names(std::move(names))
+    , m_encodeQr(std::move(encodeQr))
 {
 }
 
@@ -49,7 +53,7 @@ void ProfileCode::Show(const QString& code, const QDateTime& date, bool fresh)
     const QDateTime issued = asUtc(date);
     const QDateTime now = Clock::nowUtc();
     qCInfo(lcApp).noquote() << QStringLiteral("dateCode: ") + json::formatDateTime(date) + QStringLiteral(" now: ")
-                                   + json::formatDateTime(now);
+            + json::formatDateTime(now);
     Stop();
     if (!date.isValid() || now >= issued.addSecs(secondsCodeProfile)) {
         timeCodeProfile = 0;
@@ -99,14 +103,14 @@ void ProfileCode::Request()
     Form form;
     form.AddField(QStringLiteral("idUser"), state.UserId());
     form.AddField(QStringLiteral("PropertyId"), QString::number(state.PropertyId()));
-    ServerConnect::Instance()->Post(QStringLiteral("GetAccessCodeProfile"), form, &m_screen,
-                                    [this](const RequestResult& result) {
-        const auto envelope = AnswerCheck::Refusal(&m_screen, QStringLiteral("Código de acceso"))(result);
-        if (!envelope)
-            return;
-        if (const auto code = envelope->EntryAt(0))
-            Answered(*code, envelope->EntryAt(1).value_or(QString()));
-    });
+    ServerConnect::Instance()->Post(
+        QStringLiteral("GetAccessCodeProfile"), form, &m_screen, [this](const RequestResult& result) {
+            const auto envelope = AnswerCheck::Refusal(&m_screen, QStringLiteral("Código de acceso"))(result);
+            if (!envelope)
+                return;
+            if (const auto code = envelope->EntryAt(0))
+                Answered(*code, envelope->EntryAt(1).value_or(QString()));
+        });
 }
 
 void ProfileCode::Answered(const QString& code, const QString& profileJson)

@@ -21,13 +21,13 @@ class ScreenController;
 class ProfileCode {
 public:
     struct Names {
-        QString code;      // the label of the code
+        QString code; // the label of the code
         QString remaining; // the label of the time left, "mm:ss"
-        QString section;   // the screen's section that shows the code
+        QString section; // the screen's section that shows the code
     };
     ProfileCode(ScreenController& screen, Names names, std::function<void(const QString& code)> encodeQr);
 
-    int secondsCodeProfile;  // a code's validity, the server's setting
+    int secondsCodeProfile; // a code's validity, the server's setting
     int timeCodeProfile = 0; // seconds left on the shown code
     // Whether a new code that comes without the profile that dates it is shown as issued now;
     // otherwise it is only kept in memory.

@@ -256,9 +256,9 @@ private slots:
             screen.Start();
             screen.Return(); // from the subtoken form to the token form
             QCOMPARE(screen.currentSection(), QStringLiteral("Main"));
-            const std::pair<const char*, const char*> fields[] = { { "txtToken", "LPALMAS02" },
-                { "txtAlias", "Casa Tabachín" }, { "txtStreet", "Calle Tabachín" }, { "txtNumExt", "12" },
-                { "txtZipCode", "45110" } };
+            const std::pair<const char*, const char*> fields[]
+                = { { "txtToken", "LPALMAS02" }, { "txtAlias", "Casa Tabachín" }, { "txtStreet", "Calle Tabachín" },
+                      { "txtNumExt", "12" }, { "txtZipCode", "45110" } };
             for (const auto& [field, value] : fields)
                 screen.ui(QString::fromLatin1(field)).setText(QString::fromUtf8(value));
             screen.RegisterPropertyHanled();

@@ -277,7 +277,8 @@ private slots:
     // after which the own password logs in as usual.
     void theForcedNewPasswordCanBeLeftForALogout()
     {
-        server->replyTo("LoginUser", 200, loginAnswer(propertyJson(5, QStringLiteral("Casa 12")), QStringLiteral("PasswordReset")));
+        server->replyTo(
+            "LoginUser", 200, loginAnswer(propertyJson(5, QStringLiteral("Casa 12")), QStringLiteral("PasswordReset")));
         server->replyTo("UnlinkUser", 200, envelope(QStringLiteral("Success")));
         auto login = std::make_unique<LoginController>();
         login->ui(QStringLiteral("txtName")).setText(QStringLiteral("residente@velmora.test"));
@@ -288,11 +289,11 @@ private slots:
 
         login->CancelChangePassword();
         QVERIFY(!login->ui(QStringLiteral("pnlChangePassword")).shown());
-        for (const char* input : {"txtPassword", "txtNewPassword", "txtNewPassword2"})
+        for (const char* input : { "txtPassword", "txtNewPassword", "txtNewPassword2" })
             QVERIFY2(login->ui(QString::fromLatin1(input)).text().isEmpty(), input);
-        QCOMPARE(host->opened, QStringList{QStringLiteral("Login")});
+        QCOMPARE(host->opened, QStringList { QStringLiteral("Login") });
         QVERIFY(!AppDataConfig::Instance()->CurrentProfileUser);
-        for (const char* key : {"Nickname", "Password", "UserProfile"})
+        for (const char* key : { "Nickname", "Password", "UserProfile" })
             QVERIFY2(pref(key).isEmpty(), key);
         QCOMPARE(pref("Logged"), QStringLiteral("False"));
         QCOMPARE(pref("SecureToken"), QStringLiteral("False")); // the next login makes its own token
@@ -310,7 +311,7 @@ private slots:
         login->LoginUserHandled();
         WAIT_COMPARE(host->opened.last(), QStringLiteral("Dashboard"));
         QCOMPARE(PreferenceCipher::Decrypt(SecureToken::getToken(), AppDataConfig::Instance()->PrefsKey),
-                 SecureToken::ToBase64(QStringLiteral("residente@velmora.test:velmora1")));
+            SecureToken::ToBase64(QStringLiteral("residente@velmora.test:velmora1")));
     }
 
     void noPropertyLandsOnTokenRegister_data()

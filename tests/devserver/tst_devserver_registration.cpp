@@ -86,8 +86,8 @@ class TestDevServerRegistration : public QObject {
     }
     QString temporaryPasswordFor(const QString& email)
     {
-        verifyEnvelope(postAs(*server, QString(), QStringLiteral("ForgotPassword"),
-                           Fields { { QStringLiteral("email"), email } }),
+        verifyEnvelope(
+            postAs(*server, QString(), QStringLiteral("ForgotPassword"), Fields { { QStringLiteral("email"), email } }),
             kSuccess, QStringLiteral("Si el correo está registrado, recibirás una contraseña temporal"));
         const QRegularExpression line(
             QStringLiteral("temporary password for %1: (\\S+)").arg(QRegularExpression::escape(email)));
@@ -198,8 +198,8 @@ private slots:
         QCOMPARE(statusAtLogin(email, temporary), QStringLiteral("PasswordReset"));
         QCOMPARE(statusAtLogin(email, QStringLiteral("primera1")), QStringLiteral("Active"));
         QCOMPARE(statusAtLogin(email, temporary), QStringLiteral("PasswordReset"));
-        QCOMPARE(firstText(server->dbPath(), "SELECT status FROM users WHERE email = ?1", email),
-            QStringLiteral("Active"));
+        QCOMPARE(
+            firstText(server->dbPath(), "SELECT status FROM users WHERE email = ?1", email), QStringLiteral("Active"));
 
         const QString id = QString::number(userId(email));
         verifyEnvelope(
@@ -242,8 +242,8 @@ private slots:
         registerAccount(email, QStringLiteral("primera1"));
         QVERIFY(executeSql(server->dbPath(), "UPDATE users SET status = 'PasswordReset' WHERE email = ?1", { email }));
         QCOMPARE(statusAtLogin(email, QStringLiteral("primera1")), QStringLiteral("Active"));
-        QCOMPARE(firstText(server->dbPath(), "SELECT status FROM users WHERE email = ?1", email),
-            QStringLiteral("Active"));
+        QCOMPARE(
+            firstText(server->dbPath(), "SELECT status FROM users WHERE email = ?1", email), QStringLiteral("Active"));
     }
 
     void aPasswordIsChangedOnlyByItsOwnToken()

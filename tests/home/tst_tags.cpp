@@ -283,10 +283,10 @@ private slots:
         QTest::addColumn<QString>("propertyStatus");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("colour");
-        QTest::newRow("the association lets it work") << QStringLiteral("Enabled") << QStringLiteral("Activo")
-                                                       << QStringLiteral("active");
-        QTest::newRow("the association keeps it off") << QStringLiteral("Disabled") << QStringLiteral("Desactivado")
-                                                       << QStringLiteral("disabled");
+        QTest::newRow("the association lets it work")
+            << QStringLiteral("Enabled") << QStringLiteral("Activo") << QStringLiteral("active");
+        QTest::newRow("the association keeps it off")
+            << QStringLiteral("Disabled") << QStringLiteral("Desactivado") << QStringLiteral("disabled");
     }
     void aTagSwitchedOffIsSwitchedOnAgain()
     {

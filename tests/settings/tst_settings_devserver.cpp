@@ -58,8 +58,10 @@ class TestSettingsDevServer : public QObject {
         ConfigurationController screen;
         screen.Start();
         screen.ViewProfileCode();
-        waitUntil([&] { return !screen.loader().shown() && !screen.ui(QStringLiteral("lblProfileCode")).text().isEmpty(); });
-        return { screen.ui(QStringLiteral("lblProfileCode")).text(), screen.ui(QStringLiteral("lblProfileCodeTime")).text() };
+        waitUntil(
+            [&] { return !screen.loader().shown() && !screen.ui(QStringLiteral("lblProfileCode")).text().isEmpty(); });
+        return { screen.ui(QStringLiteral("lblProfileCode")).text(),
+            screen.ui(QStringLiteral("lblProfileCodeTime")).text() };
     }
 
     // What the guard station answers for a typed code: the envelope's message.
@@ -75,8 +77,7 @@ class TestSettingsDevServer : public QObject {
             return QStringLiteral("<no guard>");
         const auto answer = postAs(*server, kGuard, QStringLiteral("ValidateAccessCode"),
             Fields { { QStringLiteral("idUser"), QString::number(guard->Id) },
-                { QStringLiteral("PropertyId"), QString::number(gate->Id) },
-                { QStringLiteral("AccessCode"), code } });
+                { QStringLiteral("PropertyId"), QString::number(gate->Id) }, { QStringLiteral("AccessCode"), code } });
         return answer ? answer->Message : QStringLiteral("<no answer>");
     }
 
@@ -87,7 +88,8 @@ private slots:
         QVERIFY(server->start());
         // Markup in a text the support page draws.
         QVERIFY(executeSql(server->dbPath(),
-            "UPDATE associations SET city = '<b>Zapopan</b> & <script>alert(1)</script>' WHERE name = 'Residencial Las Palmas'"));
+            "UPDATE associations SET city = '<b>Zapopan</b> & <script>alert(1)</script>' WHERE name = 'Residencial Las "
+            "Palmas'"));
     }
     void cleanup() { Clock::useSystemTime(); }
 
@@ -97,7 +99,8 @@ private slots:
         logInAs(kResident);
         const auto [first, firstLeft] = codeOnTheSettings();
         QVERIFY(!first.isEmpty());
-        QVERIFY2(firstLeft.startsWith(QStringLiteral("04:")) || firstLeft == QStringLiteral("05:00"), qPrintable(firstLeft));
+        QVERIFY2(
+            firstLeft.startsWith(QStringLiteral("04:")) || firstLeft == QStringLiteral("05:00"), qPrintable(firstLeft));
         QCOMPARE(guardVerdict(first), QStringLiteral("IsNeighbor"));
 
         // A day later the login hands back that code, which the guard station now refuses.
@@ -139,7 +142,8 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("<title>Soporte Velmora</title>")));
         QVERIFY(html.contains(QStringLiteral("¿Olvidaste tu contraseña?")));
         QVERIFY(html.contains(QStringLiteral("Residencial Las Palmas")));
-        QVERIFY(html.contains(QStringLiteral("&lt;b&gt;Zapopan&lt;/b&gt; &amp; &lt;script&gt;alert(1)&lt;/script&gt;")));
+        QVERIFY(
+            html.contains(QStringLiteral("&lt;b&gt;Zapopan&lt;/b&gt; &amp; &lt;script&gt;alert(1)&lt;/script&gt;")));
         QVERIFY(!html.contains(QStringLiteral("<script"), Qt::CaseInsensitive));
         QVERIFY(!html.contains(QStringLiteral("<b>")));
     }
