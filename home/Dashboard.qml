@@ -58,6 +58,9 @@ ScreenPage {
                     Menu {
                         id: optionsMenu
                         objectName: "optionsMenu"
+                        // Wide enough for its longest entry on a 360 px screen, kept inside the window.
+                        width: Math.min(264, page.width - 16)
+                        margins: 8
                         // Who the menu is for: the user's picture and name.
                         RowLayout {
                             spacing: 10
