@@ -7,8 +7,6 @@
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
-#include "state/Logging.h"
-#include "state/Settings.h"
 #include "time/Clock.h"
 #include "ui/SceneHost.h"
 #include "ui/UtilsCommon.h"
