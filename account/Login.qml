@@ -137,6 +137,7 @@ ScreenPage {
                     BoundField { widget: page.ui.get("txtNewPassword"); placeholderText: "Nueva contraseña"; echoMode: TextInput.Password }
                     BoundField { widget: page.ui.get("txtNewPassword2"); placeholderText: "Repite la contraseña"; echoMode: TextInput.Password }
                     ActionButton { text: "Cambiar contraseña"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.ChangePasswordHandled() }
+                    ActionButton { text: "Cancelar"; flat: true; Layout.fillWidth: true; onClicked: page.controller.CancelChangePassword() }
                 }
             }
             FadePanel {

@@ -254,6 +254,14 @@ void LoginController::CloseForgotPassword() { ui(QStringLiteral("pnlForgotPasswo
 
 void LoginController::CloseChangePassword() { ui(QStringLiteral("pnlChangePassword")).hide(); }
 
+void LoginController::CancelChangePassword()
+{
+    for (const char* input : { "txtPassword", "txtNewPassword", "txtNewPassword2" })
+        ui(QString::fromLatin1(input)).setText(QString());
+    ui(QStringLiteral("pnlChangePassword")).hide();
+    LogoutController::Instance()->LogOutSession();
+}
+
 void LoginController::LoadTest() { LoadScene(QStringLiteral("Test")); }
 
 } // namespace velmora

@@ -40,6 +40,9 @@ public:
     Q_INVOKABLE void CloseForgotPassword();
     // Back to the login form once the new password is set, to log in with it.
     Q_INVOKABLE void CloseChangePassword();
+    // The way out of the forced new password: the temporary login is dropped as a logout drops a
+    // session (nothing of it stays stored), and the login form comes back empty.
+    Q_INVOKABLE void CancelChangePassword();
 
 private:
     // Whether the answer's token is made from these credentials even though the flag reads

@@ -211,9 +211,14 @@ void TokenPropertyController::SetImageProperty(const QImage& picture)
     m_cutterPanel.Close();
 }
 
+bool TokenPropertyController::hasProperty() const
+{
+    return AppDataConfig::Instance()->CurrentProperty.has_value();
+}
+
 void TokenPropertyController::LogOut()
 {
-    if (AppDataConfig::Instance()->CurrentProperty)
+    if (hasProperty())
         OpenScene(QStringLiteral("Dashboard"));
     else
         LogoutController::Instance()->LogOutSession();

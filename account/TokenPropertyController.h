@@ -20,6 +20,9 @@ class TokenPropertyController : public ScreenController {
     Q_PROPERTY(QObject* cutter READ cutterObject CONSTANT)
     Q_PROPERTY(QObject* map READ mapObject CONSTANT)
     Q_PROPERTY(bool hasCamera READ hasCamera CONSTANT)
+    // Whether the user already has a home to go back to: leaving then opens the dashboard, not
+    // the logout.
+    Q_PROPERTY(bool hasProperty READ hasProperty CONSTANT)
 
 public:
     explicit TokenPropertyController(QObject* parent = nullptr);
@@ -52,6 +55,7 @@ private:
     void SetAddressEditable(bool editable);
     void EnterProperty(const NeighborProperty& property);
     bool hasCamera() const;
+    bool hasProperty() const;
     QObject* cutterObject() { return &m_cutter; }
     QObject* mapObject() { return &m_map; }
 

@@ -61,7 +61,7 @@ ScreenPage {
                         ActionButton { text: "Ubicación en el mapa"; Layout.fillWidth: true; onClicked: page.controller.ViewMap() }
                         ActionButton { text: "Registrar propiedad"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.RegisterPropertyHanled() }
                         ActionButton { text: "Tengo un subtoken"; Layout.fillWidth: true; onClicked: page.controller.ViewRegisterSubtoken() }
-                        ActionButton { text: "Cerrar sesión"; flat: true; Layout.alignment: Qt.AlignHCenter; Layout.bottomMargin: 16; onClicked: page.controller.LogOut() }
+                        ActionButton { text: page.controller.hasProperty ? "Volver al inicio" : "Cerrar sesión"; flat: true; Layout.alignment: Qt.AlignHCenter; Layout.bottomMargin: 16; onClicked: page.controller.LogOut() }
                     }
                 }
             }
@@ -89,7 +89,7 @@ ScreenPage {
                 BoundField { widget: page.ui.get("txtSubtoken"); placeholderText: "Subtoken"; inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText }
                 ActionButton { text: "Registrar subtoken"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.RegisterSubtokenHandled() }
                 Item { Layout.fillHeight: true }
-                ActionButton { text: "Cerrar sesión"; flat: true; Layout.alignment: Qt.AlignHCenter; onClicked: page.controller.LogOut() }
+                ActionButton { text: page.controller.hasProperty ? "Volver al inicio" : "Cerrar sesión"; flat: true; Layout.alignment: Qt.AlignHCenter; onClicked: page.controller.LogOut() }
             }
         }
     }

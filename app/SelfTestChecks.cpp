@@ -166,6 +166,15 @@ void runScreenChecks(QQmlApplicationEngine& engine, Navigator& navigator, const 
         menu && menuFaults.isEmpty() && findAccessible(window, QStringLiteral("Cerrar sesión"), QAccessible::MenuItem),
         QStringLiteral("Dashboard-Menu accessibility"),
         menuFaults.isEmpty() ? QStringLiteral("every entry named and drawn") : menuFaults.join(QStringLiteral("; ")));
+    // The subtoken entry opens the token screen on its subtoken form.
+    const bool joined
+        = menu && pressAccessible(window, QStringLiteral("Unirme con un subtoken"), QAccessible::MenuItem);
+    settle(50);
+    const ScreenController* token = navigator.controller();
+    report(joined && navigator.CurrentScene() == QLatin1String("TokenRegister") && token
+            && token->currentSection() == QLatin1String("RegisterSubtoken"),
+        QStringLiteral("Dashboard-PressSubtoken"), QStringLiteral("the subtoken entry opens the subtoken form"));
+    AppDataConfig::Instance()->InternalSection.clear(); // the request lasts the run: the checks go on without it
     // A press through the accessibility interface does what a tap does.
     const auto pressOn = [&](const char* screen, const QString& control, QAccessible::Role role = QAccessible::Button) {
         navigator.OpenNow(QString::fromLatin1(screen));

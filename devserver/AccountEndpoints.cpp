@@ -11,6 +11,7 @@ namespace velmora::devserver {
 void addAccountEndpoints(ApiRegistry& api)
 {
     // user, password -> "Profile" (ProfileUserNeighbor), "LastProperty" (NeighborProperty or "none").
+    // A login with the temporary password of a reset reads "PasswordReset" in the profile's Status.
     api.add(QStringLiteral("LoginUser"), Access::Public, [](ApiRequest& req) {
         const QString email = req.text(QStringLiteral("user"));
         const QString password = req.text(QStringLiteral("password"));
@@ -23,7 +24,14 @@ void addAccountEndpoints(ApiRegistry& api)
         auto s = req.db().session();
         Accounts::recordLogin(s, account->id);
         const MediaStore& media = req.context().media;
-        const auto profile = Accounts::profile(s, account->id, media);
+        auto profile = Accounts::profile(s, account->id, media);
+        if (!profile)
+            throw Refusal::error(QStringLiteral("El usuario no existe"));
+        // Only whoever came in with the temporary password of a reset must choose a new one.
+        if (account->temporaryPassword)
+            profile->Status = QStringLiteral("PasswordReset");
+        else if (profile->Status == QLatin1String("PasswordReset"))
+            profile->Status = Accounts::clearStoredReset(s, account->id);
         const auto property = Accounts::lastProperty(s, account->id, media);
         ResponseAPI reply = Envelope::success(QStringLiteral("Bienvenido"));
         Envelope::addJson(reply, QStringLiteral("Profile"), *profile);

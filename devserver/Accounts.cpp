@@ -180,4 +180,10 @@ void recordLogin(Database::Session& s, qint64 userId)
     s.prepare("UPDATE users SET last_login = ?1 WHERE id = ?2").bindAll(utcNow(), userId).run();
 }
 
+QString clearStoredReset(Database::Session& s, qint64 userId)
+{
+    s.prepare("UPDATE users SET status = 'Active' WHERE id = ?1 AND status = 'PasswordReset'").bind(1, userId).run();
+    return QStringLiteral("Active");
+}
+
 } // namespace velmora::devserver::Accounts

@@ -17,6 +17,8 @@ struct Account {
     qint64 id = 0;
     QString email;
     QString passwordHash;
+    // Set by a sign-in with the temporary password of a reset, not with the account's own.
+    bool temporaryPassword = false;
 };
 
 // Users, their properties and associations, read into the client's records. Pictures come out
@@ -42,6 +44,9 @@ QString storedImageProfile(Database::Session& s, qint64 userId);
 void setImageProfile(Database::Session& s, qint64 userId, const QString& storedName);
 
 void recordLogin(Database::Session& s, qint64 userId);
+// An account that an earlier server marked "PasswordReset" on the reset request itself: its owner
+// came in with his own password, so it is "Active" again. -> the status now stored.
+QString clearStoredReset(Database::Session& s, qint64 userId);
 
 } // namespace Accounts
 

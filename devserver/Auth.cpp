@@ -102,8 +102,13 @@ std::optional<Account> Auth::check(Database& db, const QString& email, const QSt
             return account;
     }
     // The slow part runs outside every lock.
-    if (!PasswordHash::verify(password, account->passwordHash) && !isTemporaryPassword(db, account->id, password))
-        return std::nullopt;
+    if (!PasswordHash::verify(password, account->passwordHash)) {
+        if (!isTemporaryPassword(db, account->id, password))
+            return std::nullopt;
+        // Not remembered: it stops opening the account once spent or expired.
+        account->temporaryPassword = true;
+        return account;
+    }
     if (remember) {
         std::lock_guard guard(m_lock);
         if (m_verified.size() >= kMaxRemembered)

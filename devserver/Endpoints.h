@@ -102,6 +102,9 @@ void registerPushDelivery(httplib::Server& server, Database& db, const Auth& aut
 // The association's web payment page: GET/POST /Association/UserPayment (and its /Login).
 void registerPaymentPage(httplib::Server& server, Database& db, const Auth& auth, const ServerContext& context);
 
+// The support page the client's settings open: GET /Support, plain HTML, no token.
+void registerSupportPage(httplib::Server& server, Database& db);
+
 // The demo documents' PDF files: GET /documents/<name>, no token.
 void registerDocumentFiles(httplib::Server& server);
 // The PDF bytes of a demo document's file name; empty for any other name.

@@ -122,6 +122,7 @@ HttpServer::HttpServer(Database& db, const Auth& auth, const ApiRegistry& api, S
     registerPushDelivery(m_server, m_db, m_auth);
     registerPaymentPage(m_server, m_db, m_auth, m_context);
     registerDocumentFiles(m_server);
+    registerSupportPage(m_server, m_db);
     IdentityProvider::registerRoutes(m_server);
     m_server.Get(R"(/media/(.*))", [this](const httplib::Request& req, httplib::Response& res) { serveMedia(req, res); });
 

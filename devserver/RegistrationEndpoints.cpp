@@ -91,8 +91,8 @@ void addRegistrationEndpoints(ApiRegistry& api)
         return Envelope::success(QStringLiteral("Usuario creado"));
     });
 
-    // email: the account gets a temporary password, beside its own, and must choose a new one at
-    // its next login.
+    // email: the account gets a temporary password beside its own; whoever logs in with the
+    // temporary one must choose a new password, and the owner's own keeps working until then.
     // The answer is the same whether or not the e-mail has an account, so that it tells nobody
     // which addresses are registered.
     api.add(QStringLiteral("ForgotPassword"), Access::Public, [](ApiRequest& req) {
@@ -102,7 +102,6 @@ void addRegistrationEndpoints(ApiRegistry& api)
             const QString password = temporaryPassword();
             Transaction tx(s);
             PasswordResets::issue(s, account->id, PasswordHash::make(password));
-            s.prepare("UPDATE users SET status = 'PasswordReset' WHERE id = ?1").bind(1, account->id).run();
             tx.commit();
             req.logUserId = account->id;
             announceTemporaryPassword(account->email, password);

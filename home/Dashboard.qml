@@ -58,6 +58,9 @@ ScreenPage {
                     Menu {
                         id: optionsMenu
                         objectName: "optionsMenu"
+                        // Wide enough for its longest entry on a 360 px screen, kept inside the window.
+                        width: Math.min(264, page.width - 16)
+                        margins: 8
                         // Who the menu is for: the user's picture and name.
                         RowLayout {
                             spacing: 10
@@ -80,8 +83,8 @@ ScreenPage {
                         MenuEntry { text: "Configuración"; onTriggered: page.controller.LoadScene("Configuration") }
                         MenuEntry { text: "Foto de la galería"; onTriggered: page.controller.GetImageFromGallery() }
                         MenuEntry { text: "Tomar foto"; enabled: page.controller.hasCamera; onTriggered: page.controller.GetImageFromCamera() }
-                        // The token screen has no subtoken form yet: the entry says so.
-                        MenuEntry { text: "Unirme con un subtoken"; comingSoon: true; onTriggered: page.controller.ShowComingSoon() }
+                        // The token screen on its subtoken form: join another home, or go back to register one.
+                        MenuEntry { text: "Unirme con un subtoken"; onTriggered: page.controller.RegisterSubtoken() }
                         MenuEntry { text: "Cerrar sesión"; onTriggered: page.controller.LogOut() }
                     }
                 }

@@ -7,8 +7,6 @@
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
-#include "state/Logging.h"
-#include "state/Settings.h"
 #include "time/Clock.h"
 #include "ui/SceneHost.h"
 #include "ui/UtilsCommon.h"
@@ -31,19 +29,6 @@ AppDataConfig& config() { return *AppDataConfig::Instance(); }
 
 QString fullName(const std::optional<ProfileUserNeighbor>& user) { return user ? user->FullName() : QString(); }
 
-// A code's date as the server meant it: a date without zone is read as UTC.
-QDateTime asUtc(QDateTime date)
-{
-    if (date.timeSpec() == Qt::LocalTime)
-        date.setTimeSpec(Qt::UTC);
-    return date.toUTC();
-}
-
-QString minutesAndSeconds(int seconds)
-{
-    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 QString RolesText(const QStringList& roles)
@@ -56,9 +41,19 @@ QString RolesText(const QStringList& roles)
 }
 
 DashboardController::DashboardController(QObject* parent)
-    : ScreenController(parent), secondsCodeProfile(Settings::current().profileCodeSeconds), m_properties(this),
-      m_menu(this), m_qr(this), m_cutter(this),
-      m_cutterPanel(*this, m_cutter, QStringLiteral("pnlUserCUtter"))
+    : ScreenController(parent)
+    , m_properties(this)
+    , m_menu(this)
+    , m_qr(this)
+    , m_cutter(this)
+    , m_cutterPanel(*this, m_cutter, QStringLiteral("pnlUserCUtter"))
+    , m_profileCode(*this,
+          { QStringLiteral("codeProfile"), QStringLiteral("remaingTimeCodeProfile"),
+              QStringLiteral("AccessCodeProfile") },
+          [this](const QString& code) {
+              typeEncodeQR = 0;
+              m_qr.Encode(code);
+          })
 {
     DefineSection(QStringLiteral("Main"), {});
     DefineSection(QStringLiteral("AccessCodeProfile"), {QStringLiteral("pnlAccessCodeProfile")});
@@ -296,95 +291,15 @@ void DashboardController::UploadImageUser(const QImage& picture)
 
 void DashboardController::ViewAccessCodeProfileHandler()
 {
-    const auto& user = config().CurrentProfileUser;
-    if (user && !user->AccessCode.isEmpty())
-        ShowCode(user->AccessCode, user->AccessCodeDate);
-    else
-        RequestCode();
+    m_profileCode.View();
     SetPanel(QStringLiteral("AccessCodeProfile"));
-}
-
-void DashboardController::ShowCode(const QString& code, const QDateTime& date, bool fresh)
-{
-    const QDateTime issued = asUtc(date);
-    const QDateTime now = Clock::nowUtc();
-    qCInfo(lcApp).noquote() << QStringLiteral("dateCode: ") + json::formatDateTime(date) + QStringLiteral(" now: ")
-                                   + json::formatDateTime(now);
-    StopCountDown();
-    if (!date.isValid() || now >= issued.addSecs(secondsCodeProfile)) {
-        timeCodeProfile = 0;
-        // A code the server has just issued that already reads as expired (clocks apart) is not
-        // asked for again, or the screen would ask without end.
-        if (fresh)
-            qCWarning(lcApp) << "The new access code is already expired; check the device's clock";
-        else
-            RequestCode();
-        return;
-    }
-    typeEncodeQR = 0;
-    m_qr.Encode(code);
-    ui(QStringLiteral("codeProfile")).setText(code);
-    const int remaining = secondsCodeProfile - int(issued.secsTo(now));
-    qCInfo(lcApp).noquote() << QStringLiteral("timeEnabled: %1").arg(remaining);
-    timeCodeProfile = 0;
-    if (remaining > 0) {
-        timeCodeProfile = remaining;
-        CountDown(m_countdownRun);
-    }
-}
-
-void DashboardController::CountDown(quint64 run)
-{
-    if (run != m_countdownRun)
-        return; // stopped, or replaced by a newer code
-    ui(QStringLiteral("remaingTimeCodeProfile")).setText(minutesAndSeconds(timeCodeProfile));
-    Clock::singleShot(this, 1000, [this, run] {
-        if (run != m_countdownRun)
-            return;
-        --timeCodeProfile;
-        if (timeCodeProfile > 0) {
-            CountDown(run);
-            return;
-        }
-        if (currentSection() == QLatin1String("AccessCodeProfile") && timeCodeProfile == 0)
-            RequestCode();
-    });
-}
-
-void DashboardController::RequestCode()
-{
-    ShowLoader(QStringLiteral("Generando código de acceso"));
-    const AppDataConfig& state = config();
-    Form form;
-    form.AddField(QStringLiteral("idUser"), state.UserId());
-    form.AddField(QStringLiteral("PropertyId"), QString::number(state.PropertyId()));
-    ServerConnect::Instance()->Post(QStringLiteral("GetAccessCodeProfile"), form, this, [this](const RequestResult& result) {
-        const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Código de acceso"))(result);
-        if (!envelope)
-            return;
-        const auto code = envelope->EntryAt(0);
-        if (!code)
-            return;
-        AppDataConfig& state = config();
-        if (state.CurrentProfileUser)
-            state.CurrentProfileUser->AccessCode = *code;
-        const QString profileJson = envelope->EntryAt(1).value_or(QString());
-        if (profileJson.isEmpty())
-            return;
-        auto profile = decodePayload<ProfileUserNeighbor>(profileJson, QStringLiteral("profile"));
-        if (!profile)
-            return;
-        EncryptedPreferences::Write(QStringLiteral("UserProfile"), profileJson);
-        state.CurrentProfileUser = *profile;
-        ShowCode(*code, profile->AccessCodeDate, true);
-    });
 }
 
 void DashboardController::Return()
 {
     if (currentSection() != QLatin1String("AccessCodeProfile"))
         return;
-    StopCountDown();
+    m_profileCode.Stop();
     SetPanel(QStringLiteral("Main"));
 }
 

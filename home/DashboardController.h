@@ -2,6 +2,7 @@
 
 #include "images/CutterPanel.h"
 #include "images/ImageCutter.h"
+#include "qr/ProfileCode.h"
 #include "qr/QRProController.h"
 #include "records/Neighbor.h"
 #include "ui/ListModel.h"
@@ -27,9 +28,7 @@ class DashboardController : public ScreenController {
 public:
     explicit DashboardController(QObject* parent = nullptr);
 
-    int timePreloader = 3;       // seconds the association splash stays
-    int secondsCodeProfile;      // validity of a profile access code, from the settings
-    int timeCodeProfile = 0;     // seconds left on the shown code
+    int timePreloader = 3; // seconds the association splash stays
     int typeEncodeQR = -1;       // the QR the screen waits for: 0 the profile code
     QColor subtokenColor = QColor(0x8a, 0x6d, 0x3b);
 
@@ -52,15 +51,13 @@ public:
     ListModel& properties() { return m_properties; }
     QRProController& qrProController() { return m_qr; }
     ImageCutter& imageUserCutter() { return m_cutter; }
+    // The code's validity (secondsCodeProfile) and the seconds left on it (timeCodeProfile).
+    ProfileCode& profileCode() { return m_profileCode; }
 
 private:
     void OpenForStanding();
     void ShowSplash(const AssociationNeighbor& association);
     void ShowIdentity();
-    void ShowCode(const QString& code, const QDateTime& date, bool fresh = false);
-    void RequestCode();
-    void CountDown(quint64 run);
-    void StopCountDown() { ++m_countdownRun; }
     void ShowProperties(const RequestResult& result);
 
     QObject* propertiesObject() { return &m_properties; }
@@ -73,7 +70,7 @@ private:
     QRProController m_qr;
     ImageCutter m_cutter;
     CutterPanel m_cutterPanel;
-    quint64 m_countdownRun = 0;
+    ProfileCode m_profileCode;
 };
 
 // "Roles: " and each role followed by ",", without the last character.

@@ -87,11 +87,11 @@ void TagsController::SetListTags(const QList<TagPropertyMobile>& list)
     for (TagPropertyMobile tag : list) {
         if (!upToDate)
             tag.Status = QStringLiteral("Disabled"); // in memory only: shown as off
-        FillTag(m_tags.append(tag), tag);
+        FillTag(m_tags.append(tag), tag, upToDate);
     }
 }
 
-void TagsController::FillTag(ViewState& item, const TagPropertyMobile& tag) const
+void TagsController::FillTag(ViewState& item, const TagPropertyMobile& tag, bool switchable) const
 {
     const bool on = tag.Status == kActive;
     const bool working = on && tag.PropertyStatus == QLatin1String("Enabled");
@@ -106,7 +106,8 @@ void TagsController::FillTag(ViewState& item, const TagPropertyMobile& tag) cons
 
     Widget& active = item(QStringLiteral("btnActive"));
     active.setChecked(on);
-    active.setEnabled(on);
+    // The resident switches a tag on or off; only a debt keeps the switch out of reach.
+    active.setEnabled(switchable);
     // On: green while the association lets the property's tags work, its warning colour otherwise.
     active.setColor(!on ? colorStandby : tag.PropertyStatus == QLatin1String("Enabled") ? colorActive : colorDisabled);
 

@@ -12,8 +12,9 @@ struct RequestResult;
 
 // The access tags of the selected property's vehicles: each with its vehicle and state, the
 // resident's switch and the switch of its notifications. Both switches toggle on the server,
-// so the screen sends only which tag. A property that is not up to date with its payments
-// shows every tag off, and a tag that is off cannot be switched from the list.
+// so the screen sends only which tag: a tag that is off is switched on again as one that is on
+// is switched off. A property that is not up to date with its payments shows every tag off, and
+// those cannot be switched from the list.
 class TagsController : public ScreenController {
     Q_OBJECT
     Q_PROPERTY(QObject* tags READ tagsObject CONSTANT)
@@ -43,7 +44,7 @@ public:
     ListModel& tags() { return m_tags; }
 
 private:
-    void FillTag(ViewState& item, const TagPropertyMobile& tag) const;
+    void FillTag(ViewState& item, const TagPropertyMobile& tag, bool switchable) const;
     void SendSwitch(const QString& endpoint, const TagPropertyMobile& tag, const QString& confirmation);
     void ShowTags(const RequestResult& result, const QString& confirmation);
     QObject* tagsObject() { return &m_tags; }

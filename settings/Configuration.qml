@@ -168,6 +168,12 @@ ScreenPage {
                 color: Theme.primary
                 Layout.alignment: Qt.AlignHCenter
             }
+            Label {
+                visible: page.ui.get("lblProfileCodeTime").text !== ""
+                text: "Válido por " + page.ui.get("lblProfileCodeTime").text
+                color: Theme.muted
+                Layout.alignment: Qt.AlignHCenter
+            }
             Label { text: "Muestra este código en la caseta de vigilancia."; color: Theme.muted; wrapMode: Text.Wrap; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter }
             Item { Layout.fillHeight: true }
             ActionButton { text: "Cerrar"; Layout.fillWidth: true; onClicked: page.controller.Return() }

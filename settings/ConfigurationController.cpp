@@ -5,7 +5,6 @@
 #include "net/Completion.h"
 #include "sharing/ExternalAddress.h"
 #include "state/AppDataConfig.h"
-#include "state/EncryptedPreferences.h"
 #include "state/Settings.h"
 #include "ui/UtilsCommon.h"
 
@@ -55,7 +54,14 @@ ConfigurationController::ConfigurationController(QObject* parent)
     , m_qr(this)
     , m_cutter(this)
     , m_cutterPanel(*this, m_cutter, QStringLiteral("pnlUserCutter"))
+    , m_profileCode(*this,
+          { QStringLiteral("lblProfileCode"), QStringLiteral("lblProfileCodeTime"), QStringLiteral("ProfileQR") },
+          [this](const QString& code) {
+              typeEncodeQR = 0;
+              m_qr.Encode(code);
+          })
 {
+    m_profileCode.showsUndatedCode = true;
     DefineSection(QStringLiteral("Configuration"), {});
     for (const auto& [section, panel] : kSections)
         DefineSection(QString::fromLatin1(section), { QString::fromLatin1(panel) });
@@ -81,6 +87,8 @@ void ConfigurationController::Start()
 void ConfigurationController::SetPanel(const QString& name)
 {
     ScreenController::SetPanel(name);
+    if (name != QLatin1String("ProfileQR"))
+        m_profileCode.Stop();
     if (name == QLatin1String("Configuration"))
         ClearFormPictures();
 }
@@ -186,43 +194,8 @@ void ConfigurationController::UploadImageUser(const QImage& picture)
 
 void ConfigurationController::ViewProfileCode()
 {
-    const auto& user = config().CurrentProfileUser;
-    if (user && !user->AccessCode.isEmpty())
-        ShowProfileCode(user->AccessCode);
-    else
-        RequestProfileCode();
+    m_profileCode.View();
     SetPanel(QStringLiteral("ProfileQR"));
-}
-
-void ConfigurationController::RequestProfileCode()
-{
-    ShowLoader(QStringLiteral("Generando código de acceso"));
-    const AppDataConfig& state = config();
-    Form form;
-    form.AddField(QStringLiteral("idUser"), state.UserId());
-    form.AddField(QStringLiteral("PropertyId"), QString::number(state.PropertyId()));
-    ServerConnect::Instance()->Post(
-        QStringLiteral("GetAccessCodeProfile"), form, this, [this](const RequestResult& result) {
-            const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Código de acceso"))(result);
-            if (!envelope)
-                return;
-            const auto code = envelope->EntryAt(0);
-            if (!code)
-                return;
-            if (config().CurrentProfileUser)
-                config().CurrentProfileUser->AccessCode = *code;
-            const QString profileJson = envelope->EntryAt(1).value_or(QString());
-            if (!profileJson.isEmpty())
-                EncryptedPreferences::Write(QStringLiteral("UserProfile"), profileJson);
-            ShowProfileCode(*code);
-        });
-}
-
-void ConfigurationController::ShowProfileCode(const QString& code)
-{
-    typeEncodeQR = 0;
-    m_qr.Encode(code);
-    ui(QStringLiteral("lblProfileCode")).setText(code);
 }
 
 void ConfigurationController::OnQrFinished(const QImage& picture)

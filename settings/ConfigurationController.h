@@ -2,6 +2,7 @@
 
 #include "images/CutterPanel.h"
 #include "images/ImageCutter.h"
+#include "qr/ProfileCode.h"
 #include "qr/QRProController.h"
 #include "records/Neighbor.h"
 #include "ui/ListModel.h"
@@ -119,12 +120,14 @@ public:
     {
         return m_cutter;
     }
+    ProfileCode& profileCode()
+    {
+        return m_profileCode;
+    }
 
 private:
     void FillProfileSummary();
     void ShowProfilePicture();
-    void ShowProfileCode(const QString& code);
-    void RequestProfileCode();
     void OnQrFinished(const QImage& picture);
     void ClearFormPictures();
     QString input(const QString& name);
@@ -154,6 +157,7 @@ private:
     QRProController m_qr;
     ImageCutter m_cutter;
     CutterPanel m_cutterPanel;
+    ProfileCode m_profileCode;
 };
 
 } // namespace velmora

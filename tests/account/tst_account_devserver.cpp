@@ -1,7 +1,8 @@
 // Whole account journeys against the real stand-in server, screen by screen as a newcomer goes
 // through them: register, log in, register a property with the association's token and land on
 // its dashboard; forget the password, log in with the temporary one, set a new one and log in
-// with it; join a neighbour's home with a subtoken and see only the areas it opened.
+// with it; join a neighbour's home with a subtoken and see only the areas it opened; from a home
+// already had, join another or register a second one.
 
 #include "DevServer.h"
 #include "PushServiceDouble.h"
@@ -149,6 +150,45 @@ private slots:
         QCOMPARE(EncryptedPreferences::Read(QStringLiteral("Logged")), QStringLiteral("True"));
     }
 
+    // Someone who knows the e-mail asks for a reset: the owner logging in with his own password is
+    // not asked for a new one; whoever logs in with the temporary one is, and may leave instead.
+    void onlyTheTemporaryPasswordAsksForANewOne()
+    {
+        const QString email = QStringLiteral("duena@velmora.test");
+        registerAccount(QStringLiteral("Sofía"), email, QStringLiteral("propia12"));
+        test::RecordingSceneHost host(QStringLiteral("Login"));
+        auto login = std::make_unique<LoginController>();
+        login->ShowForgotPassword();
+        login->ui(QStringLiteral("txtEmailForgot")).setText(email);
+        login->ForgotPasswordHandled();
+        WAIT_VERIFY(login->ui(QStringLiteral("successForgot")).shown());
+        const QRegularExpression line(QStringLiteral("temporary password for duena@velmora\\.test: (\\S+)"));
+        QRegularExpressionMatch match;
+        QVERIFY(test::waitUntil([&] { return (match = line.match(server->console())).hasMatch(); }));
+
+        logIn(*login, email, QStringLiteral("propia12"));
+        WAIT_COMPARE(host.opened, QStringList { QStringLiteral("TokenRegister") });
+        QVERIFY(!login->ui(QStringLiteral("pnlChangePassword")).shown());
+        QCOMPARE(EncryptedPreferences::Read(QStringLiteral("Logged")), QStringLiteral("True"));
+
+        test::freshRun();
+        AppDataConfig::Instance()->UrlServer = server->apiUrl();
+        test::RecordingSceneHost again(QStringLiteral("Login"));
+        login = std::make_unique<LoginController>();
+        logIn(*login, email, match.captured(1));
+        WAIT_VERIFY(login->ui(QStringLiteral("pnlChangePassword")).shown());
+        login->CancelChangePassword();
+        QCOMPARE(again.opened, QStringList { QStringLiteral("Login") });
+        QCOMPARE(EncryptedPreferences::Read(QStringLiteral("Logged")), QStringLiteral("False"));
+
+        // Left that way, the own password still opens the account, with no change asked.
+        login = std::make_unique<LoginController>();
+        logIn(*login, email, QStringLiteral("propia12"));
+        WAIT_COMPARE(again.opened.last(), QStringLiteral("TokenRegister"));
+        QVERIFY(!login->ui(QStringLiteral("pnlChangePassword")).shown());
+        QCOMPARE(AppDataConfig::Instance()->CurrentProfileUser->Status, QStringLiteral("Active"));
+    }
+
     void aSecondPersonJoinsWithASubtokenAndSeesOnlyTheOpenedAreas()
     {
         const QString email = QStringLiteral("elena.hermana@velmora.test");
@@ -176,6 +216,69 @@ private slots:
         QVERIFY(dashboard.ui(QStringLiteral("btnVoting")).enabled());
         QVERIFY(!dashboard.ui(QStringLiteral("btnFinances")).enabled());
         QVERIFY(!dashboard.ui(QStringLiteral("btnBooking")).enabled());
+    }
+
+    // From the dashboard's menu a person who has a home joins a neighbour's with a subtoken, then
+    // goes back from the subtoken form to register a home of his own with the association's token.
+    void aPersonWithAHomeJoinsAnotherAndRegistersASecond()
+    {
+        test::RecordingSceneHost host(QStringLiteral("Login"));
+        {
+            LoginController login;
+            logIn(login, QStringLiteral("tesorero@velmora.test"), test::demoPassword());
+            WAIT_COMPARE(host.opened, QStringList { QStringLiteral("Dashboard") });
+        }
+        QCOMPARE(AppDataConfig::Instance()->CurrentProperty->Name, QStringLiteral("Casa Nogal"));
+        const auto throughTheMenu = [&] {
+            DashboardController dashboard;
+            dashboard.Start();
+            dashboard.RegisterSubtoken();
+            QCOMPARE(host.opened.last(), QStringLiteral("TokenRegister"));
+        };
+
+        throughTheMenu();
+        {
+            TokenPropertyController screen;
+            QVERIFY(screen.property("hasProperty").toBool());
+            screen.Start();
+            QCOMPARE(screen.currentSection(), QStringLiteral("RegisterSubtoken"));
+            screen.ui(QStringLiteral("txtSubtoken")).setText(QStringLiteral("RNT8-H3KD"));
+            screen.RegisterSubtokenHandled();
+            WAIT_COMPARE(host.opened.last(), QStringLiteral("Dashboard"));
+            QVERIFY2(!screen.alert().shown(), qPrintable(screen.alert().contentText()));
+        }
+        QCOMPARE(AppDataConfig::Instance()->CurrentProperty->Name, QStringLiteral("Casa Olivo"));
+        QVERIFY(!AppDataConfig::Instance()->CurrentProperty->IsOwner);
+
+        throughTheMenu();
+        {
+            TokenPropertyController screen;
+            screen.Start();
+            screen.Return(); // from the subtoken form to the token form
+            QCOMPARE(screen.currentSection(), QStringLiteral("Main"));
+            const std::pair<const char*, const char*> fields[]
+                = { { "txtToken", "LPALMAS02" }, { "txtAlias", "Casa Tabachín" }, { "txtStreet", "Calle Tabachín" },
+                      { "txtNumExt", "12" }, { "txtZipCode", "45110" } };
+            for (const auto& [field, value] : fields)
+                screen.ui(QString::fromLatin1(field)).setText(QString::fromUtf8(value));
+            screen.RegisterPropertyHanled();
+            WAIT_COMPARE(host.opened.last(), QStringLiteral("Dashboard"));
+            QVERIFY2(!screen.alert().shown(), qPrintable(screen.alert().contentText()));
+        }
+        QCOMPARE(AppDataConfig::Instance()->CurrentProperty->Name, QStringLiteral("Casa Tabachín"));
+        QVERIFY(AppDataConfig::Instance()->CurrentProperty->IsOwner);
+
+        // The dashboard's list of homes has all three.
+        DashboardController dashboard;
+        dashboard.Start();
+        dashboard.ShowPropertyInfo();
+        WAIT_COMPARE(dashboard.properties().count(), 3);
+        QStringList names;
+        for (int row = 0; row < dashboard.properties().count(); ++row)
+            names << dashboard.properties().item(row)(QStringLiteral("Property")).text();
+        names.sort();
+        QCOMPARE(names, (QStringList { "Casa Nogal", "Casa Olivo", "Casa Tabachín" }));
+        AppDataConfig::Instance()->InternalSection.clear();
     }
 
     void theProfileIsSavedAndANewEmailAwaitsConfirmation()

@@ -273,6 +273,47 @@ private slots:
         QVERIFY(push.initialised.isEmpty());
     }
 
+    // The forced new password has a way out: a logout that keeps nothing of the temporary login,
+    // after which the own password logs in as usual.
+    void theForcedNewPasswordCanBeLeftForALogout()
+    {
+        server->replyTo(
+            "LoginUser", 200, loginAnswer(propertyJson(5, QStringLiteral("Casa 12")), QStringLiteral("PasswordReset")));
+        server->replyTo("UnlinkUser", 200, envelope(QStringLiteral("Success")));
+        auto login = std::make_unique<LoginController>();
+        login->ui(QStringLiteral("txtName")).setText(QStringLiteral("residente@velmora.test"));
+        login->ui(QStringLiteral("txtPassword")).setText(QStringLiteral("temporal1"));
+        login->LoginUserHandled();
+        WAIT_VERIFY(login->ui(QStringLiteral("pnlChangePassword")).shown());
+        login->ui(QStringLiteral("txtNewPassword")).setText(QStringLiteral("nueva12"));
+
+        login->CancelChangePassword();
+        QVERIFY(!login->ui(QStringLiteral("pnlChangePassword")).shown());
+        for (const char* input : { "txtPassword", "txtNewPassword", "txtNewPassword2" })
+            QVERIFY2(login->ui(QString::fromLatin1(input)).text().isEmpty(), input);
+        QCOMPARE(host->opened, QStringList { QStringLiteral("Login") });
+        QVERIFY(!AppDataConfig::Instance()->CurrentProfileUser);
+        for (const char* key : { "Nickname", "Password", "UserProfile" })
+            QVERIFY2(pref(key).isEmpty(), key);
+        QCOMPARE(pref("Logged"), QStringLiteral("False"));
+        QCOMPARE(pref("SecureToken"), QStringLiteral("False")); // the next login makes its own token
+        QVERIFY(server->waitForRequests(2));
+        QCOMPARE(server->requests().at(1).endpoint(), QByteArray("UnlinkUser"));
+        QTest::qWait(30);
+        for (const auto& request : server->requests())
+            QVERIFY(request.endpoint() != "ChangePassword");
+        QVERIFY(push.initialised.isEmpty());
+
+        server->replyTo("LoginUser", 200, loginAnswer(propertyJson(5, QStringLiteral("Casa 12"))));
+        login = std::make_unique<LoginController>();
+        login->ui(QStringLiteral("txtName")).setText(QStringLiteral("residente@velmora.test"));
+        login->ui(QStringLiteral("txtPassword")).setText(QStringLiteral("velmora1"));
+        login->LoginUserHandled();
+        WAIT_COMPARE(host->opened.last(), QStringLiteral("Dashboard"));
+        QCOMPARE(PreferenceCipher::Decrypt(SecureToken::getToken(), AppDataConfig::Instance()->PrefsKey),
+            SecureToken::ToBase64(QStringLiteral("residente@velmora.test:velmora1")));
+    }
+
     void noPropertyLandsOnTokenRegister_data()
     {
         QTest::addColumn<QString>("lastProperty");

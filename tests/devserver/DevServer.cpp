@@ -9,6 +9,8 @@
 #include "state/SecureToken.h"
 #include "state/Settings.h"
 
+#include <sqlite3.h>
+
 #include <QBuffer>
 #include <QDate>
 #include <QImage>
@@ -355,6 +357,26 @@ std::optional<ResponseAPI> postAs(const DevServer& server, const QString& demoUs
     for (const auto& [name, value] : fields)
         form.AddField(name, value);
     return postAs(server, demoUser, endpoint, form);
+}
+
+bool executeSql(const QString& dbPath, const char* sql, const QStringList& parameters)
+{
+    sqlite3* db = nullptr;
+    bool done = false;
+    if (sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+            for (int i = 0; i < parameters.size(); ++i) {
+                const QByteArray bytes = parameters.at(i).toUtf8();
+                sqlite3_bind_text(st, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            }
+            done = sqlite3_step(st) == SQLITE_DONE;
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return done;
 }
 
 } // namespace velmora::test

@@ -128,6 +128,10 @@ QString guestsJson(const QStringList& names);
 // Empty when none leaves.
 QStringList personalDataIn(const ResponseAPI& answer);
 
+// Runs one SQL statement on a server's database file while the server runs (a test's own change
+// of the demo data), with the texts bound as ?1, ?2...; whether it ran to its end.
+bool executeSql(const QString& dbPath, const char* sql, const QStringList& parameters = {});
+
 // Checks that an answer arrived with this envelope type and message (a test failure if not).
 void verifyEnvelope(const std::optional<ResponseAPI>& answer, const QString& type, const QString& message);
 

@@ -9,6 +9,7 @@
 #include "records/Neighbor.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -73,6 +74,26 @@ class TestDevServerRegistration : public QObject {
     {
         return postAs(*server, QString(), QStringLiteral("LoginUser"),
             Fields { { QStringLiteral("user"), user }, { QStringLiteral("password"), password } });
+    }
+    // The profile's Status in the answer to a login with these credentials.
+    QString statusAtLogin(const QString& user, const QString& password)
+    {
+        const auto answer = login(user, password);
+        if (!answer || !answer->IsSuccess())
+            return QStringLiteral("<refused>");
+        const auto profile = answer->Decode<ProfileUserNeighbor>(QStringLiteral("Profile"));
+        return profile ? profile->Status : QStringLiteral("<no profile>");
+    }
+    QString temporaryPasswordFor(const QString& email)
+    {
+        verifyEnvelope(
+            postAs(*server, QString(), QStringLiteral("ForgotPassword"), Fields { { QStringLiteral("email"), email } }),
+            kSuccess, QStringLiteral("Si el correo está registrado, recibirás una contraseña temporal"));
+        const QRegularExpression line(
+            QStringLiteral("temporary password for %1: (\\S+)").arg(QRegularExpression::escape(email)));
+        QRegularExpressionMatch match;
+        waitUntil([&] { return (match = line.match(server->console())).hasMatch(); });
+        return match.captured(1);
     }
     int userId(const QString& email)
     {
@@ -170,14 +191,15 @@ private slots:
         QVERIFY(!server->log().contains(temporary));
         QVERIFY(!server->console().contains(QStringLiteral("nadie@velmora.test")));
 
-        // Whoever asked, the owner's own password still opens the account (to the forced change).
-        const auto own = login(email, QStringLiteral("primera1"));
-        QVERIFY(own && own->IsSuccess());
-        QCOMPARE(own->Decode<ProfileUserNeighbor>(QStringLiteral("Profile"))->Status, QStringLiteral("PasswordReset"));
-        const auto reset = login(email, temporary);
-        QVERIFY(reset && reset->IsSuccess());
+        // Whoever asked, the owner's own password still opens the account, and its owner is not
+        // asked for a new one; only a login with the temporary password is, and that login takes
+        // nothing from the own password until the new one is set.
+        QCOMPARE(statusAtLogin(email, QStringLiteral("primera1")), QStringLiteral("Active"));
+        QCOMPARE(statusAtLogin(email, temporary), QStringLiteral("PasswordReset"));
+        QCOMPARE(statusAtLogin(email, QStringLiteral("primera1")), QStringLiteral("Active"));
+        QCOMPARE(statusAtLogin(email, temporary), QStringLiteral("PasswordReset"));
         QCOMPARE(
-            reset->Decode<ProfileUserNeighbor>(QStringLiteral("Profile"))->Status, QStringLiteral("PasswordReset"));
+            firstText(server->dbPath(), "SELECT status FROM users WHERE email = ?1", email), QStringLiteral("Active"));
 
         const QString id = QString::number(userId(email));
         verifyEnvelope(
@@ -194,6 +216,34 @@ private slots:
         const auto again = login(email, QStringLiteral("segunda2"));
         QVERIFY(again && again->IsSuccess());
         QCOMPARE(again->Decode<ProfileUserNeighbor>(QStringLiteral("Profile"))->Status, QStringLiteral("Active"));
+    }
+
+    // A day after the request the temporary password no longer opens the account, on the day
+    // the server reads as today; the own password still does.
+    void aTemporaryPasswordLapsesAfterADay()
+    {
+        const QString email = QStringLiteral("caduca@velmora.test");
+        registerAccount(email, QStringLiteral("primera1"));
+        const QString temporary = temporaryPasswordFor(email);
+        QVERIFY(!temporary.isEmpty());
+        QCOMPARE(statusAtLogin(email, temporary), QStringLiteral("PasswordReset"));
+        const auto restart = qScopeGuard([&] { QVERIFY(server->start()); });
+        const QString later = QDate::currentDate().addDays(2).toString(Qt::ISODate);
+        QVERIFY(server->start({ QStringLiteral("--today"), later }));
+        QCOMPARE(statusAtLogin(email, temporary), QStringLiteral("<refused>"));
+        QCOMPARE(statusAtLogin(email, QStringLiteral("primera1")), QStringLiteral("Active"));
+    }
+
+    // An account an earlier server marked for a reset on the request itself reads "Active" again
+    // once its owner logs in with his own password.
+    void aResetMarkOfAnEarlierServerIsClearedByTheOwnPassword()
+    {
+        const QString email = QStringLiteral("marcada@velmora.test");
+        registerAccount(email, QStringLiteral("primera1"));
+        QVERIFY(executeSql(server->dbPath(), "UPDATE users SET status = 'PasswordReset' WHERE email = ?1", { email }));
+        QCOMPARE(statusAtLogin(email, QStringLiteral("primera1")), QStringLiteral("Active"));
+        QCOMPARE(
+            firstText(server->dbPath(), "SELECT status FROM users WHERE email = ?1", email), QStringLiteral("Active"));
     }
 
     void aPasswordIsChangedOnlyByItsOwnToken()

@@ -445,7 +445,7 @@ private slots:
                         envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Code"), QStringLiteral("P4W9RT")},
                                                                   {QStringLiteral("Profile"), QString::fromUtf8(json::toJson(renewed))}}));
         auto screen = open();
-        screen->secondsCodeProfile = 300;
+        screen->profileCode().secondsCodeProfile = 300;
         screen->ViewAccessCodeProfileHandler();
         QCOMPARE(screen->currentSection(), QStringLiteral("AccessCodeProfile"));
         QVERIFY(screen->ui(QStringLiteral("pnlAccessCodeProfile")).shown());
@@ -469,7 +469,7 @@ private slots:
         AppDataConfig::Instance()->CurrentProfileUser->AccessCode = QStringLiteral("K7M2QX");
         AppDataConfig::Instance()->CurrentProfileUser->AccessCodeDate = kNow.addSecs(-298);
         auto screen = open();
-        screen->secondsCodeProfile = 300;
+        screen->profileCode().secondsCodeProfile = 300;
         screen->ViewAccessCodeProfileHandler();
         QCOMPARE(screen->ui(QStringLiteral("remaingTimeCodeProfile")).text(), QStringLiteral("00:02"));
         screen->Return();
@@ -489,7 +489,7 @@ private slots:
         AppDataConfig::Instance()->CurrentProfileUser->AccessCodeDate = kNow.addSecs(-301);
         server->replyTo("GetAccessCodeProfile", 200, envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Code"), QStringLiteral("NEW222")}}));
         auto screen = open();
-        screen->secondsCodeProfile = 300;
+        screen->profileCode().secondsCodeProfile = 300;
         screen->ViewAccessCodeProfileHandler();
         QVERIFY(!screen->ui(QStringLiteral("qrProfile")).hasPicture());
         QVERIFY(screen->loader().shown());

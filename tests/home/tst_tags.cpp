@@ -145,13 +145,13 @@ private slots:
         QTest::newRow("switched off by the resident")
             << "Pay"
             << "Inactive"
-            << "Enabled" << true << "" << QStringList { "Desactivado", "Deshabilitado", "Sin actividad" } << false
+            << "Enabled" << true << "" << QStringList { "Desactivado", "Deshabilitado", "Sin actividad" } << true
             << "standby"
             << "active";
         QTest::newRow("off on both sides")
             << "Pay"
             << "Inactive"
-            << "Disabled" << false << "" << QStringList { "Desactivado", "Deshabilitado", "Sin actividad" } << false
+            << "Disabled" << false << "" << QStringList { "Desactivado", "Deshabilitado", "Sin actividad" } << true
             << "standby"
             << "standby";
         QTest::newRow("in arrears") << "Debtor"
@@ -269,7 +269,8 @@ private slots:
         QVERIFY(sent.header("Authorization").startsWith("Basic "));
         ViewState& switched = screen->tags().item(1);
         QCOMPARE(switched(QStringLiteral("AdminStatus")).text(), QStringLiteral("Deshabilitado"));
-        QVERIFY(!switched(QStringLiteral("btnActive")).enabled());
+        QVERIFY(!switched(QStringLiteral("btnActive")).checked());
+        QVERIFY(switched(QStringLiteral("btnActive")).enabled()); // and it can be switched on again
         QCOMPARE(colourName(*screen, switched(QStringLiteral("btnNotifications")).color()), QStringLiteral("standby"));
         QVERIFY(screen->alert().shown());
         QCOMPARE(screen->alert().titleText(), kTitle);
@@ -277,14 +278,46 @@ private slots:
         QCOMPARE(screen->alert().Type, 1);
     }
 
-    void aTagThatIsOffIsNotSwitchedFromTheList_data()
+    void aTagSwitchedOffIsSwitchedOnAgain_data()
+    {
+        QTest::addColumn<QString>("propertyStatus");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("the association lets it work")
+            << QStringLiteral("Enabled") << QStringLiteral("Activo") << QStringLiteral("active");
+        QTest::newRow("the association keeps it off")
+            << QStringLiteral("Disabled") << QStringLiteral("Desactivado") << QStringLiteral("disabled");
+    }
+    void aTagSwitchedOffIsSwitchedOnAgain()
+    {
+        QFETCH(QString, propertyStatus);
+        QFETCH(QString, status);
+        QFETCH(QString, colour);
+        logIn(QStringLiteral("Pay"));
+        auto screen = open({ aTag(4, QStringLiteral("Inactive"), propertyStatus) });
+        QVERIFY(screen->tags().item(0)(QStringLiteral("btnActive")).enabled());
+        server->replyTo("EnableTagProperty", 200, tagsAnswer({ aTag(4, QStringLiteral("Active"), propertyStatus) }));
+        screen->EnableTagAt(0);
+        WAIT_VERIFY(server->requests().size() == 2 && !screen->loader().shown());
+        QCOMPARE(server->requests().at(1).endpoint(), QByteArray("EnableTagProperty"));
+        QCOMPARE(server->requests().at(1).field(QStringLiteral("TagId")), QStringLiteral("4"));
+        ViewState& item = screen->tags().item(0);
+        QCOMPARE(item(QStringLiteral("AdminStatus")).text(), QStringLiteral("Habilitado"));
+        QCOMPARE(item(QStringLiteral("Status")).text(), status);
+        QVERIFY(item(QStringLiteral("btnActive")).checked());
+        QCOMPARE(colourName(*screen, item(QStringLiteral("btnActive")).color()), colour);
+        QCOMPARE(screen->alert().contentText(), QStringLiteral("Estado actualizado correctamente"));
+    }
+
+    void aTagKeptOffByADebtIsNotSwitchedFromTheList_data()
     {
         QTest::addColumn<QString>("financialStatus");
         QTest::addColumn<QString>("status");
-        QTest::newRow("switched off") << QStringLiteral("Pay") << QStringLiteral("Inactive");
-        QTest::newRow("kept off by a debt") << QStringLiteral("Debtor") << QStringLiteral("Active");
+        QTest::newRow("on, kept off by a debt") << QStringLiteral("Debtor") << QStringLiteral("Active");
+        QTest::newRow("off and in arrears") << QStringLiteral("Debtor") << QStringLiteral("Inactive");
+        QTest::newRow("no standing at all") << QString() << QStringLiteral("Inactive");
     }
-    void aTagThatIsOffIsNotSwitchedFromTheList()
+    void aTagKeptOffByADebtIsNotSwitchedFromTheList()
     {
         QFETCH(QString, financialStatus);
         QFETCH(QString, status);

@@ -232,13 +232,17 @@ private slots:
         WAIT_COMPARE(screen->alert().contentText(), QStringLiteral("Estado actualizado correctamente"));
         QCOMPARE(screen->tags().item(0)(QStringLiteral("AdminStatus")).text(), QStringLiteral("Deshabilitado"));
         QCOMPARE(screen->tags().item(0)(QStringLiteral("Status")).text(), QStringLiteral("Desactivado"));
-        QVERIFY(!screen->tags().item(0)(QStringLiteral("btnActive")).enabled());
-        QCOMPARE(tagsOf(kResident, QStringLiteral("Casa Olivo")).at(0).Status, QStringLiteral("Inactive"));
-        // Off, it cannot be switched back from the list; the server still can.
-        verifyEnvelope(
-            postAs(*server, kResident, QStringLiteral("EnableTagProperty"),
-                tagFields(QStringLiteral("Casa Olivo"), tagsOf(kResident, QStringLiteral("Casa Olivo")).at(0).Id)),
-            QStringLiteral("Success"), QStringLiteral("Estado actualizado correctamente"));
+        // The server keeps it off: the list read again says so.
+        screen->Reload();
+        WAIT_VERIFY(!screen->loader().shown());
+        QCOMPARE(screen->tags().item(0)(QStringLiteral("AdminStatus")).text(), QStringLiteral("Deshabilitado"));
+        // Off, it is switched on again from the list.
+        QVERIFY(screen->tags().item(0)(QStringLiteral("btnActive")).enabled());
+        screen->EnableTagAt(0);
+        WAIT_VERIFY(!screen->loader().shown() && screen->tags().item(0)(QStringLiteral("btnActive")).checked());
+        QCOMPARE(screen->tags().item(0)(QStringLiteral("AdminStatus")).text(), QStringLiteral("Habilitado"));
+        QCOMPARE(screen->tags().item(0)(QStringLiteral("Status")).text(), QStringLiteral("Activo"));
+        QCOMPARE(tagsOf(kResident, QStringLiteral("Casa Olivo")).at(0).Status, QStringLiteral("Active"));
     }
 
     void aHomeInArrearsShowsEveryTagOff()

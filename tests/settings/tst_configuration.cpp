@@ -13,6 +13,8 @@
 #include "sharing/ExternalAddress.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
+#include "time/Clock.h"
+#include "json/Json.h"
 
 #include <QtTest>
 
@@ -46,6 +48,14 @@ void logIn(const std::optional<NeighborProperty>& property, const QString& acces
     user.AccessCode = accessCode;
     AppDataConfig::Instance()->CurrentProfileUser = user;
     AppDataConfig::Instance()->CurrentProperty = property;
+}
+
+QString profileWithCode(const QString& code, const QDateTime& issued)
+{
+    ProfileUserNeighbor user = *AppDataConfig::Instance()->CurrentProfileUser;
+    user.AccessCode = code;
+    user.AccessCodeDate = issued;
+    return QString::fromUtf8(json::toJson(user));
 }
 
 QByteArray png(QColor color)
@@ -87,6 +97,7 @@ private slots:
     }
     void cleanup()
     {
+        Clock::useSystemTime();
         host.reset();
         server.reset();
     }
@@ -221,18 +232,88 @@ private slots:
             QCOMPARE(screen->alert().titleText(), alertTitle);
     }
 
-    void aKnownCodeIsShownWithoutARequest()
+    // The login hands back the user's last code, which the guard station refuses once its
+    // validity has passed: only a live one is shown, with the time it has left.
+    void aKnownCodeIsShownOnlyWhileItIsLive_data()
     {
+        QTest::addColumn<int>("ageSeconds"); // how long ago it was issued; negative: no date
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("just issued") << 0 << true << "05:00";
+        QTest::newRow("issued 100 s ago") << 100 << true << "03:20";
+        QTest::newRow("one second left") << 299 << true << "00:01";
+        QTest::newRow("its last second gone") << 300 << false << "";
+        QTest::newRow("from yesterday") << 86400 << false << "";
+        QTest::newRow("without a date") << -1 << false << "";
+    }
+    void aKnownCodeIsShownOnlyWhileItIsLive()
+    {
+        QFETCH(int, ageSeconds);
+        QFETCH(bool, shown);
+        QFETCH(QString, left);
+        const QDateTime now(QDate(2027, 1, 3), QTime(0, 2), Qt::UTC);
+        Clock::useManualTime(now);
         logIn(aProperty(true), QStringLiteral("K7M2QX"));
+        if (ageSeconds >= 0)
+            AppDataConfig::Instance()->CurrentProfileUser->AccessCodeDate = now.addSecs(-ageSeconds);
+        server->replyTo("GetAccessCodeProfile", 200,
+            envelope(QStringLiteral("Success"), {},
+                { { QStringLiteral("AccessCode"), QStringLiteral("P4W9RT") },
+                    { QStringLiteral("Profile"), profileWithCode(QStringLiteral("P4W9RT"), now) } }));
         auto screen = open();
+        screen->profileCode().secondsCodeProfile = 300;
         screen->ViewProfileCode();
         QCOMPARE(screen->currentSection(), QStringLiteral("ProfileQR"));
         QVERIFY(screen->ui(QStringLiteral("pnlProfileQR")).shown());
-        QCOMPARE(screen->ui(QStringLiteral("lblProfileCode")).text(), QStringLiteral("K7M2QX"));
-        QCOMPARE(screen->typeEncodeQR, 0);
-        WAIT_VERIFY(screen->ui(QStringLiteral("imgProfileQR")).hasPicture());
-        QVERIFY(!screen->ui(QStringLiteral("imgShareQR")).hasPicture());
+        if (shown) {
+            QCOMPARE(screen->ui(QStringLiteral("lblProfileCode")).text(), QStringLiteral("K7M2QX"));
+            QCOMPARE(screen->ui(QStringLiteral("lblProfileCodeTime")).text(), left);
+            QCOMPARE(screen->typeEncodeQR, 0);
+            WAIT_VERIFY(screen->ui(QStringLiteral("imgProfileQR")).hasPicture());
+            QVERIFY(!screen->ui(QStringLiteral("imgShareQR")).hasPicture());
+            QVERIFY(server->requests().isEmpty());
+            return;
+        }
+        // The stale code is never drawn; a new one replaces it with its full validity.
+        QVERIFY(screen->ui(QStringLiteral("lblProfileCode")).text().isEmpty());
+        QVERIFY(!screen->ui(QStringLiteral("imgProfileQR")).hasPicture());
+        WAIT_COMPARE(screen->ui(QStringLiteral("lblProfileCode")).text(), QStringLiteral("P4W9RT"));
+        QCOMPARE(screen->ui(QStringLiteral("lblProfileCodeTime")).text(), QStringLiteral("05:00"));
+        QCOMPARE(server->requests().size(), 1);
+        QCOMPARE(server->requests().at(0).endpoint(), QByteArray("GetAccessCodeProfile"));
+        QCOMPARE(AppDataConfig::Instance()->CurrentProfileUser->AccessCodeDate, now);
+    }
+
+    void theCodeCountsDownAndIsRenewedWhileOnScreen()
+    {
+        const QDateTime now(QDate(2027, 12, 31), QTime(23, 58), Qt::UTC);
+        Clock::useManualTime(now);
+        logIn(aProperty(true), QStringLiteral("K7M2QX"));
+        AppDataConfig::Instance()->CurrentProfileUser->AccessCodeDate = now.addSecs(-290);
+        server->replyTo("GetAccessCodeProfile", 200,
+            envelope(QStringLiteral("Success"), {},
+                { { QStringLiteral("AccessCode"), QStringLiteral("P4W9RT") },
+                    { QStringLiteral("Profile"), profileWithCode(QStringLiteral("P4W9RT"), now.addSecs(10)) } }));
+        auto screen = open();
+        screen->profileCode().secondsCodeProfile = 300;
+        screen->ViewProfileCode();
+        QCOMPARE(screen->ui(QStringLiteral("lblProfileCodeTime")).text(), QStringLiteral("00:10"));
+        Clock::advance(1000);
+        QCOMPARE(screen->ui(QStringLiteral("lblProfileCodeTime")).text(), QStringLiteral("00:09"));
         QVERIFY(server->requests().isEmpty());
+        Clock::advance(9000);
+        WAIT_COMPARE(screen->ui(QStringLiteral("lblProfileCode")).text(), QStringLiteral("P4W9RT"));
+        QCOMPARE(screen->ui(QStringLiteral("lblProfileCodeTime")).text(), QStringLiteral("05:00"));
+        QCOMPARE(server->requests().size(), 1);
+        QCOMPARE(server->requests().at(0).field(QStringLiteral("PropertyId")), QStringLiteral("5"));
+
+        // Closed, the code stops counting and is not renewed behind the user's back.
+        screen->Return();
+        QCOMPARE(screen->currentSection(), QStringLiteral("Configuration"));
+        Clock::advance(400 * 1000);
+        QTest::qWait(30);
+        QCOMPARE(screen->ui(QStringLiteral("lblProfileCodeTime")).text(), QStringLiteral("05:00"));
+        QCOMPARE(server->requests().size(), 1);
     }
 
     void anUnknownCodeIsAskedFor_data()
