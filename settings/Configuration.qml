@@ -168,7 +168,7 @@ ScreenPage {
                 color: Theme.primary
                 Layout.alignment: Qt.AlignHCenter
             }
-            Label {
+            PlainLabel {
                 visible: page.ui.get("lblProfileCodeTime").text !== ""
                 text: "Válido por " + page.ui.get("lblProfileCodeTime").text
                 color: Theme.muted
