@@ -357,8 +357,8 @@ private slots:
         constexpr int kPosts = 24;
         const QString home = QStringLiteral("Casa Encino");
         const Charges owed = owedOf(kResident, home);
-        const auto charge = std::find_if(owed.cbegin(), owed.cend(),
-            [](const PaymentUser& c) { return c.PendingAmountPayment > kRounds; });
+        const auto charge = std::find_if(
+            owed.cbegin(), owed.cend(), [](const PaymentUser& c) { return c.PendingAmountPayment > kRounds; });
         QVERIFY(charge != owed.cend());
         const QDate month(charge->YearPay, charge->MonthPay, 1);
         const QUrl page = pageUrl(id(kResident), homeId(kResident, home), payData({ shortOf(*charge, 1) }));
@@ -370,9 +370,9 @@ private slots:
             const QString csrf = hiddenValue(browse(page, cookie).body, QStringLiteral("csrf"));
             QCOMPARE(csrf.size(), 64);
             const QByteArray body = encodedForm(pageFields(page) + FormFields { { "csrf", csrf } });
-            const QByteArray request = "POST /Association/UserPayment HTTP/1.1\r\nHost: 127.0.0.1:"
-                + QByteArray::number(m_server->port()) + "\r\nCookie: " + cookie
-                + "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+            const QByteArray request
+                = "POST /Association/UserPayment HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(m_server->port())
+                + "\r\nCookie: " + cookie + "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
                 + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
             const QList<int> statuses = postAtOnce(m_server->port(), request, kPosts);
             QStringList shown;
