@@ -98,7 +98,7 @@ void FacebookController::ProfileAnswered(const QJsonObject& profile)
     Email = email.isEmpty() ? IdFacebook + Settings::current().facebookEmailDomain : email;
     qCInfo(lcApp).noquote() << QStringLiteral("data facebook: ") + QStringList{FirstName, Name, IdFacebook, Email}.join(QStringLiteral(" - "));
     emit onLoginInFacebook(Name, Email, member(profile, "birthday"), member(profile, "gender"),
-                           member(profile, "last_name"), IdFacebook);
+        member(profile, "last_name"), IdFacebook, FacebookSignIn::current()->AccessToken());
 }
 
 void FacebookController::Failed(const QString& error)

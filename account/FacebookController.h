@@ -32,8 +32,9 @@ public:
     Q_INVOKABLE void FBlogOut();
 
 signals:
+    // `token`: the access token of the Facebook session, the server's proof of the person.
     void onLoginInFacebook(const QString& name, const QString& email, const QString& birthday, const QString& gender,
-                           const QString& lastname, const QString& id);
+        const QString& lastname, const QString& id, const QString& token);
 
 private:
     FacebookController();

@@ -178,11 +178,11 @@ bool LoginController::FacebookAvailable() const { return FacebookSignIn::current
 bool LoginController::AppleAvailable() const { return AppleSignIn::current() != nullptr; }
 
 void LoginController::LoginFacebook(const QString& name, const QString& email, const QString& birthday,
-                                    const QString& gender, const QString& lastname, const QString& id)
+    const QString& gender, const QString& lastname, const QString& id, const QString& token)
 {
     Form form;
-    for (const auto& [key, value] : {std::pair{"name", name}, {"email", email}, {"birthday", birthday},
-                                     {"gender", gender}, {"lastname", lastname}, {"id", id}})
+    for (const auto& [key, value] : { std::pair { "name", name }, { "email", email }, { "birthday", birthday },
+             { "gender", gender }, { "lastname", lastname }, { "id", id }, { "token", token } })
         form.AddField(QString::fromLatin1(key), value);
     SendSocialLogin(this, {QStringLiteral("LoginUserFacebook"), QStringLiteral("Iniciando sesión con Facebook"),
                            QStringLiteral("Facebook"), QStringLiteral("Facebook Login: Logged")}, form);

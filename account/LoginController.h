@@ -28,7 +28,7 @@ public:
     Q_INVOKABLE void LoginTwitterHandled();
     // The receivers of the sign-in components' events, subscribed while this screen is open.
     void LoginFacebook(const QString& name, const QString& email, const QString& birthday, const QString& gender,
-                       const QString& lastname, const QString& id);
+        const QString& lastname, const QString& id, const QString& token);
     void LoginAppleId(const QString& name, const QString& email, const QString& token, const QString& id);
     bool FacebookAvailable() const;
     bool AppleAvailable() const;

@@ -242,7 +242,7 @@ std::optional<DemoPerson> bearer(const QString& provider, const httplib::Request
     const QString prefix = QStringLiteral("Bearer ");
     if (!header.startsWith(prefix, Qt::CaseInsensitive))
         return std::nullopt;
-    return personOfToken(provider, header.mid(prefix.size()));
+    return personOfAccessToken(provider, header.mid(prefix.size()));
 }
 
 QJsonObject facebookProfile(const DemoPerson& p, const QStringList& fields)
@@ -332,22 +332,16 @@ void registerRoutes(httplib::Server& server)
     server.Get("/identity/facebook/me/picture", picture);
 }
 
-std::optional<DemoPerson> personOfToken(const QString& provider, const QString& token)
+std::optional<DemoPerson> personOfAccessToken(const QString& provider, const QString& token)
 {
     std::lock_guard guard(store().lock);
-    if (const auto person = liveIn(store().accessTokens, provider, token))
-        return person;
-    return liveIn(store().identityTokens, provider, token);
+    return liveIn(store().accessTokens, provider, token);
 }
 
-bool hasSignedIn(const QString& provider, const QString& personId)
+std::optional<DemoPerson> personOfIdentityToken(const QString& provider, const QString& token)
 {
     std::lock_guard guard(store().lock);
-    for (const Issued& issued : std::as_const(store().accessTokens)) {
-        if (issued.provider == provider && issued.personId == personId && issued.expires >= now())
-            return true;
-    }
-    return false;
+    return liveIn(store().identityTokens, provider, token);
 }
 
 void seedSocialDemoData(Database::Session& s, const SeedOptions&)

@@ -34,11 +34,10 @@ namespace IdentityProvider {
 
 void registerRoutes(httplib::Server& server);
 
-// The person to whom the provider issued this live access token (Facebook) or identity
-// token (Apple), when it did.
-std::optional<DemoPerson> personOfToken(const QString& provider, const QString& token);
-// Whether the provider has a live access token for this person: the person signed in here.
-bool hasSignedIn(const QString& provider, const QString& personId);
+// The person to whom the provider issued this live access token, when it did.
+std::optional<DemoPerson> personOfAccessToken(const QString& provider, const QString& token);
+// The person to whom the provider issued this live identity token (Apple), when it did.
+std::optional<DemoPerson> personOfIdentityToken(const QString& provider, const QString& token);
 
 // The demo persons of one provider.
 QList<DemoPerson> persons(const QString& provider);

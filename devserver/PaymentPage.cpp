@@ -185,7 +185,7 @@ QString pageAddress(const PayRequest& pay)
 }
 
 // The user of the session the browser's cookie names, with its anti-forgery token.
-std::optional<std::pair<qint64, QString>> sessionOf(const httplib::Request& req, Database& db)
+std::optional<std::pair<qint64, QString>> sessionOf(const httplib::Request& req, Database::Session& s)
 {
     const std::string header = req.get_header_value("Cookie");
     const QString prefix = QString::fromLatin1(kCookie) + QLatin1Char('=');
@@ -193,13 +193,27 @@ std::optional<std::pair<qint64, QString>> sessionOf(const httplib::Request& req,
         const QString cookie = part.trimmed();
         if (!cookie.startsWith(prefix))
             continue;
-        auto s = db.session();
         Statement st = s.prepare("SELECT user_id, csrf FROM web_sessions WHERE token_hash = ?1 AND expires_at > ?2");
         st.bindAll(digest(cookie.mid(prefix.size())), utcNow());
         if (st.step())
             return std::pair<qint64, QString>(st.integer(0), st.text(1));
     }
     return std::nullopt;
+}
+
+std::optional<std::pair<qint64, QString>> sessionOf(const httplib::Request& req, Database& db)
+{
+    auto s = db.session();
+    return sessionOf(req, s);
+}
+
+// Replaces the session's anti-forgery token; true only when this call is the one that spent it.
+bool spendFormToken(Database::Session& s, qint64 userId, const QString& csrf)
+{
+    s.prepare("UPDATE web_sessions SET csrf = ?3 WHERE user_id = ?1 AND csrf = ?2")
+        .bindAll(userId, csrf, randomHex(32))
+        .run();
+    return s.changes() == 1;
 }
 
 QString openSession(Database& db, qint64 userId)
@@ -410,18 +424,20 @@ public:
         res.set_redirect(pageAddress(pay).toStdString(), 303);
     }
 
+    // The form's token is read, checked and spent in the transaction that pays: of the same form
+    // posted several times at once, only the post that spent the token pays.
     void pay(const httplib::Request& req, httplib::Response& res)
     {
         const PayRequest pay = payRequest(req);
-        const auto session = sessionOf(req, m_db);
+        auto s = m_db.session();
+        Transaction tx(s);
+        const auto session = sessionOf(req, s);
         if (!session || session->first != pay.userId)
             return send(res, 401, loginPage(pay, QStringLiteral("Tu sesión terminó, vuelve a iniciar sesión")));
-        if (!sameSecret(param(req, "csrf"), session->second))
+        if (!sameSecret(param(req, "csrf"), session->second) || !spendFormToken(s, session->first, session->second))
             throw PageError { 403,
                 QStringLiteral("La solicitud de pago no es válida, vuelve a abrir la liga de pago") };
-        auto s = m_db.session();
         const QString name = propertyName(s, pay);
-        Transaction tx(s);
         const Checkout checkout = checkoutOf(s, pay, m_context.media);
         if (checkout.subtotalCents <= 0)
             throw PageError { 409, QStringLiteral("No hay cargos pendientes por pagar") };
@@ -434,8 +450,6 @@ public:
         Payments::recordPayment(s, payment);
         Payments::applyPaidParts(s, payment.parts);
         Payments::refreshFinancialStatus(s, pay.propertyId, ServerTime::todayUtc());
-        // The form's token is spent: posting the same form again pays nothing twice.
-        s.prepare("UPDATE web_sessions SET csrf = ?2 WHERE csrf = ?1").bindAll(session->second, randomHex(32)).run();
         tx.commit();
         send(res, 200, paidPage(name, checkout));
     }

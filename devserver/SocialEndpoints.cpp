@@ -88,6 +88,16 @@ ResponseAPI signIn(ApiRequest& req, const SocialPerson& person)
     return reply;
 }
 
+// The `id` of the form, once the provider's token in `token` proves it: the token is one the
+// provider issued to that person. Without that proof nothing is read or changed.
+QString provenId(ApiRequest& req, const std::optional<DemoPerson>& tokenHolder, const QString& refusal)
+{
+    const QString id = req.text(QStringLiteral("id"));
+    if (!tokenHolder || id.isEmpty() || tokenHolder->id != id)
+        throw Refusal::error(refusal);
+    return id;
+}
+
 // Facebook's birthday is MM/dd/yyyy.
 QString facebookBirthday(const QString& text)
 {
@@ -99,13 +109,13 @@ QString facebookBirthday(const QString& text)
 
 void addSocialEndpoints(ApiRegistry& api)
 {
-    // name, email, birthday, gender, lastname, id -> "Profile", "User", "Password", "LastProperty".
-    // The form carries no proof from Facebook: the person must have signed in at the demo
-    // provider during the life of its access token.
+    // name, email, birthday, gender, lastname, id, token -> "Profile", "User", "Password",
+    // "LastProperty". `token` is the access token the demo provider issued to `id` (a real
+    // service would ask Facebook whose token it is).
     api.add(QStringLiteral("LoginUserFacebook"), Access::Public, [](ApiRequest& req) {
-        const QString id = req.text(QStringLiteral("id"));
-        if (!IdentityProvider::hasSignedIn(QStringLiteral("facebook"), id))
-            throw Refusal::error(QStringLiteral("No se pudo verificar la sesión de Facebook"));
+        const QString id = provenId(req,
+            IdentityProvider::personOfAccessToken(QStringLiteral("facebook"), req.text(QStringLiteral("token"))),
+            QStringLiteral("No se pudo verificar la sesión de Facebook"));
         const QString fullName = req.text(QStringLiteral("name"));
         const QString lastName = req.text(QStringLiteral("lastname"));
         QString name = fullName;
@@ -115,13 +125,12 @@ void addSocialEndpoints(ApiRegistry& api)
                             req.text(QStringLiteral("gender")), facebookBirthday(req.text(QStringLiteral("birthday")))});
     });
 
-    // name, email, token (the identity token), id -> the same entries. The identity token must
-    // be one the demo provider issued to that person.
+    // name, email, token, id -> the same entries. `token` is the identity token the demo
+    // provider issued to `id`; an access token is no identity token.
     api.add(QStringLiteral("LoginUserApple"), Access::Public, [](ApiRequest& req) {
-        const QString id = req.text(QStringLiteral("id"));
-        const auto person = IdentityProvider::personOfToken(QStringLiteral("apple"), req.text(QStringLiteral("token")));
-        if (!person || person->id != id)
-            throw Refusal::error(QStringLiteral("No se pudo verificar la sesión de Apple"));
+        const QString id = provenId(req,
+            IdentityProvider::personOfIdentityToken(QStringLiteral("apple"), req.text(QStringLiteral("token"))),
+            QStringLiteral("No se pudo verificar la sesión de Apple"));
         return signIn(req, {QStringLiteral("Apple"), id, req.text(QStringLiteral("email")).trimmed(),
                             req.text(QStringLiteral("name")), {}, {}, {}});
     });

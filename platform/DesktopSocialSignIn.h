@@ -20,6 +20,7 @@ public:
     void QueryProfile(const QString& graphPath) override;
     void QueryPicture(const QString& graphPath) override;
     void LogOut() override { m_session.Forget(); }
+    QString AccessToken() const override { return m_session.AccessToken(); }
 
 private:
     QNetworkReply* Query(const QString& graphPath);

@@ -28,6 +28,9 @@ public:
     // picture when the answer carried none).
     virtual void QueryPicture(const QString& graphPath) = 0;
     virtual void LogOut() = 0;
+    // The session's access token (empty without a session): the server asks the provider whose
+    // it is before it signs the person in.
+    virtual QString AccessToken() const = 0;
 
     static FacebookSignIn* current();
     static void install(FacebookSignIn* service);

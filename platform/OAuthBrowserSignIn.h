@@ -34,6 +34,7 @@ public:
     // or failed().
     void Start();
     bool IsGranted() const { return !m_accessToken.isEmpty(); }
+    QString AccessToken() const { return m_accessToken; }
     // A token the provider returned besides the access token ("id_token").
     QString ExtraToken(const QString& name) const { return m_extraTokens.value(name).toString(); }
     // A GET carrying the access token; the reply belongs to the caller.

@@ -64,6 +64,7 @@ private slots:
         facebook.loggedIn = false;
         facebook.logIns = 0;
         facebook.queries.clear();
+        facebook.accessToken = QStringLiteral("fb-access-777");
         FacebookSignIn::install(&facebook);
         AppleSignIn::install(&apple);
         PushNotificationsHandler::setService(&push);
@@ -102,10 +103,10 @@ private slots:
         QVERIFY(server->waitForRequests(1));
         const auto& sent = server->requests().at(0);
         QCOMPARE(sent.endpoint(), QByteArray("LoginUserFacebook"));
-        const QStringList expected{QStringLiteral("Ana Ruiz"), email, QStringLiteral("01/31/1991"), QStringLiteral("female"),
-                                   QStringLiteral("Ruiz"), QStringLiteral("777")};
+        const QStringList expected { QStringLiteral("Ana Ruiz"), email, QStringLiteral("01/31/1991"),
+            QStringLiteral("female"), QStringLiteral("Ruiz"), QStringLiteral("777"), QStringLiteral("fb-access-777") };
         QStringList fields;
-        for (const char* name : {"name", "email", "birthday", "gender", "lastname", "id"})
+        for (const char* name : { "name", "email", "birthday", "gender", "lastname", "id", "token" })
             fields.append(sent.field(QString::fromLatin1(name)));
         QCOMPARE(fields, expected);
         WAIT_COMPARE(host->opened, QStringList{QStringLiteral("TokenRegister")});

@@ -4,9 +4,53 @@
 
 #include "MoneyTest.h"
 
+#include <QDeadlineTimer>
+#include <QTcpSocket>
+
 using namespace velmora;
 using namespace velmora::test;
 using namespace velmora::test::money;
+
+namespace {
+
+int statusOf(const QByteArray& answer)
+{
+    return answer.startsWith("HTTP/1.1 ") ? answer.mid(9, 3).toInt() : 0;
+}
+
+// Sends the same request on `count` loopback connections at once: every connection gets all but
+// the last byte, then each its last byte, so the server holds them all before any is complete.
+// The status of each answer (0: none within the bound).
+QList<int> postAtOnce(int port, const QByteArray& request, int count)
+{
+    const QDeadlineTimer deadline(20000);
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (int i = 0; i < count; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+        if (socket->waitForConnected(5000)) {
+            socket->write(request.chopped(1));
+            socket->waitForBytesWritten(5000);
+        }
+        sockets.push_back(std::move(socket));
+    }
+    for (const auto& socket : sockets) {
+        socket->write(request.right(1));
+        socket->flush();
+    }
+    QList<int> statuses;
+    for (const auto& socket : sockets) {
+        QByteArray answer;
+        while (socket->state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()
+            && (socket->bytesToWrite() > 0 ? socket->waitForBytesWritten(100) : socket->waitForReadyRead(100)))
+            answer += socket->readAll();
+        answer += socket->readAll();
+        statuses.append(statusOf(answer));
+    }
+    return statuses;
+}
+
+} // namespace
 
 class DevServerPaymentPageTest : public MoneyTest {
     Q_OBJECT
@@ -303,6 +347,44 @@ private slots:
 
         QCOMPARE(browse(pagePath("/Association/UserPayment"), cookie, form, origin).status, 403); // the same form again
         QCOMPARE(chargeAt(kResident, home, kDues, monthAt(0))->PendingAmountPayment, 600.0);
+    }
+
+    // The same partial-payment form posted many times at once pays once: only the post that
+    // spent the form's token pays, every other one is refused.
+    void simultaneousPostsOfOneFormPayOnce()
+    {
+        constexpr int kRounds = 20;
+        constexpr int kPosts = 24;
+        const QString home = QStringLiteral("Casa Encino");
+        const Charges owed = owedOf(kResident, home);
+        const auto charge = std::find_if(
+            owed.cbegin(), owed.cend(), [](const PaymentUser& c) { return c.PendingAmountPayment > kRounds; });
+        QVERIFY(charge != owed.cend());
+        const QDate month(charge->YearPay, charge->MonthPay, 1);
+        const QUrl page = pageUrl(id(kResident), homeId(kResident, home), payData({ shortOf(*charge, 1) }));
+        const QByteArray cookie = pageLogin(page, kResident);
+        QVERIFY(!cookie.isEmpty());
+        const qsizetype paymentsBefore = historyOf(kResident, charge->Id).size();
+
+        for (int round = 1; round <= kRounds; ++round) {
+            const QString csrf = hiddenValue(browse(page, cookie).body, QStringLiteral("csrf"));
+            QCOMPARE(csrf.size(), 64);
+            const QByteArray body = encodedForm(pageFields(page) + FormFields { { "csrf", csrf } });
+            const QByteArray request
+                = "POST /Association/UserPayment HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(m_server->port())
+                + "\r\nCookie: " + cookie + "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+            const QList<int> statuses = postAtOnce(m_server->port(), request, kPosts);
+            QStringList shown;
+            for (const int status : statuses)
+                shown << QString::number(status);
+            QVERIFY2(statuses.count(200) == 1 && statuses.count(403) == kPosts - 1,
+                qPrintable(QStringLiteral("round %1: %2").arg(round).arg(shown.join(QLatin1Char(',')))));
+            const auto now = chargeAt(kResident, home, charge->Name, month);
+            QVERIFY(now);
+            QCOMPARE(now->PendingAmountPayment, charge->PendingAmountPayment - round);
+            QCOMPARE(historyOf(kResident, charge->Id).size(), paymentsBefore + round);
+        }
     }
 
     // Every page asks the browser to name its origin on the page's own forms (the origin check

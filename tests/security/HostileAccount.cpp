@@ -40,11 +40,13 @@ QList<Call> accountCalls()
                       s.ChangePasswordHandled();
                   }),
                   true, true});
-    calls.append({"LoginUserFacebook", QStringLiteral("Login"), kResident, {}, on<LoginController>([](LoginController& s) {
-                      s.LoginFacebook(QStringLiteral("Ana"), QStringLiteral("ana@facebook.com"), QStringLiteral("05/21/1988"),
-                                      QStringLiteral("female"), QStringLiteral("Robles"), QStringLiteral("1029384756"));
-                  }),
-                  true, true});
+    calls.append(
+        { "LoginUserFacebook", QStringLiteral("Login"), kResident, {}, on<LoginController>([](LoginController& s) {
+             s.LoginFacebook(QStringLiteral("Ana"), QStringLiteral("ana@facebook.com"), QStringLiteral("05/21/1988"),
+                 QStringLiteral("female"), QStringLiteral("Robles"), QStringLiteral("1029384756"),
+                 QStringLiteral("facebook-access-token"));
+         }),
+            true, true });
     calls.append({"LoginUserApple", QStringLiteral("Login"), kResident, {}, on<LoginController>([](LoginController& s) {
                       s.LoginAppleId(QStringLiteral("Ana Robles"), QStringLiteral("ana@privaterelay.appleid.com"),
                                      QStringLiteral("apple-identity-token"), QStringLiteral("001234.abcd"));

@@ -12,6 +12,7 @@ public:
     int logIns = 0;
     QStringList permissions;
     QStringList queries;
+    QString accessToken;
 
     bool IsLoggedIn() const override { return loggedIn; }
     void LogIn(const QStringList& readPermissions) override
@@ -22,6 +23,7 @@ public:
     void QueryProfile(const QString& graphPath) override { queries.append(graphPath); }
     void QueryPicture(const QString& graphPath) override { queries.append(graphPath); }
     void LogOut() override { loggedIn = false; }
+    QString AccessToken() const override { return loggedIn ? accessToken : QString(); }
 
     // The person signed in (or not) and the profile query answered.
     void finishLogIn(bool session)
