@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -71,6 +72,11 @@ public:
     void replyTo(const QByteArray& endpoint, int status, const QByteArray& body);
     // Every request to that endpoint is left without an answer, its connection open.
     void hangOn(const QByteArray& endpoint);
+    // Every request to that endpoint waits, its connection open, until answerHeld() answers it:
+    // an answer that comes after those of later requests.
+    void holdOn(const QByteArray& endpoint);
+    // Answers the oldest request held; false when none is waiting.
+    bool answerHeld(int status, const QByteArray& body);
     // Every request to that endpoint gets the status line, the headers announcing the whole
     // body and half of it; then the connection is reset.
     void cutMidBody(const QByteArray& endpoint, int status, const QByteArray& body);
@@ -100,6 +106,7 @@ private:
         QByteArray body;
         bool hang = false;
         bool cut = false;
+        bool hold = false;
         bool forward = false;
         AnswerFilter filter;
         QString forwardBase; // another server than forwardTo's
@@ -114,6 +121,7 @@ private:
     QList<Answer> m_queue;
     QHash<QByteArray, Answer> m_byEndpoint;
     QList<CapturedRequest> m_requests;
+    QList<QPointer<QTcpSocket>> m_held;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     int m_closedByClient = 0;
     QString m_forwardBase;
