@@ -25,12 +25,18 @@ FadePanel {
                 id: carousel
                 objectName: "carousel"
                 // The screen says which facility is in the centre; a swipe or an arrow asks it
-                // for another. What the view does on its own while the rows are refilled is undone.
+                // for another. What the view does on its own while the rows are refilled (or
+                // while the form is hidden) is undone: the row drawn is the screen's.
                 readonly property var centred: root.ui.get("Carousel")
                 function follow() {
-                    if (centred.index >= 0 && centred.index < count && currentIndex !== centred.index)
+                    if (centred.index < 0 || centred.index >= count)
+                        return
+                    if (currentIndex !== centred.index)
                         currentIndex = centred.index
+                    positionViewAtIndex(centred.index, ListView.Beginning)
                 }
+                onVisibleChanged: if (visible) follow()
+                onWidthChanged: follow()
                 Layout.fillWidth: true
                 implicitHeight: 76
                 orientation: ListView.Horizontal

@@ -60,10 +60,17 @@ class TestFacilitiesView : public QObject {
         return nullptr;
     }
     QQuickItem* carousel() const { return itemWith("objectName", QStringLiteral("carousel")); }
+    // The row drawn in the middle of the carousel (not merely its current index).
     int centredRow() const
     {
         QQuickItem* view = carousel();
-        return view ? view->property("currentIndex").toInt() : -1;
+        if (!view)
+            return -1;
+        int row = -1;
+        const qreal x = view->property("contentX").toReal() + view->width() / 2;
+        const qreal y = view->property("contentY").toReal() + view->height() / 2;
+        QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, x), Q_ARG(qreal, y));
+        return row;
     }
 
     void tap(const QString& text)
