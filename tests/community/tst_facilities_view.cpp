@@ -90,15 +90,7 @@ class TestFacilitiesView : public QObject {
         return screen->facilities().item(row)(QStringLiteral("Name")).text();
     }
 
-    QList<test::CapturedRequest> requestsTo(const QByteArray& endpoint) const
-    {
-        QList<test::CapturedRequest> out;
-        for (const auto& r : server->requests()) {
-            if (r.endpoint() == endpoint)
-                out.append(r);
-        }
-        return out;
-    }
+    QList<test::CapturedRequest> requestsTo(const QByteArray& endpoint) const { return server->requestsTo(endpoint); }
     QString lastAskedFacility() const
     {
         const auto asked = requestsTo("GetDisponibility");

@@ -206,6 +206,16 @@ void LoopbackServer::holdOn(const QByteArray& endpoint)
     m_byEndpoint.insert(endpoint, answer);
 }
 
+QList<CapturedRequest> LoopbackServer::requestsTo(const QByteArray& endpoint) const
+{
+    QList<CapturedRequest> out;
+    for (const CapturedRequest& request : m_requests) {
+        if (request.endpoint() == endpoint)
+            out.append(request);
+    }
+    return out;
+}
+
 bool LoopbackServer::answerHeld(int status, const QByteArray& body)
 {
     while (!m_held.isEmpty()) {

@@ -95,6 +95,8 @@ public:
     int forwarding() const { return m_forwarding; }
 
     const QList<CapturedRequest>& requests() const { return m_requests; }
+    // The requests to that endpoint, in order of arrival.
+    QList<CapturedRequest> requestsTo(const QByteArray& endpoint) const;
     // Runs the event loop until that many requests have arrived, or the time is up.
     bool waitForRequests(int count, int timeoutMs = 5000);
     // Connections accepted so far that have been closed by the client.
