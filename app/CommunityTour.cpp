@@ -208,6 +208,8 @@ QList<TourView> communityTourViews()
             [](ScreenController& s) { if (auto* c = qobject_cast<CouponsController*>(&s)) showCouponCode(*c); } },
         { QStringLiteral("Documents"), QStringLiteral("Documents-Grid"),
             [](ScreenController& s) { if (auto* c = qobject_cast<DocumentsController*>(&s)) showDocumentsGrid(*c); } },
+        { QStringLiteral("Documents"), QStringLiteral("Documents-NewFolder"),
+            [](ScreenController& s) { if (auto* c = qobject_cast<DocumentsController*>(&s)) showDocumentsNewFolder(*c); } },
     };
 }
 

@@ -108,6 +108,22 @@ void CouponsController::ShowCoupons(const RequestResult& result)
         return;
     AllCoupons = envelope->Decode<JsonList<CouponTicket>>(QStringLiteral("listCoupon")).value_or(JsonList<CouponTicket>());
     DrawCoupons(AllCoupons);
+    RefreshDetail();
+}
+
+// The open coupon shows what the server says of it now (after a code was taken, one fewer
+// left); one the fresh list no longer holds stays as it was.
+void CouponsController::RefreshDetail()
+{
+    if (!currentCoupon)
+        return;
+    for (const CouponTicket& coupon : std::as_const(AllCoupons)) {
+        if (coupon.Id == currentCoupon->Id) {
+            currentCoupon = coupon;
+            FillDetail(coupon);
+            return;
+        }
+    }
 }
 
 void CouponsController::DrawCoupons(const QList<CouponTicket>& coupons)
@@ -158,6 +174,13 @@ void CouponsController::ViewDetailCoupon(const CouponTicket& coupon)
     }
     currentCoupon = coupon;
     ui(QStringLiteral("lblTitle")).setText(coupon.Title);
+    FillDetail(coupon);
+    UtilsCommon::Instance()->GetTextureWWW(coupon.Image, &detail()(QStringLiteral("ImageCoupon")));
+    SetPanel(QStringLiteral("Detail"));
+}
+
+void CouponsController::FillDetail(const CouponTicket& coupon)
+{
     ViewState& d = detail();
     d(QStringLiteral("Title")).setText(coupon.Title);
     d(QStringLiteral("Number")).setText(QString::number(coupon.ReamingCoupons));
@@ -169,7 +192,6 @@ void CouponsController::ViewDetailCoupon(const CouponTicket& coupon)
     shares.setText(canShare ? QString::number(coupon.RemaingShare) : QString());
     shares.setColor(QColor(255, 255, 255, canShare ? 255 : 0));
     shares.setAlpha(canShare ? 1.0 : 0.0);
-    UtilsCommon::Instance()->GetTextureWWW(coupon.Image, &d(QStringLiteral("ImageCoupon")));
     if (coupon.StatusUser == CouponStatusUser::Used)
         ShowCode(coupon.Code);
     else {
@@ -179,7 +201,6 @@ void CouponsController::ViewDetailCoupon(const CouponTicket& coupon)
     }
     d(QStringLiteral("btnWeb")).setEnabled(!coupon.Web.isEmpty());
     d(QStringLiteral("btnGPS")).setEnabled(!coupon.Latitude.isEmpty() && !coupon.Longuitude.isEmpty());
-    SetPanel(QStringLiteral("Detail"));
 }
 
 void CouponsController::ShowCode(const QString& code)

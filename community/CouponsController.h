@@ -61,6 +61,9 @@ public:
 private:
     void EnterList();
     void ShowCoupons(const RequestResult& result);
+    // The detail's texts, code and buttons for the coupon.
+    void FillDetail(const CouponTicket& coupon);
+    void RefreshDetail();
     void ShowCode(const QString& code);
     void ShowSharesLeft(int couponId, const RequestResult& result);
     void ShareScreen(const QString& text);

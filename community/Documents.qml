@@ -89,11 +89,12 @@ ScreenPage {
                             anchors.leftMargin: 8
                             anchors.rightMargin: 8
                             BoundField { widget: page.ui.get("txtNameFolder"); placeholderText: "Nombre de la carpeta" }
+                            ActionButton { text: "Cancelar"; flat: true; onClicked: page.controller.CancelNewFolder() }
                             ActionButton { text: "Crear"; highlighted: true; onClicked: page.controller.CreateFolderHandled() }
                         }
                     }
                     ActionButton {
-                        visible: !page.ui.get("pnlNewFolder").shown
+                        visible: page.ui.get("btnNewFolder").shown && !page.ui.get("pnlNewFolder").shown
                         text: "Nueva carpeta"
                         Layout.fillWidth: true
                         Layout.margins: 8

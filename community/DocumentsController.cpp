@@ -27,12 +27,20 @@ DocumentsController::DocumentsController(QObject* parent)
     DefineSection(QStringLiteral("Folders"), { QStringLiteral("pnlFolders") });
     DefineSection(QStringLiteral("Documents"), { QStringLiteral("pnlDocuments") });
     ui(QStringLiteral("pnlNewFolder")).setShown(false); // the form opens on its button
+    ui(QStringLiteral("btnNewFolder")).setShown(false); // until the roles are read
     EnterFolders();
 }
 
 void DocumentsController::Start()
 {
+    const auto& property = config().CurrentProperty;
+    ui(QStringLiteral("btnNewFolder")).setShown(property && CanCreateFolders(property->RolesUser));
     GetFolders();
+}
+
+bool DocumentsController::CanCreateFolders(const QStringList& roles)
+{
+    return roles.contains(Role::Administrator) || roles.contains(Role::Secretary) || roles.contains(Role::Treasurer);
 }
 
 void DocumentsController::EnterFolders()
@@ -109,7 +117,15 @@ void DocumentsController::DownloadDocumentsFolder(const DocumentFile& document)
 
 void DocumentsController::ViewNewFolder()
 {
+    if (!ui(QStringLiteral("btnNewFolder")).shown())
+        return;
     ui(QStringLiteral("pnlNewFolder")).setShown(true);
+}
+
+void DocumentsController::CancelNewFolder()
+{
+    ui(QStringLiteral("txtNameFolder")).setText(QString());
+    ui(QStringLiteral("pnlNewFolder")).setShown(false);
 }
 
 void DocumentsController::CreateFolderHandled()

@@ -31,13 +31,19 @@ public:
     Q_INVOKABLE void ViewFolderAt(int row);
     void DownloadDocumentsFolder(const DocumentFile& document);
     Q_INVOKABLE void DownloadDocumentAt(int row);
-    // Shows the folder-creation form.
+    // Shows the folder-creation form, to the association's staff only: the server refuses a
+    // folder from anybody else.
     Q_INVOKABLE void ViewNewFolder();
+    // Closes the form, forgetting the typed name.
+    Q_INVOKABLE void CancelNewFolder();
     Q_INVOKABLE void CreateFolderHandled();
     Q_INVOKABLE void RefreshScene();
 
     ListModel& folders() { return m_folders; }
     ListModel& documents() { return m_documents; }
+
+    // Whether the selected property's roles let it create folders.
+    static bool CanCreateFolders(const QStringList& roles);
 
 private:
     void EnterFolders();

@@ -45,7 +45,8 @@ public:
     Q_INVOKABLE void SetPanel(const QString& name);
 
     Q_INVOKABLE void NewReservationHandled();
-    // The carousel centred the facility item of that row.
+    // The facility item of that row is to be centred (a swipe or an arrow of the carousel);
+    // the widget "Carousel" holds the row the view centres.
     Q_INVOKABLE void SelectFacility(int row);
     void SelectedDateReservation(const QDateTime& date);
     // The toggle "0" (full hour) or "30" (half past) of a grid row changed; its checked state
@@ -61,7 +62,8 @@ public:
     // A slot joins the chosen run when none is chosen yet, or when it starts from 30 minutes
     // before the first chosen slot to 60 minutes after the last one, both ends included.
     static bool AcceptsSlot(const QList<MinDisponibility>& chosen, const QDateTime& slot);
-    // "$ " and the price as "#.00": two decimals, no digit before the point for 0.
+    // "$ " and the price as "#.00": two decimals, no digit before the point under 1;
+    // "Gratis" for a facility that costs nothing.
     static QString PriceText(double price);
 
     void FillReservations(const QList<ReservationUser>& reservations);
@@ -77,8 +79,11 @@ private:
     void GetReservations();
     void ShowReservations(const RequestResult& result);
     void GetDisponibility(int facilityId, const QDateTime& day);
-    void ShowDisponibility(const RequestResult& result);
+    void ShowDisponibility(const RequestResult& result, int facilityId, const QDate& day);
     void SetUpToggle(Widget& toggle, const MinDisponibility& slot);
+    // The facility of a carousel row, read from the item's name; 0 for none.
+    int facilityIdAt(int row);
+    void ShowPrice(int facilityId);
     void SortChosen();
 
     QObject* reservationsObject() { return &m_reservations; }

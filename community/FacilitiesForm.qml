@@ -20,9 +20,23 @@ FadePanel {
         RowLayout {
             Layout.fillWidth: true
             spacing: 4
-            BarButton { text: "‹"; Accessible.name: "Instalación anterior"; onClicked: carousel.decrementCurrentIndex() }
+            BarButton { text: "‹"; Accessible.name: "Instalación anterior"; onClicked: root.controller.SelectFacility(carousel.currentIndex - 1) }
             ListView {
                 id: carousel
+                objectName: "carousel"
+                // The screen says which facility is in the centre; a swipe or an arrow asks it
+                // for another. What the view does on its own while the rows are refilled (or
+                // while the form is hidden) is undone: the row drawn is the screen's.
+                readonly property var centred: root.ui.get("Carousel")
+                function follow() {
+                    if (centred.index < 0 || centred.index >= count)
+                        return
+                    if (currentIndex !== centred.index)
+                        currentIndex = centred.index
+                    positionViewAtIndex(centred.index, ListView.Beginning)
+                }
+                onVisibleChanged: if (visible) follow()
+                onWidthChanged: follow()
                 Layout.fillWidth: true
                 implicitHeight: 76
                 orientation: ListView.Horizontal
@@ -30,7 +44,13 @@ FadePanel {
                 snapMode: ListView.SnapOneItem
                 highlightRangeMode: ListView.StrictlyEnforceRange
                 model: root.controller.facilities
-                onCurrentIndexChanged: if (currentIndex >= 0) root.controller.SelectFacility(currentIndex)
+                onCountChanged: follow()
+                onCurrentIndexChanged: if (!moving) Qt.callLater(follow)
+                onMovementEnded: root.controller.SelectFacility(currentIndex)
+                Connections {
+                    target: carousel.centred
+                    function onChanged() { carousel.follow() }
+                }
                 delegate: Card {
                     required property var item
                     width: carousel.width
@@ -48,7 +68,7 @@ FadePanel {
                     }
                 }
             }
-            BarButton { text: "›"; Accessible.name: "Instalación siguiente"; onClicked: carousel.incrementCurrentIndex() }
+            BarButton { text: "›"; Accessible.name: "Instalación siguiente"; onClicked: root.controller.SelectFacility(carousel.currentIndex + 1) }
         }
 
         Label {

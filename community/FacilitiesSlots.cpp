@@ -11,6 +11,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velmora {
 
@@ -43,6 +44,8 @@ bool FacilitiesController::AcceptsSlot(const QList<MinDisponibility>& chosen, co
 
 QString FacilitiesController::PriceText(double price)
 {
+    if (std::abs(price) < 0.005) // nothing to pay once written with two decimals
+        return QStringLiteral("Gratis");
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     QString text = locale.toString(price, 'f', 2);
@@ -66,8 +69,15 @@ void FacilitiesController::NewReservationHandled()
     listMinSelected.clear();
     FillFacilities();
     SetPanel(QStringLiteral("NewReservation"));
-    if (SelectedFacilityId > 0)
+    // The form shows, prices and books the facility in the carousel's centre: the one chosen
+    // before when the list still has it, otherwise the first.
+    const int centred = ui(QStringLiteral("Carousel")).index();
+    if (SelectedFacilityId > 0 && centred >= 0 && facilityIdAt(centred) == SelectedFacilityId) {
+        ShowPrice(SelectedFacilityId);
         GetDisponibility(SelectedFacilityId, selectedDate);
+    } else {
+        SelectFacility(centred);
+    }
 }
 
 void FacilitiesController::FillFacilities()
@@ -75,32 +85,49 @@ void FacilitiesController::FillFacilities()
     if (listFacilities.isEmpty())
         return;
     m_facilities.clear();
+    int centred = 0;
     for (const AssociationFacility& facility : listFacilities) {
+        // Named before the row is added: a view may read the row as soon as it is there.
         ViewState& item
             = m_facilities.append<AssociationFacility>(facility, [](ViewState& it, const AssociationFacility& f) {
+                  it.setObjectName(QString::number(f.Id));
                   it(QStringLiteral("Description")).setText(f.Description);
                   it(QStringLiteral("Name")).setText(f.Name);
               });
-        item.setObjectName(QString::number(facility.Id));
+        if (facility.Id == SelectedFacilityId)
+            centred = m_facilities.count() - 1;
         if (!facility.Image.isEmpty())
             UtilsCommon::Instance()->GetTextureWWW(facility.Image, &item(QStringLiteral("Image")));
     }
+    ui(QStringLiteral("Carousel")).setIndex(centred);
+}
+
+int FacilitiesController::facilityIdAt(int row)
+{
+    if (row < 0 || row >= m_facilities.count())
+        return 0;
+    bool ok = false;
+    const int id = m_facilities.item(row).objectName().toInt(&ok);
+    return ok ? id : 0;
+}
+
+void FacilitiesController::ShowPrice(int facilityId)
+{
+    const auto facility = std::find_if(listFacilities.cbegin(), listFacilities.cend(),
+        [facilityId](const AssociationFacility& f) { return f.Id == facilityId; });
+    if (facility != listFacilities.cend())
+        ui(QStringLiteral("Price")).setText(PriceText(facility->Price));
 }
 
 void FacilitiesController::SelectFacility(int row)
 {
-    if (row < 0 || row >= m_facilities.count())
+    const int id = facilityIdAt(row);
+    if (id <= 0)
         return;
-    bool ok = false;
-    const int id = m_facilities.item(row).objectName().toInt(&ok);
-    if (!ok)
-        return;
+    ui(QStringLiteral("Carousel")).setIndex(row);
     if (id != SelectedFacilityId) {
         GetDisponibility(id, selectedDate);
-        const auto facility = std::find_if(
-            listFacilities.cbegin(), listFacilities.cend(), [id](const AssociationFacility& f) { return f.Id == id; });
-        if (facility != listFacilities.cend())
-            ui(QStringLiteral("Price")).setText(PriceText(facility->Price));
+        ShowPrice(id);
     }
     SelectedFacilityId = id;
 }
@@ -125,14 +152,18 @@ void FacilitiesController::GetDisponibility(int facilityId, const QDateTime& day
     form.AddField(QStringLiteral("idUser"), userId());
     form.AddField(QStringLiteral("FacilityId"), facilityId);
     form.AddField(QStringLiteral("DateTimeReservation"), day.toString(QStringLiteral("dd/MM/yyyy")));
+    const QDate asked = day.date();
     ServerConnect::Instance()->Post(QStringLiteral("GetDisponibility"), form, this,
-        [this](const RequestResult& result) { ShowDisponibility(result); });
+        [this, facilityId, asked](const RequestResult& result) { ShowDisponibility(result, facilityId, asked); });
 }
 
-void FacilitiesController::ShowDisponibility(const RequestResult& result)
+void FacilitiesController::ShowDisponibility(const RequestResult& result, int facilityId, const QDate& day)
 {
     const auto envelope = AnswerCheck::Refusal(this, kTitle)(result);
     if (!envelope)
+        return;
+    // An answer overtaken by another facility or day chosen since is not the form's grid.
+    if (facilityId != SelectedFacilityId || day != selectedDate.date())
         return;
     // No entry means no free slots; an entry that does not fit leaves the grid shown.
     const auto first = envelope->EntryAt(0);

@@ -183,17 +183,23 @@ void NewsController::ViewDetailNew(const NewsUser& notice)
     currentNew = notice;
     ui(QStringLiteral("lblTitle")).setText(notice.Title);
     ViewState& d = detail();
-    fillNoticeTexts(d, notice, QString::number(notice.Comments.size()) + QStringLiteral(" Comentarios"));
+    FillDetail(notice);
     Widget& picture = d(QStringLiteral("ImageDetail"));
     picture.setPicture(defaultPicture);
     picture.setShown(!notice.Image.isEmpty()); // a notice without picture keeps no empty frame
     if (!notice.Image.isEmpty())
         UtilsCommon::Instance()->GetTextureWWW(notice.Image, &picture);
-    FillReactionButtons(d, notice.Like, notice.Dislike);
     const auto& property = config().CurrentProperty;
     const bool disabled = property && property->Association().EnabledComments == QLatin1String("Disabled");
     d(QStringLiteral("btnComments")).setShown(!disabled);
     SetPanel(QStringLiteral("Detail"));
+}
+
+void NewsController::FillDetail(const NewsUser& notice)
+{
+    ViewState& d = detail();
+    fillNoticeTexts(d, notice, QString::number(notice.Comments.size()) + QStringLiteral(" Comentarios"));
+    FillReactionButtons(d, notice.Like, notice.Dislike);
 }
 
 void NewsController::DetailButton(const QString& button)
@@ -325,6 +331,8 @@ void NewsController::ApplyFreshList(const QList<NewsUser>& list, bool refillComm
         for (const NewsUser& notice : AllNews) {
             if (notice.Id == currentNew->Id) {
                 currentNew = notice;
+                // The open detail shows the counts, marks and comments the notice has now.
+                FillDetail(notice);
                 break;
             }
         }

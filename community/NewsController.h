@@ -82,6 +82,8 @@ private:
         const QString& endpoint, const Form& form, const QString& title, const QString& done, bool refillComments);
     void ApplyFreshList(const QList<NewsUser>& list, bool refillComments);
     void ShowNews(const RequestResult& result);
+    // The detail's texts, counts and reaction marks for the notice.
+    void FillDetail(const NewsUser& notice);
     void FillReactionButtons(ViewState& widgets, const JsonList<int>& like, const JsonList<int>& dislike) const;
     void SaveAdvice();
 

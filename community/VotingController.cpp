@@ -278,7 +278,8 @@ void VotingController::DoVote()
         GetUserVoting();
         currentVoting.reset();
         currentOption.reset();
-        ui(QStringLiteral("pnlConfirmVote")).hide();
+        // Back to the polls, so that the next back press leaves the screen.
+        SetPanel(QStringLiteral("Main"));
         ShowAlert(kVoteTitle, QStringLiteral("Se ha registrado tu votación"), 1);
     });
 }

@@ -70,16 +70,28 @@ void VigilantController::OnAlertCreated()
 
 void VigilantController::GetImageFromGallery()
 {
-    Pictures::FromGallery(this, [this](const QImage& picture) { AddImage(picture); });
+    if (RoomForPicture())
+        Pictures::FromGallery(this, [this](const QImage& picture) { AddImage(picture); });
 }
 
 void VigilantController::GetImageFromCamera()
 {
-    Pictures::FromCamera(this, [this](const QImage& picture) { AddImage(picture); });
+    if (RoomForPicture())
+        Pictures::FromCamera(this, [this](const QImage& picture) { AddImage(picture); });
+}
+
+bool VigilantController::RoomForPicture()
+{
+    if (listimages.size() < kMaxPictures)
+        return true;
+    ShowAlert(kTitle, QStringLiteral("Una alerta lleva a lo más %1 imágenes").arg(kMaxPictures), 1);
+    return false;
 }
 
 void VigilantController::AddImage(const QImage& picture)
 {
+    if (!RoomForPicture())
+        return;
     listimages.append(picture);
     RebuildPictureGrid();
 }

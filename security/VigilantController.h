@@ -16,6 +16,9 @@ class VigilantController : public AlertScreenController {
 public:
     explicit VigilantController(QObject* parent = nullptr);
 
+    // The most pictures the server takes with one alert.
+    static constexpr int kMaxPictures = 10;
+
     QList<QImage> listimages;
 
     Q_INVOKABLE void SelectEmergency() override;
@@ -35,6 +38,8 @@ protected:
 
 private:
     void RebuildPictureGrid();
+    // False, and the person told so, once the alert holds as many pictures as the server takes.
+    bool RoomForPicture();
     QObject* formPicturesObject() { return &m_formPictures; }
 
     ListModel m_formPictures;

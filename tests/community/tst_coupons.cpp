@@ -281,7 +281,11 @@ private slots:
         screen->ViewDetailAt(0);
         server->replyTo("GetCodeCoupon", 200,
             envelope(QStringLiteral("Success"), QString(), { { QStringLiteral("anything"), QStringLiteral("ZX98") } }));
-        server->replyTo("GetCoupons", 200, couponsAnswer({ aCoupon(5, CouponStatusUser::Used) }));
+        CouponTicket taken = aCoupon(5, CouponStatusUser::Used);
+        taken.Code = QStringLiteral("ZX98");
+        taken.ReamingCoupons = aCoupon(5).ReamingCoupons - 1;
+        server->replyTo("GetCoupons", 200, couponsAnswer({ taken }));
+        QCOMPARE(screen->detail()(QStringLiteral("Number")).text(), QStringLiteral("15"));
         screen->GetCodeHandled();
         QVERIFY(test::waitUntil([&] { return requestsTo("GetCoupons").size() == 2 && !screen->loader().shown(); }));
         const auto request = requestsTo("GetCodeCoupon").first();
@@ -291,6 +295,10 @@ private slots:
         QVERIFY(screen->detail()(QStringLiteral("pnlCode")).shown());
         QVERIFY(!screen->detail()(QStringLiteral("btnGetCode")).shown());
         QCOMPARE(screen->AllCoupons.first().StatusUser, CouponStatusUser::Used);
+        // The open detail shows the server's count after the code was taken.
+        QCOMPARE(screen->detail()(QStringLiteral("Number")).text(), QStringLiteral("14"));
+        QCOMPARE(screen->currentCoupon->ReamingCoupons, 14);
+        QCOMPARE(screen->currentSection(), QStringLiteral("Detail"));
     }
 
     void aRefusedCodeChangesNothing()

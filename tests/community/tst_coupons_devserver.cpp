@@ -110,6 +110,7 @@ private slots:
         const auto pizza = titled(screen->AllCoupons, QStringLiteral("Pizza 2x1"));
         QCOMPARE(pizza->StatusUser, CouponStatusUser::Used);
         QCOMPARE(pizza->ReamingCoupons, before.toInt() - 1);
+        QCOMPARE(screen->detail()(QStringLiteral("Number")).text(), QString::number(before.toInt() - 1));
         // Asking again gives the same code.
         const auto again = codeFor(kResident, QStringLiteral("1"), pizza->Id);
         QVERIFY(again && again->IsSuccess());

@@ -38,6 +38,14 @@ QByteArray foldersAnswer(const QList<FolderDocument>& list)
         { { QStringLiteral("listDocument"), QString::fromUtf8(json::toJson(JsonList<FolderDocument>(list))) } });
 }
 
+void logIn(const QStringList& roles)
+{
+    test::logInAs(42, 12, roles);
+    AssociationNeighbor association;
+    association.Id = 7;
+    AppDataConfig::Instance()->CurrentProperty->Assocation = association;
+}
+
 } // namespace
 
 class TestDocuments : public QObject {
@@ -82,10 +90,7 @@ private slots:
         host = std::make_unique<test::RecordingSceneHost>(QStringLiteral("Documents"));
         opener = std::make_unique<test::RecordingAddressOpener>();
         AppDataConfig::Instance()->UrlServer = server->baseUrl();
-        test::logInAs(42, 12, {});
-        AssociationNeighbor association;
-        association.Id = 7;
-        AppDataConfig::Instance()->CurrentProperty->Assocation = association;
+        logIn({ QStringLiteral("Secretario") });
     }
     void cleanup()
     {
@@ -195,6 +200,43 @@ private slots:
         QCOMPARE(screen->ui(QStringLiteral("txtNameFolder")).text().isEmpty(), accepted);
         QCOMPARE(screen->ui(QStringLiteral("pnlNewFolder")).shown(), !accepted);
         QVERIFY(test::waitUntil([&] { return count("GetDocumentInFolder") == (accepted ? 2 : 1); }));
+    }
+
+    // The server takes a folder from the association's staff only; nobody else is offered the form.
+    void theNewFolderFormIsOfferedToStaffOnly_data()
+    {
+        QTest::addColumn<QStringList>("roles");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("a resident") << QStringList {} << false;
+        QTest::newRow("the guard") << QStringList { QStringLiteral("Vigilancia") } << false;
+        QTest::newRow("the administrator") << QStringList { QStringLiteral("Administrador") } << true;
+        QTest::newRow("the secretary") << QStringList { QStringLiteral("Secretario") } << true;
+        QTest::newRow("the treasurer") << QStringList { QStringLiteral("Finanzas") } << true;
+    }
+    void theNewFolderFormIsOfferedToStaffOnly()
+    {
+        QFETCH(QStringList, roles);
+        QFETCH(bool, offered);
+        logIn(roles);
+        auto screen = open({ aFolder(1, {}) });
+        QCOMPARE(screen->ui(QStringLiteral("btnNewFolder")).shown(), offered);
+        screen->ViewNewFolder();
+        QCOMPARE(screen->ui(QStringLiteral("pnlNewFolder")).shown(), offered);
+    }
+
+    void cancellingTheFormClosesItAndSendsNothing()
+    {
+        auto screen = open({});
+        screen->ViewNewFolder();
+        screen->ui(QStringLiteral("txtNameFolder")).setText(QStringLiteral("Borrador"));
+        screen->CancelNewFolder();
+        QVERIFY(!screen->ui(QStringLiteral("pnlNewFolder")).shown());
+        QVERIFY(screen->ui(QStringLiteral("btnNewFolder")).shown());
+        QCOMPARE(screen->ui(QStringLiteral("txtNameFolder")).text(), QString());
+        QTest::qWait(0);
+        QCOMPARE(count("SaveFolder"), 0);
+        screen->ViewNewFolder();
+        QVERIFY(screen->ui(QStringLiteral("pnlNewFolder")).shown());
     }
 
     void anEmptyNameSendsNothing()

@@ -3,11 +3,13 @@
 // slots (the half-hour gap, a taken slot between), saving with its checks in order and its
 // times on the wire, cancelling, sections and back actions, the price text.
 
+#include "FacilitiesAnswers.h"
 #include "LoopbackServer.h"
 #include "RecordingSceneHost.h"
 #include "TestEnvironment.h"
 
 #include "community/FacilitiesController.h"
+#include "net/ServerConnect.h"
 #include "state/AppDataConfig.h"
 #include "time/Clock.h"
 
@@ -15,6 +17,9 @@
 
 using namespace velmora;
 using test::envelope;
+using test::facility;
+using test::jsonOf;
+using test::reservationsAnswer;
 
 namespace {
 
@@ -36,16 +41,6 @@ void logIn(const QString& financialStatus = QStringLiteral("Pay"))
     AppDataConfig::Instance()->CurrentProperty = p;
 }
 
-AssociationFacility facility(int id, const QString& name, double price)
-{
-    AssociationFacility f;
-    f.Id = id;
-    f.Name = name;
-    f.Description = QStringLiteral("Descripción de ") + name;
-    f.Price = price;
-    return f;
-}
-
 ReservationUser booking(int id, const QString& status, const AssociationFacility& f)
 {
     ReservationUser r;
@@ -58,41 +53,14 @@ ReservationUser booking(int id, const QString& status, const AssociationFacility
     return r;
 }
 
-template <class T> QString jsonOf(const QList<T>& items)
-{
-    return QString::fromUtf8(json::toJson(JsonList<T>(items)));
-}
-
-QByteArray reservationsAnswer(const QList<AssociationFacility>& facilities, const QList<ReservationUser>& reservations)
-{
-    // The server may send the entries in either order.
-    return envelope(QStringLiteral("Success"), {},
-        { { QStringLiteral("Reservations"), jsonOf(reservations) },
-            { QStringLiteral("Facilities"), jsonOf(facilities) } });
-}
-
 MinDisponibility slot(const QTime& at, const QString& status)
 {
-    return { at.toString(QStringLiteral("HH:mm")), status, QDateTime(kDay, at) };
+    return test::slotOn(kDay, at, status);
 }
 
-// Hours 9:00 to 12:30 free, except the slots named busy.
 QByteArray gridAnswer(const QList<QTime>& busy = {}, const QList<QTime>& closed = {})
 {
-    QList<HourDisponibility> hours;
-    for (int h = 9; h <= 12; ++h) {
-        HourDisponibility row;
-        row.HourLabel = QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0'));
-        const auto status = [&](const QTime& t) {
-            return busy.contains(t)  ? SlotStatus::Busy
-                : closed.contains(t) ? SlotStatus::Disabled
-                                     : SlotStatus::Enabled;
-        };
-        row.Oclock = slot(QTime(h, 0), status(QTime(h, 0)));
-        row.Half = slot(QTime(h, 30), status(QTime(h, 30)));
-        hours.append(row);
-    }
-    return envelope(QStringLiteral("Success"), {}, { { QStringLiteral("Disponibility"), jsonOf(hours) } });
+    return test::gridAnswerOn(kDay, busy, closed);
 }
 
 QList<MinDisponibility> chosen(const QList<QTime>& times)
@@ -249,6 +217,7 @@ private slots:
         QCOMPARE(screen->currentSection(), QStringLiteral("DeleteReservation"));
     }
 
+    // The form opens on the first facility, centred, priced and with its grid.
     void theFormFillsTheCarouselAndAFacilityBringsItsGrid()
     {
         logIn();
@@ -258,8 +227,7 @@ private slots:
         QCOMPARE(screen->facilities().count(), 2);
         QCOMPARE(screen->facilities().item(1).objectName(), QStringLiteral("8"));
         QCOMPARE(screen->facilities().item(1)(QStringLiteral("Name")).text(), QStringLiteral("Alberca"));
-        QCOMPARE(requestsTo("GetDisponibility"), 0);
-        screen->SelectFacility(0);
+        QCOMPARE(screen->ui(QStringLiteral("Carousel")).index(), 0);
         WAIT_COMPARE(screen->hours().count(), 4);
         QCOMPARE(screen->SelectedFacilityId, 3);
         QCOMPARE(screen->ui(QStringLiteral("Price")).text(), QStringLiteral("$ 500.00"));
@@ -273,7 +241,32 @@ private slots:
         QCOMPARE(screen->ui(QStringLiteral("Price")).text(), QStringLiteral("$ 500.00"));
         screen->SelectFacility(1);
         WAIT_COMPARE(requestsTo("GetDisponibility"), 2);
-        QCOMPARE(screen->ui(QStringLiteral("Price")).text(), QStringLiteral("$ .00"));
+        QCOMPARE(screen->ui(QStringLiteral("Carousel")).index(), 1);
+        QCOMPARE(screen->ui(QStringLiteral("Price")).text(), QStringLiteral("Gratis"));
+        // Past either end of the carousel nothing changes.
+        for (const int row : { -1, 2 }) {
+            screen->SelectFacility(row);
+            QCOMPARE(screen->ui(QStringLiteral("Carousel")).index(), 1);
+            QCOMPARE(screen->SelectedFacilityId, 8);
+        }
+    }
+
+    // Moving on before a grid arrives: the late grid of the facility left is not shown.
+    void aLateGridOfAnotherFacilityIsNotShown()
+    {
+        logIn();
+        auto screen = open();
+        server->holdOn("GetDisponibility");
+        screen->NewReservationHandled(); // the first facility's grid, held back
+        QVERIFY(server->waitForRequests(2));
+        server->replyTo("GetDisponibility", 200, gridAnswer());
+        screen->SelectFacility(1);
+        WAIT_VERIFY(screen->hours().count() == 4 && !screen->loader().shown());
+        QVERIFY(server->answerHeld(200, gridAnswer({ QTime(9, 0) })));
+        WAIT_COMPARE(ServerConnect::Instance()->requestsInFlight(), 0); // the late answer is read
+        QCOMPARE(screen->SelectedFacilityId, 8);
+        QCOMPARE(screen->hours().record<HourDisponibility>(0)->Oclock.Status, SlotStatus::Enabled);
+        QVERIFY(screen->hours().item(0)(QStringLiteral("0")).enabled());
     }
 
     void theGridShowsEachSlotByItsState()
@@ -372,15 +365,15 @@ private slots:
         QVERIFY(!screen->hours().item(1)(QStringLiteral("0")).checked());
     }
 
-    void aDayPickedBeforeAnyFacilityIsKept()
+    void aDayPickedBeforeTheFormOpensIsKept()
     {
         logIn();
         auto screen = open();
-        screen->NewReservationHandled();
         screen->SelectedDateReservation(QDateTime(kDay, QTime(0, 0)));
         QCOMPARE(screen->selectedDate.date(), kDay);
+        QTest::qWait(0);
         QCOMPARE(requestsTo("GetDisponibility"), 0);
-        screen->SelectFacility(0);
+        screen->NewReservationHandled();
         WAIT_COMPARE(requestsTo("GetDisponibility"), 1);
         QCOMPARE(lastRequest("GetDisponibility")->field(QStringLiteral("DateTimeReservation")),
             QStringLiteral("28/12/2026"));
@@ -405,16 +398,40 @@ private slots:
             QStringLiteral("04/01/2027"));
     }
 
-    void reopeningTheFormAsksAgainForTheChosenFacility()
+    // The form opens again on the facility it was left on, centred, priced and asked for; on
+    // the first one when the fresh list no longer holds it.
+    void reopeningTheFormShowsTheChosenFacility_data()
     {
+        QTest::addColumn<bool>("stillListed");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("still listed") << true << 1 << 8 << "Gratis";
+        QTest::newRow("gone") << false << 0 << 3 << "$ 500.00";
+    }
+    void reopeningTheFormShowsTheChosenFacility()
+    {
+        QFETCH(bool, stillListed);
+        QFETCH(int, row);
+        QFETCH(int, id);
+        QFETCH(QString, price);
         logIn();
         auto screen = openForm();
+        screen->SelectFacility(1);
+        WAIT_VERIFY(requestsTo("GetDisponibility") == 2 && !screen->loader().shown());
         QVERIFY(tap(*screen, QTime(9, 0)));
         screen->Return();
         QCOMPARE(screen->currentSection(), QStringLiteral("Reservations"));
+        if (!stillListed)
+            screen->listFacilities.removeLast();
         screen->NewReservationHandled();
         QVERIFY(screen->listMinSelected.isEmpty());
-        WAIT_COMPARE(requestsTo("GetDisponibility"), 2);
+        WAIT_COMPARE(requestsTo("GetDisponibility"), 3);
+        QCOMPARE(lastRequest("GetDisponibility")->field(QStringLiteral("FacilityId")), QString::number(id));
+        QCOMPARE(screen->ui(QStringLiteral("Carousel")).index(), row);
+        QCOMPARE(screen->facilities().item(row).objectName(), QString::number(id));
+        QCOMPARE(screen->SelectedFacilityId, id);
+        QCOMPARE(screen->ui(QStringLiteral("Price")).text(), price);
     }
 
     void aBookingIsCheckedInOrder_data()
@@ -438,8 +455,10 @@ private slots:
         QFETCH(QString, message);
         logIn();
         auto screen = facility ? openForm() : open();
-        if (!facility)
+        if (!facility) { // an association without facilities: none to choose
+            screen->listFacilities.clear();
             screen->NewReservationHandled();
+        }
         if (slot)
             QVERIFY(tap(*screen, QTime(9, 0)));
         screen->ui(QStringLiteral("txtDescription")).setText(description);
@@ -541,16 +560,17 @@ private slots:
         QCOMPARE(host->opened, QStringList { QStringLiteral("Dashboard") });
     }
 
-    void thePriceIsWrittenWithTwoDecimals_data()
+    void thePriceIsWrittenWithTwoDecimalsOrFree_data()
     {
         QTest::addColumn<double>("price");
         QTest::addColumn<QString>("text");
-        QTest::newRow("zero") << 0.0 << QStringLiteral("$ .00");
+        QTest::newRow("free") << 0.0 << QStringLiteral("Gratis");
+        QTest::newRow("nothing once rounded") << 0.004 << QStringLiteral("Gratis");
         QTest::newRow("under one") << 0.5 << QStringLiteral("$ .50");
         QTest::newRow("no thousands separator") << 1234.5 << QStringLiteral("$ 1234.50");
         QTest::newRow("rounded") << 150.456 << QStringLiteral("$ 150.46");
     }
-    void thePriceIsWrittenWithTwoDecimals()
+    void thePriceIsWrittenWithTwoDecimalsOrFree()
     {
         QFETCH(double, price);
         QFETCH(QString, text);

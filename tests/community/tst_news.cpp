@@ -278,6 +278,57 @@ private slots:
         QVERIFY(screen->news().item(1)(QStringLiteral("btnDislike")).checked());
     }
 
+    // What the server answers after a reaction or a comment is what the open detail shows.
+    void theOpenDetailShowsTheFreshNotice_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QByteArray>("endpoint");
+        QTest::addColumn<QList<int>>("like");
+        QTest::addColumn<QList<int>>("dislike");
+        QTest::addColumn<int>("comments");
+        QTest::newRow("a like") << "btnLike" << QByteArray("SaveReactionNewInAssoc") << QList<int> { 3, kProperty }
+                                << QList<int> {} << 2;
+        QTest::newRow("a dislike") << "btnDislike" << QByteArray("SaveReactionNewInAssoc") << QList<int> { 3 }
+                                   << QList<int> { kProperty } << 2;
+        QTest::newRow("a comment") << "comment" << QByteArray("SaveCommmentInNew") << QList<int> { 3 } << QList<int> {}
+                                   << 3;
+    }
+    void theOpenDetailShowsTheFreshNotice()
+    {
+        QFETCH(QString, action);
+        QFETCH(QByteArray, endpoint);
+        QFETCH(QList<int>, like);
+        QFETCH(QList<int>, dislike);
+        QFETCH(int, comments);
+        logIn({});
+        const QList<CommentUser> two { aComment(7, QStringLiteral("Hola")),
+            aComment(8, QStringLiteral("¿A qué hora?")) };
+        auto screen = open({ aNotice(1, QStringLiteral("Alberca"), { 3 }, {}, two) });
+        screen->NewsButton(0, QStringLiteral("item"));
+        ViewState& d = screen->detail();
+        QCOMPARE(d(QStringLiteral("Messages")).text(), QStringLiteral("2 Comentarios"));
+        QList<CommentUser> fresh = two;
+        if (comments > fresh.size())
+            fresh.append(aComment(9, QStringLiteral("Ahí estaré")));
+        server->replyTo(endpoint, 200, newsAnswer({ aNotice(1, QStringLiteral("Alberca"), like, dislike, fresh) }));
+        if (action == QLatin1String("comment")) {
+            screen->ViewComments();
+            screen->ui(QStringLiteral("txtComment")).setText(QStringLiteral("Ahí estaré"));
+            screen->SaveCommentHandled();
+        } else {
+            screen->DetailButton(action);
+        }
+        WAIT_VERIFY(screen->alert().shown() && screen->alert().Type == 0);
+        QCOMPARE(requestsTo(endpoint).size(), 1);
+        QCOMPARE(d(QStringLiteral("NumLikes")).text(), QString::number(like.size()));
+        QCOMPARE(d(QStringLiteral("NumDisLikes")).text(), QString::number(dislike.size()));
+        QCOMPARE(d(QStringLiteral("btnLike")).checked(), like.contains(kProperty));
+        QCOMPARE(d(QStringLiteral("btnDislike")).checked(), dislike.contains(kProperty));
+        QCOMPARE(d(QStringLiteral("btnLike")).color(), like.contains(kProperty) ? screen->likeColor : QColor());
+        QCOMPARE(d(QStringLiteral("Messages")).text(), QString::number(comments) + QStringLiteral(" Comentarios"));
+        QCOMPARE(screen->comments().count(), action == QLatin1String("comment") ? comments : 0);
+    }
+
     // After a comment the open notice is the fresh copy of the same Id, its comments refilled.
     void aNewCommentRefillsTheOpenNoticesComments()
     {

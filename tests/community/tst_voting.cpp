@@ -359,9 +359,12 @@ private slots:
         QCOMPARE(screen->alert().Type, 1);
         QVERIFY(!screen->currentVoting && !screen->currentOption);
         QVERIFY(!screen->ui(QStringLiteral("pnlConfirmVote")).shown());
-        QCOMPARE(screen->currentSection(), QStringLiteral("ConfirmVote"));
+        QCOMPARE(screen->currentSection(), QStringLiteral("Main"));
         WAIT_COMPARE(titles(screen->results()), QStringList { QStringLiteral("Votación 1") });
         QVERIFY(screen->results().item(0)(QStringLiteral("UserVote_2")).shown());
+        // The first back press after the vote leaves the screen.
+        screen->Return();
+        QCOMPARE(host->opened, QStringList { QStringLiteral("Dashboard") });
     }
 
     void aRefusedVoteKeepsTheConfirmationOpen()

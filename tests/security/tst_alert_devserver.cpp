@@ -7,6 +7,7 @@
 #include "AlarmPlayerDouble.h"
 #include "DevServer.h"
 #include "RecordingSceneHost.h"
+#include "TestDoubles.h"
 #include "TestEnvironment.h"
 
 #include "account/PushNotificationsHandler.h"
@@ -170,6 +171,46 @@ private slots:
         QCOMPARE(
             screen.history().item(0)(QStringLiteral("Report")).text(), QStringLiteral("Eran visitas de Casa Nogal"));
         QVERIFY(!screen.history().item(0)(QStringLiteral("btnDone")).shown());
+        host.controller = nullptr;
+    }
+
+    // A resident's neighbour-watch alert with as many pictures as the form takes: the server
+    // takes them all, and the form's limit is the server's.
+    void anAlertWithTheMostPicturesTheFormTakesIsAccepted()
+    {
+        QVERIFY(logIn(kResident));
+        RecordingSceneHost host(QStringLiteral("Vigilant"));
+        CameraDouble camera;
+        VigilantController screen;
+        host.controller = &screen;
+        screen.Start();
+        WAIT_VERIFY(screen.places().count() == 7 && !screen.loader().shown());
+        screen.ui(QStringLiteral("tglFire")).setChecked(true);
+        screen.SelectEmergency();
+        screen.PlaceButton(0);
+        QCOMPARE(screen.currentSection(), QStringLiteral("MoreInformation"));
+        for (int i = 0; i <= VigilantController::kMaxPictures; ++i) {
+            camera.next = aPhoto(QColor(0, i * 20, 0));
+            screen.GetImageFromCamera();
+        }
+        QCOMPARE(screen.listimages.size(), VigilantController::kMaxPictures);
+        QCOMPARE(screen.alert().Content, QStringLiteral("Una alerta lleva a lo más 10 imágenes"));
+        screen.ui(QStringLiteral("txtInformation")).setText(QStringLiteral("Humo detrás de la casa club"));
+        screen.SaveInformationHandled();
+        WAIT_COMPARE(screen.currentSection(), QStringLiteral("OwnerAlert"));
+        QVERIFY(screen.listimages.isEmpty());
+
+        Form f;
+        f.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->CurrentProfileUser->Id);
+        f.AddField(QStringLiteral("AssociationId"), AppDataConfig::Instance()->CurrentProperty->Association().Id);
+        f.AddField(QStringLiteral("Type"), QStringLiteral("Vigilante"));
+        const auto active = clientPost(QStringLiteral("GetActiveAlert"), f)
+                                ->Decode<JsonList<VigilantAlert>>(QStringLiteral("listAlert"));
+        QVERIFY(active);
+        const auto mine = std::find_if(active->cbegin(), active->cend(),
+            [](const VigilantAlert& a) { return a.Description == QStringLiteral("Humo detrás de la casa club"); });
+        QVERIFY(mine != active->cend());
+        QCOMPARE(mine->Images.size(), VigilantController::kMaxPictures);
         host.controller = nullptr;
     }
 };

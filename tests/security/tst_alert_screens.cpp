@@ -300,6 +300,50 @@ private slots:
         QCOMPARE(screen->formPictures().count(), 0);
     }
 
+    // The server takes ten pictures with an alert: the form takes no more and says so, without
+    // opening the camera or the gallery; one removed makes room again.
+    void aNeighbourWatchAlertTakesAtMostTenPictures()
+    {
+        struct CountingCamera : test::CameraDouble {
+            void TakePicture(int size, Done done) override
+            {
+                ++opened;
+                CameraDouble::TakePicture(size, std::move(done));
+            }
+            void PickImage(int size, Done done) override
+            {
+                ++opened;
+                CameraDouble::PickImage(size, std::move(done));
+            }
+            int opened = 0;
+        } camera;
+        auto screen = open<VigilantController>({}, { aPlace(2, QStringLiteral("Parque"), PlacePictureKey::Park) });
+        for (int i = 0; i < VigilantController::kMaxPictures; ++i) {
+            camera.next = test::aPhoto(QColor(i * 20, 0, 0));
+            screen->GetImageFromCamera();
+        }
+        QCOMPARE(screen->formPictures().count(), 10);
+        QVERIFY(!screen->alert().shown());
+        QCOMPARE(camera.opened, 10);
+        camera.next = test::aPhoto(Qt::blue);
+        screen->GetImageFromCamera();
+        screen->GetImageFromGallery();
+        QCOMPARE(camera.opened, 10);
+        QCOMPARE(screen->formPictures().count(), 10);
+        QCOMPARE(screen->listimages.size(), 10);
+        QCOMPARE(screen->alert().Title, QStringLiteral("Vecino vigilante"));
+        QCOMPARE(screen->alert().Content, QStringLiteral("Una alerta lleva a lo más 10 imágenes"));
+        QCOMPARE(screen->alert().Type, 1);
+        // A picture that arrives once the form is full is not kept either.
+        screen->AddImage(test::aPhoto(Qt::green));
+        QCOMPARE(screen->listimages.size(), 10);
+        screen->DeleteImage(0);
+        screen->GetImageFromCamera();
+        QCOMPARE(camera.opened, 11);
+        QCOMPARE(screen->formPictures().count(), 10);
+        QCOMPARE(screen->listimages.last().pixelColor(0, 0), QColor(Qt::blue));
+    }
+
     void theBackActionGoesOneSectionUp_data()
     {
         QTest::addColumn<bool>("sos");

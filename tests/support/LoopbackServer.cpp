@@ -218,6 +218,35 @@ void LoopbackServer::trickle(qsizetype bytes)
 
 void LoopbackServer::forget(const QByteArray& endpoint) { m_byEndpoint.remove(endpoint); }
 
+void LoopbackServer::holdOn(const QByteArray& endpoint)
+{
+    Answer answer;
+    answer.hold = true;
+    m_byEndpoint.insert(endpoint, answer);
+}
+
+QList<CapturedRequest> LoopbackServer::requestsTo(const QByteArray& endpoint) const
+{
+    QList<CapturedRequest> out;
+    for (const CapturedRequest& request : m_requests) {
+        if (request.endpoint() == endpoint)
+            out.append(request);
+    }
+    return out;
+}
+
+bool LoopbackServer::answerHeld(int status, const QByteArray& body)
+{
+    while (!m_held.isEmpty()) {
+        const QPointer<QTcpSocket> socket = m_held.takeFirst();
+        if (socket && socket->state() == QAbstractSocket::ConnectedState) {
+            write(socket, status, body, body.size());
+            return true;
+        }
+    }
+    return false;
+}
+
 void LoopbackServer::setOwnWorkHooks(std::function<void()> begin, std::function<void()> end)
 {
     m_beginWork = std::move(begin);
@@ -323,6 +352,10 @@ void LoopbackServer::respond(QTcpSocket* socket, const CapturedRequest& request)
         answer.forward = true;
     if (answer.hang)
         return; // the connection stays open and silent until the client gives up
+    if (answer.hold) {
+        m_held.append(socket);
+        return;
+    }
     if (answer.forward) {
         forward(socket, request, answer);
         return;

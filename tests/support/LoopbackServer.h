@@ -72,6 +72,11 @@ public:
     void replyTo(const QByteArray& endpoint, int status, const QByteArray& body);
     // Every request to that endpoint is left without an answer, its connection open.
     void hangOn(const QByteArray& endpoint);
+    // Every request to that endpoint waits, its connection open, until answerHeld() answers it:
+    // an answer that comes after those of later requests.
+    void holdOn(const QByteArray& endpoint);
+    // Answers the oldest request held; false when none is waiting.
+    bool answerHeld(int status, const QByteArray& body);
     // Every request to that endpoint gets the status line, the headers announcing the whole
     // body and half of it; then the connection is reset.
     void cutMidBody(const QByteArray& endpoint, int status, const QByteArray& body);
@@ -95,6 +100,8 @@ public:
     int forwarding() const { return m_forwarding; }
 
     const QList<CapturedRequest>& requests() const { return m_requests; }
+    // The requests to that endpoint, in order of arrival.
+    QList<CapturedRequest> requestsTo(const QByteArray& endpoint) const;
     // Runs the event loop until that many requests have arrived, or the time is up.
     bool waitForRequests(int count, int timeoutMs = 5000);
     // Connections accepted so far that have been closed by the client.
@@ -106,6 +113,7 @@ private:
         QByteArray body;
         bool hang = false;
         bool cut = false;
+        bool hold = false;
         bool forward = false;
         bool trickle = false;
         AnswerFilter filter;
@@ -121,6 +129,7 @@ private:
     QList<Answer> m_queue;
     QHash<QByteArray, Answer> m_byEndpoint;
     QList<CapturedRequest> m_requests;
+    QList<QPointer<QTcpSocket>> m_held;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     struct Trickle {
         QPointer<QTcpSocket> socket;
