@@ -9,6 +9,7 @@
 //   bench_lists [--step PX] [--passes N] [--history N] [--charges N] [--receivables N]
 //               [--only history|statement|receivables] [--shots DIR]
 
+#include "Answers.h"
 #include "LoopbackServer.h"
 #include "RecordingSceneHost.h"
 #include "TestEnvironment.h"
@@ -58,76 +59,6 @@ QString S(const char* text)
 }
 
 // ---- answers as the server sends them
-
-QByteArray historyAnswer(int count)
-{
-    static const char* const kinds[] = { "Personal", "Servicio", "Entrega", "Fiesta", "Permanente" };
-    static const char* const visitors[] = { "Juan Pérez", "Plomero de la privada", "Paquetería", "Cumpleaños de Ana",
-        "Jardinero", "Técnico de internet" };
-    static const char* const statuses[] = { "Validated", "GetOut", "CheckinOut", "GetOut" };
-    const QDateTime now(QDate(2026, 12, 23), QTime(18, 0));
-    JsonList<VisitCodeVigilant> codes;
-    for (int i = 0; i < count; ++i) {
-        VisitCodeVigilant c;
-        c.Id = i + 1;
-        c.Code = QStringLiteral("K%1").arg(i, 5, 36, QLatin1Char('0')).toUpper();
-        c.Type = S(kinds[i % 5]);
-        c.Description = S(visitors[i % 6]);
-        c.StatusVigilant = S(statuses[i % 4]);
-        c.RegisterDate = now.addSecs(-3600 * (i + 2));
-        c.ViglantDate = now.addSecs(-3600 * (i + 1));
-        if (c.StatusVigilant == QLatin1String("GetOut"))
-            c.GetOutDate = now.addSecs(-3600 * i - 600);
-        c.Validity = now.addDays(2);
-        ProfileUserNeighbor resident;
-        resident.Name = QStringLiteral("Ana");
-        resident.LastName = QStringLiteral("Robles %1").arg(i % 40);
-        c.UserNeighbor = resident;
-        NeighborProperty home;
-        home.Street = QStringLiteral("Av. de los Pinos");
-        home.NumExt = 1 + i % 90;
-        c.Property = home;
-        if (i % 7 == 0) {
-            VisitCodeExtra extra;
-            extra.Description = QStringLiteral("Validado en caseta norte");
-            extra.ViglantDate = c.ViglantDate;
-            c.ExtraValidations = JsonList<VisitCodeExtra>({ extra });
-        }
-        codes.append(c);
-    }
-    return test::envelope(S("Success"), {}, { { S("Codes"), QString::fromUtf8(json::toJson(codes)) } });
-}
-
-QByteArray statementAnswer(int chargesPerMonth)
-{
-    static const char* const statuses[] = { "NoPay", "ChargePending", "Partial", "Reject", "Standby", "Pay" };
-    static const char* const concepts[] = { "Cuota de mantenimiento", "Fondo de reserva", "Agua", "Vigilancia",
-        "Cuota extraordinaria por la reparación del portón de acceso" };
-    PaymentData data;
-    for (int month = 1; month <= 12; ++month) {
-        DetailPaymentsUser detail;
-        detail.Month = month;
-        detail.Year = 2026;
-        for (int c = 0; c < chargesPerMonth; ++c) {
-            PaymentUser charge;
-            charge.Id = month * 1000 + c;
-            charge.Name = QStringLiteral("%1 %2").arg(S(concepts[c % 5])).arg(c + 1);
-            charge.Status = S(statuses[(month + c) % 6]);
-            charge.Payment = 450 + 12.5 * (c % 40);
-            charge.PendingAmountPayment = charge.Status == QLatin1String("Pay") ? 0 : charge.Payment;
-            charge.DayMonth = 10;
-            charge.MonthPay = month;
-            charge.YearPay = 2026;
-            charge.IdPaymentAssociation = 1 + c % 5;
-            detail.Payments.append(charge);
-            detail.Amount += charge.PendingAmountPayment;
-        }
-        data.PendingAmount += detail.Amount;
-        data.PendingPays += chargesPerMonth;
-        data.PaymentsDetails.append(detail);
-    }
-    return test::envelope(S("Success"), {}, { { S("PaymentData"), QString::fromUtf8(json::toJson(data)) } });
-}
 
 QList<AccountReceivaible> receivableAccounts(int count, bool withAmounts)
 {
@@ -359,7 +290,7 @@ struct Bench {
 Scroll benchHistory(Bench& bench, const Options& options)
 {
     test::logInAsGuard();
-    bench.server.replyTo("GetHistoryVigilantCodes", 200, historyAnswer(options.history));
+    bench.server.replyTo("GetHistoryVigilantCodes", 200, bench::historyAnswer(options.history));
     AccessControlController screen;
     bench.show("qrc:/Velmora/GuardStationHistory.qml", screen, true);
     screen.HistoryVigilantCodes();
@@ -370,7 +301,7 @@ Scroll benchHistory(Bench& bench, const Options& options)
 Scroll benchStatement(Bench& bench, const Options& options)
 {
     test::logInAs(42, 5, {});
-    bench.server.replyTo("GetAllDetailPayments", 200, statementAnswer(options.chargesPerMonth));
+    bench.server.replyTo("GetAllDetailPayments", 200, bench::statementAnswer(options.chargesPerMonth));
     PaymentsController screen;
     bench.show("qrc:/Velmora/PaymentsStatement.qml", screen, true);
     screen.Start();
