@@ -12,8 +12,13 @@ namespace {
 QStringList pluginFolders()
 {
     QStringList folders;
-    if (QCoreApplication::instance())
+    if (QCoreApplication::instance()) {
         folders << QCoreApplication::applicationDirPath();
+#ifdef VELMORA_INSTALLED_MODULE_DIR
+        folders << QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                                   + QStringLiteral(VELMORA_INSTALLED_MODULE_DIR));
+#endif
+    }
 #ifdef VELMORA_BUILD_MODULE_DIR
     folders << QStringLiteral(VELMORA_BUILD_MODULE_DIR);
 #endif

@@ -18,6 +18,7 @@ packages=(
   libsqlite3-dev libcpp-httplib-dev libzxing-dev
   fonts-dejavu-core tzdata faketime
   chromium chromium-driver
+  desktop-file-utils appstream librsvg2-bin
   clang-15 libfuzzer-15-dev
 )
 
