@@ -375,6 +375,15 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         report(g_qmlWarnings == before, entry.name, warningsSince(before));
         auditView(entry.name);
     }
+    // Each screen as a reader meets it when it turns accessibility on after the screen was made,
+    // as on the first screen of a run.
+    for (const ScreenEntry& entry : navigator.screens()) {
+        QAccessible::setActive(false);
+        navigator.OpenNow(entry.name);
+        settle(50);
+        QAccessible::setActive(true);
+        auditView(entry.name + QStringLiteral(" (reader turned on later)"));
+    }
     // Every panel of the access-control screen, for both roles.
     const auto openVariants = [&](const QList<Variant>& variants) {
         for (const auto& [name, show] : variants) {
@@ -394,6 +403,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
             view.show(*screen);
         settle(50);
         report(g_qmlWarnings == before, view.name, warningsSince(before));
+        auditView(view.name);
     }
     // The tags filled in, as a screen reader meets their switches.
     for (const TourView& view : tagsTourViews()) {
@@ -427,11 +437,13 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         };
         view.guard ? asGuard(show) : show();
         report(g_qmlWarnings == before, QString::fromLatin1(view.name), warningsSince(before));
+        auditView(QString::fromLatin1(view.name));
     }
     visitAlertScreens(navigator, [&](const QString& name) {
         const int before = g_qmlWarnings;
         settle(50);
         report(g_qmlWarnings == before, name, warningsSince(before));
+        auditView(name);
         return true;
     });
     runScreenChecks(engine, navigator, report, demoNewCode);

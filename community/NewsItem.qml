@@ -23,6 +23,6 @@ Card {
         ReactionButton { caption: "Me gusta"; count: card.item.get("NumLikes").text; widget: card.item.get("btnLike"); onClicked: card.tapped("btnLike") }
         ReactionButton { caption: "No me gusta"; count: card.item.get("NumDisLikes").text; widget: card.item.get("btnDislike"); onClicked: card.tapped("btnDislike") }
         Item { Layout.fillWidth: true }
-        Button { text: "Ver (" + card.item.get("Messages").text + ")"; flat: true; onClicked: card.tapped("item") }
+        ActionButton { text: "Ver (" + card.item.get("Messages").text + ")"; flat: true; onClicked: card.tapped("item") }
     }
 }

@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Velmora
 
 // A payment-method list bound to its widget: the shown option's text is what is sent.
-ComboBox {
+ChoiceList {
     id: root
     property QtObject methods
     Layout.fillWidth: true
-    Accessible.name: "Método de pago"
+    label: "Método de pago"
     model: root.methods ? root.methods.options : []
     currentIndex: root.methods ? root.methods.index : -1
     onActivated: function(index) {

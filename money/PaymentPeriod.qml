@@ -25,9 +25,9 @@ FadePanel {
         anchors.centerIn: parent
         width: parent.width - 48
         title: root.heading
-        ComboBox {
+        ChoiceList {
             Layout.fillWidth: true
-            Accessible.name: "Año"
+            label: "Año"
             model: root.picker.options
             currentIndex: root.picker.index
             onActivated: function(index) {

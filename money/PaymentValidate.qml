@@ -81,9 +81,9 @@ FadePanel {
                         required property var item
                         Layout.fillWidth: true
                         Rectangle { width: 8; height: 8; radius: 4; color: charge.item.get("imgStatus").color }
-                        ItemDelegate {
+                        EntryButton {
                             Layout.fillWidth: true
-                            Accessible.name: charge.item.get("Concept").text
+                            accessibleName: charge.item.get("Concept").text
                             enabled: charge.item.get("btnReview").shown
                             onClicked: root.controller.ViewValidateImagePayment(month.index, charge.index)
                             contentItem: ColumnLayout {

@@ -31,7 +31,7 @@ Item {
             }
         }
         footer: DialogButtonBox {
-            Button {
+            ActionButton {
                 text: root.box ? root.box.button : ""
                 flat: true
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole

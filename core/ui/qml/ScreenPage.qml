@@ -8,6 +8,9 @@ Page {
     property var controller
     default property alias content: body.data
     background: Rectangle { color: Theme.background }
+    // Qt Quick exposes a page as a page tab, a control to press, once a reader turns accessibility
+    // on late; a screen is only the frame of what it shows.
+    Accessible.ignored: true
 
     Item { id: body; anchors.fill: parent }
     // Both are built when first shown; they get their object once built, so that they fade in.
