@@ -232,6 +232,13 @@ bool isKitControl(const QQuickItem* item)
     return false;
 }
 
+// A disabled control the view keeps from readers on purpose (a blank day of a calendar).
+bool leftOutOnPurpose(const QQuickItem* item)
+{
+    const QObject* properties = accessibleProperties(item);
+    return !item->isEnabled() && properties && properties->property("ignored").toBool();
+}
+
 // An accessible, named control that holds the item (a tap target inside a button is fine).
 bool insideNamedControl(QQuickItem* item)
 {
@@ -271,7 +278,7 @@ QStringList auditAccessibility(QQuickWindow* window)
     for (QQuickItem* item : std::as_const(painted)) {
         const bool drawn = effectiveOpacity(item) > 0.01
             && inViewport(item, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
-        if (drawn && isKitControl(item) && !insideNamedControl(item)) {
+        if (drawn && isKitControl(item) && !insideNamedControl(item) && !leftOutOnPurpose(item)) {
             faults << QStringLiteral("a %1 \"%2\" is drawn but exposed to no one without a role and a name")
                           .arg(QString::fromLatin1(item->metaObject()->className()), item->property("text").toString());
             continue;

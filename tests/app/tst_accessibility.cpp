@@ -195,6 +195,87 @@ private slots:
         WAIT_VERIFY(!findAccessible(window.get(), field));
     }
 
+    // An opaque panel over the rest of a screen (a form over a list, a splash over the whole
+    // screen, a form made by a Loader, a sub-form over its sibling): once fully faded in, what it
+    // covers is gone from the tree and takes no taps; it comes back as the panel fades out.
+    void anOpaquePanelHidesWhatItCoversFromReadersAndTaps_data()
+    {
+        QTest::addColumn<QByteArray>("view");
+        const QByteArray under = "ColumnLayout { anchors.fill: parent\n"
+                                 "  ActionButton { objectName: \"under\"; text: \"Editar mi perfil\"; onClicked: taps = taps.concat([\"under\"]) }\n"
+                                 "  BoundField { placeholderText: \"Contraseña\"; echoMode: TextInput.Password } }\n";
+        const QByteArray form = "ActionButton { anchors.bottom: parent.bottom; text: \"Cerrar\" }";
+        QTest::newRow("panel over the screen") << QByteArray(under + "FadePanel { anchors.fill: parent; z: 10; widget: thePanel\n"
+                                                                      "  Rectangle { anchors.fill: parent; color: \"white\" }\n  " + form + " }");
+        QTest::newRow("panel a Loader fills") << QByteArray(under + "FadePanel { id: sheet; anchors.fill: parent; z: 10; widget: thePanel\n"
+                                                                     "  Loader { anchors.fill: parent; active: sheet.visible\n"
+                                                                     "    sourceComponent: Rectangle { color: \"white\"; " + form + " } } }");
+        QTest::newRow("sub-form over its sibling")
+            << QByteArray("FadePanel { anchors.fill: parent\n  Item { anchors.fill: parent\n  " + under + "  }\n"
+                          "  FadePanel { anchors.fill: parent; widget: thePanel\n"
+                          "    Rectangle { anchors.fill: parent; color: \"white\" }\n    " + form + " } }");
+    }
+    void anOpaquePanelHidesWhatItCoversFromReadersAndTaps()
+    {
+        QFETCH(QByteArray, view);
+        panel.hide();
+        QVERIFY(show(view));
+        QQuickItem* under = itemNamed(window->contentItem(), QStringLiteral("under"));
+        QVERIFY(under);
+        const QPoint tap = under->mapToScene(QPointF(under->width() / 2, under->height() / 2)).toPoint();
+        WAIT_VERIFY(findAccessible(window.get(), QStringLiteral("Editar mi perfil")));
+
+        panel.show();
+        WAIT_VERIFY(findAccessible(window.get(), QStringLiteral("Cerrar")) && !findAccessible(window.get(), QStringLiteral("Editar mi perfil")));
+        QVERIFY(!findAccessible(window.get(), QStringLiteral("Contraseña")));
+        QVERIFY(!pressAccessible(window.get(), QStringLiteral("Editar mi perfil")));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, tap);
+        QCOMPARE(taps(), QStringList());
+        QVERIFY(auditAccessibility(window.get()).isEmpty());
+
+        panel.hide();
+        WAIT_VERIFY(findAccessible(window.get(), QStringLiteral("Editar mi perfil")) && findAccessible(window.get(), QStringLiteral("Contraseña")));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, tap);
+        QCOMPARE(taps(), QStringList { QStringLiteral("under") });
+    }
+
+    // Two opaque panels stacked over a form: the form comes back only once neither covers it,
+    // whichever goes first.
+    void theFormComesBackOnlyWhenNoPanelCoversIt_data()
+    {
+        QTest::addColumn<bool>("lowerGoesFirst");
+        QTest::newRow("upper panel goes first") << false;
+        QTest::newRow("lower panel goes first") << true;
+    }
+    void theFormComesBackOnlyWhenNoPanelCoversIt()
+    {
+        QFETCH(bool, lowerGoesFirst);
+        Widget upper(QStringLiteral("pnlUpper"));
+        upper.hide();
+        engine->rootContext()->setContextProperty(QStringLiteral("theUpper"), &upper);
+        QVERIFY(show("ActionButton { text: \"Editar mi perfil\" }\n"
+                     "FadePanel { objectName: \"lower\"; anchors.fill: parent; z: 10; widget: thePanel\n"
+                     "  Rectangle { anchors.fill: parent; color: \"white\" }\n"
+                     "  ActionButton { anchors.bottom: parent.bottom; text: \"Lista\" } }\n"
+                     "FadePanel { objectName: \"upper\"; anchors.fill: parent; z: 20; widget: theUpper\n"
+                     "  Rectangle { anchors.fill: parent; color: \"white\" }\n"
+                     "  ActionButton { anchors.bottom: parent.bottom; text: \"Compartir\" } }"));
+        const QString form = QStringLiteral("Editar mi perfil");
+        WAIT_VERIFY(findAccessible(window.get(), QStringLiteral("Lista")) && !findAccessible(window.get(), form));
+        upper.show();
+        WAIT_VERIFY(findAccessible(window.get(), QStringLiteral("Compartir")) && !findAccessible(window.get(), QStringLiteral("Lista")));
+
+        Widget& first = lowerGoesFirst ? static_cast<Widget&>(panel) : upper;
+        Widget& second = lowerGoesFirst ? upper : static_cast<Widget&>(panel);
+        QQuickItem* gone = itemNamed(window->contentItem(), QLatin1String(lowerGoesFirst ? "lower" : "upper"));
+        first.hide();
+        WAIT_VERIFY(gone->opacity() == 0);
+        QVERIFY(findAccessible(window.get(), lowerGoesFirst ? QStringLiteral("Compartir") : QStringLiteral("Lista")));
+        QVERIFY(!findAccessible(window.get(), form));
+        second.hide();
+        WAIT_VERIFY(findAccessible(window.get(), form));
+    }
+
     void theAuditFindsEachFault_data()
     {
         QTest::addColumn<QByteArray>("view");
@@ -223,7 +304,7 @@ private slots:
     void aTapTargetInsideANamedControlOrAMereBlockerIsNoFault()
     {
         QVERIFY(show("Rectangle { width: 100; height: 40; Accessible.role: Accessible.Button; Accessible.name: "
-                     "\"Código activo\"\n"
+                     "\"Código activo\"; Accessible.onPressAction: taps = [1]\n"
                      "  MouseArea { anchors.fill: parent; onClicked: taps = [1] } }\n"
                      "MouseArea { y: 100; width: 100; height: 40 }"));
         QVERIFY(auditAccessibility(window.get()).isEmpty());

@@ -11,4 +11,7 @@ ComboBox {
     Accessible.name: label
     Accessible.description: displayText
     Accessible.onPressAction: if (control.enabled) control.popup.open()
+    // The style draws the shown choice in a text field, which a reader turning accessibility on
+    // late meets as an entry of its own: it bears the list's name.
+    Binding { target: control.contentItem; property: "Accessible.name"; value: control.label }
 }

@@ -66,10 +66,11 @@ Item {
     }
     // A control's own parts (its background, its content item) are no panels of a screen.
     function isControl(item) { return item.background !== undefined && item.contentItem !== undefined }
+    // What keeps an item hidden while panels cover it: a child of the item that lists them.
     function hiderOf(item) {
-        for (const resource of itemsOf(item.resources)) {
-            if (resource.objectName === "coverHider")
-                return resource
+        for (const child of itemsOf(item.children)) {
+            if (child.objectName === "coverHider")
+                return child
         }
         return null
     }
@@ -86,12 +87,12 @@ Item {
                 let hider = hiderOf(sibling)
                 if (!hider && !sibling.visible)
                     continue // faded out on its own: nothing to hide
-                if (!hider) {
-                    hider = Qt.createQmlObject("import QtQml; Binding { objectName: \"coverHider\"; property var holders: []; "
-                                               + "property: \"visible\"; value: false; restoreMode: Binding.RestoreBindingOrValue }",
+                if (!hider)
+                    hider = Qt.createQmlObject("import QtQuick; Item { id: hider; objectName: \"coverHider\"; visible: false; "
+                                               + "property var holders: []; property bool holding: true; "
+                                               + "Binding { target: hider.parent; property: \"visible\"; value: false; "
+                                               + "when: hider.holding; restoreMode: Binding.RestoreBindingOrValue } }",
                                                sibling, "coverHider")
-                    hider.target = sibling
-                }
                 hider.holders = hider.holders.filter(holder => holder).concat([root])
                 hidden.push(sibling)
             }
@@ -108,7 +109,7 @@ Item {
             hider.holders = hider.holders.filter(holder => holder && holder !== root)
             if (hider.holders.length === 0) {
                 hider.objectName = ""
-                hider.when = false
+                hider.holding = false
                 hider.destroy()
             }
         }
