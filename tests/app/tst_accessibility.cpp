@@ -122,6 +122,22 @@ private slots:
         QVERIFY(auditAccessibility(window.get()).isEmpty());
     }
 
+    // The first screen is made before a reader turns accessibility on: its password field keeps
+    // its name, and a bare text field's password field is found nameless by the audit.
+    void aPasswordFieldMadeBeforeTheReaderTurnsOnKeepsItsName()
+    {
+        QAccessible::setActive(false);
+        QVERIFY(show("ColumnLayout { BoundField { placeholderText: \"Contraseña\"; echoMode: TextInput.Password }\n"
+                     "  TextField { placeholderText: \"Repite la contraseña\"; Accessible.name: placeholderText; echoMode: TextInput.Password } }"));
+        QAccessible::setActive(true);
+        QAccessibleInterface* field = findAccessible(window.get(), QStringLiteral("Contraseña"), QAccessible::EditableText);
+        QVERIFY(field);
+        QVERIFY(field->state().passwordEdit);
+        const QString faults = auditAccessibility(window.get()).join(QLatin1Char('\n'));
+        QVERIFY2(faults.contains(QLatin1String("EditableText (password) \"\" (TextField_QMLTYPE")), qPrintable(faults));
+        QVERIFY2(!faults.contains(QLatin1String("BoundField")), qPrintable(faults));
+    }
+
     void aPasswordFieldSaysItIsOne()
     {
         QVERIFY(show("BoundField { placeholderText: \"Contraseña\"; echoMode: TextInput.Password }"));
@@ -153,6 +169,14 @@ private slots:
         QTest::newRow("tick box") << QByteArray(
             "TickBox { label: \"Entra Luis Mora\"; onToggled: " + log + "checked ? \"in\" : \"out\"]) }")
                                   << QStringLiteral("Entra Luis Mora") << QStringList { QStringLiteral("in") };
+        QTest::newRow("checkable button") << QByteArray(
+            "ActionButton { text: \"09:30\"; checkable: true; onToggled: " + log + "checked ? \"picked\" : \"dropped\"]); onClicked: "
+            + log + "\"clicked\"]) }")
+                                          << QStringLiteral("09:30")
+                                          << QStringList { QStringLiteral("picked"), QStringLiteral("clicked") };
+        QTest::newRow("pop-up list") << QByteArray("ChoiceList { id: list; label: \"Método de pago\"; model: [\"Efectivo\"] }\n"
+                                                   "Connections { target: list.popup; function onAboutToShow() { " + log + "\"opened\"]) } }")
+                                     << QStringLiteral("Método de pago") << QStringList { QStringLiteral("opened") };
         QTest::newRow("list entry") << QByteArray("EntryButton { width: 200; accessibleName: plainText(\"Bruno <font "
                                                   "color='red'>(Moroso)</font> &amp; hijos\"); onClicked: "
             + log + "\"picked\"]) }")
@@ -288,6 +312,25 @@ private slots:
         QTest::newRow("transparent control")
             << QByteArray("Item { anchors.fill: parent; opacity: 0; ActionButton { text: \"Listo\" } }")
             << QStringLiteral("is fully transparent");
+        QTest::newRow("raw button") << QByteArray("Button { text: \"Eliminar\"; Accessible.name: text; onClicked: taps = [1] }")
+                                    << QStringLiteral("Button \"Eliminar\" (Button_QMLTYPE");
+        QTest::newRow("raw list entry") << QByteArray(
+            "ItemDelegate { text: \"Casa club\"; Accessible.name: text; onClicked: taps = [1] }")
+                                        << QStringLiteral("ListItem \"Casa club\" (ItemDelegate_QMLTYPE");
+        QTest::newRow("raw button as first met") << QByteArray("Button { text: \"Compartir\"; onClicked: taps = [1] }")
+                                                 << QStringLiteral("\"Compartir\" is drawn but exposed to no one");
+        QTest::newRow("raw pop-up list") << QByteArray("ComboBox { Accessible.name: \"Género\"; model: [\"Macho\"] }")
+                                         << QStringLiteral("ComboBox \"Género\" (ComboBox_QMLTYPE_") ;
+        QTest::newRow("button role without a press") << QByteArray(
+            "Rectangle { width: 40; height: 40; Accessible.role: Accessible.Button; Accessible.name: \"Cerrar\" }")
+                                                     << QStringLiteral("\"Cerrar\" (QQuickRectangle) does nothing on an accessibility press");
+        QTest::newRow("unnamed number entry") << QByteArray("TextField { text: \"20.101301\" }")
+                                              << QStringLiteral("TextField");
+        QTest::newRow("tap target under an opaque panel")
+            << QByteArray("Item { objectName: \"form\"; anchors.fill: parent; Accessible.role: Accessible.Button; Accessible.name: \"Abrir\"\n"
+                          "  Accessible.onPressAction: taps = [1]; MouseArea { anchors.fill: parent; onClicked: taps = [1] } }\n"
+                          "Rectangle { anchors.fill: parent; color: \"white\" }")
+            << QStringLiteral("a tap target in form lies under a QQuickRectangle and still takes taps");
         QTest::newRow("bare tap target") << QByteArray("Label { objectName: \"tile\"; text: \"Pagos\"; MouseArea { "
                                                        "anchors.fill: parent; onClicked: taps = [1] } }")
                                          << QStringLiteral("a tap target in tile is no named control");

@@ -22,6 +22,7 @@ Button {
     Accessible.description: comingSoon ? "Disponible próximamente" : ""
     opacity: comingSoon ? 0.45 : 1
     Accessible.onPressAction: activate()
+    Accessible.onToggleAction: activate()
     function activate() {
         if (!enabled)
             return
