@@ -13,28 +13,6 @@ namespace velmora {
 
 namespace {
 
-bool isInteractive(QAccessible::Role role)
-{
-    switch (role) {
-    case QAccessible::Button:
-    case QAccessible::CheckBox:
-    case QAccessible::RadioButton:
-    case QAccessible::EditableText:
-    case QAccessible::ComboBox:
-    case QAccessible::MenuItem:
-    case QAccessible::Slider:
-    case QAccessible::SpinBox:
-    case QAccessible::Link:
-    case QAccessible::ButtonMenu:
-    case QAccessible::ButtonDropDown:
-    case QAccessible::PageTab:
-    case QAccessible::ListItem:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Controls a reader acts on with a press (or a toggle).
 bool isPressable(QAccessible::Role role)
 {
@@ -53,6 +31,12 @@ bool isPressable(QAccessible::Role role)
     default:
         return false;
     }
+}
+
+bool isInteractive(QAccessible::Role role)
+{
+    return isPressable(role) || role == QAccessible::EditableText || role == QAccessible::Slider
+        || role == QAccessible::SpinBox;
 }
 
 struct Receivers : QObject {
@@ -89,8 +73,7 @@ QString describe(QAccessibleInterface* control)
     const QString role = QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(control->role()))
         + (control->state().passwordEdit ? QStringLiteral(" (password)") : QString());
     return QStringLiteral("%1 \"%2\" (%3%4)")
-        .arg(role, name,
-            QString::fromLatin1(object ? object->metaObject()->className() : "?"),
+        .arg(role, name, QString::fromLatin1(object ? object->metaObject()->className() : "?"),
             object && !object->objectName().isEmpty() ? QStringLiteral(" ") + object->objectName() : QString());
 }
 
@@ -198,7 +181,8 @@ QString undrawnReason(const QQuickItem* item, const QList<QQuickItem*>& painted)
         for (const QQuickItem* up = cover->parentItem(); up; up = up->parentItem()) {
             const QString kind = QString::fromLatin1(up->metaObject()->className());
             if (!up->objectName().isEmpty() || kind.contains(QLatin1String("_QML"))) {
-                what += QStringLiteral(" in ") + (up->objectName().isEmpty() ? kind.section(QLatin1Char('_'), 0, 0) : up->objectName());
+                what += QStringLiteral(" in ")
+                    + (up->objectName().isEmpty() ? kind.section(QLatin1Char('_'), 0, 0) : up->objectName());
                 break;
             }
         }

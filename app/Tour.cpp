@@ -337,10 +337,15 @@ QString scanThroughTheWindow(QQmlApplicationEngine& engine, Navigator& navigator
 // Views where controls still lie partly under a bar, a button or a sheet drawn over them (a
 // list row under the checkout bar, the login form under the password sheet): every other fault
 // is still looked for in them.
-const QStringList kViewsWithOverlaps{
-    QStringLiteral("Login-ForgotPassword"), QStringLiteral("Payments-Statement"), QStringLiteral("Payments-Detail"),
-    QStringLiteral("Payments-Checkout"), QStringLiteral("Payments-ReminderForm"), QStringLiteral("Payments-ValidationCheckout"),
-    QStringLiteral("Payments-ReceiptReview"), QStringLiteral("Finances-Receivables"),
+const QStringList kViewsWithOverlaps {
+    QStringLiteral("Login-ForgotPassword"),
+    QStringLiteral("Payments-Statement"),
+    QStringLiteral("Payments-Detail"),
+    QStringLiteral("Payments-Checkout"),
+    QStringLiteral("Payments-ReminderForm"),
+    QStringLiteral("Payments-ValidationCheckout"),
+    QStringLiteral("Payments-ReceiptReview"),
+    QStringLiteral("Finances-Receivables"),
 };
 
 // Every screen's views beyond its first look, filled in memory.
@@ -375,7 +380,8 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         settle(40); // the panels' fades end
         QStringList faults = auditAccessibility(mainWindow(engine));
         if (kViewsWithOverlaps.contains(view))
-            faults.removeIf([](const QString& fault) { return fault.contains(QLatin1String(" is exposed but is covered by ")); });
+            faults.removeIf(
+                [](const QString& fault) { return fault.contains(QLatin1String(" is exposed but is covered by ")); });
         report(faults.isEmpty(), view + QStringLiteral(" accessibility"),
                faults.isEmpty() ? QStringLiteral("every control named and drawn") : faults.join(QStringLiteral("; ")));
     };

@@ -128,9 +128,11 @@ private slots:
     {
         QAccessible::setActive(false);
         QVERIFY(show("ColumnLayout { BoundField { placeholderText: \"Contraseña\"; echoMode: TextInput.Password }\n"
-                     "  TextField { placeholderText: \"Repite la contraseña\"; Accessible.name: placeholderText; echoMode: TextInput.Password } }"));
+                     "  TextField { placeholderText: \"Repite la contraseña\"; Accessible.name: placeholderText; "
+                     "echoMode: TextInput.Password } }"));
         QAccessible::setActive(true);
-        QAccessibleInterface* field = findAccessible(window.get(), QStringLiteral("Contraseña"), QAccessible::EditableText);
+        QAccessibleInterface* field
+            = findAccessible(window.get(), QStringLiteral("Contraseña"), QAccessible::EditableText);
         QVERIFY(field);
         QVERIFY(field->state().passwordEdit);
         const QString faults = auditAccessibility(window.get()).join(QLatin1Char('\n'));
@@ -169,13 +171,14 @@ private slots:
         QTest::newRow("tick box") << QByteArray(
             "TickBox { label: \"Entra Luis Mora\"; onToggled: " + log + "checked ? \"in\" : \"out\"]) }")
                                   << QStringLiteral("Entra Luis Mora") << QStringList { QStringLiteral("in") };
-        QTest::newRow("checkable button") << QByteArray(
-            "ActionButton { text: \"09:30\"; checkable: true; onToggled: " + log + "checked ? \"picked\" : \"dropped\"]); onClicked: "
-            + log + "\"clicked\"]) }")
-                                          << QStringLiteral("09:30")
-                                          << QStringList { QStringLiteral("picked"), QStringLiteral("clicked") };
-        QTest::newRow("pop-up list") << QByteArray("ChoiceList { id: list; label: \"Método de pago\"; model: [\"Efectivo\"] }\n"
-                                                   "Connections { target: list.popup; function onAboutToShow() { " + log + "\"opened\"]) } }")
+        QTest::newRow("checkable button")
+            << QByteArray("ActionButton { text: \"09:30\"; checkable: true; onToggled: " + log
+                   + "checked ? \"picked\" : \"dropped\"]); onClicked: " + log + "\"clicked\"]) }")
+            << QStringLiteral("09:30") << QStringList { QStringLiteral("picked"), QStringLiteral("clicked") };
+        QTest::newRow("pop-up list") << QByteArray(
+            "ChoiceList { id: list; label: \"Método de pago\"; model: [\"Efectivo\"] }\n"
+            "Connections { target: list.popup; function onAboutToShow() { "
+            + log + "\"opened\"]) } }")
                                      << QStringLiteral("Método de pago") << QStringList { QStringLiteral("opened") };
         QTest::newRow("list entry") << QByteArray("EntryButton { width: 200; accessibleName: plainText(\"Bruno <font "
                                                   "color='red'>(Moroso)</font> &amp; hijos\"); onClicked: "
@@ -226,18 +229,25 @@ private slots:
     {
         QTest::addColumn<QByteArray>("view");
         const QByteArray under = "ColumnLayout { anchors.fill: parent\n"
-                                 "  ActionButton { objectName: \"under\"; text: \"Editar mi perfil\"; onClicked: taps = taps.concat([\"under\"]) }\n"
+                                 "  ActionButton { objectName: \"under\"; text: \"Editar mi perfil\"; onClicked: taps "
+                                 "= taps.concat([\"under\"]) }\n"
                                  "  BoundField { placeholderText: \"Contraseña\"; echoMode: TextInput.Password } }\n";
         const QByteArray form = "ActionButton { anchors.bottom: parent.bottom; text: \"Cerrar\" }";
-        QTest::newRow("panel over the screen") << QByteArray(under + "FadePanel { anchors.fill: parent; z: 10; widget: thePanel\n"
-                                                                      "  Rectangle { anchors.fill: parent; color: \"white\" }\n  " + form + " }");
-        QTest::newRow("panel a Loader fills") << QByteArray(under + "FadePanel { id: sheet; anchors.fill: parent; z: 10; widget: thePanel\n"
-                                                                     "  Loader { anchors.fill: parent; active: sheet.visible\n"
-                                                                     "    sourceComponent: Rectangle { color: \"white\"; " + form + " } } }");
+        QTest::newRow("panel over the screen") << QByteArray(under
+            + "FadePanel { anchors.fill: parent; z: 10; widget: thePanel\n"
+              "  Rectangle { anchors.fill: parent; color: \"white\" }\n  "
+            + form + " }");
+        QTest::newRow("panel a Loader fills") << QByteArray(under
+            + "FadePanel { id: sheet; anchors.fill: parent; z: 10; widget: thePanel\n"
+              "  Loader { anchors.fill: parent; active: sheet.visible\n"
+              "    sourceComponent: Rectangle { color: \"white\"; "
+            + form + " } } }");
         QTest::newRow("sub-form over its sibling")
-            << QByteArray("FadePanel { anchors.fill: parent\n  Item { anchors.fill: parent\n  " + under + "  }\n"
-                          "  FadePanel { anchors.fill: parent; widget: thePanel\n"
-                          "    Rectangle { anchors.fill: parent; color: \"white\" }\n    " + form + " } }");
+            << QByteArray("FadePanel { anchors.fill: parent\n  Item { anchors.fill: parent\n  " + under
+                   + "  }\n"
+                     "  FadePanel { anchors.fill: parent; widget: thePanel\n"
+                     "    Rectangle { anchors.fill: parent; color: \"white\" }\n    "
+                   + form + " } }");
     }
     void anOpaquePanelHidesWhatItCoversFromReadersAndTaps()
     {
@@ -250,7 +260,8 @@ private slots:
         WAIT_VERIFY(findAccessible(window.get(), QStringLiteral("Editar mi perfil")));
 
         panel.show();
-        WAIT_VERIFY(findAccessible(window.get(), QStringLiteral("Cerrar")) && !findAccessible(window.get(), QStringLiteral("Editar mi perfil")));
+        WAIT_VERIFY(findAccessible(window.get(), QStringLiteral("Cerrar"))
+            && !findAccessible(window.get(), QStringLiteral("Editar mi perfil")));
         QVERIFY(!findAccessible(window.get(), QStringLiteral("Contraseña")));
         QVERIFY(!pressAccessible(window.get(), QStringLiteral("Editar mi perfil")));
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, tap);
@@ -258,7 +269,8 @@ private slots:
         QVERIFY(auditAccessibility(window.get()).isEmpty());
 
         panel.hide();
-        WAIT_VERIFY(findAccessible(window.get(), QStringLiteral("Editar mi perfil")) && findAccessible(window.get(), QStringLiteral("Contraseña")));
+        WAIT_VERIFY(findAccessible(window.get(), QStringLiteral("Editar mi perfil"))
+            && findAccessible(window.get(), QStringLiteral("Contraseña")));
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, tap);
         QCOMPARE(taps(), QStringList { QStringLiteral("under") });
     }
@@ -287,7 +299,8 @@ private slots:
         const QString form = QStringLiteral("Editar mi perfil");
         WAIT_VERIFY(findAccessible(window.get(), QStringLiteral("Lista")) && !findAccessible(window.get(), form));
         upper.show();
-        WAIT_VERIFY(findAccessible(window.get(), QStringLiteral("Compartir")) && !findAccessible(window.get(), QStringLiteral("Lista")));
+        WAIT_VERIFY(findAccessible(window.get(), QStringLiteral("Compartir"))
+            && !findAccessible(window.get(), QStringLiteral("Lista")));
 
         Widget& first = lowerGoesFirst ? static_cast<Widget&>(panel) : upper;
         Widget& second = lowerGoesFirst ? upper : static_cast<Widget&>(panel);
@@ -312,7 +325,8 @@ private slots:
         QTest::newRow("transparent control")
             << QByteArray("Item { anchors.fill: parent; opacity: 0; ActionButton { text: \"Listo\" } }")
             << QStringLiteral("is fully transparent");
-        QTest::newRow("raw button") << QByteArray("Button { text: \"Eliminar\"; Accessible.name: text; onClicked: taps = [1] }")
+        QTest::newRow("raw button") << QByteArray(
+            "Button { text: \"Eliminar\"; Accessible.name: text; onClicked: taps = [1] }")
                                     << QStringLiteral("Button \"Eliminar\" (Button_QMLTYPE");
         QTest::newRow("raw list entry") << QByteArray(
             "ItemDelegate { text: \"Casa club\"; Accessible.name: text; onClicked: taps = [1] }")
@@ -320,15 +334,18 @@ private slots:
         QTest::newRow("raw button as first met") << QByteArray("Button { text: \"Compartir\"; onClicked: taps = [1] }")
                                                  << QStringLiteral("\"Compartir\" is drawn but exposed to no one");
         QTest::newRow("raw pop-up list") << QByteArray("ComboBox { Accessible.name: \"Género\"; model: [\"Macho\"] }")
-                                         << QStringLiteral("ComboBox \"Género\" (ComboBox_QMLTYPE_") ;
-        QTest::newRow("button role without a press") << QByteArray(
-            "Rectangle { width: 40; height: 40; Accessible.role: Accessible.Button; Accessible.name: \"Cerrar\" }")
-                                                     << QStringLiteral("\"Cerrar\" (QQuickRectangle) does nothing on an accessibility press");
-        QTest::newRow("unnamed number entry") << QByteArray("TextField { text: \"20.101301\" }")
-                                              << QStringLiteral("TextField");
+                                         << QStringLiteral("ComboBox \"Género\" (ComboBox_QMLTYPE_");
+        QTest::newRow("button role without a press")
+            << QByteArray("Rectangle { width: 40; height: 40; Accessible.role: Accessible.Button; Accessible.name: "
+                          "\"Cerrar\" }")
+            << QStringLiteral("\"Cerrar\" (QQuickRectangle) does nothing on an accessibility press");
+        QTest::newRow("unnamed number entry")
+            << QByteArray("TextField { text: \"20.101301\" }") << QStringLiteral("TextField");
         QTest::newRow("tap target under an opaque panel")
-            << QByteArray("Item { objectName: \"form\"; anchors.fill: parent; Accessible.role: Accessible.Button; Accessible.name: \"Abrir\"\n"
-                          "  Accessible.onPressAction: taps = [1]; MouseArea { anchors.fill: parent; onClicked: taps = [1] } }\n"
+            << QByteArray("Item { objectName: \"form\"; anchors.fill: parent; Accessible.role: Accessible.Button; "
+                          "Accessible.name: \"Abrir\"\n"
+                          "  Accessible.onPressAction: taps = [1]; MouseArea { anchors.fill: parent; onClicked: taps = "
+                          "[1] } }\n"
                           "Rectangle { anchors.fill: parent; color: \"white\" }")
             << QStringLiteral("a tap target in form lies under a QQuickRectangle and still takes taps");
         QTest::newRow("bare tap target") << QByteArray("Label { objectName: \"tile\"; text: \"Pagos\"; MouseArea { "
