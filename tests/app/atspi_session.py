@@ -61,6 +61,8 @@ class Session:
         self.processes = []
         self.folder = tempfile.mkdtemp(prefix="velmora-atspi-")
         self.env = dict(os.environ)
+        # The buses' sockets live in the session's own folder, gone when it closes.
+        self.env["XDG_RUNTIME_DIR"] = self.folder
 
     def start(self, what, command, env=None, **options):
         process = subprocess.Popen(command, env=env or self.env, start_new_session=True, **options)
@@ -103,7 +105,7 @@ class Session:
         self.start("the accessibility bus", [launcher, "--launch-immediately"],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # This process reads the tree as a screen reader would: over the same buses.
-        os.environ.update({k: self.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})
+        os.environ.update({k: self.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
 
     def _start_server(self):
@@ -125,7 +127,6 @@ class Session:
             "VELMORA_SERVER_URL": self.api,
             "VELMORA_CONFIG_DIR": os.path.join(self.folder, "client"),
             "XDG_CONFIG_HOME": os.path.join(self.folder, "config"),
-            "XDG_RUNTIME_DIR": self.folder,
         })
         return self.start("the client", [self.client, *arguments], env=env,
                           stdout=subprocess.DEVNULL, stderr=sys.stderr)
