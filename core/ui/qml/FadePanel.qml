@@ -29,7 +29,6 @@ Item {
     Component.onCompleted: if (drawnWhole) Qt.callLater(() => hideWhatItCovers())
     Component.onDestruction: showWhatItCovered()
 
-    // The opaque rectangle that fills the panel, in the panel's coordinates, or null.
     // A list property as a script array.
     function itemsOf(list) {
         const items = []
@@ -37,6 +36,7 @@ Item {
             items.push(list[i])
         return items
     }
+    // The opaque rectangle that fills the panel, in the panel's coordinates, or null.
     function opaqueBackground() {
         const candidates = []
         for (const child of itemsOf(children)) {
@@ -74,6 +74,20 @@ Item {
         }
         return null
     }
+    // Keeps the item hidden for this panel too; false when it is faded out on its own.
+    function holdHidden(item) {
+        let hider = hiderOf(item)
+        if (!hider && !item.visible)
+            return false
+        if (!hider)
+            hider = Qt.createQmlObject("import QtQuick; Item { id: hider; objectName: \"coverHider\"; visible: false; "
+                                       + "property var holders: []; property bool holding: true; "
+                                       + "Binding { target: hider.parent; property: \"visible\"; value: false; "
+                                       + "when: hider.holding; restoreMode: Binding.RestoreBindingOrValue } }",
+                                       item, "coverHider")
+        hider.holders = hider.holders.filter(holder => holder).concat([root])
+        return true
+    }
     function hideWhatItCovers() {
         const area = drawnWhole ? opaqueBackground() : null
         if (!area || hiddenUnder.length > 0)
@@ -82,19 +96,9 @@ Item {
         for (let level = root; level.parent && !isControl(level.parent); level = level.parent) {
             const siblings = itemsOf(level.parent.children)
             for (const sibling of siblings) {
-                if (sibling === level || !drawnBefore(sibling, level, siblings) || !lieUnder(sibling, area))
-                    continue
-                let hider = hiderOf(sibling)
-                if (!hider && !sibling.visible)
-                    continue // faded out on its own: nothing to hide
-                if (!hider)
-                    hider = Qt.createQmlObject("import QtQuick; Item { id: hider; objectName: \"coverHider\"; visible: false; "
-                                               + "property var holders: []; property bool holding: true; "
-                                               + "Binding { target: hider.parent; property: \"visible\"; value: false; "
-                                               + "when: hider.holding; restoreMode: Binding.RestoreBindingOrValue } }",
-                                               sibling, "coverHider")
-                hider.holders = hider.holders.filter(holder => holder).concat([root])
-                hidden.push(sibling)
+                if (sibling !== level && drawnBefore(sibling, level, siblings) && lieUnder(sibling, area)
+                        && holdHidden(sibling))
+                    hidden.push(sibling)
             }
         }
         hiddenUnder = hidden
