@@ -160,7 +160,8 @@ const QQuickItem* coveringItem(const QQuickItem* item, const QPointF& scenePoint
         if (item->isAncestorOf(later) || later->isAncestorOf(item) || !isOpaqueRectangle(later)
             || (!itemInPopup && inPopup(later)))
             continue;
-        if (later->contains(later->mapFromScene(scenePoint)))
+        // A rectangle scrolled out of its clipping view draws nothing there.
+        if (later->contains(later->mapFromScene(scenePoint)) && inViewport(later, scenePoint))
             return later;
     }
     return nullptr;

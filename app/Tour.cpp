@@ -334,18 +334,15 @@ QString scanThroughTheWindow(QQmlApplicationEngine& engine, Navigator& navigator
     return screen->ui(QStringLiteral("labelTest")).text();
 }
 
-// Views where controls still lie partly under a bar, a button or a sheet drawn over them (a
-// list row under the checkout bar, the login form under the password sheet): every other fault
-// is still looked for in them.
+// Views where a sheet covers part of the screen under it (the password sheet over the login
+// form, a payment's sheets over the statement) and the controls it covers stay exposed: every
+// other fault is still looked for in them.
 const QStringList kViewsWithOverlaps {
     QStringLiteral("Login-ForgotPassword"),
-    QStringLiteral("Payments-Statement"),
     QStringLiteral("Payments-Detail"),
-    QStringLiteral("Payments-Checkout"),
     QStringLiteral("Payments-ReminderForm"),
     QStringLiteral("Payments-ValidationCheckout"),
     QStringLiteral("Payments-ReceiptReview"),
-    QStringLiteral("Finances-Receivables"),
 };
 
 // Every screen's views beyond its first look, filled in memory.

@@ -370,6 +370,15 @@ private slots:
         QVERIFY(auditAccessibility(window.get()).isEmpty());
     }
 
+    // A row scrolled out of a clipping list draws nothing over a control beside the list.
+    void aRectangleScrolledOutOfItsViewCoversNothing()
+    {
+        QVERIFY(show("ActionButton { y: 200; width: 200; text: \"Abono\" }\n"
+                     "Item { width: 360; height: 100; clip: true\n"
+                     "  Rectangle { y: 150; width: 360; height: 200; color: \"white\" } }"));
+        QVERIFY(auditAccessibility(window.get()).isEmpty());
+    }
+
     // A list row of server text, as the notices, alerts, comment box, polls, coupons and the
     // guard's lists draw theirs: at a normal length a plain text; a 1 MB text comes cut, and a
     // tap or a press through the accessibility interface shows it whole, line limit lifted.
