@@ -275,6 +275,27 @@ private slots:
         QCOMPARE(taps(), QStringList { QStringLiteral("under") });
     }
 
+    // A sheet over the lower half of a form: a tap on the sheet where none of its controls is
+    // stops at it; above the sheet the form takes taps as before.
+    void aTapOnAnOpaqueSheetStopsAtIt()
+    {
+        panel.hide();
+        QVERIFY(show("ActionButton { anchors.fill: parent; text: \"Facebook\"; onClicked: taps = taps.concat([\"form\"]) }\n"
+                     "FadePanel { objectName: \"sheet\"; anchors.bottom: parent.bottom; width: parent.width; height: 230; z: 5\n"
+                     "  widget: thePanel\n"
+                     "  Rectangle { anchors.fill: parent; color: \"white\" }\n"
+                     "  ActionButton { text: \"Cancelar\"; onClicked: taps = taps.concat([\"sheet\"]) } }"));
+        const QPoint onSheet(300, 600);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, onSheet);
+        QCOMPARE(taps(), QStringList { QStringLiteral("form") });
+        panel.show();
+        QQuickItem* sheet = itemNamed(window->contentItem(), QStringLiteral("sheet"));
+        WAIT_VERIFY(sheet->opacity() == 1);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, onSheet);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(300, 100));
+        QCOMPARE(taps(), (QStringList { QStringLiteral("form"), QStringLiteral("form") }));
+    }
+
     // Two opaque panels stacked over a form: the form comes back only once neither covers it,
     // whichever goes first.
     void theFormComesBackOnlyWhenNoPanelCoversIt_data()

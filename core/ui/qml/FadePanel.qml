@@ -9,7 +9,8 @@ import Velmora
 // panel) hides, once fully faded in, whatever it is drawn over on its screen: the earlier
 // siblings of the panel and of its parents that lie wholly under that background. Hidden,
 // they are gone from the accessibility tree and take no taps, as they are not drawn either;
-// they come back as they were when the panel starts fading out.
+// they come back as they were when the panel starts fading out. Taps on the panel itself stop
+// at it even where it covers only part of something.
 Item {
     id: root
     property QtObject widget
@@ -88,10 +89,21 @@ Item {
         hider.holders = hider.holders.filter(holder => holder).concat([root])
         return true
     }
+    // Taps on the opaque panel that none of its controls takes stop at it, not at what it covers
+    // (a sheet over part of a form).
+    function blockTaps() {
+        for (const child of itemsOf(children)) {
+            if (child.objectName === "coverTapBlocker")
+                return
+        }
+        Qt.createQmlObject("import QtQuick; MouseArea { objectName: \"coverTapBlocker\"; anchors.fill: parent; z: -1; "
+                           + "enabled: parent.drawnWhole }", root, "coverTapBlocker")
+    }
     function hideWhatItCovers() {
         const area = drawnWhole ? opaqueBackground() : null
         if (!area || hiddenUnder.length > 0)
             return
+        blockTaps()
         const hidden = []
         for (let level = root; level.parent && !isControl(level.parent); level = level.parent) {
             const siblings = itemsOf(level.parent.children)
