@@ -13,17 +13,15 @@ namespace velmora {
 
 namespace {
 
-bool isInteractive(QAccessible::Role role)
+// Controls a reader acts on with a press (or a toggle).
+bool isPressable(QAccessible::Role role)
 {
     switch (role) {
     case QAccessible::Button:
     case QAccessible::CheckBox:
     case QAccessible::RadioButton:
-    case QAccessible::EditableText:
     case QAccessible::ComboBox:
     case QAccessible::MenuItem:
-    case QAccessible::Slider:
-    case QAccessible::SpinBox:
     case QAccessible::Link:
     case QAccessible::ButtonMenu:
     case QAccessible::ButtonDropDown:
@@ -35,13 +33,47 @@ bool isInteractive(QAccessible::Role role)
     }
 }
 
+bool isInteractive(QAccessible::Role role)
+{
+    return isPressable(role) || role == QAccessible::EditableText || role == QAccessible::Slider
+        || role == QAccessible::SpinBox;
+}
+
+struct Receivers : QObject {
+    static bool connected(QObject* object, const char* signal)
+    {
+        return static_cast<Receivers*>(object)->receivers(signal) > 0;
+    }
+};
+
+// What QML attached to the item as its `Accessible` properties (a child object of it).
+QObject* accessibleProperties(const QObject* item)
+{
+    for (QObject* child : item->children()) {
+        if (child->inherits("QQuickAccessibleAttached"))
+            return child;
+    }
+    return nullptr;
+}
+
+// Whether a press (or toggle) through the accessibility interface reaches anything: Qt Quick's
+// own controls report such a press and do nothing more, unless the view handles it.
+bool forwardsPress(QObject* object)
+{
+    QObject* properties = object ? accessibleProperties(object) : nullptr;
+    return properties
+        && (Receivers::connected(properties, SIGNAL(pressAction()))
+            || Receivers::connected(properties, SIGNAL(toggleAction())));
+}
+
 QString describe(QAccessibleInterface* control)
 {
     const QObject* object = control->object();
     const QString name = control->text(QAccessible::Name);
+    const QString role = QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(control->role()))
+        + (control->state().passwordEdit ? QStringLiteral(" (password)") : QString());
     return QStringLiteral("%1 \"%2\" (%3%4)")
-        .arg(QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(control->role())), name,
-            QString::fromLatin1(object ? object->metaObject()->className() : "?"),
+        .arg(role, name, QString::fromLatin1(object ? object->metaObject()->className() : "?"),
             object && !object->objectName().isEmpty() ? QStringLiteral(" ") + object->objectName() : QString());
 }
 
@@ -128,7 +160,8 @@ const QQuickItem* coveringItem(const QQuickItem* item, const QPointF& scenePoint
         if (item->isAncestorOf(later) || later->isAncestorOf(item) || !isOpaqueRectangle(later)
             || (!itemInPopup && inPopup(later)))
             continue;
-        if (later->contains(later->mapFromScene(scenePoint)))
+        // A rectangle scrolled out of its clipping view draws nothing there.
+        if (later->contains(later->mapFromScene(scenePoint)) && inViewport(later, scenePoint))
             return later;
     }
     return nullptr;
@@ -146,9 +179,11 @@ QString undrawnReason(const QQuickItem* item, const QList<QQuickItem*>& painted)
         return {}; // scrolled away: reported off screen, reachable by scrolling
     if (const QQuickItem* cover = coveringItem(item, centre, painted)) {
         QString what = QString::fromLatin1(cover->metaObject()->className());
-        for (const QQuickItem* up = cover; up; up = up->parentItem()) {
-            if (!up->objectName().isEmpty()) {
-                what += QStringLiteral(" in ") + up->objectName();
+        for (const QQuickItem* up = cover->parentItem(); up; up = up->parentItem()) {
+            const QString kind = QString::fromLatin1(up->metaObject()->className());
+            if (!up->objectName().isEmpty() || kind.contains(QLatin1String("_QML"))) {
+                what += QStringLiteral(" in ")
+                    + (up->objectName().isEmpty() ? kind.section(QLatin1Char('_'), 0, 0) : up->objectName());
                 break;
             }
         }
@@ -157,16 +192,18 @@ QString undrawnReason(const QQuickItem* item, const QList<QQuickItem*>& painted)
     return {};
 }
 
+// The objectName of the item or of its nearest ancestor that has one.
+QString namedAncestor(const QQuickItem* item)
+{
+    while (item && item->objectName().isEmpty())
+        item = item->parentItem();
+    return item ? item->objectName() : QStringLiteral("the window");
+}
+
 bool reactsToTaps(QQuickItem* item)
 {
     if (qstrcmp(item->metaObject()->className(), "QQuickMouseArea") != 0 || !item->isEnabled())
         return false;
-    struct Receivers : QObject {
-        static bool connected(QObject* object, const char* signal)
-        {
-            return static_cast<Receivers*>(object)->receivers(signal) > 0;
-        }
-    };
     return Receivers::connected(item, SIGNAL(clicked(QQuickMouseEvent*)));
 }
 
@@ -178,6 +215,13 @@ bool isKitControl(const QQuickItem* item)
             return true;
     }
     return false;
+}
+
+// A disabled control the view keeps from readers on purpose (a blank day of a calendar).
+bool leftOutOnPurpose(const QQuickItem* item)
+{
+    const QObject* properties = accessibleProperties(item);
+    return !item->isEnabled() && properties && properties->property("ignored").toBool();
 }
 
 // An accessible, named control that holds the item (a tap target inside a button is fine).
@@ -208,6 +252,8 @@ QStringList auditAccessibility(QQuickWindow* window)
             return;
         if (control->text(QAccessible::Name).trimmed().isEmpty())
             faults << describe(control) + QStringLiteral(" has no accessible name");
+        if (isPressable(control->role()) && !forwardsPress(control->object()))
+            faults << describe(control) + QStringLiteral(" does nothing on an accessibility press");
         if (const auto* item = qobject_cast<const QQuickItem*>(control->object())) {
             const QString reason = undrawnReason(item, painted);
             if (!reason.isEmpty())
@@ -217,18 +263,19 @@ QStringList auditAccessibility(QQuickWindow* window)
     for (QQuickItem* item : std::as_const(painted)) {
         const bool drawn = effectiveOpacity(item) > 0.01
             && inViewport(item, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
-        if (drawn && isKitControl(item) && !insideNamedControl(item)) {
+        if (drawn && isKitControl(item) && !insideNamedControl(item) && !leftOutOnPurpose(item)) {
             faults << QStringLiteral("a %1 \"%2\" is drawn but exposed to no one without a role and a name")
                           .arg(QString::fromLatin1(item->metaObject()->className()), item->property("text").toString());
             continue;
         }
-        if (reactsToTaps(item) && effectiveOpacity(item) > 0.01 && !insideNamedControl(item)) {
-            const QQuickItem* named = item;
-            while (named && named->objectName().isEmpty())
-                named = named->parentItem();
-            faults << QStringLiteral("a tap target in %1 is no named control")
-                          .arg(named ? named->objectName() : QStringLiteral("the window"));
-        }
+        if (!reactsToTaps(item) || effectiveOpacity(item) <= 0.01)
+            continue;
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        if (const QQuickItem* cover = inViewport(item, centre) ? coveringItem(item, centre, painted) : nullptr)
+            faults << QStringLiteral("a tap target in %1 lies under a %2 and still takes taps")
+                          .arg(namedAncestor(item), QString::fromLatin1(cover->metaObject()->className()));
+        if (!insideNamedControl(item))
+            faults << QStringLiteral("a tap target in %1 is no named control").arg(namedAncestor(item));
     }
     return faults;
 }

@@ -108,13 +108,13 @@ Card {
     RowLayout {
         visible: !card.empty
         Layout.alignment: Qt.AlignRight
-        Button {
+        ActionButton {
             visible: card.item.get("btnStore").shown
             text: "Archivar"
             flat: true
             onClicked: card.store()
         }
-        Button {
+        ActionButton {
             visible: card.item.get("btnReply").shown
             text: "Ver conversación"
             flat: true

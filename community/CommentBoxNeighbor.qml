@@ -26,7 +26,7 @@ FadePanel {
                     Label { Layout.fillWidth: true; text: root.ui.get("lblUserSelected").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; wrapMode: Text.Wrap }
                     Label { Layout.fillWidth: true; visible: text !== ""; text: root.ui.get("lblPropertySelected").text; textFormat: Text.PlainText; color: Theme.muted }
                 }
-                Button { text: "Elegir vecino"; onClicked: root.controller.GetNeighbors() }
+                ActionButton { text: "Elegir vecino"; onClicked: root.controller.GetNeighbors() }
             }
         }
         Card {
@@ -67,13 +67,13 @@ FadePanel {
                 clip: true
                 spacing: 6
                 model: root.controller.users
-                delegate: ItemDelegate {
+                delegate: EntryButton {
                     id: row
                     required property var item
                     required property int index
                     width: users.width
                     text: row.item.get("Name").text
-                    Accessible.name: row.item.get("Name").text
+                    accessibleName: row.item.get("Name").text
                     background: Rectangle { radius: 8; color: row.down ? Theme.divider : Theme.surface; border.color: Theme.divider }
                     onClicked: root.controller.SelectUser(row.index)
                     contentItem: ColumnLayout {

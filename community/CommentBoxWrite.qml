@@ -53,7 +53,7 @@ FadePanel {
                         caption: "Tomar foto"
                         onTake: root.controller.GetImageFromCamera_Report()
                     }
-                    Button {
+                    ActionButton {
                         text: "Galería"
                         flat: true
                         onClicked: root.controller.GetImageFromGallery_Report()

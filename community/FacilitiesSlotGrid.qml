@@ -35,7 +35,7 @@ Rectangle {
             Label { text: hourRow.item.get("Time").text; textFormat: Text.PlainText; color: Theme.muted; Layout.preferredWidth: 56 }
             Repeater {
                 model: [["0", "Oclock"], ["30", "Half"]]
-                Button {
+                ActionButton {
                     id: slot
                     required property var modelData
                     readonly property var toggle: hourRow.item.get(modelData[0])
@@ -46,7 +46,7 @@ Rectangle {
                     checked: toggle.checked
                     enabled: toggle.enabled
                     text: hourRow.item.get(modelData[1]).text
-                    Accessible.name: text + (toggle.checked ? ", elegido" : toggle.enabled ? ", libre" : ", no disponible")
+                    accessibleName: text + (toggle.checked ? ", elegido" : toggle.enabled ? ", libre" : ", no disponible")
                     onToggled: {
                         toggle.checked = checked
                         root.controller.SelectMinToReserve(hourRow.index, modelData[0])

@@ -43,7 +43,7 @@ FadePanel {
                     canTake: root.controller.hasCamera
                     onTake: root.controller.GetImageFromCamera()
                 }
-                Button { text: "Galería"; flat: true; onClicked: root.controller.GetImageFromGallery() }
+                ActionButton { text: "Galería"; flat: true; onClicked: root.controller.GetImageFromGallery() }
             }
             ActionButton { text: "Publicar aviso"; highlighted: true; Layout.fillWidth: true; onClicked: root.controller.SaveAdviceHandled() }
         }

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Velmora
 
 // A reaction with its count; its widget's colour marks the selected property's own reaction.
-Button {
+ActionButton {
     id: control
     property QtObject widget
     property string caption

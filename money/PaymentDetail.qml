@@ -61,6 +61,6 @@ FadePanel {
             ActionButton { Layout.fillWidth: true; visible: root.detail.get("btnUploadPay").shown; text: "Comprobante"; onClicked: root.controller.UploadCurrentHandled() }
             ActionButton { Layout.fillWidth: true; visible: root.detail.get("btnPay").shown; text: "Pagar"; highlighted: true; onClicked: root.controller.PayCurrentHandled() }
         }
-        Button { Layout.fillWidth: true; flat: true; text: "Ver historial del pago"; onClicked: root.controller.ViewHistoryHandled() }
+        ActionButton { Layout.fillWidth: true; flat: true; text: "Ver historial del pago"; onClicked: root.controller.ViewHistoryHandled() }
     }
 }

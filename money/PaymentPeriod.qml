@@ -27,7 +27,7 @@ FadePanel {
         title: root.heading
         ChoiceList {
             Layout.fillWidth: true
-            Accessible.name: "Año"
+            label: "Año"
             model: root.picker.options
             currentIndex: root.picker.index
             onActivated: function(index) {

@@ -21,12 +21,12 @@ FadePanel {
             clip: true
             spacing: 8
             model: root.controller.reminders
-            delegate: ItemDelegate {
+            delegate: EntryButton {
                 id: reminder
                 required property int index
                 required property var item
                 width: list.width
-                Accessible.name: reminder.item.get("Payment").text
+                accessibleName: reminder.item.get("Payment").text
                 onClicked: root.controller.EditReminderHandled(reminder.index)
                 background: Rectangle { radius: Theme.radius; color: Theme.surface; border.color: Theme.divider }
                 contentItem: ColumnLayout {

@@ -57,12 +57,12 @@ FadePanel {
                 }
                 Repeater {
                     model: root.controller.chargesServicesOf(month.index)
-                    delegate: ItemDelegate {
+                    delegate: EntryButton {
                         id: charge
                         required property int index
                         required property var item
                         Layout.fillWidth: true
-                        Accessible.name: charge.item.get("Concept").text + " " + month.item.get("Period").text
+                        accessibleName: charge.item.get("Concept").text + " " + month.item.get("Period").text
                         onClicked: root.controller.SelectPaymentUserService(month.index, charge.index)
                         contentItem: RowLayout {
                             WidgetText { widget: charge.item.get("Concept"); color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }

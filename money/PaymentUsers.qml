@@ -31,12 +31,12 @@ FadePanel {
             clip: true
             spacing: 2
             model: root.model
-            delegate: ItemDelegate {
+            delegate: EntryButton {
                 id: resident
                 required property int index
                 required property var item
                 width: list.width
-                Accessible.name: resident.item.get("Name").text
+                accessibleName: resident.item.get("Name").text
                 onClicked: root.controller[root.selectAction](resident.index)
                 contentItem: ColumnLayout {
                     spacing: 0

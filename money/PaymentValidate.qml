@@ -84,9 +84,9 @@ FadePanel {
                         required property var item
                         Layout.fillWidth: true
                         Rectangle { width: 8; height: 8; radius: 4; color: charge.item.get("imgStatus").color }
-                        ItemDelegate {
+                        EntryButton {
                             Layout.fillWidth: true
-                            Accessible.name: charge.item.get("Concept").text
+                            accessibleName: charge.item.get("Concept").text
                             // A receipt under review opens for review; any other charge in its own form.
                             onClicked: charge.item.get("btnReview").shown
                                        ? root.controller.ViewValidateImagePayment(month.index, charge.index)

@@ -170,9 +170,9 @@ FadePanel {
                 Component {
                     id: chargeRow
                     RowLayout {
-                        ItemDelegate {
+                        EntryButton {
                             Layout.fillWidth: true
-                            Accessible.name: entry.look("Concept").text
+                            accessibleName: entry.look("Concept").text
                             onClicked: root.controller.SelectPaymentUser(entry.group, entry.row)
                             contentItem: ColumnLayout {
                                 spacing: 0
@@ -219,7 +219,7 @@ FadePanel {
                 }
                 ActionButton { text: "Abono"; onClicked: root.controller.ViewPartialUser() }
             }
-            Button {
+            ActionButton {
                 visible: root.controller.checkoutCount > 0
                 Layout.fillWidth: true
                 flat: true

@@ -17,7 +17,7 @@ ColumnLayout {
 
     ChoiceList {
         Layout.fillWidth: true
-        Accessible.name: "Método de pago"
+        label: "Método de pago"
         model: root.methods ? root.methods.options : []
         currentIndex: root.methods ? root.methods.index : -1
         onActivated: function(index) {

@@ -21,7 +21,7 @@ GridLayout {
     }
     Repeater {
         model: root.controller.places
-        delegate: ItemDelegate {
+        delegate: EntryButton {
             id: tile
             required property int index
             required property var item

@@ -23,9 +23,9 @@ ScreenPage {
                 anchors.fill: parent
                 anchors.leftMargin: 4
                 anchors.rightMargin: 12
-                ToolButton {
+                BarButton {
                     text: "‹"
-                    Accessible.name: "Regresar"
+                    accessibleName: "Regresar"
                     font.pixelSize: 24
                     Material.foreground: "white"
                     onClicked: page.controller.Return()

@@ -56,9 +56,9 @@ FadePanel {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    Button { visible: card.item.get("Code").text !== ""; text: "Compartir"; flat: true; onClicked: root.controller.InfoButton(card.index, "btnShare") }
+                    ActionButton { visible: card.item.get("Code").text !== ""; text: "Compartir"; flat: true; onClicked: root.controller.InfoButton(card.index, "btnShare") }
                     Item { Layout.fillWidth: true }
-                    Button { text: "Eliminar"; flat: true; onClicked: root.controller.InfoButton(card.index, "btnDelete") }
+                    ActionButton { text: "Eliminar"; flat: true; onClicked: root.controller.InfoButton(card.index, "btnDelete") }
                 }
             }
         }

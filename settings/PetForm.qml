@@ -31,7 +31,7 @@ FadePanel {
                 BoundField { widget: root.ui.get("txtPetBreed"); placeholderText: "Raza" }
                 ChoiceList {
                     Layout.fillWidth: true
-                    Accessible.name: "Género"
+                    label: "Género"
                     model: root.ui.get("ddPetGender").options
                     currentIndex: root.ui.get("ddPetGender").index
                     onActivated: function(index) {
@@ -58,7 +58,7 @@ FadePanel {
                         canTake: root.controller.hasCamera
                         onTake: root.controller.TakePhoto("imgPet", true)
                     }
-                    Button { text: "Foto (galería)"; flat: true; onClicked: root.controller.TakePhoto("imgPet", false) }
+                    ActionButton { text: "Foto (galería)"; flat: true; onClicked: root.controller.TakePhoto("imgPet", false) }
                 }
             }
         }

@@ -67,7 +67,7 @@ FadePanel {
                                 canTake: root.controller.hasCamera
                                 onTake: root.controller.TakePhoto(modelData.slot, true)
                             }
-                            Button { text: modelData.caption + " (galería)"; flat: true; Layout.preferredWidth: 136; onClicked: root.controller.TakePhoto(modelData.slot, false) }
+                            ActionButton { text: modelData.caption + " (galería)"; flat: true; Layout.preferredWidth: 136; onClicked: root.controller.TakePhoto(modelData.slot, false) }
                         }
                     }
                 }

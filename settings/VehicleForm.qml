@@ -28,7 +28,7 @@ FadePanel {
                 BoundField { widget: root.ui.get("txtVehicleName"); placeholderText: "Nombre (p. ej. Auto familiar)" }
                 ChoiceList {
                     Layout.fillWidth: true
-                    Accessible.name: "Tipo de vehículo"
+                    label: "Tipo de vehículo"
                     model: root.ui.get("ddVehicleType").options
                     currentIndex: root.ui.get("ddVehicleType").index
                     onActivated: function(index) {
@@ -48,7 +48,7 @@ FadePanel {
                         canTake: root.controller.hasCamera
                         onTake: root.controller.TakePhoto("imgVehicle", true)
                     }
-                    Button { text: "Foto (galería)"; flat: true; onClicked: root.controller.TakePhoto("imgVehicle", false) }
+                    ActionButton { text: "Foto (galería)"; flat: true; onClicked: root.controller.TakePhoto("imgVehicle", false) }
                 }
             }
         }

@@ -16,6 +16,9 @@ Rectangle {
     border.color: Theme.divider
 
     function read() { if (root.input) root.input.SetDatetime() }
+    // The text a picker is typed into is exposed too once a reader turns accessibility on late.
+    Binding { target: day.contentItem; property: "Accessible.name"; value: "Día" }
+    Binding { target: year.contentItem; property: "Accessible.name"; value: "Año" }
     Component.onCompleted: if (input) input.Open()
 
     Connections { target: root.input ? root.input.dayPicker : null; function onChanged() { Qt.callLater(root.read) } }
@@ -32,6 +35,7 @@ Rectangle {
         rowSpacing: Theme.spacing / 2
 
         SpinBox {
+            id: day
             readonly property QtObject picker: root.input ? root.input.dayPicker : null
             Accessible.role: Accessible.SpinBox
             Accessible.name: "Día"
@@ -54,6 +58,7 @@ Rectangle {
             onActivated: function (index) { if (picker) picker.index = index }
         }
         SpinBox {
+            id: year
             readonly property QtObject picker: root.input ? root.input.yearPicker : null
             Accessible.role: Accessible.SpinBox
             Accessible.name: "Año"

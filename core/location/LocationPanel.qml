@@ -24,6 +24,8 @@ FadePanel {
         Label { text: "Latitud"; color: Theme.muted }
         TextField {
             Layout.fillWidth: true
+            Accessible.role: Accessible.EditableText
+            Accessible.name: "Latitud"
             text: root.map ? root.degrees(root.map.currentPositionY) : ""
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             validator: DoubleValidator { bottom: -90; top: 90; decimals: 6; notation: DoubleValidator.StandardNotation; locale: "C" }
@@ -32,18 +34,19 @@ FadePanel {
         Label { text: "Longitud"; color: Theme.muted }
         TextField {
             Layout.fillWidth: true
+            Accessible.role: Accessible.EditableText
+            Accessible.name: "Longitud"
             text: root.map ? root.degrees(root.map.currentPositionX) : ""
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             validator: DoubleValidator { bottom: -180; top: 180; decimals: 6; notation: DoubleValidator.StandardNotation; locale: "C" }
             onEditingFinished: if (acceptableInput) root.map.currentPositionX = parseFloat(text)
         }
 
-        // The address is made of the two numbers, percent-encoded: nothing in it reads as markup.
-        EscapedMarkupLabel {
+        ActionButton {
             Layout.fillWidth: true
-            text: "<a href=\"" + (root.map ? root.map.mapUrl : "") + "\">Ver en el mapa</a>"
-            linkColor: Theme.primary
-            onLinkActivated: function (link) { Qt.openUrlExternally(link) }
+            text: "Ver en el mapa"
+            flat: true
+            onClicked: if (root.map) Qt.openUrlExternally(root.map.mapUrl)
         }
 
         ActionButton {

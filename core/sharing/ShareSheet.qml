@@ -17,7 +17,13 @@ Item {
         width: Math.min(parent ? parent.width - 32 : 320, 420)
         modal: true
         title: "Compartir"
-        standardButtons: Dialog.Close
+        footer: DialogButtonBox {
+            ActionButton {
+                text: "Cerrar"
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+        }
 
         ColumnLayout {
             width: parent.width

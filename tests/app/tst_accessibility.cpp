@@ -111,6 +111,24 @@ private slots:
         QVERIFY(auditAccessibility(window.get()).isEmpty());
     }
 
+    // The first screen is made before a reader turns accessibility on: its password field keeps
+    // its name, and a bare text field's password field is found nameless by the audit.
+    void aPasswordFieldMadeBeforeTheReaderTurnsOnKeepsItsName()
+    {
+        QAccessible::setActive(false);
+        QVERIFY(show("ColumnLayout { BoundField { placeholderText: \"Contraseña\"; echoMode: TextInput.Password }\n"
+                     "  TextField { placeholderText: \"Repite la contraseña\"; Accessible.name: placeholderText; "
+                     "echoMode: TextInput.Password } }"));
+        QAccessible::setActive(true);
+        QAccessibleInterface* field
+            = findAccessible(window.get(), QStringLiteral("Contraseña"), QAccessible::EditableText);
+        QVERIFY(field);
+        QVERIFY(field->state().passwordEdit);
+        const QString faults = auditAccessibility(window.get()).join(QLatin1Char('\n'));
+        QVERIFY2(faults.contains(QLatin1String("EditableText (password) \"\" (TextField_QMLTYPE")), qPrintable(faults));
+        QVERIFY2(!faults.contains(QLatin1String("BoundField")), qPrintable(faults));
+    }
+
     void aPasswordFieldSaysItIsOne()
     {
         QVERIFY(show("BoundField { placeholderText: \"Contraseña\"; echoMode: TextInput.Password }"));
@@ -142,6 +160,15 @@ private slots:
         QTest::newRow("tick box") << QByteArray(
             "TickBox { label: \"Entra Luis Mora\"; onToggled: " + log + "checked ? \"in\" : \"out\"]) }")
                                   << QStringLiteral("Entra Luis Mora") << QStringList { QStringLiteral("in") };
+        QTest::newRow("checkable button")
+            << QByteArray("ActionButton { text: \"09:30\"; checkable: true; onToggled: " + log
+                   + "checked ? \"picked\" : \"dropped\"]); onClicked: " + log + "\"clicked\"]) }")
+            << QStringLiteral("09:30") << QStringList { QStringLiteral("picked"), QStringLiteral("clicked") };
+        QTest::newRow("pop-up list") << QByteArray(
+            "ChoiceList { id: list; label: \"Método de pago\"; model: [\"Efectivo\"] }\n"
+            "Connections { target: list.popup; function onAboutToShow() { "
+            + log + "\"opened\"]) } }")
+                                     << QStringLiteral("Método de pago") << QStringList { QStringLiteral("opened") };
         QTest::newRow("list entry") << QByteArray("EntryButton { width: 200; accessibleName: plainText(\"Bruno <font "
                                                   "color='red'>(Moroso)</font> &amp; hijos\"); onClicked: "
             + log + "\"picked\"]) }")
@@ -184,6 +211,118 @@ private slots:
         WAIT_VERIFY(!findAccessible(window.get(), field));
     }
 
+    // An opaque panel over the rest of a screen (a form over a list, a splash over the whole
+    // screen, a form made by a Loader, a sub-form over its sibling): once fully faded in, what it
+    // covers is gone from the tree and takes no taps; it comes back as the panel fades out.
+    void anOpaquePanelHidesWhatItCoversFromReadersAndTaps_data()
+    {
+        QTest::addColumn<QByteArray>("view");
+        const QByteArray under = "ColumnLayout { anchors.fill: parent\n"
+                                 "  ActionButton { objectName: \"under\"; text: \"Editar mi perfil\"; onClicked: taps "
+                                 "= taps.concat([\"under\"]) }\n"
+                                 "  BoundField { placeholderText: \"Contraseña\"; echoMode: TextInput.Password } }\n";
+        const QByteArray form = "ActionButton { anchors.bottom: parent.bottom; text: \"Cerrar\" }";
+        QTest::newRow("panel over the screen") << QByteArray(under
+            + "FadePanel { anchors.fill: parent; z: 10; widget: thePanel\n"
+              "  Rectangle { anchors.fill: parent; color: \"white\" }\n  "
+            + form + " }");
+        QTest::newRow("panel a Loader fills") << QByteArray(under
+            + "FadePanel { id: sheet; anchors.fill: parent; z: 10; widget: thePanel\n"
+              "  Loader { anchors.fill: parent; active: sheet.visible\n"
+              "    sourceComponent: Rectangle { color: \"white\"; "
+            + form + " } } }");
+        QTest::newRow("sub-form over its sibling")
+            << QByteArray("FadePanel { anchors.fill: parent\n  Item { anchors.fill: parent\n  " + under
+                   + "  }\n"
+                     "  FadePanel { anchors.fill: parent; widget: thePanel\n"
+                     "    Rectangle { anchors.fill: parent; color: \"white\" }\n    "
+                   + form + " } }");
+    }
+    void anOpaquePanelHidesWhatItCoversFromReadersAndTaps()
+    {
+        QFETCH(QByteArray, view);
+        panel.hide();
+        QVERIFY(show(view));
+        QQuickItem* under = itemNamed(window->contentItem(), QStringLiteral("under"));
+        QVERIFY(under);
+        const QPoint tap = under->mapToScene(QPointF(under->width() / 2, under->height() / 2)).toPoint();
+        WAIT_VERIFY(findAccessible(window.get(), QStringLiteral("Editar mi perfil")));
+
+        panel.show();
+        WAIT_VERIFY(findAccessible(window.get(), QStringLiteral("Cerrar"))
+            && !findAccessible(window.get(), QStringLiteral("Editar mi perfil")));
+        QVERIFY(!findAccessible(window.get(), QStringLiteral("Contraseña")));
+        QVERIFY(!pressAccessible(window.get(), QStringLiteral("Editar mi perfil")));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, tap);
+        QCOMPARE(taps(), QStringList());
+        QVERIFY(auditAccessibility(window.get()).isEmpty());
+
+        panel.hide();
+        WAIT_VERIFY(findAccessible(window.get(), QStringLiteral("Editar mi perfil"))
+            && findAccessible(window.get(), QStringLiteral("Contraseña")));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, tap);
+        QCOMPARE(taps(), QStringList { QStringLiteral("under") });
+    }
+
+    // A sheet over the lower half of a form: a tap on the sheet where none of its controls is
+    // stops at it; above the sheet the form takes taps as before.
+    void aTapOnAnOpaqueSheetStopsAtIt()
+    {
+        panel.hide();
+        QVERIFY(show("ActionButton { anchors.fill: parent; text: \"Facebook\"; onClicked: taps = taps.concat([\"form\"]) }\n"
+                     "FadePanel { objectName: \"sheet\"; anchors.bottom: parent.bottom; width: parent.width; height: 230; z: 5\n"
+                     "  widget: thePanel\n"
+                     "  Rectangle { anchors.fill: parent; color: \"white\" }\n"
+                     "  ActionButton { text: \"Cancelar\"; onClicked: taps = taps.concat([\"sheet\"]) } }"));
+        const QPoint onSheet(300, 600);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, onSheet);
+        QCOMPARE(taps(), QStringList { QStringLiteral("form") });
+        panel.show();
+        QQuickItem* sheet = itemNamed(window->contentItem(), QStringLiteral("sheet"));
+        WAIT_VERIFY(sheet->opacity() == 1);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, onSheet);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(300, 100));
+        QCOMPARE(taps(), (QStringList { QStringLiteral("form"), QStringLiteral("form") }));
+    }
+
+    // Two opaque panels stacked over a form: the form comes back only once neither covers it,
+    // whichever goes first.
+    void theFormComesBackOnlyWhenNoPanelCoversIt_data()
+    {
+        QTest::addColumn<bool>("lowerGoesFirst");
+        QTest::newRow("upper panel goes first") << false;
+        QTest::newRow("lower panel goes first") << true;
+    }
+    void theFormComesBackOnlyWhenNoPanelCoversIt()
+    {
+        QFETCH(bool, lowerGoesFirst);
+        Widget upper(QStringLiteral("pnlUpper"));
+        upper.hide();
+        engine->rootContext()->setContextProperty(QStringLiteral("theUpper"), &upper);
+        QVERIFY(show("ActionButton { text: \"Editar mi perfil\" }\n"
+                     "FadePanel { objectName: \"lower\"; anchors.fill: parent; z: 10; widget: thePanel\n"
+                     "  Rectangle { anchors.fill: parent; color: \"white\" }\n"
+                     "  ActionButton { anchors.bottom: parent.bottom; text: \"Lista\" } }\n"
+                     "FadePanel { objectName: \"upper\"; anchors.fill: parent; z: 20; widget: theUpper\n"
+                     "  Rectangle { anchors.fill: parent; color: \"white\" }\n"
+                     "  ActionButton { anchors.bottom: parent.bottom; text: \"Compartir\" } }"));
+        const QString form = QStringLiteral("Editar mi perfil");
+        WAIT_VERIFY(findAccessible(window.get(), QStringLiteral("Lista")) && !findAccessible(window.get(), form));
+        upper.show();
+        WAIT_VERIFY(findAccessible(window.get(), QStringLiteral("Compartir"))
+            && !findAccessible(window.get(), QStringLiteral("Lista")));
+
+        Widget& first = lowerGoesFirst ? static_cast<Widget&>(panel) : upper;
+        Widget& second = lowerGoesFirst ? upper : static_cast<Widget&>(panel);
+        QQuickItem* gone = itemNamed(window->contentItem(), QLatin1String(lowerGoesFirst ? "lower" : "upper"));
+        first.hide();
+        WAIT_VERIFY(gone->opacity() == 0);
+        QVERIFY(findAccessible(window.get(), lowerGoesFirst ? QStringLiteral("Compartir") : QStringLiteral("Lista")));
+        QVERIFY(!findAccessible(window.get(), form));
+        second.hide();
+        WAIT_VERIFY(findAccessible(window.get(), form));
+    }
+
     void theAuditFindsEachFault_data()
     {
         QTest::addColumn<QByteArray>("view");
@@ -196,6 +335,29 @@ private slots:
         QTest::newRow("transparent control")
             << QByteArray("Item { anchors.fill: parent; opacity: 0; ActionButton { text: \"Listo\" } }")
             << QStringLiteral("is fully transparent");
+        QTest::newRow("raw button") << QByteArray(
+            "Button { text: \"Eliminar\"; Accessible.name: text; onClicked: taps = [1] }")
+                                    << QStringLiteral("Button \"Eliminar\" (Button_QMLTYPE");
+        QTest::newRow("raw list entry") << QByteArray(
+            "ItemDelegate { text: \"Casa club\"; Accessible.name: text; onClicked: taps = [1] }")
+                                        << QStringLiteral("ListItem \"Casa club\" (ItemDelegate_QMLTYPE");
+        QTest::newRow("raw button as first met") << QByteArray("Button { text: \"Compartir\"; onClicked: taps = [1] }")
+                                                 << QStringLiteral("\"Compartir\" is drawn but exposed to no one");
+        QTest::newRow("raw pop-up list") << QByteArray("ComboBox { Accessible.name: \"Género\"; model: [\"Macho\"] }")
+                                         << QStringLiteral("ComboBox \"Género\" (ComboBox_QMLTYPE_");
+        QTest::newRow("button role without a press")
+            << QByteArray("Rectangle { width: 40; height: 40; Accessible.role: Accessible.Button; Accessible.name: "
+                          "\"Cerrar\" }")
+            << QStringLiteral("\"Cerrar\" (QQuickRectangle) does nothing on an accessibility press");
+        QTest::newRow("unnamed number entry")
+            << QByteArray("TextField { text: \"20.101301\" }") << QStringLiteral("TextField");
+        QTest::newRow("tap target under an opaque panel")
+            << QByteArray("Item { objectName: \"form\"; anchors.fill: parent; Accessible.role: Accessible.Button; "
+                          "Accessible.name: \"Abrir\"\n"
+                          "  Accessible.onPressAction: taps = [1]; MouseArea { anchors.fill: parent; onClicked: taps = "
+                          "[1] } }\n"
+                          "Rectangle { anchors.fill: parent; color: \"white\" }")
+            << QStringLiteral("a tap target in form lies under a QQuickRectangle and still takes taps");
         QTest::newRow("bare tap target") << QByteArray("Label { objectName: \"tile\"; text: \"Pagos\"; MouseArea { "
                                                        "anchors.fill: parent; onClicked: taps = [1] } }")
                                          << QStringLiteral("a tap target in tile is no named control");
@@ -212,9 +374,18 @@ private slots:
     void aTapTargetInsideANamedControlOrAMereBlockerIsNoFault()
     {
         QVERIFY(show("Rectangle { width: 100; height: 40; Accessible.role: Accessible.Button; Accessible.name: "
-                     "\"Código activo\"\n"
+                     "\"Código activo\"; Accessible.onPressAction: taps = [1]\n"
                      "  MouseArea { anchors.fill: parent; onClicked: taps = [1] } }\n"
                      "MouseArea { y: 100; width: 100; height: 40 }"));
+        QVERIFY(auditAccessibility(window.get()).isEmpty());
+    }
+
+    // A row scrolled out of a clipping list draws nothing over a control beside the list.
+    void aRectangleScrolledOutOfItsViewCoversNothing()
+    {
+        QVERIFY(show("ActionButton { y: 200; width: 200; text: \"Abono\" }\n"
+                     "Item { width: 360; height: 100; clip: true\n"
+                     "  Rectangle { y: 150; width: 360; height: 200; color: \"white\" } }"));
         QVERIFY(auditAccessibility(window.get()).isEmpty());
     }
 

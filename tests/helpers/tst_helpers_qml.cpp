@@ -12,6 +12,7 @@
 #include "platform/ShareServiceDesktop.h"
 #include "time/Clock.h"
 
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -139,8 +140,9 @@ private slots:
         WAIT_VERIFY(panel->isVisible());
     }
 
-    void shareSheetOpensOnAShare()
+    void shareSheetOpensOnAShareAndClosesOnAReadersPress()
     {
+        QAccessible::setActive(true);
         QTemporaryDir folder;
         DesktopShareService desktop;
         desktop.setPicturesFolder(folder.path());
@@ -160,6 +162,18 @@ private slots:
         WAIT_VERIFY(started);
         QVERIFY(*started);
         WAIT_VERIFY(dialog->property("opened").toBool());
+
+        // A screen reader finds its close by name, and its press closes it as a tap does.
+        QQuickItem* close = nullptr;
+        for (QQuickItem* item : root->findChildren<QQuickItem*>())
+            if (item->inherits("QQuickAbstractButton") && item->property("text") == QStringLiteral("Cerrar"))
+                close = item;
+        QVERIFY(close);
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(close);
+        QVERIFY(reader && reader->actionInterface());
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Cerrar"));
+        reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        WAIT_VERIFY(!dialog->property("visible").toBool());
     }
 };
 

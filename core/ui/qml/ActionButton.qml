@@ -6,7 +6,8 @@ import Velmora
 // outlined tile otherwise; `flat` draws only its text. Unlike the style's raised buttons it
 // needs no shader effect, so it looks the same on every renderer, the software one included.
 // A screen reader finds it as a button named by its text (or `accessibleName`), and its press
-// does what a tap does: Qt Quick's button reports that press without emitting `clicked`.
+// does what a tap does: Qt Quick's button reports that press without emitting `clicked`. A
+// checkable one flips and emits `toggled` first, as under a tap.
 Button {
     id: control
     property string accessibleName: text
@@ -20,7 +21,17 @@ Button {
     Accessible.name: accessibleName
     Accessible.description: comingSoon ? "Disponible próximamente" : ""
     opacity: comingSoon ? 0.45 : 1
-    Accessible.onPressAction: if (control.enabled) control.clicked()
+    Accessible.onPressAction: activate()
+    Accessible.onToggleAction: activate()
+    function activate() {
+        if (!enabled)
+            return
+        if (checkable) {
+            toggle()
+            toggled()
+        }
+        clicked()
+    }
     contentItem: Text {
         text: control.text
         textFormat: Text.PlainText // captions may come from the server: never markup

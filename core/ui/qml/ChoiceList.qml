@@ -21,4 +21,7 @@ ComboBox {
         highlighted: control.highlightedIndex === index
         hoverEnabled: control.hoverEnabled
     }
+    // The style draws the shown choice in a text field, which a reader turning accessibility on
+    // late meets as an entry of its own: it bears the list's name.
+    Binding { target: control.contentItem; property: "Accessible.name"; value: control.label }
 }

@@ -2,12 +2,15 @@ import QtQuick
 import QtQuick.Controls.Material
 import Velmora
 
-// The frame of every screen: background, alert and loader of its controller.
-Page {
+// The frame of every screen: background, alert and loader of its controller. A pane, not a
+// page: Qt Quick exposes a page as a page tab, a control to press, to a reader that turns
+// accessibility on after the page was made.
+Pane {
     id: page
     property var controller
     default property alias content: body.data
     background: Rectangle { color: Theme.background }
+    padding: 0
 
     Item { id: body; anchors.fill: parent }
     // Both are built when first shown; they get their object once built, so that they fade in.
