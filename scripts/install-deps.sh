@@ -19,6 +19,7 @@ packages=(
   fonts-dejavu-core tzdata faketime
   chromium chromium-driver
   desktop-file-utils appstream librsvg2-bin
+  xvfb dbus-daemon at-spi2-core python3-pyatspi
   clang-15 libfuzzer-15-dev
 )
 
