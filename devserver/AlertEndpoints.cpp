@@ -7,6 +7,7 @@
 #include "ApiRegistry.h"
 #include "Endpoints.h"
 #include "Envelope.h"
+#include "Limits.h"
 #include "Media.h"
 #include "PushStore.h"
 #include "Schema.h"
@@ -236,6 +237,12 @@ void addAlertEndpoints(ApiRegistry& api)
             placeName = place->Name;
             const QStringList stored = pictures.store();
             Transaction tx(s);
+            Limits::requireBelowInDay(s,
+                "SELECT COUNT(*) FROM vigilant_alerts WHERE user_id = ?1 AND registered_at > ?2", userId,
+                Limits::kAlertsPerDay,
+                QStringLiteral("Ya enviaste %1 alertas en las últimas 24 horas, el máximo permitido")
+                    .arg(Limits::kAlertsPerDay),
+                Limits::wallClockDayAgo());
             s.prepare(
                  "INSERT INTO vigilant_alerts (association_id, user_id, property_id, place_id, type, emergency,"
                  " description, latitude, longuitude, registered_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")

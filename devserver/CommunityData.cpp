@@ -2,6 +2,7 @@
 
 #include "Accounts.h"
 #include "DemoPictures.h"
+#include "Limits.h"
 #include "Schema.h"
 #include "ServerTime.h"
 
@@ -161,6 +162,11 @@ QList<NewsUser> news(Database::Session& s, qint64 associationId, const MediaStor
         if (byId.contains(row.noticeId))
             list[byId.value(row.noticeId)].Comments.append(std::move(row.comment));
     }
+    // Each notice carries its newest comments, still oldest first.
+    for (NewsUser& n : list) {
+        if (n.Comments.size() > Limits::kCommentsPerNotice)
+            n.Comments.remove(0, n.Comments.size() - Limits::kCommentsPerNotice);
+    }
     return list;
 }
 
@@ -208,8 +214,8 @@ QList<AdviceCommunity> adverts(Database::Session& s, qint64 associationId, const
     {
         Statement st = s.prepare("SELECT id, title, description, price, phone, email, type, registered_at, status,"
                                  " user_id, property_id FROM community_adverts WHERE association_id = ?1"
-                                 " ORDER BY registered_at DESC, id DESC");
-        st.bind(1, associationId);
+                                 " ORDER BY registered_at DESC, id DESC LIMIT ?2");
+        st.bindAll(associationId, qint64(Limits::kBoardAdverts));
         while (st.step()) {
             Row row;
             AdviceCommunity& a = row.advice;

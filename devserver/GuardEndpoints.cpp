@@ -251,7 +251,7 @@ std::optional<NeighborProperty> residentProperty(Database::Session& s, qint64 us
                                                  qint64 associationId, const MediaStore& media)
 {
     std::optional<NeighborProperty> latest;
-    for (const NeighborProperty& p : Accounts::properties(s, userId, media)) {
+    for (const NeighborProperty& p : Accounts::properties(s, userId, media, Accounts::Registry::Left)) {
         if (associationOf(s, p.Id) != associationId)
             continue;
         if (p.Id == issuedFor)
@@ -491,7 +491,7 @@ void addGuardEndpoints(ApiRegistry& api)
         for (const auto& [userId, propertyId] : links) {
             VisitCodeVigilant entry;
             entry.UserNeighbor = VisitCodes::drawnProfile(s, userId, media);
-            for (const NeighborProperty& p : Accounts::properties(s, userId, media)) {
+            for (const NeighborProperty& p : Accounts::properties(s, userId, media, Accounts::Registry::Left)) {
                 if (p.Id == propertyId)
                     entry.Property = p;
             }

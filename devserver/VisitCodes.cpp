@@ -39,7 +39,7 @@ public:
         const auto key = std::make_pair(userId, propertyId);
         if (!m_properties.contains(key)) {
             std::optional<NeighborProperty> found;
-            for (const NeighborProperty& p : Accounts::properties(m_s, userId, m_media)) {
+            for (const NeighborProperty& p : Accounts::properties(m_s, userId, m_media, Accounts::Registry::Left)) {
                 if (p.Id == propertyId)
                     found = p;
             }
