@@ -18,7 +18,7 @@ inline constexpr int kVehiclesPerHome = 15;
 inline constexpr int kPetsPerHome = 15;
 
 // What one person (or one home, for delivery notices) may add in 24 hours.
-inline constexpr int kAdvertsPerDay = 10;
+inline constexpr int kAdvertsPerDay = 30;
 inline constexpr int kCommentsPerDay = 100;
 inline constexpr int kAlertsPerDay = 20;
 inline constexpr int kDeliveryNoticesPerDay = 30;

@@ -19,9 +19,12 @@ QDateTime stamp(const QString& text)
 // The creator's profile and property, read once per request for a list of codes.
 class People {
 public:
-    // forGuard: the lists of the guard station, which get only what its screens draw.
-    People(Database::Session& s, const MediaStore& media, bool forGuard = false)
-        : m_s(s), m_media(media), m_forGuard(forGuard)
+    // forGuard: the lists of the guard station, which get only what its screens draw. A list of
+    // codes carries each home without its household registry (it would come once per code); one
+    // code alone carries it, so that the gate sees the home's vehicles.
+    People(Database::Session& s, const MediaStore& media, bool forGuard = false,
+        Accounts::Registry registry = Accounts::Registry::Left)
+        : m_s(s), m_media(media), m_forGuard(forGuard), m_registry(registry)
     {
     }
 
@@ -39,7 +42,7 @@ public:
         const auto key = std::make_pair(userId, propertyId);
         if (!m_properties.contains(key)) {
             std::optional<NeighborProperty> found;
-            for (const NeighborProperty& p : Accounts::properties(m_s, userId, m_media, Accounts::Registry::Left)) {
+            for (const NeighborProperty& p : Accounts::properties(m_s, userId, m_media, m_registry)) {
                 if (p.Id == propertyId)
                     found = p;
             }
@@ -52,6 +55,7 @@ private:
     Database::Session& m_s;
     const MediaStore& m_media;
     bool m_forGuard;
+    Accounts::Registry m_registry;
     QHash<qint64, std::optional<ProfileUserNeighbor>> m_profiles;
     QHash<std::pair<qint64, qint64>, std::optional<NeighborProperty>> m_properties;
 };
@@ -237,7 +241,7 @@ std::optional<QString> parseValidity(const QString& text)
 
 std::optional<VisitCodeVigilant> code(Database::Session& s, qint64 codeId, const MediaStore& media)
 {
-    People people(s, media);
+    People people(s, media, false, Accounts::Registry::Included);
     QList<VisitCodeVigilant> found;
     {
         Statement st = s.prepare("SELECT " CODE_COLUMNS " FROM access_codes WHERE id = ?1");
@@ -268,7 +272,7 @@ QList<VisitCodeVigilant> codesOfUser(Database::Session& s, qint64 userId, qint64
 
 std::optional<VisitCodeVigilant> notice(Database::Session& s, qint64 noticeId, const MediaStore& media)
 {
-    People people(s, media);
+    People people(s, media, false, Accounts::Registry::Included);
     Statement st = s.prepare("SELECT " NOTICE_COLUMNS " FROM delivery_notices WHERE id = ?1");
     st.bind(1, noticeId);
     if (!st.step())
