@@ -200,7 +200,7 @@ void addAlertEndpoints(ApiRegistry& api)
         const bool guard = requireMember(s, userId, association) == Alerts::Standing::Guard;
         ResponseAPI reply = Envelope::success(QStringLiteral("Alertas activas"));
         Envelope::addJson(reply, QStringLiteral("listAlert"),
-            present(Alerts::activeAlerts(s, association, type, userId, guard, req.context().media)));
+            present(Limits::leading(Alerts::activeAlerts(s, association, type, userId, guard, req.context().media))));
         return reply;
     });
 
@@ -213,7 +213,7 @@ void addAlertEndpoints(ApiRegistry& api)
         const bool guard = requireMember(s, userId, association) == Alerts::Standing::Guard;
         ResponseAPI reply = Envelope::success(QStringLiteral("Historial de alertas"));
         Envelope::addJson(reply, QStringLiteral("listAlert"),
-            present(Alerts::history(s, association, type, userId, guard, req.context().media)));
+            present(Limits::leading(Alerts::history(s, association, type, userId, guard, req.context().media))));
         return reply;
     });
 

@@ -162,10 +162,11 @@ QList<NewsUser> news(Database::Session& s, qint64 associationId, const MediaStor
         if (byId.contains(row.noticeId))
             list[byId.value(row.noticeId)].Comments.append(std::move(row.comment));
     }
-    // Each notice carries its newest comments, still oldest first.
+    // Each notice carries its newest comments that fit, still oldest first.
     for (NewsUser& n : list) {
         if (n.Comments.size() > Limits::kCommentsPerNotice)
             n.Comments.remove(0, n.Comments.size() - Limits::kCommentsPerNotice);
+        n.Comments = JsonList<CommentUser>(Limits::trailing<CommentUser>(n.Comments, Limits::kCommentsBudget));
     }
     return list;
 }
@@ -245,7 +246,7 @@ QList<AdviceCommunity> adverts(Database::Session& s, qint64 associationId, const
         row.advice.Property = owner.Property;
         list.append(std::move(row.advice));
     }
-    return list;
+    return Limits::leading(std::move(list));
 }
 
 void countNewItem(Database::Session& s, qint64 associationId, const char* area)

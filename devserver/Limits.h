@@ -2,6 +2,9 @@
 
 #include "Database.h"
 
+#include "json/Json.h"
+
+#include <QList>
 #include <QString>
 
 namespace velmora::devserver {
@@ -28,6 +31,40 @@ inline constexpr int kBoardAdverts = 100;
 inline constexpr int kPicturesPerAdvert = 10;
 // A notice sends its newest comments only.
 inline constexpr int kCommentsPerNotice = 100;
+
+// The JSON text of a list that residents fill (the board, the alerts, the gate's history and
+// notices) stays within this many bytes: the newest entries that fit are sent. A notice's
+// comments stay within the smaller one.
+inline constexpr qsizetype kListBudget = 512 * 1024;
+inline constexpr qsizetype kCommentsBudget = 128 * 1024;
+
+// The list's first entries (its newest) whose JSON text fits in the budget.
+template <class Record> QList<Record> leading(QList<Record> list, qsizetype budget = kListBudget)
+{
+    qsizetype used = 0;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        used += json::toJson(list.at(i)).size();
+        if (used > budget) {
+            list.resize(i);
+            break;
+        }
+    }
+    return list;
+}
+
+// The list's last entries (its newest, for a list kept oldest first) that fit in the budget.
+template <class Record> QList<Record> trailing(QList<Record> list, qsizetype budget)
+{
+    qsizetype used = 0;
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+        used += json::toJson(list.at(i)).size();
+        if (used > budget) {
+            list.remove(0, i + 1);
+            break;
+        }
+    }
+    return list;
+}
 
 // Lengths of texts, in characters.
 inline constexpr int kShortText = 80;   // names, plates, phones, kinds

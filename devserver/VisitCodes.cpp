@@ -19,9 +19,8 @@ QDateTime stamp(const QString& text)
 // The creator's profile and property, read once per request for a list of codes.
 class People {
 public:
-    // forGuard: the lists of the guard station, which get only what its screens draw. A list of
-    // codes carries each home without its household registry (it would come once per code); one
-    // code alone carries it, so that the gate sees the home's vehicles.
+    // forGuard: the lists of the guard station, which get only what its screens draw. A home
+    // comes without its household registry (in a list it would come once per code) unless asked.
     People(Database::Session& s, const MediaStore& media, bool forGuard = false,
         Accounts::Registry registry = Accounts::Registry::Left)
         : m_s(s), m_media(media), m_forGuard(forGuard), m_registry(registry)
@@ -239,9 +238,10 @@ std::optional<QString> parseValidity(const QString& text)
     return std::nullopt;
 }
 
-std::optional<VisitCodeVigilant> code(Database::Session& s, qint64 codeId, const MediaStore& media)
+std::optional<VisitCodeVigilant> code(
+    Database::Session& s, qint64 codeId, const MediaStore& media, Accounts::Registry registry)
 {
-    People people(s, media, false, Accounts::Registry::Included);
+    People people(s, media, false, registry);
     QList<VisitCodeVigilant> found;
     {
         Statement st = s.prepare("SELECT " CODE_COLUMNS " FROM access_codes WHERE id = ?1");
@@ -270,9 +270,10 @@ QList<VisitCodeVigilant> codesOfUser(Database::Session& s, qint64 userId, qint64
     return completed(s, std::move(list), media);
 }
 
-std::optional<VisitCodeVigilant> notice(Database::Session& s, qint64 noticeId, const MediaStore& media)
+std::optional<VisitCodeVigilant> notice(
+    Database::Session& s, qint64 noticeId, const MediaStore& media, Accounts::Registry registry)
 {
-    People people(s, media, false, Accounts::Registry::Included);
+    People people(s, media, false, registry);
     Statement st = s.prepare("SELECT " NOTICE_COLUMNS " FROM delivery_notices WHERE id = ?1");
     st.bind(1, noticeId);
     if (!st.step())
