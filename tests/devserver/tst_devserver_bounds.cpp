@@ -227,35 +227,56 @@ private slots:
     void aTextPastItsLengthIsRefused_data()
     {
         QTest::addColumn<QString>("endpoint");
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("value");
+        QTest::addColumn<Fields>("fields");
         QTest::addColumn<QString>("message");
+        const auto tooLong = [](const char* field, int max) {
+            return QStringLiteral("El campo %1 no debe pasar de %2 caracteres").arg(QString::fromUtf8(field)).arg(max);
+        };
+        const Fields home { { "idUser", kTreasurerId }, { "PropertyId", kTreasurerHome } };
         StaffPerson member;
         member.Name = longest(Limits::kShortText + 1);
         member.TypeStaff = QStringLiteral("OTRO");
-        QTest::newRow("staff name") << "SaveStaffPerson" << "StaffPerson" << QString::fromUtf8(json::toJson(member))
-                                    << QStringLiteral("El campo nombre no debe pasar de %1 caracteres")
-                                           .arg(Limits::kShortText);
-        QTest::newRow("comment") << "SaveCommmentInNew" << "Comment" << longest(Limits::kLongText + 1)
-                                 << QStringLiteral("El campo comentario no debe pasar de %1 caracteres")
-                                        .arg(Limits::kLongText);
-        QTest::newRow("visitor code") << "GetAccessCode" << "Description" << longest(Limits::kMediumText + 1)
-                                      << QStringLiteral("El campo descripción no debe pasar de %1 caracteres")
-                                             .arg(Limits::kMediumText);
+        QTest::newRow("staff name") << "SaveStaffPerson"
+                                    << home + Fields { { "StaffPerson", QString::fromUtf8(json::toJson(member)) } }
+                                    << tooLong("nombre", Limits::kShortText);
+        QTest::newRow("comment") << "SaveCommmentInNew"
+                                 << home
+                + Fields { { "NewAssociationId", kNotice }, { "Comment", longest(Limits::kLongText + 1) } }
+                                 << tooLong("comentario", Limits::kLongText);
+        QTest::newRow("visitor code")
+            << "GetAccessCode"
+            << home
+                + Fields { { "Type", "Personal" }, { "Description", longest(Limits::kMediumText + 1) },
+                    { "Validity", endOfDay(1) }, { "NumCodes", "1" } }
+            << tooLong("descripción", Limits::kMediumText);
+        QTest::newRow("guest of a party")
+            << "GetAccessCode"
+            << home
+                + Fields { { "Type", "Fiesta" }, { "Description", "Posada" }, { "Validity", endOfDay(1) },
+                    { "NumCodes", "1" }, { "ListAuthorizedPerson", guestsJson({ longest(Limits::kShortText + 1) }) } }
+            << tooLong("nombre de la persona autorizada", Limits::kShortText);
+        QTest::newRow("profile name")
+            << "UpdateProfileUser"
+            << Fields { { "userId", kTreasurerId }, { "name", longest(Limits::kShortText + 1) },
+                   { "lastname", "Mendoza Ochoa" }, { "birthday", "01/02/1980" }, { "email", kTreasurer },
+                   { "phone", "3312345605" } }
+            << tooLong("nombre", Limits::kShortText);
+        QTest::newRow("new account's last name")
+            << "RegisterUser"
+            << Fields { { "name", "Ana" }, { "lastname", longest(Limits::kShortText + 1) }, { "birthday", "01/02/1990" },
+                   { "email", "ana.larga@velmora.test" }, { "password", "velmora1" } }
+            << tooLong("apellidos", Limits::kShortText);
     }
 
     // Javier's home has room left; only the length stops these.
     void aTextPastItsLengthIsRefused()
     {
         QFETCH(QString, endpoint);
-        QFETCH(QString, field);
-        QFETCH(QString, value);
+        QFETCH(Fields, fields);
         QFETCH(QString, message);
-        Fields fields { { "idUser", kTreasurerId }, { "PropertyId", kTreasurerHome }, { "NewAssociationId", kNotice }, { "Type", "Personal" }, { "Description", "Visita" },
-            { "Validity", endOfDay(1) }, { "NumCodes", "1" } };
-        fields.removeIf([&](const auto& f) { return f.first == field; });
-        fields.append({ field, value });
-        verifyEnvelope(postAs(*m_server, kTreasurer, endpoint, fields), QStringLiteral("Warnning"), message);
+        verifyEnvelope(postAs(*m_server, endpoint == QLatin1String("RegisterUser") ? QString() : kTreasurer, endpoint,
+                           fields),
+            QStringLiteral("Warnning"), message);
     }
 
     void answersThatCarryTheFullHomeStayReadable_data()
