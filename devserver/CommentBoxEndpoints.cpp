@@ -93,7 +93,8 @@ void addEntryEndpoints(ApiRegistry& api)
         if (userType != QLatin1String("Admin") && userType != QLatin1String("Vigilant")
             && userType != QLatin1String("Neighbor"))
             throw Refusal::warning(QStringLiteral("El tipo de usuario no es válido"));
-        JsonList<CommentboxUser> list(CommentBox::list(s, caller, userType, req.context().media));
+        // Newest first: the entries that fit in the budget of a list residents fill.
+        JsonList<CommentboxUser> list(Limits::leading(CommentBox::list(s, caller, userType, req.context().media)));
         ResponseAPI reply = Envelope::success(QStringLiteral("Buzón"));
         Envelope::addJson(reply, QStringLiteral("listComments"), list);
         return reply;

@@ -181,6 +181,12 @@ private slots:
                  " longuitude, strftime('%Y-%m-%dT%H:%M:%S', registered_at, '-' || (1 + i / 20) || ' days')"
                  " FROM n, (SELECT * FROM vigilant_alerts WHERE user_id = 2 ORDER BY id DESC LIMIT 1)",
             300);
+        // Months of long complaints in the comment box, which the administration reads.
+        copyRows("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < CAST(?1 AS INTEGER))"
+                 " INSERT INTO comment_box_entries (association_id, user_id, property_id, type, content, created_at)"
+                 " SELECT 1, 2, 2, 'Comment', printf('%.4000c', char(1)),"
+                 " strftime('%Y-%m-%dT%H:%M:%SZ', 'now', '-' || (1 + i / 100) || ' days') FROM n",
+            300);
     }
 
     void theNextEntryPastALimitIsRefused_data()
@@ -299,6 +305,10 @@ private slots:
             << kNeighbour << "GetAdviceCommunity" << Fields { { "idUser", kNeighbourId }, { "AssociationId", kAssociation } };
         QTest::newRow("GetNews") << kNeighbour << "GetNews"
                                  << Fields { { "idUser", kNeighbourId }, { "AssociationId", kAssociation } };
+        QTest::newRow("GetCommentBox")
+            << QStringLiteral("admin@velmora.test") << "GetCommentBox"
+            << Fields { { "idUser", QStringLiteral("3") }, { "idProperty", QStringLiteral("3") },
+                   { "AssociationId", kAssociation }, { "UserType", "Admin" } };
         QTest::newRow("GetAlertHistory")
             << kGuard << "GetAlertHistory"
             << Fields { { "idUser", kGuardId }, { "AssociationId", kAssociation }, { "Type", "Vigilante" } };
