@@ -58,8 +58,8 @@ void requirePictureRoom(Database::Session& s, qint64 advertId, qsizetype adding)
     Statement st = s.prepare("SELECT COUNT(*) FROM community_advert_images WHERE advert_id = ?1");
     st.bind(1, advertId);
     if (st.step() && st.integer(0) + adding > Limits::kPicturesPerAdvert)
-        throw Refusal::warning(QStringLiteral("Una publicación puede tener a lo más %1 imágenes")
-                .arg(Limits::kPicturesPerAdvert));
+        throw Refusal::warning(
+            QStringLiteral("Una publicación puede tener a lo más %1 imágenes").arg(Limits::kPicturesPerAdvert));
 }
 
 } // namespace

@@ -426,7 +426,7 @@ void addGuardEndpoints(ApiRegistry& api)
         const qint64 association = guardScope(req, s, userId, QStringLiteral("PropertyId"));
         ResponseAPI reply = Envelope::success(QStringLiteral("Historial de códigos"));
         Envelope::addJson(reply, QStringLiteral("Codes"),
-                          present(Limits::leading(VisitCodes::gateHistory(s, association, req.context().media))));
+            present(Limits::leading(VisitCodes::gateHistory(s, association, req.context().media))));
         return reply;
     });
 
@@ -439,7 +439,7 @@ void addGuardEndpoints(ApiRegistry& api)
         const qint64 association = guardScope(req, s, userId, QStringLiteral("PropertyId"));
         ResponseAPI reply = Envelope::success(QStringLiteral("Códigos"));
         Envelope::addJson(reply, QStringLiteral("Codes"),
-                          present(Limits::leading(VisitCodes::codesByText(s, association, code, req.context().media))));
+            present(Limits::leading(VisitCodes::codesByText(s, association, code, req.context().media))));
         return reply;
     });
 
@@ -566,8 +566,8 @@ void addGuardEndpoints(ApiRegistry& api)
         const qint64 association = guardScope(req, s, userId, QStringLiteral("PropertyId"));
         ResponseAPI reply = Envelope::success(QStringLiteral("Avisos de entrega"));
         Envelope::addJson(reply, QStringLiteral("Advices"),
-                          present(Limits::leading(VisitCodes::pendingNotices(
-                              s, association, AccessCodes::wallClockNow(), req.context().media))));
+            present(Limits::leading(
+                VisitCodes::pendingNotices(s, association, AccessCodes::wallClockNow(), req.context().media))));
         return reply;
     });
 

@@ -117,9 +117,9 @@ void requireStaffLengths(const StaffPerson& m)
 void requireVehicleLengths(const Vehicle& v)
 {
     using Limits::kShortText;
-    requireLengths({ { v.Name, "nombre", kShortText }, { v.Type, "tipo", kShortText },
-        { v.Model, "modelo", kShortText }, { v.Brand, "marca", kShortText }, { v.Color, "color", kShortText },
-        { v.Plates, "placas", kShortText } });
+    requireLengths(
+        { { v.Name, "nombre", kShortText }, { v.Type, "tipo", kShortText }, { v.Model, "modelo", kShortText },
+            { v.Brand, "marca", kShortText }, { v.Color, "color", kShortText }, { v.Plates, "placas", kShortText } });
 }
 
 void requirePetLengths(const Pet& p)
@@ -127,9 +127,9 @@ void requirePetLengths(const Pet& p)
     using Limits::kMediumText;
     using Limits::kShortText;
     requireLengths({ { p.Name, "nombre", kShortText }, { p.Specie, "especie", kShortText },
-        { p.Breed, "raza", kShortText }, { p.Gender, "género", kShortText }, { p.Specs, "características", kMediumText },
-        { p.NumRegister, "número de registro", kShortText }, { p.Chip, "chip", kShortText },
-        { p.Pedigree, "pedigrí", kShortText }, { p.Vaccine, "vacunas", kMediumText } });
+        { p.Breed, "raza", kShortText }, { p.Gender, "género", kShortText },
+        { p.Specs, "características", kMediumText }, { p.NumRegister, "número de registro", kShortText },
+        { p.Chip, "chip", kShortText }, { p.Pedigree, "pedigrí", kShortText }, { p.Vaccine, "vacunas", kMediumText } });
 }
 
 void requireNew(int id, const QString& missing)

@@ -67,9 +67,9 @@ template <class Record> QList<Record> trailing(QList<Record> list, qsizetype bud
 }
 
 // Lengths of texts, in characters.
-inline constexpr int kShortText = 80;   // names, plates, phones, kinds
+inline constexpr int kShortText = 80; // names, plates, phones, kinds
 inline constexpr int kMediumText = 200; // descriptions, addresses, titles of codes
-inline constexpr int kLongText = 1000;  // comments, illnesses, an advert's text
+inline constexpr int kLongText = 1000; // comments, illnesses, an advert's text
 
 // Refuses (Warnning "El campo <label> no debe pasar de N caracteres") a text longer than max.
 void requireLength(const QString& text, int max, const QString& label);

@@ -69,7 +69,6 @@ ResponseAPI profileAnswer(ApiRequest& req, Database::Session& s, qint64 userId, 
     return reply;
 }
 
-
 // A person's names and phone go to every list that shows the person: bounded like any short text.
 void requirePersonLengths(const QString& name, const QString& lastName, const QString& phone = {})
 {

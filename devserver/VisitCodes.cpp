@@ -23,7 +23,10 @@ public:
     // comes without its household registry (in a list it would come once per code) unless asked.
     People(Database::Session& s, const MediaStore& media, bool forGuard = false,
         Accounts::Registry registry = Accounts::Registry::Left)
-        : m_s(s), m_media(media), m_forGuard(forGuard), m_registry(registry)
+        : m_s(s)
+        , m_media(media)
+        , m_forGuard(forGuard)
+        , m_registry(registry)
     {
     }
 

@@ -249,28 +249,26 @@ private slots:
                                  << home
                 + Fields { { "NewAssociationId", kNotice }, { "Comment", longest(Limits::kLongText + 1) } }
                                  << tooLong("comentario", Limits::kLongText);
-        QTest::newRow("visitor code")
-            << "GetAccessCode"
-            << home
+        QTest::newRow("visitor code") << "GetAccessCode"
+                                      << home
                 + Fields { { "Type", "Personal" }, { "Description", longest(Limits::kMediumText + 1) },
-                    { "Validity", endOfDay(1) }, { "NumCodes", "1" } }
-            << tooLong("descripción", Limits::kMediumText);
-        QTest::newRow("guest of a party")
-            << "GetAccessCode"
-            << home
+                      { "Validity", endOfDay(1) }, { "NumCodes", "1" } }
+                                      << tooLong("descripción", Limits::kMediumText);
+        QTest::newRow("guest of a party") << "GetAccessCode"
+                                          << home
                 + Fields { { "Type", "Fiesta" }, { "Description", "Posada" }, { "Validity", endOfDay(1) },
-                    { "NumCodes", "1" }, { "ListAuthorizedPerson", guestsJson({ longest(Limits::kShortText + 1) }) } }
-            << tooLong("nombre de la persona autorizada", Limits::kShortText);
-        QTest::newRow("profile name")
-            << "UpdateProfileUser"
-            << Fields { { "userId", kTreasurerId }, { "name", longest(Limits::kShortText + 1) },
-                   { "lastname", "Mendoza Ochoa" }, { "birthday", "01/02/1980" }, { "email", kTreasurer },
-                   { "phone", "3312345605" } }
-            << tooLong("nombre", Limits::kShortText);
+                      { "NumCodes", "1" }, { "ListAuthorizedPerson", guestsJson({ longest(Limits::kShortText + 1) }) } }
+                                          << tooLong("nombre de la persona autorizada", Limits::kShortText);
+        QTest::newRow("profile name") << "UpdateProfileUser"
+                                      << Fields { { "userId", kTreasurerId },
+                                             { "name", longest(Limits::kShortText + 1) },
+                                             { "lastname", "Mendoza Ochoa" }, { "birthday", "01/02/1980" },
+                                             { "email", kTreasurer }, { "phone", "3312345605" } }
+                                      << tooLong("nombre", Limits::kShortText);
         QTest::newRow("new account's last name")
             << "RegisterUser"
-            << Fields { { "name", "Ana" }, { "lastname", longest(Limits::kShortText + 1) }, { "birthday", "01/02/1990" },
-                   { "email", "ana.larga@velmora.test" }, { "password", "velmora1" } }
+            << Fields { { "name", "Ana" }, { "lastname", longest(Limits::kShortText + 1) },
+                   { "birthday", "01/02/1990" }, { "email", "ana.larga@velmora.test" }, { "password", "velmora1" } }
             << tooLong("apellidos", Limits::kShortText);
     }
 
@@ -280,8 +278,8 @@ private slots:
         QFETCH(QString, endpoint);
         QFETCH(Fields, fields);
         QFETCH(QString, message);
-        verifyEnvelope(postAs(*m_server, endpoint == QLatin1String("RegisterUser") ? QString() : kTreasurer, endpoint,
-                           fields),
+        verifyEnvelope(
+            postAs(*m_server, endpoint == QLatin1String("RegisterUser") ? QString() : kTreasurer, endpoint, fields),
             QStringLiteral("Warnning"), message);
     }
 
@@ -297,21 +295,21 @@ private slots:
         QTest::newRow("GetPropertiesNeighborByUser")
             << kOwner << "GetPropertiesNeighborByUser" << Fields { { "idUser", kOwnerId }, { "idProperty", "0" } };
         QTest::newRow("GetCodesUser") << kOwner << "GetCodesUser" << owner;
-        QTest::newRow("GetUsersVigilant") << kGuard << "GetUsersVigilant"
-                                          << Fields { { "idUser", kGuardId }, { "AssociationId", kAssociation } };
+        QTest::newRow("GetUsersVigilant")
+            << kGuard << "GetUsersVigilant" << Fields { { "idUser", kGuardId }, { "AssociationId", kAssociation } };
         QTest::newRow("GetHistoryVigilantCodes") << kGuard << "GetHistoryVigilantCodes" << guard;
         QTest::newRow("GetAdvicesAccess") << kGuard << "GetAdvicesAccess" << guard;
-        QTest::newRow("GetAdviceCommunity")
-            << kNeighbour << "GetAdviceCommunity" << Fields { { "idUser", kNeighbourId }, { "AssociationId", kAssociation } };
+        QTest::newRow("GetAdviceCommunity") << kNeighbour << "GetAdviceCommunity"
+                                            << Fields { { "idUser", kNeighbourId }, { "AssociationId", kAssociation } };
         QTest::newRow("GetNews") << kNeighbour << "GetNews"
                                  << Fields { { "idUser", kNeighbourId }, { "AssociationId", kAssociation } };
-        QTest::newRow("GetCommentBox")
-            << QStringLiteral("admin@velmora.test") << "GetCommentBox"
-            << Fields { { "idUser", QStringLiteral("3") }, { "idProperty", QStringLiteral("3") },
-                   { "AssociationId", kAssociation }, { "UserType", "Admin" } };
-        QTest::newRow("GetAlertHistory")
-            << kGuard << "GetAlertHistory"
-            << Fields { { "idUser", kGuardId }, { "AssociationId", kAssociation }, { "Type", "Vigilante" } };
+        QTest::newRow("GetCommentBox") << QStringLiteral("admin@velmora.test") << "GetCommentBox"
+                                       << Fields { { "idUser", QStringLiteral("3") },
+                                              { "idProperty", QStringLiteral("3") }, { "AssociationId", kAssociation },
+                                              { "UserType", "Admin" } };
+        QTest::newRow("GetAlertHistory") << kGuard << "GetAlertHistory"
+                                         << Fields { { "idUser", kGuardId }, { "AssociationId", kAssociation },
+                                                { "Type", "Vigilante" } };
     }
 
     void answersThatCarryTheFullHomeStayReadable()
