@@ -185,7 +185,8 @@ private slots:
         copyRows("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < CAST(?1 AS INTEGER))"
                  " INSERT INTO comment_box_entries (association_id, user_id, property_id, type, content, created_at)"
                  " SELECT 1, 2, 2, 'Comment', printf('%.4000c', char(1)),"
-                 " strftime('%Y-%m-%dT%H:%M:%SZ', 'now', '-' || (1 + i / 100) || ' days') FROM n",
+                 " strftime('%Y-%m-%dT%H:%M:%SZ', (SELECT MAX(created_at) FROM comment_box_entries),"
+                 " '-' || (1 + i / 100) || ' days') FROM n",
             300);
     }
 
