@@ -3,6 +3,7 @@
 #include "ApiRegistry.h"
 #include "Endpoints.h"
 #include "Envelope.h"
+#include "Limits.h"
 #include "Media.h"
 #include "Schema.h"
 #include "ServerContext.h"
@@ -46,6 +47,7 @@ JsonList<AuthorizedPersonAccess> readGuests(const ApiRequest& req, qint64 count)
     for (const AuthorizedPersonAccess& g : *guests) {
         if (g.NameAuthorized.trimmed().isEmpty())
             throw Refusal::warning(QStringLiteral("Debes escribir todos los nombres de las personas"));
+        Limits::requireLength(g.NameAuthorized, Limits::kShortText, QStringLiteral("nombre de la persona autorizada"));
     }
     return *guests;
 }
@@ -93,6 +95,9 @@ void addAccessEndpoints(ApiRegistry& api)
         const qint64 timeLimit = req.value(QStringLiteral("TimeLimit")) ? req.integer(QStringLiteral("TimeLimit")) : 0;
         const QString subtype = optionalText(req, QStringLiteral("TypePermanent"));
         const QString authorized = optionalText(req, QStringLiteral("AuthorizedPerson"));
+        Limits::requireLength(description, Limits::kMediumText, QStringLiteral("descripción"));
+        Limits::requireLength(subtype, Limits::kShortText, QStringLiteral("tipo de acceso permanente"));
+        Limits::requireLength(authorized, Limits::kShortText, QStringLiteral("persona autorizada"));
 
         JsonList<AuthorizedPersonAccess> guests;
         if (VisitCodes::hasGuests(type)) {
@@ -230,11 +235,17 @@ void addAccessEndpoints(ApiRegistry& api)
             throw Refusal::warning(QStringLiteral("El aviso de entrega debe ser de tipo Entrega"));
         if (description.isEmpty())
             throw Refusal::warning(QStringLiteral("Debes seleccionar que tipo de entrega estas esperando"));
+        Limits::requireLength(description, Limits::kMediumText, QStringLiteral("descripción"));
         const QString endOfDay =
             QDateTime(ServerTime::today(), QTime(23, 59, 59)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
         qint64 noticeId = 0;
         {
             Transaction tx(s);
+            Limits::requireBelowInDay(s,
+                "SELECT COUNT(*) FROM delivery_notices WHERE property_id = ?1 AND registered_at > ?2", propertyId,
+                Limits::kDeliveryNoticesPerDay,
+                QStringLiteral("Tu hogar ya registró %1 avisos de entrega en las últimas 24 horas, el máximo permitido")
+                    .arg(Limits::kDeliveryNoticesPerDay));
             const QString code = AccessCodes::freeCode(s, req.context().profileCodeSeconds);
             s.prepare("INSERT INTO delivery_notices (code, user_id, property_id, type, description, validity,"
                       " registered_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")

@@ -96,7 +96,7 @@ std::optional<ProfileUserNeighbor> profile(Database::Session& s, qint64 userId, 
     return p;
 }
 
-QList<NeighborProperty> properties(Database::Session& s, qint64 userId, const MediaStore& media)
+QList<NeighborProperty> properties(Database::Session& s, qint64 userId, const MediaStore& media, Registry registry)
 {
     Statement st = s.prepare(
         "SELECT p.id, p.name, p.image, p.type, p.latitude, p.longitude, p.num_ext, p.num_int, p.street, p.zip_code,"
@@ -128,6 +128,10 @@ QList<NeighborProperty> properties(Database::Session& s, qint64 userId, const Me
         p.Areas = textList(st.text(15));
         p.FinancialStatus = st.text(16);
         p.Assocation = readAssociation(st, 17, media);
+        if (registry == Registry::Left) {
+            list.append(std::move(p));
+            continue;
+        }
         p.Staff = Household::staff(s, p.Id, media);
         p.Vehicules = Household::vehicles(s, p.Id, media);
         p.Pets = Household::pets(s, p.Id, media);

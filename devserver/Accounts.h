@@ -29,9 +29,15 @@ std::optional<Account> findByEmail(Database::Session& s, const QString& email);
 std::optional<Account> findById(Database::Session& s, qint64 id);
 
 std::optional<ProfileUserNeighbor> profile(Database::Session& s, qint64 userId, const MediaStore& media);
+// Whether a property carries its household registry (staff, vehicles, pets): only the user's own
+// list of homes does, for the settings screen; a home inside another record (a code, the guard
+// station's lists) goes without it, so what a household adds never swells what others receive.
+enum class Registry { Included, Left };
+
 // The user's properties, most recently linked first, each with its association and the user's
 // roles, areas and ownership in it.
-QList<NeighborProperty> properties(Database::Session& s, qint64 userId, const MediaStore& media);
+QList<NeighborProperty> properties(
+    Database::Session& s, qint64 userId, const MediaStore& media, Registry registry = Registry::Included);
 // The property most recently recorded for the user, if any.
 std::optional<NeighborProperty> lastProperty(Database::Session& s, qint64 userId, const MediaStore& media);
 std::optional<AssociationNeighbor> association(Database::Session& s, qint64 associationId, const MediaStore& media);

@@ -7,6 +7,7 @@
 #include "ApiRegistry.h"
 #include "Endpoints.h"
 #include "Envelope.h"
+#include "Limits.h"
 #include "Media.h"
 #include "PushStore.h"
 #include "Schema.h"
@@ -199,7 +200,7 @@ void addAlertEndpoints(ApiRegistry& api)
         const bool guard = requireMember(s, userId, association) == Alerts::Standing::Guard;
         ResponseAPI reply = Envelope::success(QStringLiteral("Alertas activas"));
         Envelope::addJson(reply, QStringLiteral("listAlert"),
-            present(Alerts::activeAlerts(s, association, type, userId, guard, req.context().media)));
+            present(Limits::leading(Alerts::activeAlerts(s, association, type, userId, guard, req.context().media))));
         return reply;
     });
 
@@ -212,7 +213,7 @@ void addAlertEndpoints(ApiRegistry& api)
         const bool guard = requireMember(s, userId, association) == Alerts::Standing::Guard;
         ResponseAPI reply = Envelope::success(QStringLiteral("Historial de alertas"));
         Envelope::addJson(reply, QStringLiteral("listAlert"),
-            present(Alerts::history(s, association, type, userId, guard, req.context().media)));
+            present(Limits::leading(Alerts::history(s, association, type, userId, guard, req.context().media))));
         return reply;
     });
 
@@ -236,6 +237,12 @@ void addAlertEndpoints(ApiRegistry& api)
             placeName = place->Name;
             const QStringList stored = pictures.store();
             Transaction tx(s);
+            Limits::requireBelowInDay(s,
+                "SELECT COUNT(*) FROM vigilant_alerts WHERE user_id = ?1 AND registered_at > ?2", userId,
+                Limits::kAlertsPerDay,
+                QStringLiteral("Ya enviaste %1 alertas en las últimas 24 horas, el máximo permitido")
+                    .arg(Limits::kAlertsPerDay),
+                Limits::wallClockDayAgo());
             s.prepare(
                  "INSERT INTO vigilant_alerts (association_id, user_id, property_id, place_id, type, emergency,"
                  " description, latitude, longuitude, registered_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")

@@ -38,7 +38,7 @@ JsonList<QString> picturesOf(Database::Session& s, qint64 alertId, const MediaSt
 
 std::optional<NeighborProperty> homeOf(Database::Session& s, qint64 userId, qint64 propertyId, const MediaStore& media)
 {
-    for (NeighborProperty& p : Accounts::properties(s, userId, media)) {
+    for (NeighborProperty& p : Accounts::properties(s, userId, media, Accounts::Registry::Left)) {
         if (p.Id == propertyId)
             return VisitCodes::drawnHome(std::move(p));
     }

@@ -36,7 +36,7 @@ std::optional<NeighborInAsociation> person(
     who.Neighbor = VisitCodes::drawnProfile(s, userId, media);
     if (!who.Neighbor)
         return std::nullopt;
-    for (NeighborProperty& p : Accounts::properties(s, userId, media)) {
+    for (NeighborProperty& p : Accounts::properties(s, userId, media, Accounts::Registry::Left)) {
         if (p.Id == propertyId)
             who.Property = VisitCodes::drawnHome(std::move(p));
     }

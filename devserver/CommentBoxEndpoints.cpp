@@ -7,6 +7,7 @@
 #include "CommentBox.h"
 #include "Endpoints.h"
 #include "Envelope.h"
+#include "Limits.h"
 #include "Media.h"
 #include "Schema.h"
 #include "ServerContext.h"
@@ -41,6 +42,8 @@ QString messageText(const ApiRequest& req, const QString& field, const QString& 
 
 qint64 insertEntry(Database::Session& s, const CommentBox::Standing& side, const QString& type, const QString& content)
 {
+    if (type != QLatin1String("Admin")) // the resident side wrote it
+        Limits::requireCommentsLeftToday(s, side.userId);
     s.prepare("INSERT INTO comment_box_entries (association_id, user_id, property_id, type, content, created_at)"
               " VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
         .bindAll(side.associationId, side.userId, side.propertyId, type, content, utcNow())
@@ -90,7 +93,8 @@ void addEntryEndpoints(ApiRegistry& api)
         if (userType != QLatin1String("Admin") && userType != QLatin1String("Vigilant")
             && userType != QLatin1String("Neighbor"))
             throw Refusal::warning(QStringLiteral("El tipo de usuario no es válido"));
-        JsonList<CommentboxUser> list(CommentBox::list(s, caller, userType, req.context().media));
+        // Newest first: the entries that fit in the budget of a list residents fill.
+        JsonList<CommentboxUser> list(Limits::leading(CommentBox::list(s, caller, userType, req.context().media)));
         ResponseAPI reply = Envelope::success(QStringLiteral("Buzón"));
         Envelope::addJson(reply, QStringLiteral("listComments"), list);
         return reply;
@@ -165,6 +169,7 @@ void addConversationEndpoints(ApiRegistry& api)
             : side == CommentBox::Side::Administration           ? QStringLiteral("Admin")
                                                                  : QStringLiteral("Neighbor");
         Transaction tx(s);
+        Limits::requireCommentsLeftToday(s, caller.userId);
         s.prepare("INSERT INTO comment_box_messages (entry_id, user_id, writer_property_id, owner, content, created_at)"
                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
             .bindAll(entry.id, caller.userId, caller.propertyId, owner, text, utcNow())

@@ -2,6 +2,7 @@
 
 #include "Accounts.h"
 #include "DemoPictures.h"
+#include "Limits.h"
 #include "Schema.h"
 #include "ServerTime.h"
 
@@ -161,6 +162,12 @@ QList<NewsUser> news(Database::Session& s, qint64 associationId, const MediaStor
         if (byId.contains(row.noticeId))
             list[byId.value(row.noticeId)].Comments.append(std::move(row.comment));
     }
+    // Each notice carries its newest comments that fit, still oldest first.
+    for (NewsUser& n : list) {
+        if (n.Comments.size() > Limits::kCommentsPerNotice)
+            n.Comments.remove(0, n.Comments.size() - Limits::kCommentsPerNotice);
+        n.Comments = JsonList<CommentUser>(Limits::trailing<CommentUser>(n.Comments, Limits::kCommentsBudget));
+    }
     return list;
 }
 
@@ -208,8 +215,8 @@ QList<AdviceCommunity> adverts(Database::Session& s, qint64 associationId, const
     {
         Statement st = s.prepare("SELECT id, title, description, price, phone, email, type, registered_at, status,"
                                  " user_id, property_id FROM community_adverts WHERE association_id = ?1"
-                                 " ORDER BY registered_at DESC, id DESC");
-        st.bind(1, associationId);
+                                 " ORDER BY registered_at DESC, id DESC LIMIT ?2");
+        st.bindAll(associationId, qint64(Limits::kBoardAdverts));
         while (st.step()) {
             Row row;
             AdviceCommunity& a = row.advice;
@@ -239,7 +246,7 @@ QList<AdviceCommunity> adverts(Database::Session& s, qint64 associationId, const
         row.advice.Property = owner.Property;
         list.append(std::move(row.advice));
     }
-    return list;
+    return Limits::leading(std::move(list));
 }
 
 void countNewItem(Database::Session& s, qint64 associationId, const char* area)

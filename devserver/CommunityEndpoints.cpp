@@ -2,6 +2,7 @@
 #include "CommunityData.h"
 #include "Endpoints.h"
 #include "Envelope.h"
+#include "Limits.h"
 #include "Schema.h"
 #include "ServerContext.h"
 
@@ -36,7 +37,29 @@ AdviceCommunity readAdvert(const ApiRequest& req)
         throw Refusal::warning(QStringLiteral("Debes escribir la información completa de la publicación"));
     if (!isCategory(advice->Type))
         throw Refusal::warning(QStringLiteral("La categoría de la publicación no es válida"));
+    Limits::requireLength(advice->Title.trimmed(), Limits::kShortText, QStringLiteral("título"));
+    Limits::requireLength(advice->Description.trimmed(), Limits::kLongText, QStringLiteral("descripción"));
+    Limits::requireLength(advice->Price.trimmed(), Limits::kShortText, QStringLiteral("precio"));
+    Limits::requireLength(advice->Phone.trimmed(), Limits::kShortText, QStringLiteral("teléfono"));
+    Limits::requireLength(advice->Email.trimmed(), Limits::kShortText, QStringLiteral("correo electrónico"));
     return *advice;
+}
+
+void requireAdvertsLeftToday(Database::Session& s, qint64 userId)
+{
+    Limits::requireBelowInDay(s, "SELECT COUNT(*) FROM community_adverts WHERE user_id = ?1 AND registered_at > ?2",
+        userId, Limits::kAdvertsPerDay,
+        QStringLiteral("Ya publicaste %1 anuncios en las últimas 24 horas, el máximo permitido; intenta más tarde")
+            .arg(Limits::kAdvertsPerDay));
+}
+
+void requirePictureRoom(Database::Session& s, qint64 advertId, qsizetype adding)
+{
+    Statement st = s.prepare("SELECT COUNT(*) FROM community_advert_images WHERE advert_id = ?1");
+    st.bind(1, advertId);
+    if (st.step() && st.integer(0) + adding > Limits::kPicturesPerAdvert)
+        throw Refusal::warning(
+            QStringLiteral("Una publicación puede tener a lo más %1 imágenes").arg(Limits::kPicturesPerAdvert));
 }
 
 } // namespace
@@ -67,6 +90,7 @@ void addCommunityEndpoints(ApiRegistry& api)
         const AdviceCommunity advice = readAdvert(req);
         const qint64 association = CommunityData::associationOf(s, propertyId);
         if (advice.Id == 0) {
+            requireAdvertsLeftToday(s, userId);
             s.prepare("INSERT INTO community_adverts (association_id, user_id, property_id, title, description, price,"
                       " phone, email, type, status, registered_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9,"
                       " 'Active', ?10)")
@@ -106,6 +130,7 @@ void addCommunityEndpoints(ApiRegistry& api)
         }
         if (pictures.isEmpty())
             throw Refusal::warning(QStringLiteral("No se recibió ninguna imagen"));
+
         for (const UploadedFile* file : pictures) {
             if (!isAcceptablePng(file->content))
                 throw Refusal::warning(QStringLiteral("La imagen no es válida"));
@@ -117,6 +142,14 @@ void addCommunityEndpoints(ApiRegistry& api)
                 media.storePicture(CommunityData::kAdvertPictureFolder, QString::number(advertId), file->content));
         auto s = req.db().session();
         Transaction tx(s);
+        // Checked where the pictures are added, so that two uploads at once stay within it.
+        try {
+            requirePictureRoom(s, advertId, stored.size());
+        } catch (const Refusal&) {
+            for (const QString& name : stored)
+                media.removePicture(CommunityData::kAdvertPictureFolder, QString::number(advertId), name);
+            throw;
+        }
         for (const QString& name : stored)
             s.prepare("INSERT INTO community_advert_images (advert_id, image) VALUES (?1, ?2)")
                 .bindAll(advertId, name)

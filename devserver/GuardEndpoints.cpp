@@ -7,6 +7,7 @@
 #include "ApiRegistry.h"
 #include "Endpoints.h"
 #include "Envelope.h"
+#include "Limits.h"
 #include "Payments.h"
 #include "Media.h"
 #include "Schema.h"
@@ -251,7 +252,7 @@ std::optional<NeighborProperty> residentProperty(Database::Session& s, qint64 us
                                                  qint64 associationId, const MediaStore& media)
 {
     std::optional<NeighborProperty> latest;
-    for (const NeighborProperty& p : Accounts::properties(s, userId, media)) {
+    for (const NeighborProperty& p : Accounts::properties(s, userId, media, Accounts::Registry::Left)) {
         if (associationOf(s, p.Id) != associationId)
             continue;
         if (p.Id == issuedFor)
@@ -313,7 +314,7 @@ void addGuardEndpoints(ApiRegistry& api)
             const QString refusal = refusalOf(*live, exitRoute);
             if (!refusal.isEmpty())
                 throw Refusal::warning(refusal);
-            const auto record = VisitCodes::code(s, live->id, media);
+            const auto record = VisitCodes::code(s, live->id, media, Accounts::Registry::Included);
             if (!record)
                 throw Refusal::warning(Verdict::NoValid);
             ResponseAPI reply = Envelope::success(QStringLiteral("Código válido"));
@@ -413,7 +414,7 @@ void addGuardEndpoints(ApiRegistry& api)
         }
         photos.keep();
         ResponseAPI reply = Envelope::success(QStringLiteral("Se ha validado el código correctamente"));
-        if (const auto record = VisitCodes::code(s, codeId, req.context().media))
+        if (const auto record = VisitCodes::code(s, codeId, req.context().media, Accounts::Registry::Included))
             Envelope::addJson(reply, QStringLiteral("Code"), *record);
         return reply;
     });
@@ -425,7 +426,7 @@ void addGuardEndpoints(ApiRegistry& api)
         const qint64 association = guardScope(req, s, userId, QStringLiteral("PropertyId"));
         ResponseAPI reply = Envelope::success(QStringLiteral("Historial de códigos"));
         Envelope::addJson(reply, QStringLiteral("Codes"),
-                          present(VisitCodes::gateHistory(s, association, req.context().media)));
+            present(Limits::leading(VisitCodes::gateHistory(s, association, req.context().media))));
         return reply;
     });
 
@@ -438,7 +439,7 @@ void addGuardEndpoints(ApiRegistry& api)
         const qint64 association = guardScope(req, s, userId, QStringLiteral("PropertyId"));
         ResponseAPI reply = Envelope::success(QStringLiteral("Códigos"));
         Envelope::addJson(reply, QStringLiteral("Codes"),
-                          present(VisitCodes::codesByText(s, association, code, req.context().media)));
+            present(Limits::leading(VisitCodes::codesByText(s, association, code, req.context().media))));
         return reply;
     });
 
@@ -491,7 +492,7 @@ void addGuardEndpoints(ApiRegistry& api)
         for (const auto& [userId, propertyId] : links) {
             VisitCodeVigilant entry;
             entry.UserNeighbor = VisitCodes::drawnProfile(s, userId, media);
-            for (const NeighborProperty& p : Accounts::properties(s, userId, media)) {
+            for (const NeighborProperty& p : Accounts::properties(s, userId, media, Accounts::Registry::Left)) {
                 if (p.Id == propertyId)
                     entry.Property = p;
             }
@@ -553,7 +554,7 @@ void addGuardEndpoints(ApiRegistry& api)
         }
         photos.keep();
         ResponseAPI reply = Envelope::success(QStringLiteral("Se ha registrado la visita correctamente"));
-        if (const auto record = VisitCodes::code(s, codeId, req.context().media))
+        if (const auto record = VisitCodes::code(s, codeId, req.context().media, Accounts::Registry::Included))
             Envelope::addJson(reply, QStringLiteral("Code"), *record);
         return reply;
     });
@@ -565,8 +566,8 @@ void addGuardEndpoints(ApiRegistry& api)
         const qint64 association = guardScope(req, s, userId, QStringLiteral("PropertyId"));
         ResponseAPI reply = Envelope::success(QStringLiteral("Avisos de entrega"));
         Envelope::addJson(reply, QStringLiteral("Advices"),
-                          present(VisitCodes::pendingNotices(s, association, AccessCodes::wallClockNow(),
-                                                             req.context().media)));
+            present(Limits::leading(
+                VisitCodes::pendingNotices(s, association, AccessCodes::wallClockNow(), req.context().media))));
         return reply;
     });
 
@@ -603,7 +604,7 @@ void addGuardEndpoints(ApiRegistry& api)
             throw Refusal::warning(QStringLiteral("El aviso de entrega ya fue validado"));
         photos.keep();
         ResponseAPI reply = Envelope::success(QStringLiteral("Se ha validado la entrega correctamente"));
-        if (const auto record = VisitCodes::notice(s, noticeId, req.context().media))
+        if (const auto record = VisitCodes::notice(s, noticeId, req.context().media, Accounts::Registry::Included))
             Envelope::addJson(reply, QStringLiteral("Advice"), *record);
         return reply;
     });

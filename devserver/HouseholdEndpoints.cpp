@@ -3,6 +3,7 @@
 #include "Endpoints.h"
 #include "Envelope.h"
 #include "Household.h"
+#include "Limits.h"
 #include "Media.h"
 #include "ServerContext.h"
 
@@ -88,6 +89,49 @@ template <class Record> ResponseAPI listAnswer(const QString& message, const QSt
     return reply;
 }
 
+// A text of a record with its label in the refusal and its bound.
+struct Text {
+    const QString& value;
+    const char* label;
+    int max;
+};
+
+void requireLengths(std::initializer_list<Text> texts)
+{
+    for (const Text& t : texts)
+        Limits::requireLength(t.value, t.max, QString::fromUtf8(t.label));
+}
+
+void requireStaffLengths(const StaffPerson& m)
+{
+    using Limits::kMediumText;
+    using Limits::kShortText;
+    requireLengths({ { m.Name, "nombre", kShortText }, { m.LastName, "apellidos", kShortText },
+        { m.BloodType, "tipo de sangre", kShortText }, { m.Disease, "enfermedades", kMediumText },
+        { m.SocialReg, "número de seguro social", kShortText }, { m.Address, "dirección", kMediumText },
+        { m.CellPhone, "celular", kShortText }, { m.Phone, "teléfono", kShortText },
+        { m.CarPlates, "placas", kShortText }, { m.CarColor, "color", kShortText },
+        { m.CarModel, "modelo", kShortText }, { m.CarBrand, "marca", kShortText } });
+}
+
+void requireVehicleLengths(const Vehicle& v)
+{
+    using Limits::kShortText;
+    requireLengths(
+        { { v.Name, "nombre", kShortText }, { v.Type, "tipo", kShortText }, { v.Model, "modelo", kShortText },
+            { v.Brand, "marca", kShortText }, { v.Color, "color", kShortText }, { v.Plates, "placas", kShortText } });
+}
+
+void requirePetLengths(const Pet& p)
+{
+    using Limits::kMediumText;
+    using Limits::kShortText;
+    requireLengths({ { p.Name, "nombre", kShortText }, { p.Specie, "especie", kShortText },
+        { p.Breed, "raza", kShortText }, { p.Gender, "género", kShortText },
+        { p.Specs, "características", kMediumText }, { p.NumRegister, "número de registro", kShortText },
+        { p.Chip, "chip", kShortText }, { p.Pedigree, "pedigrí", kShortText }, { p.Vaccine, "vacunas", kMediumText } });
+}
+
 void requireNew(int id, const QString& missing)
 {
     if (id != 0)
@@ -108,10 +152,15 @@ void addStaffEndpoints(ApiRegistry& api)
             throw Refusal::warning(QStringLiteral("Debes escribir al menos el nombre"));
         if (!Household::staffKinds().contains(member.TypeStaff))
             throw Refusal::warning(QStringLiteral("El tipo de personal no es válido"));
+        requireStaffLengths(member);
         Photos photos(req, { QStringLiteral("Profile"), QStringLiteral("License"), QStringLiteral("Recommend") },
             home.propertyId);
         const QStringList stored = photos.store();
         Transaction tx(s);
+        Limits::requireBelow(s, "SELECT COUNT(*) FROM household_staff WHERE property_id = ?1", home.propertyId,
+            Limits::kStaffPerHome,
+            QStringLiteral("Tu hogar ya tiene %1 personas de servicio registradas, el máximo permitido")
+                .arg(Limits::kStaffPerHome));
         Household::addStaff(s, home.propertyId, home.userId, member, stored.at(0), stored.at(1), stored.at(2),
             req.context().profileCodeSeconds);
         tx.commit();
@@ -147,9 +196,14 @@ void addVehicleEndpoints(ApiRegistry& api)
         requireNew(vehicle.Id, QStringLiteral("El vehículo no existe"));
         if (vehicle.Name.trimmed().isEmpty() || vehicle.Brand.trimmed().isEmpty() || vehicle.Model.trimmed().isEmpty())
             throw Refusal::warning(QStringLiteral("Debes escribir los datos del vehículo"));
+        requireVehicleLengths(vehicle);
         Photos photos(req, { QStringLiteral("Profile") }, home.propertyId);
         const QStringList stored = photos.store();
         Transaction tx(s);
+        Limits::requireBelow(s, "SELECT COUNT(*) FROM household_vehicles WHERE property_id = ?1", home.propertyId,
+            Limits::kVehiclesPerHome,
+            QStringLiteral("Tu hogar ya tiene %1 vehículos registrados, el máximo permitido")
+                .arg(Limits::kVehiclesPerHome));
         Household::addVehicle(s, home.propertyId, vehicle, stored.at(0));
         tx.commit();
         photos.keep();
@@ -184,9 +238,13 @@ void addPetEndpoints(ApiRegistry& api)
         requireNew(pet.Id, QStringLiteral("La mascota no existe"));
         if (pet.Name.trimmed().isEmpty() || !pet.Birthday.isValid())
             throw Refusal::warning(QStringLiteral("Debes escribir los datos de la mascota"));
+        requirePetLengths(pet);
         Photos photos(req, { QStringLiteral("Profile") }, home.propertyId);
         const QStringList stored = photos.store();
         Transaction tx(s);
+        Limits::requireBelow(s, "SELECT COUNT(*) FROM household_pets WHERE property_id = ?1", home.propertyId,
+            Limits::kPetsPerHome,
+            QStringLiteral("Tu hogar ya tiene %1 mascotas registradas, el máximo permitido").arg(Limits::kPetsPerHome));
         Household::addPet(s, home.propertyId, pet, stored.at(0));
         tx.commit();
         photos.keep();

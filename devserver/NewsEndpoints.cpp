@@ -3,6 +3,7 @@
 #include "CommunityData.h"
 #include "Endpoints.h"
 #include "Envelope.h"
+#include "Limits.h"
 #include "PushStore.h"
 #include "Schema.h"
 #include "ServerContext.h"
@@ -128,6 +129,8 @@ void addNewsEndpoints(ApiRegistry& api)
             throw Refusal::warning(QStringLiteral("Los comentarios no están habilitados en la asociación"));
         if (comment.trimmed().isEmpty())
             throw Refusal::warning(QStringLiteral("Debes escribir un comentario"));
+        Limits::requireLength(comment, Limits::kLongText, QStringLiteral("comentario"));
+        Limits::requireCommentsLeftToday(s, userId);
         s.prepare("INSERT INTO news_comments (news_id, user_id, property_id, content, registered_at)"
                   " VALUES (?1, ?2, ?3, ?4, ?5)")
             .bindAll(noticeId, userId, req.integer(QStringLiteral("PropertyId")), comment, utcNow())

@@ -2,6 +2,7 @@
 #include "ApiRegistry.h"
 #include "Endpoints.h"
 #include "Envelope.h"
+#include "Limits.h"
 #include "PasswordHash.h"
 #include "PasswordResets.h"
 #include "ServerContext.h"
@@ -68,6 +69,13 @@ ResponseAPI profileAnswer(ApiRequest& req, Database::Session& s, qint64 userId, 
     return reply;
 }
 
+// A person's names and phone go to every list that shows the person: bounded like any short text.
+void requirePersonLengths(const QString& name, const QString& lastName, const QString& phone = {})
+{
+    Limits::requireLength(name, Limits::kShortText, QStringLiteral("nombre"));
+    Limits::requireLength(lastName, Limits::kShortText, QStringLiteral("apellidos"));
+    Limits::requireLength(phone, Limits::kShortText, QStringLiteral("teléfono"));
+}
 } // namespace
 
 void addRegistrationEndpoints(ApiRegistry& api)
@@ -79,6 +87,7 @@ void addRegistrationEndpoints(ApiRegistry& api)
         const QString email = req.nonEmptyText(QStringLiteral("email")).trimmed();
         const QString password = req.text(QStringLiteral("password"));
         const QString birthday = storedBirthday(req.text(QStringLiteral("birthday")));
+        requirePersonLengths(name, lastName);
         requirePasswordLength(password);
         const QString hash = PasswordHash::make(password);
         auto s = req.db().session();
@@ -135,6 +144,7 @@ void addRegistrationEndpoints(ApiRegistry& api)
         const QString email = req.nonEmptyText(QStringLiteral("email")).trimmed();
         const QString phone = req.text(QStringLiteral("phone")).trimmed();
         const QString birthday = storedBirthday(req.text(QStringLiteral("birthday")));
+        requirePersonLengths(name, lastName, phone);
         auto s = req.db().session();
         Transaction tx(s);
         s.prepare("UPDATE users SET name = ?1, last_name = ?2, phone = ?3, birthday = ?4 WHERE id = ?5")

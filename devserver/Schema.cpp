@@ -925,6 +925,17 @@ PRAGMA user_version = 19;
 PRAGMA user_version = 20;
 )sql",
      &seedPaymentDecisions},
+    // 21: what one person wrote in the last day is counted before each new advert, comment or
+    // alert, by these indexes.
+    {R"sql(
+CREATE INDEX IF NOT EXISTS community_adverts_by_user ON community_adverts(user_id, registered_at);
+CREATE INDEX IF NOT EXISTS news_comments_by_user ON news_comments(user_id, registered_at);
+CREATE INDEX IF NOT EXISTS comment_box_entries_by_user ON comment_box_entries(user_id, created_at);
+CREATE INDEX IF NOT EXISTS comment_box_messages_by_user ON comment_box_messages(user_id, created_at);
+CREATE INDEX IF NOT EXISTS vigilant_alerts_by_user ON vigilant_alerts(user_id, registered_at);
+PRAGMA user_version = 21;
+)sql",
+     nullptr},
 };
 
 constexpr int kLatest = int(std::size(kMigrations));

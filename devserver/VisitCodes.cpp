@@ -19,9 +19,14 @@ QDateTime stamp(const QString& text)
 // The creator's profile and property, read once per request for a list of codes.
 class People {
 public:
-    // forGuard: the lists of the guard station, which get only what its screens draw.
-    People(Database::Session& s, const MediaStore& media, bool forGuard = false)
-        : m_s(s), m_media(media), m_forGuard(forGuard)
+    // forGuard: the lists of the guard station, which get only what its screens draw. A home
+    // comes without its household registry (in a list it would come once per code) unless asked.
+    People(Database::Session& s, const MediaStore& media, bool forGuard = false,
+        Accounts::Registry registry = Accounts::Registry::Left)
+        : m_s(s)
+        , m_media(media)
+        , m_forGuard(forGuard)
+        , m_registry(registry)
     {
     }
 
@@ -39,7 +44,7 @@ public:
         const auto key = std::make_pair(userId, propertyId);
         if (!m_properties.contains(key)) {
             std::optional<NeighborProperty> found;
-            for (const NeighborProperty& p : Accounts::properties(m_s, userId, m_media)) {
+            for (const NeighborProperty& p : Accounts::properties(m_s, userId, m_media, m_registry)) {
                 if (p.Id == propertyId)
                     found = p;
             }
@@ -52,6 +57,7 @@ private:
     Database::Session& m_s;
     const MediaStore& m_media;
     bool m_forGuard;
+    Accounts::Registry m_registry;
     QHash<qint64, std::optional<ProfileUserNeighbor>> m_profiles;
     QHash<std::pair<qint64, qint64>, std::optional<NeighborProperty>> m_properties;
 };
@@ -235,9 +241,10 @@ std::optional<QString> parseValidity(const QString& text)
     return std::nullopt;
 }
 
-std::optional<VisitCodeVigilant> code(Database::Session& s, qint64 codeId, const MediaStore& media)
+std::optional<VisitCodeVigilant> code(
+    Database::Session& s, qint64 codeId, const MediaStore& media, Accounts::Registry registry)
 {
-    People people(s, media);
+    People people(s, media, false, registry);
     QList<VisitCodeVigilant> found;
     {
         Statement st = s.prepare("SELECT " CODE_COLUMNS " FROM access_codes WHERE id = ?1");
@@ -266,9 +273,10 @@ QList<VisitCodeVigilant> codesOfUser(Database::Session& s, qint64 userId, qint64
     return completed(s, std::move(list), media);
 }
 
-std::optional<VisitCodeVigilant> notice(Database::Session& s, qint64 noticeId, const MediaStore& media)
+std::optional<VisitCodeVigilant> notice(
+    Database::Session& s, qint64 noticeId, const MediaStore& media, Accounts::Registry registry)
 {
-    People people(s, media);
+    People people(s, media, false, registry);
     Statement st = s.prepare("SELECT " NOTICE_COLUMNS " FROM delivery_notices WHERE id = ?1");
     st.bind(1, noticeId);
     if (!st.step())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Accounts.h"
 #include "Database.h"
 #include "Media.h"
 
@@ -27,11 +28,15 @@ inline const QString kPermanent = QStringLiteral("Permanente");
 std::optional<QString> parseValidity(const QString& text);
 
 // The code with its creator, property, guests and trail; nullopt when there is no such code.
-std::optional<VisitCodeVigilant> code(Database::Session& s, qint64 codeId, const MediaStore& media);
+// The property carries its household registry only when asked (the gate's answers about one
+// code, so the guard sees the home's vehicles).
+std::optional<VisitCodeVigilant> code(Database::Session& s, qint64 codeId, const MediaStore& media,
+    Accounts::Registry registry = Accounts::Registry::Left);
 // The codes the user made for the property and did not delete, newest first.
 QList<VisitCodeVigilant> codesOfUser(Database::Session& s, qint64 userId, qint64 propertyId, const MediaStore& media);
 
-std::optional<VisitCodeVigilant> notice(Database::Session& s, qint64 noticeId, const MediaStore& media);
+std::optional<VisitCodeVigilant> notice(Database::Session& s, qint64 noticeId, const MediaStore& media,
+    Accounts::Registry registry = Accounts::Registry::Left);
 
 // The guard station's view of an association. The history: the codes of its properties used at
 // the gate (deleted ones too), latest validation first.
