@@ -23,6 +23,10 @@ namespace {
 // picture downloads, push polling); slow clients are bounded by the request deadline and the cap
 // per address, which stays below the workers.
 constexpr size_t kWorkers = 128;
+// Connections the kernel keeps waiting for their accept. The library asks for 5: a few hundred
+// phones that each open a connection per request overflow that at once, and every connection
+// refused there is tried again by its client a whole second later.
+constexpr int kListenBacklog = 1024;
 constexpr time_t kKeepAliveSeconds = 2;
 const char* const kJsonType = "application/json; charset=utf-8";
 
@@ -85,9 +89,10 @@ HttpServer::HttpServer(Database& db, const Auth& auth, const ApiRegistry& api, S
     m_server.set_keep_alive_timeout(kKeepAliveSeconds);
     // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, which would let a second
     // server share the port of a running one instead of failing to start.
-    m_server.set_socket_options([](socket_t sock) {
+    m_server.set_socket_options([this](socket_t sock) {
         const int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        m_listeningSocket = sock;
     });
     m_server.set_payload_max_length(kMaxBody);
     // An absurd or too large length is refused before a byte of the body is read, and the
@@ -207,6 +212,9 @@ void HttpServer::serveMedia(const httplib::Request& req, httplib::Response& res)
 int HttpServer::bind(int port)
 {
     const int bound = port == 0 ? m_server.bind_to_any_port(kHost) : (m_server.bind_to_port(kHost, port) ? port : -1);
+    // Listening again on the listening socket only sets its backlog anew.
+    if (bound > 0 && m_listeningSocket >= 0)
+        ::listen(m_listeningSocket, kListenBacklog);
     if (bound > 0)
         m_context.media.setBaseUrl(
             QStringLiteral("http://%1:%2%3").arg(QLatin1String(kHost)).arg(bound).arg(QLatin1String(kMediaPrefix)));

@@ -42,6 +42,7 @@ private:
     const ApiRegistry& m_api;
     ServerContext& m_context;
     GuardedServer m_server;
+    int m_listeningSocket = -1;
 };
 
 } // namespace velmora::devserver

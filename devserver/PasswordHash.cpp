@@ -7,7 +7,10 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
+#include <semaphore>
 #include <stdexcept>
+#include <thread>
 
 namespace velmora::devserver::PasswordHash {
 
@@ -18,8 +21,22 @@ constexpr int kHashBytes = 32;
 constexpr int kMaxIterations = 10'000'000;
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
 
+// Hashing a password takes tens of milliseconds of processor time by design. Left to every
+// worker at once, a burst of logins takes every core and each other request (a dashboard, a code)
+// waits behind them for a processor. At most a quarter of the cores hash at a time: a login
+// waits for its turn, the rest of the server goes on.
+std::counting_semaphore<>& hashingTurns()
+{
+    static std::counting_semaphore<> turns(std::max<std::ptrdiff_t>(1, std::thread::hardware_concurrency() / 4));
+    return turns;
+}
+
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations)
 {
+    hashingTurns().acquire();
+    struct Release {
+        ~Release() { hashingTurns().release(); }
+    } release;
     const QByteArray secret = password.toUtf8();
     QByteArray out(kHashBytes, Qt::Uninitialized);
     if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
