@@ -32,6 +32,8 @@ ApplicationWindow {
     LazyDialog { service: shareSheet; signalName: "shareRequested"; dialog: "qrc:/Velmora/ShareSheet.qml" }
     LazyDialog { service: nativeDialog; signalName: "showRequested"; dialog: "qrc:/Velmora/NativeDialogBox.qml" }
 
+    OfflineBar { z: 150 }
+
     Shortcut {
         sequences: ["Esc", "Back"]
         onActivated: navigator.back()

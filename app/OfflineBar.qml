@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Layouts
+import Velmora
+
+// The shell's word that the server cannot be reached, a slim bar under the screen's title: shown
+// from a request that got no answer until the next one that got one. "Reintentar" sends again
+// the lists the open screen could not load.
+Rectangle {
+    id: bar
+    property QtObject connection: typeof connectionState !== "undefined" ? connectionState : null
+    readonly property bool shown: !!connection && connection.offline
+    anchors { left: parent.left; right: parent.right }
+    y: 56 // under the title bar of every screen
+    height: 44
+    color: "#3d4852"
+    opacity: shown ? 1 : 0
+    visible: opacity > 0
+    Behavior on opacity { NumberAnimation { duration: Theme.fadeMs } }
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: message.text
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 4
+        PlainLabel {
+            id: message
+            Layout.fillWidth: true
+            text: "Sin conexión con el servidor"
+            color: "white"
+            font.pixelSize: 14
+            elide: Text.ElideRight
+        }
+        ActionButton {
+            text: "Reintentar"
+            flat: true
+            foreground: "white"
+            visible: bar.shown && bar.connection.canRetry
+            onClicked: bar.connection.retry()
+        }
+    }
+}
