@@ -13,9 +13,8 @@ Rectangle {
     y: 56 // under the title bar of every screen
     height: 44
     color: "#3d4852"
-    opacity: shown ? 1 : 0
-    visible: opacity > 0
-    Behavior on opacity { NumberAnimation { duration: Theme.fadeMs } }
+    // Said at once, without a fade, so that a screen reader finds it as soon as it is drawn.
+    visible: shown
     Accessible.role: Accessible.AlertMessage
     Accessible.name: message.text
 
