@@ -12,6 +12,7 @@ ApplicationWindow {
     Material.primary: Theme.primary
     Material.accent: Theme.primary
     color: Theme.background
+    header: OfflineBar {}
 
     Loader {
         id: screen
@@ -31,8 +32,6 @@ ApplicationWindow {
     LazyDialog { service: photoPicker; signalName: "pickRequested"; dialog: "qrc:/Velmora/PhotoPickerDialogs.qml" }
     LazyDialog { service: shareSheet; signalName: "shareRequested"; dialog: "qrc:/Velmora/ShareSheet.qml" }
     LazyDialog { service: nativeDialog; signalName: "showRequested"; dialog: "qrc:/Velmora/NativeDialogBox.qml" }
-
-    OfflineBar { z: 150 }
 
     Shortcut {
         sequences: ["Esc", "Back"]

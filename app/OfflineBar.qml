@@ -2,16 +2,15 @@ import QtQuick
 import QtQuick.Layouts
 import Velmora
 
-// The shell's word that the server cannot be reached, a slim bar under the screen's title: shown
-// from a request that got no answer until the next one that got one. "Reintentar" sends again
-// the lists the open screen could not load.
+// The window's word that the server cannot be reached: a slim bar under the window's title, above
+// the screen, which moves down while it shows rather than being covered. Shown from a request that
+// got no answer until the next one that got one; "Reintentar" sends again the lists the open
+// screen could not load.
 Rectangle {
     id: bar
     property QtObject connection: typeof connectionState !== "undefined" ? connectionState : null
     readonly property bool shown: !!connection && connection.offline
-    anchors { left: parent.left; right: parent.right }
-    y: 56 // under the title bar of every screen
-    height: 44
+    implicitHeight: 36
     color: "#3d4852"
     // Said at once, without a fade, so that a screen reader finds it as soon as it is drawn.
     visible: shown
@@ -27,13 +26,14 @@ Rectangle {
             Layout.fillWidth: true
             text: "Sin conexión con el servidor"
             color: "white"
-            font.pixelSize: 14
+            font.pixelSize: 13
             elide: Text.ElideRight
         }
         ActionButton {
             text: "Reintentar"
             flat: true
             foreground: "white"
+            implicitHeight: 36
             visible: bar.shown && bar.connection.canRetry
             onClicked: bar.connection.retry()
         }

@@ -56,7 +56,7 @@ class TestOfflineBar : public QObject {
     {
         auto* context = new QQmlContext(engine.get(), engine.get());
         context->setContextProperty(QStringLiteral("connectionState"), ConnectionState::Instance());
-        root = showSnippet(context, *window, "OfflineBar { objectName: \"bar\" }");
+        root = showSnippet(context, *window, "OfflineBar { objectName: \"bar\"; width: 360 }");
         QVERIFY(root);
     }
     QObject* bar() const { return root->findChild<QObject*>(QStringLiteral("bar")); }
