@@ -10,20 +10,33 @@ namespace velmora {
 
 bool ConnectionState::isLoad(const QString& endpoint)
 {
-    static const QSet<QString> loads{
-        QStringLiteral("GetActiveAlert"),       QStringLiteral("GetAdviceCommunity"),
-        QStringLiteral("GetAdvicesAccess"),     QStringLiteral("GetAlertHistory"),
-        QStringLiteral("GetAllDetailPayments"), QStringLiteral("GetCodesUser"),
-        QStringLiteral("GetCommentBox"),        QStringLiteral("GetCoupons"),
-        QStringLiteral("GetCustomPayments"),    QStringLiteral("GetDashboardPropertyNeighbor"),
-        QStringLiteral("GetDisponibility"),     QStringLiteral("GetDocumentInFolder"),
-        QStringLiteral("GetHistoryVigilantCodes"), QStringLiteral("GetNews"),
-        QStringLiteral("GetPartialPayments"),   QStringLiteral("GetPaymentHistory"),
-        QStringLiteral("GetPlaceVigilant"),     QStringLiteral("GetPropertiesNeighborByUser"),
-        QStringLiteral("GetPublicFinances"),    QStringLiteral("GetReceivablesAccounts"),
-        QStringLiteral("GetReminderPayment"),   QStringLiteral("GetReservations"),
-        QStringLiteral("GetSubTokens"),         QStringLiteral("GetTagsProperty"),
-        QStringLiteral("GetUserVoting"),        QStringLiteral("GetUsersVigilant"),
+    static const QSet<QString> loads {
+        QStringLiteral("GetActiveAlert"),
+        QStringLiteral("GetAdviceCommunity"),
+        QStringLiteral("GetAdvicesAccess"),
+        QStringLiteral("GetAlertHistory"),
+        QStringLiteral("GetAllDetailPayments"),
+        QStringLiteral("GetCodesUser"),
+        QStringLiteral("GetCommentBox"),
+        QStringLiteral("GetCoupons"),
+        QStringLiteral("GetCustomPayments"),
+        QStringLiteral("GetDashboardPropertyNeighbor"),
+        QStringLiteral("GetDisponibility"),
+        QStringLiteral("GetDocumentInFolder"),
+        QStringLiteral("GetHistoryVigilantCodes"),
+        QStringLiteral("GetNews"),
+        QStringLiteral("GetPartialPayments"),
+        QStringLiteral("GetPaymentHistory"),
+        QStringLiteral("GetPlaceVigilant"),
+        QStringLiteral("GetPropertiesNeighborByUser"),
+        QStringLiteral("GetPublicFinances"),
+        QStringLiteral("GetReceivablesAccounts"),
+        QStringLiteral("GetReminderPayment"),
+        QStringLiteral("GetReservations"),
+        QStringLiteral("GetSubTokens"),
+        QStringLiteral("GetTagsProperty"),
+        QStringLiteral("GetUserVoting"),
+        QStringLiteral("GetUsersVigilant"),
         QStringLiteral("GetVigilantCode"),
     };
     return loads.contains(endpoint);
@@ -55,10 +68,11 @@ void ConnectionState::noteUnreachable(const Connection& request, QObject* owner,
         // The same load failing again (a screen that polls) is still one load to send again.
         for (qsizetype i = m_failedLoads.size() - 1; i >= 0; --i) {
             const FailedLoad& kept = m_failedLoads.at(i);
-            if (kept.owner == owner && kept.request.request.url() == request.request.url() && kept.request.body == request.body)
+            if (kept.owner == owner && kept.request.request.url() == request.request.url()
+                && kept.request.body == request.body)
                 m_failedLoads.removeAt(i);
         }
-        m_failedLoads.append({request, owner, completion});
+        m_failedLoads.append({ request, owner, completion });
         connect(owner, &QObject::destroyed, this, &ConnectionState::forgetClosedScreens, Qt::UniqueConnection);
         emit changed();
         return;

@@ -44,7 +44,10 @@ Form newsForm()
     return form;
 }
 
-ConnectionState& connection() { return *ConnectionState::Instance(); }
+ConnectionState& connection()
+{
+    return *ConnectionState::Instance();
+}
 
 } // namespace
 
@@ -65,9 +68,15 @@ class TestConnectionState : public QObject {
             results.append(result);
         });
     }
-    bool waitForFinished(int count) { return test::waitUntil([&] { return finished >= count; }); }
+    bool waitForFinished(int count)
+    {
+        return test::waitUntil([&] { return finished >= count; });
+    }
     // Lets every answer that could still come arrive.
-    static void settle() { test::waitUntil([] { return false; }, 100); }
+    static void settle()
+    {
+        test::waitUntil([] { return false; }, 100);
+    }
 
     // The server fails the next request as the row says, at the transport level or not.
     void failNext(const QString& how)
@@ -81,7 +90,8 @@ class TestConnectionState : public QObject {
         else if (how == QLatin1String("HTTP 404"))
             server->reply(404, QByteArray());
         else if (how == QLatin1String("refusal Error"))
-            server->reply(200, test::envelope(QStringLiteral("Error"), QStringLiteral("No perteneces a esta asociación")));
+            server->reply(
+                200, test::envelope(QStringLiteral("Error"), QStringLiteral("No perteneces a esta asociación")));
         else if (how == QLatin1String("refusal Warnning"))
             server->reply(200, test::envelope(QStringLiteral("Warnning"), QStringLiteral("Revisa los datos")));
         else
@@ -152,9 +162,10 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QByteArray>("answer");
-        const QByteArray success = test::envelope(QStringLiteral("Success"), QString(), {{QStringLiteral("listNews"), QStringLiteral("[]")}});
+        const QByteArray success = test::envelope(
+            QStringLiteral("Success"), QString(), { { QStringLiteral("listNews"), QStringLiteral("[]") } });
         const QByteArray refusal = test::envelope(QStringLiteral("Error"), QStringLiteral("Sin permiso"));
-        for (const char* how : {"connection refused", "timeout", "HTTP 500"}) {
+        for (const char* how : { "connection refused", "timeout", "HTTP 500" }) {
             QTest::addRow("%s, then a success", how) << how << success;
             QTest::addRow("%s, then a refusal", how) << how << refusal;
         }
@@ -200,7 +211,8 @@ private slots:
         QVERIFY(connection().offline());
         QCOMPARE(connection().canRetry(), sentAgain);
 
-        server->reply(200, test::envelope(QStringLiteral("Success"), QString(), {{QStringLiteral("list"), QStringLiteral("[]")}}));
+        server->reply(200,
+            test::envelope(QStringLiteral("Success"), QString(), { { QStringLiteral("list"), QStringLiteral("[]") } }));
         connection().retry();
         connection().retry(); // a second press has nothing left to send
         if (sentAgain)
@@ -233,8 +245,12 @@ private slots:
 
         server->forget("GetActiveAlert");
         server->forget("GetPlaceVigilant");
-        server->replyTo("GetActiveAlert", 200, test::envelope(QStringLiteral("Success"), QString(), {{QStringLiteral("listAlerts"), QStringLiteral("[]")}}));
-        server->replyTo("GetPlaceVigilant", 200, test::envelope(QStringLiteral("Success"), QString(), {{QStringLiteral("listPlaces"), QStringLiteral("[]")}}));
+        server->replyTo("GetActiveAlert", 200,
+            test::envelope(
+                QStringLiteral("Success"), QString(), { { QStringLiteral("listAlerts"), QStringLiteral("[]") } }));
+        server->replyTo("GetPlaceVigilant", 200,
+            test::envelope(
+                QStringLiteral("Success"), QString(), { { QStringLiteral("listPlaces"), QStringLiteral("[]") } }));
         connection().retry();
         QVERIFY(waitForFinished(6));
         settle();
@@ -266,7 +282,8 @@ private slots:
         result.status = QStringLiteral("Connection refused");
         result.body = "caído";
         QCOMPARE(transportFailureText(result),
-                 QStringLiteral("No se pudo conectar con el servidor. Revisa tu conexión.\n\nResponse: caído error: Connection refused"));
+            QStringLiteral("No se pudo conectar con el servidor. Revisa tu conexión.\n\nResponse: caído error: "
+                           "Connection refused"));
     }
 };
 
