@@ -14,7 +14,8 @@ namespace velmora {
 // request that got no usable answer (refused, no route, timed out, an HTTP error status),
 // online again after the next one the server answered, whatever its envelope says. It also
 // keeps the screen loads that failed since, so that one press sends each of them again, with
-// the completion and the screen that asked for it. Requests only ServerConnect makes feed it.
+// the completion and the screen that asked for it. Only the requests of ServerConnect feed it
+// (picture downloads do not).
 class ConnectionState : public QObject, public Singleton<ConnectionState> {
     Q_OBJECT
     Q_PROPERTY(bool offline READ offline NOTIFY changed)

@@ -89,7 +89,10 @@ class TestConnectionState : public QObject {
             server->reply(500, test::envelope(QStringLiteral("Success")));
         else if (how == QLatin1String("HTTP 404"))
             server->reply(404, QByteArray());
-        else if (how == QLatin1String("refusal Error"))
+        else if (how == QLatin1String("answer over the size limit")) {
+            Settings::current().maxAnswerBytes = 1024;
+            server->reply(200, test::envelope(QStringLiteral("Success"), QString(4096, QLatin1Char('x'))));
+        } else if (how == QLatin1String("refusal Error"))
             server->reply(
                 200, test::envelope(QStringLiteral("Error"), QStringLiteral("No perteneces a esta asociación")));
         else if (how == QLatin1String("refusal Warnning"))
@@ -142,6 +145,8 @@ private slots:
         QTest::newRow("timeout") << "timeout" << true;
         QTest::newRow("HTTP 500 with an envelope") << "HTTP 500" << true;
         QTest::newRow("HTTP 404") << "HTTP 404" << true;
+        // The server answered, however much: it can be reached.
+        QTest::newRow("an answer over the size limit") << "answer over the size limit" << false;
         QTest::newRow("refusal Error with HTTP 200") << "refusal Error" << false;
         QTest::newRow("refusal Warnning with HTTP 200") << "refusal Warnning" << false;
     }
