@@ -12,6 +12,7 @@ ApplicationWindow {
     Material.primary: Theme.primary
     Material.accent: Theme.primary
     color: Theme.background
+    header: OfflineBar {}
 
     Loader {
         id: screen

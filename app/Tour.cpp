@@ -18,6 +18,7 @@
 #include "security/AccessControlController.h"
 #include "community/CommentBoxController.h"
 #include "community/CommentBoxTour.h"
+#include "net/ConnectionState.h"
 #include "state/AppDataConfig.h"
 
 #include <QCoreApplication>
@@ -516,8 +517,13 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
         std::fprintf(stderr, "velmora: no window to render\n");
         return 1;
     }
+    // The tour runs without a server: its pictures show the screens filled as with one, the bar
+    // that says the server cannot be reached only in its own picture.
+    bool showOffline = false;
     const auto shoot = [&](const QString& name) {
         settle(400);
+        if (!showOffline)
+            ConnectionState::Instance()->noteAnswered();
         const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
         if (!window->grabWindow().save(file)) {
             std::fprintf(stderr, "velmora: could not write %s\n", qPrintable(file));
@@ -589,7 +595,9 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
     }
     if (!visitAlertScreens(navigator, shoot))
         return 1;
-    return 0;
+    showOffline = true;
+    navigator.OpenNow(QStringLiteral("Documents"));
+    return shoot(QStringLiteral("Offline-Documents")) ? 0 : 1;
 }
 
 } // namespace velmora

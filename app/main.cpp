@@ -10,6 +10,7 @@
 #include "platform/LoopbackPushService.h"
 #include "state/SecureToken.h"
 #include "platform/PositioningBackend.h"
+#include "net/ConnectionState.h"
 #include "platform/NativeDialogDesktop.h"
 #include "platform/PhotoPickerDesktop.h"
 #include "platform/ScreenCaptureWindow.h"
@@ -145,6 +146,7 @@ int main(int argc, char* argv[])
         engine.rootContext()->setContextProperty(QStringLiteral("photoPicker"), &photoPicker);
         engine.rootContext()->setContextProperty(QStringLiteral("shareSheet"), &shareService);
         engine.rootContext()->setContextProperty(QStringLiteral("nativeDialog"), &nativeDialog);
+        engine.rootContext()->setContextProperty(QStringLiteral("connectionState"), ConnectionState::Instance());
         if (parser.isSet(selfTest))
             CountQmlWarnings();
         engine.load(QUrl(QStringLiteral("qrc:/Velmora/Main.qml")));

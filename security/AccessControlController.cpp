@@ -347,8 +347,7 @@ void AccessControlController::ShowNetworkError(const RequestResult& result)
     NativeDialog* dialog = NativeDialog::current();
     if (!dialog)
         return;
-    const QString text = QStringLiteral("Response: ") + result.bodyText() + QStringLiteral(" error: ") + result.status;
-    dialog->Show(QStringLiteral("Error de red"), text, QStringLiteral("Entendido"),
+    dialog->Show(QStringLiteral("Error de red"), transportFailureText(result), QStringLiteral("Entendido"),
                  [] { qCInfo(lcApp).noquote() << QStringLiteral("Seen error"); });
 }
 

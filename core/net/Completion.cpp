@@ -29,6 +29,12 @@ void logTransportFailure(const RequestResult& result)
     qCWarning(lcHttp).noquote() << QStringLiteral("Response: ") + cutForLog(result.bodyText()) + QStringLiteral(" error: ") + result.status;
 }
 
+QString transportFailureText(const RequestResult& result)
+{
+    return QStringLiteral("No se pudo conectar con el servidor. Revisa tu conexión.\n\nResponse: ") + result.bodyText()
+        + QStringLiteral(" error: ") + result.status;
+}
+
 std::optional<ResponseAPI> AnswerCheck::operator()(const RequestResult& result) const
 {
     if (screen)

@@ -42,4 +42,8 @@ struct AnswerCheck {
 // Writes the transport failure line: "Response: " + body + " error: " + status.
 void logTransportFailure(const RequestResult& result);
 
+// What a screen's native dialog says of a transport failure: a plain sentence for the user, then
+// the technical text "Response: " + body + " error: " + status.
+QString transportFailureText(const RequestResult& result);
+
 } // namespace velmora

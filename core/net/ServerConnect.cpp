@@ -1,5 +1,7 @@
 #include "net/ServerConnect.h"
 
+#include "net/ConnectionState.h"
+
 #include "state/AppDataConfig.h"
 #include "state/Logging.h"
 #include "state/SecureToken.h"
@@ -41,6 +43,20 @@ private:
 };
 
 } // namespace
+
+// Tells the connection state what the outcome says of the server: an answer refused for its size
+// still came from it.
+void ServerConnect::noteReachability(const RequestResult& result, bool tooLarge, const Connection& request, QObject* owner,
+                                     const Completion& completion)
+{
+    ConnectionState* state = ConnectionState::Instance();
+    if (!state)
+        return;
+    if (result.ok() || tooLarge)
+        state->noteAnswered();
+    else
+        state->noteUnreachable(request, owner, completion);
+}
 
 ServerConnect::ServerConnect() : m_ownNetwork(new QNetworkAccessManager(this))
 {
@@ -84,9 +100,7 @@ void ServerConnect::WaitForRequestWWW(const Connection& request, QObject* owner,
         QObject::connect(owner, &QObject::destroyed, reply, [reply] { reply->abort(); });
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
-    const QString endpoint = request.endpoint;
-    const int timeoutMs = request.timeoutMs;
-    const QPointer<ReplyDeadline> deadline = new ReplyDeadline(reply, timeoutMs);
+    const QPointer<ReplyDeadline> deadline = new ReplyDeadline(reply, request.timeoutMs);
     QPointer<QObject> guard(owner);
     const bool owned = owner != nullptr;
     const auto tooLarge = std::make_shared<bool>(false);
@@ -100,7 +114,9 @@ void ServerConnect::WaitForRequestWWW(const Connection& request, QObject* owner,
     });
 
     QObject::connect(reply, &QNetworkReply::finished, owner ? owner : this,
-                     [this, reply, clock, endpoint, timeoutMs, deadline, guard, owned, tooLarge, limit, completion = std::move(completion)] {
+                     [this, reply, clock, request, deadline, guard, owned, tooLarge, limit, completion = std::move(completion)] {
+        const QString& endpoint = request.endpoint;
+        const int timeoutMs = request.timeoutMs;
         reply->deleteLater();
         if (owned && !guard)
             return; // the screen that asked is gone
@@ -120,6 +136,7 @@ void ServerConnect::WaitForRequestWWW(const Connection& request, QObject* owner,
         qCInfo(lcHttp).noquote() << "POST" << endpoint << "->" << (result.httpStatus ? QString::number(result.httpStatus) : result.status)
                                  << QStringLiteral("(%1 ms)").arg(clock->elapsed());
         statusRequest = result.status;
+        noteReachability(result, *tooLarge, request, guard, completion);
         if (completion)
             completion(result);
     });

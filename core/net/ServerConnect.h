@@ -69,6 +69,8 @@ public:
 
 private:
     ServerConnect();
+    void noteReachability(const RequestResult& result, bool tooLarge, const Connection& request, QObject* owner,
+                          const Completion& completion);
     QNetworkAccessManager* m_network = nullptr;
     QNetworkAccessManager* m_ownNetwork = nullptr;
     int m_inFlight = 0;

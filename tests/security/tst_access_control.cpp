@@ -31,6 +31,8 @@ using test::envelope;
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 23), QTime(15, 0), Qt::LocalTime);
+// What the network dialog says before its technical text.
+const QString kUnreachable = QStringLiteral("No se pudo conectar con el servidor. Revisa tu conexión.\n\n");
 
 class RecordingNativeDialog : public NativeDialog {
 public:
@@ -674,8 +676,11 @@ private slots:
         const auto& shown = dialog->shown.at(0);
         QCOMPARE(shown.title, QStringLiteral("Error de red"));
         QCOMPARE(shown.button, QStringLiteral("Entendido"));
-        QVERIFY(shown.text.startsWith(QStringLiteral("Response: caído error: ")));
-        QVERIFY(log.contains(shown.text));
+        // A plain sentence first, then the technical text as the log has it.
+        const QString technical = shown.text.mid(kUnreachable.size());
+        QVERIFY(shown.text.startsWith(kUnreachable));
+        QVERIFY(technical.startsWith(QStringLiteral("Response: caído error: ")));
+        QVERIFY(log.contains(technical));
         QVERIFY(!log.contains(QStringLiteral("Seen error")));
         dialog->press();
         QVERIFY(log.contains(QStringLiteral("Seen error")));
@@ -1053,7 +1058,7 @@ private slots:
         screen->MyCodes();
         WAIT_COMPARE(dialog->shown.size(), 1);
         QCOMPARE(dialog->shown.at(0).title, QStringLiteral("Error de red"));
-        QVERIFY(dialog->shown.at(0).text.startsWith(QStringLiteral("Response:  error: ")));
+        QVERIFY(dialog->shown.at(0).text.startsWith(kUnreachable + QStringLiteral("Response:  error: ")));
         QCOMPARE(screen->codes().count(), 0);
     }
 

@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Layouts
+import Velmora
+
+// The window's word that the server cannot be reached: a slim bar under the window's title, above
+// the screen, which moves down while it shows rather than being covered. Shown from a request that
+// got no answer until the next one that got one; "Reintentar" sends again the lists the open
+// screen could not load.
+Rectangle {
+    id: bar
+    property QtObject connection: typeof connectionState !== "undefined" ? connectionState : null
+    readonly property bool shown: !!connection && connection.offline
+    implicitHeight: 36
+    color: "#3d4852"
+    // Said at once, without a fade, so that a screen reader finds it as soon as it is drawn.
+    visible: shown
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: message.text
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 4
+        PlainLabel {
+            id: message
+            Layout.fillWidth: true
+            text: "Sin conexión con el servidor"
+            color: "white"
+            font.pixelSize: 13
+            elide: Text.ElideRight
+        }
+        ActionButton {
+            text: "Reintentar"
+            flat: true
+            foreground: "white"
+            implicitHeight: 36
+            visible: bar.shown && bar.connection.canRetry
+            onClicked: bar.connection.retry()
+        }
+    }
+}
