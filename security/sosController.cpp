@@ -48,7 +48,8 @@ void sosController::CreateAlertHandled(const VigilantinPlace& place)
         const QString typed = ui(QStringLiteral("txtCustomEmergency")).text();
         currentEmergency = typed.isEmpty() ? Emergency::OtherUnnamed : typed;
     }
-    CreateVigilantAlert(place, currentEmergency, QString(), {});
+    RaiseAfterCountdown(
+        [this, place, emergency = currentEmergency] { CreateVigilantAlert(place, emergency, QString(), {}); });
 }
 
 void sosController::SaveReportAlertHandled(const VigilantAlert& alert)
@@ -64,6 +65,10 @@ void sosController::SaveReportAlertHandled(const VigilantAlert& alert)
 
 void sosController::ViewLocation(const VigilantAlert& alert)
 {
+    if (alertHasNoPosition(alert)) {
+        qCInfo(lcApp) << "the alert was raised without a position";
+        return;
+    }
     const QUrl address = alertMapAddress(Settings::current().mapsHost, alert);
     if (address.isEmpty()) {
         qCWarning(lcApp).noquote() << QStringLiteral("the maps host setting is not a host name: ")
