@@ -79,6 +79,8 @@ public:
     // where the viewer may raise another alert.
     Q_INVOKABLE void NewAlert();
     const std::optional<VigilantAlert>& ownAlert() const { return m_ownAlert; }
+    // The raiser's own alert on the owner panel: sent, or attended with the guard's report.
+    void ShowOwnerAlert(const VigilantAlert& alert, bool attended);
 
     // Reports and acknowledgements.
     void SetReportAlert(const VigilantAlert& alert);
@@ -98,7 +100,7 @@ public:
     Q_INVOKABLE void SoundAlert();
     bool alarmPlaying() const;
 
-    // `quietly`: the guard station's own refresh, which shows no loader over the screen.
+    // `quietly`: a refresh of the screen's own (the guard station's, the raiser's), with no loader.
     void GetActiveAlert(bool quietly = false);
     void GetPlaceVigilant();
     void GetAlertHistory();
@@ -137,7 +139,6 @@ private:
     void ShowPlaces(const RequestResult& result);
     void ShowHistory(const RequestResult& result);
     void ShowAlertsOf(const QList<VigilantAlert>& alerts);
-    void ShowOwnerAlert(const VigilantAlert& alert, bool attended);
     void FillActiveAlerts(const QList<VigilantAlert>& alerts);
     // The raiser's own alert, shown as sent, is no longer among the active ones.
     bool OwnAlertLeftTheList(const QList<VigilantAlert>& alerts) const;
