@@ -83,6 +83,17 @@ class TestAlertDevServer : public QObject {
             QStringLiteral("Se ha enviado la alerta"));
     }
 
+    // The neighbour-watch alerts the server holds active, as the logged-in user asks for them.
+    std::optional<JsonList<VigilantAlert>> activeWatchAlerts()
+    {
+        Form f;
+        f.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->CurrentProfileUser->Id);
+        f.AddField(QStringLiteral("AssociationId"), AppDataConfig::Instance()->CurrentProperty->Association().Id);
+        f.AddField(QStringLiteral("Type"), QStringLiteral("Vigilante"));
+        const auto answer = clientPost(QStringLiteral("GetActiveAlert"), f);
+        return answer ? answer->Decode<JsonList<VigilantAlert>>(QStringLiteral("listAlert")) : std::nullopt;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -206,12 +217,7 @@ private slots:
         WAIT_COMPARE(screen.currentSection(), QStringLiteral("OwnerAlert"));
         QVERIFY(screen.listimages.isEmpty());
 
-        Form f;
-        f.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->CurrentProfileUser->Id);
-        f.AddField(QStringLiteral("AssociationId"), AppDataConfig::Instance()->CurrentProperty->Association().Id);
-        f.AddField(QStringLiteral("Type"), QStringLiteral("Vigilante"));
-        const auto active = clientPost(QStringLiteral("GetActiveAlert"), f)
-                                ->Decode<JsonList<VigilantAlert>>(QStringLiteral("listAlert"));
+        const auto active = activeWatchAlerts();
         QVERIFY(active);
         const auto mine = std::find_if(active->cbegin(), active->cend(),
             [](const VigilantAlert& a) { return a.Description == QStringLiteral("Humo detrás de la casa club"); });
@@ -298,12 +304,7 @@ private slots:
                 && screen.ownAlert() && screen.ownAlert()->Description == description);
         }
 
-        Form f;
-        f.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->CurrentProfileUser->Id);
-        f.AddField(QStringLiteral("AssociationId"), AppDataConfig::Instance()->CurrentProperty->Association().Id);
-        f.AddField(QStringLiteral("Type"), QStringLiteral("Vigilante"));
-        const auto active = clientPost(QStringLiteral("GetActiveAlert"), f)
-                                ->Decode<JsonList<VigilantAlert>>(QStringLiteral("listAlert"));
+        const auto active = activeWatchAlerts();
         QVERIFY(active);
         for (const QString& description : descriptions) {
             QVERIFY(std::any_of(active->cbegin(), active->cend(),
