@@ -115,8 +115,8 @@ void AlertScreenController::LookUpOwnAlert(const QList<VigilantAlert>& alerts)
             ScheduleOwnerRefresh();
             return;
         }
-        const auto own = std::find_if(
-            history->cbegin(), history->cend(), [id](const VigilantAlert& a) { return a.Id == id; });
+        const auto own
+            = std::find_if(history->cbegin(), history->cend(), [id](const VigilantAlert& a) { return a.Id == id; });
         if (own != history->cend() && own->Status == AlertStatus::Done)
             ShowOwnerAlert(*own, true);
         else

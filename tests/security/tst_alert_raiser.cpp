@@ -53,7 +53,10 @@ class TestAlertRaiser : public AlertScreenFixture {
         return open<VigilantController>(active, places);
     }
 
-    void settle() { test::waitUntil([] { return false; }, 50); }
+    void settle()
+    {
+        test::waitUntil([] { return false; }, 50);
+    }
 
 private slots:
     void init()
@@ -163,9 +166,15 @@ private slots:
         QTest::addColumn<QString>("section");
         for (const bool sos : { true, false }) {
             const char* screen = sos ? "sos" : "watch";
-            QTest::addRow("%s: still active", screen) << sos << "active" << "Enviada" << "OwnerAlert";
-            QTest::addRow("%s: attended", screen) << sos << "attended" << "Atendida" << "OwnerAlert";
-            QTest::addRow("%s: gone, not attended", screen) << sos << "gone" << "Enviada" << "CreateAlert";
+            QTest::addRow("%s: still active", screen) << sos << "active"
+                                                      << "Enviada"
+                                                      << "OwnerAlert";
+            QTest::addRow("%s: attended", screen) << sos << "attended"
+                                                  << "Atendida"
+                                                  << "OwnerAlert";
+            QTest::addRow("%s: gone, not attended", screen) << sos << "gone"
+                                                            << "Enviada"
+                                                            << "CreateAlert";
         }
     }
     void theOwnAlertReadsAsTheServerAnswers()
@@ -242,10 +251,10 @@ private slots:
         QTest::newRow("international") << "btnCallGuard"
                                        << "+52 33 1234"
                                        << "Llamar a la caseta" << QByteArray("tel:+52%2033%201234");
-        QTest::newRow("a number that would start another part") << "btnCallEmergency"
-                                                                << "911?call=1#x&y"
-                                                                << "Llamar al 911?call=1#x&y"
-                                                                << QByteArray("tel:911%3Fcall%3D1%23x%26y");
+        QTest::newRow("a number that would start another part")
+            << "btnCallEmergency"
+            << "911?call=1#x&y"
+            << "Llamar al 911?call=1#x&y" << QByteArray("tel:911%3Fcall%3D1%23x%26y");
         QTest::newRow("no guard number set") << "btnCallGuard"
                                              << " "
                                              << "Llamar a la caseta" << QByteArray();
@@ -285,7 +294,8 @@ private slots:
         QCOMPARE(built.guardPhone, QStringLiteral("3300000000"));
         QCommandLineParser parser;
         Settings::addOptions(parser);
-        QVERIFY(parser.parse({ QStringLiteral("velmora"), QStringLiteral("--emergency-phone"), QStringLiteral("112") }));
+        QVERIFY(
+            parser.parse({ QStringLiteral("velmora"), QStringLiteral("--emergency-phone"), QStringLiteral("112") }));
         QString error;
         QVERIFY(built.applyOptions(parser, &error));
         QCOMPARE(built.emergencyPhone, QStringLiteral("112"));
