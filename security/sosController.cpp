@@ -33,6 +33,7 @@ void sosController::SelectEmergency()
         if (!ui(QString::fromLatin1(toggle)).checked())
             continue;
         ui(QStringLiteral("pnlCustomEmergency")).setShown(emergency == kOther);
+        m_namedEmergency = emergency == kOther;
         currentEmergency = emergency;
         return;
     }
@@ -44,7 +45,7 @@ void sosController::CreateAlertHandled(const VigilantinPlace& place)
         ShowAlert(kTitle, QStringLiteral("Selecciona la emergencia"), 1);
         return;
     }
-    if (currentEmergency == kOther) {
+    if (m_namedEmergency) {
         const QString typed = ui(QStringLiteral("txtCustomEmergency")).text();
         currentEmergency = typed.isEmpty() ? Emergency::OtherUnnamed : typed;
     }

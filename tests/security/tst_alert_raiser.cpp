@@ -121,6 +121,24 @@ private slots:
         }
     }
 
+    // Taken back, the alert is raised again with what the person changed meanwhile.
+    void anSosTakenBackGoesWithTheWordsTypedSince()
+    {
+        auto screen = openScreen(true);
+        server->replyTo("CreateVigilantAlert", 200, success());
+        screen->ui(QStringLiteral("tglOther")).setChecked(true);
+        screen->SelectEmergency();
+        screen->ui(QStringLiteral("txtCustomEmergency")).setText(QStringLiteral("Inundación"));
+        screen->PlaceButton(0);
+        screen->CancelCountdown();
+        screen->ui(QStringLiteral("txtCustomEmergency")).setText(QStringLiteral("Fuga de agua en la calle"));
+        screen->PlaceButton(0);
+        screen->SendNow();
+        WAIT_COMPARE(count("CreateVigilantAlert"), 1);
+        QCOMPARE(last("CreateVigilantAlert")->field("Emergency"), QStringLiteral("Fuga de agua en la calle"));
+        QCOMPARE(screen->currentEmergency, QStringLiteral("Fuga de agua en la calle"));
+    }
+
     void theCountdownIsTheTimeToGetAFix()
     {
         test::ScriptedLocationService device;
