@@ -76,8 +76,10 @@ void AlertScreenController::ShowOwnerAlert(const VigilantAlert& alert, bool atte
     owner(QStringLiteral("PlaceName")).setText(alert.Place ? alert.Place->Name : QString());
     if (alert.Place)
         showPlacePicture(owner(QStringLiteral("ImagePlace")), *alert.Place);
+    // The raiser is always the person looking: once drawn, the picture is not fetched again at
+    // every refresh.
     const QString picture = alert.UserNeighbor ? alert.UserNeighbor->ImageProfile : QString();
-    if (!picture.isEmpty())
+    if (!picture.isEmpty() && !owner(QStringLiteral("ImageUser")).hasPicture())
         UtilsCommon::Instance()->GetTextureWWW(picture, &owner(QStringLiteral("ImageUser")));
     owner(QStringLiteral("Status")).setText(attended ? QStringLiteral("Atendida") : QStringLiteral("Enviada"));
     owner(QStringLiteral("Status")).setColor(attended ? colorAlertDone : colorAlertActive);
