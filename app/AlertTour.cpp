@@ -1,5 +1,6 @@
 #include "app/AlertTour.h"
 
+#include "location/GPSController.h"
 #include "platform/AlarmPlayer.h"
 #include "security/VigilantController.h"
 #include "security/records/AccessValues.h"
@@ -155,6 +156,37 @@ void sosOwner(AlertScreenController& screen)
     screen.ApplyActiveAlerts({ demoAlert(3, AlertType::Sos, Emergency::Medical, "", 1, 1) });
 }
 
+void sosCountdown(AlertScreenController& screen)
+{
+    sosForm(screen);
+    screen.PlaceButton(1); // the tour moves on long before the countdown runs out
+}
+
+void sosOwnerAttended(AlertScreenController& screen)
+{
+    VigilantAlert alert = demoAlert(3, AlertType::Sos, Emergency::Medical, "", 1, 1);
+    alert.Status = AlertStatus::Done;
+    alert.ReportDate = alert.RegisterDate.addSecs(6 * 60);
+    alert.Report = QStringLiteral("La ambulancia llegó a la alberca; el residente ya está atendido");
+    screen.ShowOwnerAlert(alert, true);
+}
+
+void sosOwnerWithoutPosition(AlertScreenController& screen)
+{
+    VigilantAlert alert = demoAlert(3, AlertType::Sos, Emergency::Robbery, "", 1, 1);
+    alert.Latitude = coordinateText(GPSController::DefaultLongitude);
+    alert.Longuitude = coordinateText(GPSController::DefaultLatitude);
+    screen.ApplyActiveAlerts({ alert });
+}
+
+void guardWithoutPosition(AlertScreenController& screen)
+{
+    VigilantAlert alert = demoHistory(AlertType::Sos).first();
+    alert.Latitude = coordinateText(GPSController::DefaultLongitude);
+    alert.Longuitude = coordinateText(GPSController::DefaultLatitude);
+    screen.ApplyActiveAlerts({ alert });
+}
+
 void history(AlertScreenController& screen)
 {
     screen.ApplyHistory(demoHistory(screen.screen() == AlertScreen::Sos ? AlertType::Sos : AlertType::NeighbourWatch));
@@ -164,11 +196,16 @@ void history(AlertScreenController& screen)
 const View kViews[] = {
     { "Vigilant-Form", "Vigilant", false, vigilantForm },
     { "Vigilant-MoreInformation", "Vigilant", false, vigilantMoreInformation },
+    { "Vigilant-ActiveAlert", "Vigilant", false, guardActive },
     { "Vigilant-GuardActiveAlert", "Vigilant", true, guardActive },
     { "Vigilant-GuardReport", "Vigilant", true, guardReport },
     { "Vigilant-History", "Vigilant", false, history },
     { "sos-Form", "sos", false, sosForm },
+    { "sos-Countdown", "sos", false, sosCountdown },
     { "sos-OwnerAlert", "sos", false, sosOwner },
+    { "sos-OwnerAttended", "sos", false, sosOwnerAttended },
+    { "sos-OwnerWithoutPosition", "sos", false, sosOwnerWithoutPosition },
+    { "sos-GuardWithoutPosition", "sos", true, guardWithoutPosition },
     { "sos-GuardActiveAlert", "sos", true, guardActive },
     { "sos-GuardHistory", "sos", true, history },
 };

@@ -11,6 +11,8 @@ set(VELMORA_PROFILE_CODE_SECONDS "300" CACHE STRING "Seconds a profile access co
 set(VELMORA_TEST_USER "" CACHE STRING "User of the diagnostic screen's secure probe (none unless set)")
 set(VELMORA_TEST_PASSWORD "" CACHE STRING "Password of the diagnostic screen's secure probe (none unless set)")
 set(VELMORA_MAPS_HOST "maps.google.com" CACHE STRING "Host of the maps web pages that show an alert's position (https)")
+set(VELMORA_GUARD_PHONE "3312345606" CACHE STRING "Telephone number of the guard station, called from an alert (the demo's)")
+set(VELMORA_EMERGENCY_PHONE "911" CACHE STRING "Emergency telephone number, called from an alert")
 set(VELMORA_FACEBOOK_AUTHORIZE_URL "http://127.0.0.1:8787/identity/facebook/authorize" CACHE STRING "Address of Facebook's authorization page.")
 set(VELMORA_FACEBOOK_TOKEN_URL "http://127.0.0.1:8787/identity/facebook/token" CACHE STRING "Address of Facebook's token endpoint.")
 set(VELMORA_FACEBOOK_GRAPH_URL "http://127.0.0.1:8787/identity/facebook" CACHE STRING "Base address of Facebook's profile queries (/me...).")

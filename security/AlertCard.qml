@@ -100,6 +100,13 @@ Card {
     RowLayout {
         Layout.fillWidth: true
         spacing: 8
+        PlainLabel {
+            visible: card.shown("NoLocation")
+            text: card.field("NoLocation")
+            color: Theme.muted
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+        }
         ActionButton {
             visible: card.shown("btnLocation")
             text: "Ver ubicación"

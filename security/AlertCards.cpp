@@ -1,5 +1,6 @@
 #include "security/AlertCards.h"
 
+#include "location/GPSController.h"
 #include "security/records/AccessValues.h"
 #include "security/records/CodeDisplay.h"
 #include "security/records/PlacePictures.h"
@@ -148,7 +149,11 @@ void fillAlertCard(ViewState& card, const VigilantAlert& alert, AlertViewer view
         showPlacePicture(card(QStringLiteral("ImagePlace")), place);
     downloadInto(card(QStringLiteral("ImageUser")), raiserOf(alert).ImageProfile);
     showButtons(card, viewer, inReportPanel);
-    card(QStringLiteral("btnLocation")).setShown(viewer.screen == AlertScreen::Sos);
+    const bool sos = viewer.screen == AlertScreen::Sos;
+    card(QStringLiteral("btnLocation")).setShown(sos && !alertHasNoPosition(alert));
+    Widget& noPosition = card(QStringLiteral("NoLocation"));
+    noPosition.setText(QStringLiteral("Sin ubicación del teléfono"));
+    noPosition.setShown(sos && alertHasNoPosition(alert));
     if (viewer.screen == AlertScreen::Sos) {
         card(QStringLiteral("Description")).hide();
         return;
@@ -219,6 +224,20 @@ QUrl alertMapAddress(const QString& host, const VigilantAlert& alert)
     const QByteArray address = "https://" + host.toLatin1() + "/maps?q=loc:" + QUrl::toPercentEncoding(alert.Longuitude)
         + ',' + QUrl::toPercentEncoding(alert.Latitude);
     return QUrl::fromEncoded(address, QUrl::StrictMode);
+}
+
+bool isFallbackPosition(double longitude, double latitude)
+{
+    return longitude == GPSController::DefaultLongitude && latitude == GPSController::DefaultLatitude;
+}
+
+bool alertHasNoPosition(const VigilantAlert& alert)
+{
+    bool longitudeRead = false;
+    bool latitudeRead = false;
+    const double longitude = alert.Latitude.trimmed().toDouble(&longitudeRead);
+    const double latitude = alert.Longuitude.trimmed().toDouble(&latitudeRead);
+    return longitudeRead && latitudeRead && isFallbackPosition(longitude, latitude);
 }
 
 QString coordinateText(double degrees)

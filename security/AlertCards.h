@@ -50,6 +50,14 @@ QImage emergencySprite(const QString& emergency);
 // percent-encoded. An empty address when the host is not a plain host name.
 QUrl alertMapAddress(const QString& host, const VigilantAlert& alert);
 
+// The pair the location service holds until the device gives a position (longitude, latitude):
+// an alert sent with exactly this pair was raised without a fix. The pair is a real place
+// elsewhere, so it is never shown as the alert's position.
+bool isFallbackPosition(double longitude, double latitude);
+// The alert's coordinates are that pair (its Latitude holds the longitude sent, its
+// Longuitude the latitude).
+bool alertHasNoPosition(const VigilantAlert& alert);
+
 // A coordinate as the server receives it: the shortest decimal text that reads back the same
 // number, never locale-formatted (-98.762519, -99.1).
 QString coordinateText(double degrees);

@@ -11,7 +11,6 @@
 #include "security/records/PlacePictures.h"
 #include "state/AppDataConfig.h"
 #include "time/Clock.h"
-#include "ui/UtilsCommon.h"
 
 #include <algorithm>
 
@@ -63,6 +62,7 @@ AlertScreenController::AlertScreenController(AlertScreen screen, QString typeAle
     , m_places(this)
     , m_activeAlerts(this)
     , m_history(this)
+    , m_countdown(this)
 {
     for (const auto& [section, panels] : sectionTable())
         DefineSection(QString::fromLatin1(section), panels);
@@ -71,6 +71,9 @@ AlertScreenController::AlertScreenController(AlertScreen screen, QString typeAle
             { QStringLiteral("pnlCreateAlert"), QStringLiteral("pnlMoreInformation") });
     ui(QStringLiteral("pnlAlarm")).hide();
     ui(QStringLiteral("tglSound")).setChecked(false);
+    ui(QStringLiteral("btnNewAlert")).hide();
+    connect(&m_countdown, &AlertCountdown::changed, this, &AlertScreenController::UpdateCountdownView);
+    UpdateCountdownView();
 }
 
 AlertScreenController::~AlertScreenController()
@@ -99,15 +102,19 @@ void AlertScreenController::Start()
 
 void AlertScreenController::SetPanel(const QString& name)
 {
-    if (name == QLatin1String("CreateAlert") && IsGuardStation()) {
+    if (name == QLatin1String("CreateAlert") && IsGuardStation())
         ScreenController::SetPanel(QStringLiteral("StandbyActiveAlert"));
-        return;
-    }
-    ScreenController::SetPanel(name);
+    else
+        ScreenController::SetPanel(name);
+    ui(QStringLiteral("btnNewAlert")).setShown(MayRaiseAnother());
 }
 
 void AlertScreenController::Return()
 {
+    if (m_countdown.running()) {
+        CancelCountdown();
+        return;
+    }
     const QString section = currentSection();
     const bool sos = m_screen == AlertScreen::Sos;
     // Where the screen goes back to from its top: the neighbour watch opens from the SOS screen.
@@ -141,6 +148,8 @@ void AlertScreenController::SetPosition(double x, double y)
         return;
     currentPositionX = x;
     currentPositionY = y;
+    emit positionChanged();
+    UpdateCountdownView();
 }
 
 void AlertScreenController::PlaceButton(int row)
@@ -186,6 +195,16 @@ void AlertScreenController::ApplyActiveAlerts(const QList<VigilantAlert>& alerts
     UpdateAlarm(alerts);
     if (guard)
         ScheduleGuardRefresh();
+    if (OwnAlertLeftTheList(alerts)) {
+        LookUpOwnAlert(alerts);
+        return;
+    }
+    ShowAlertsOf(alerts);
+}
+
+void AlertScreenController::ShowAlertsOf(const QList<VigilantAlert>& alerts)
+{
+    const bool guard = IsGuardStation();
     if (alerts.isEmpty()) {
         SetPanel(guard ? QStringLiteral("StandbyActiveAlert") : QStringLiteral("CreateAlert"));
         return;
@@ -195,24 +214,12 @@ void AlertScreenController::ApplyActiveAlerts(const QList<VigilantAlert>& alerts
     const auto own = std::find_if(alerts.cbegin(), alerts.cend(),
         [me](const VigilantAlert& alert) { return alert.UserNeighbor && alert.UserNeighbor->Id == me; });
     if (own != alerts.cend() && !guard) {
-        ShowOwnerAlert(*own);
+        ShowOwnerAlert(*own, false);
         return;
     }
     FillActiveAlerts(alerts);
     SetPanel(
         currentTypeAlert != AlertType::Sos || guard ? QStringLiteral("ActiveAlert") : QStringLiteral("CreateAlert"));
-}
-
-void AlertScreenController::ShowOwnerAlert(const VigilantAlert& alert)
-{
-    ViewState& owner = panel(QStringLiteral("pnlOwner"));
-    owner(QStringLiteral("PlaceName")).setText(alert.Place ? alert.Place->Name : QString());
-    if (alert.Place)
-        showPlacePicture(owner(QStringLiteral("ImagePlace")), *alert.Place);
-    const QString picture = alert.UserNeighbor ? alert.UserNeighbor->ImageProfile : QString();
-    if (!picture.isEmpty())
-        UtilsCommon::Instance()->GetTextureWWW(picture, &owner(QStringLiteral("ImageUser")));
-    SetPanel(QStringLiteral("OwnerAlert"));
 }
 
 void AlertScreenController::FillActiveAlerts(const QList<VigilantAlert>& alerts)

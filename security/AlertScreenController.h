@@ -1,6 +1,7 @@
 #pragma once
 
 #include "security/AlertCards.h"
+#include "security/AlertCountdown.h"
 #include "security/records/AlertRecords.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
@@ -9,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -18,7 +20,8 @@ struct RequestResult;
 
 // What the neighbour-watch screen and the SOS screen share: the places to raise an alert at,
 // the active alerts (the raiser's own alert, the list of alerts, the guard's waiting panel),
-// the report that attends an alert, the history, the device position, and the alarm that
+// the report that attends an alert, the history, the device position, the countdown before an
+// alert goes out, the raiser's own alert until the guard station attends it, and the alarm that
 // sounds at the guard station while an alert is active. Each screen adds its emergencies and
 // its way of raising an alert.
 class AlertScreenController : public ScreenController {
@@ -29,6 +32,8 @@ class AlertScreenController : public ScreenController {
     Q_PROPERTY(QObject* reportCard READ reportCardObject CONSTANT)
     Q_PROPERTY(bool guard READ IsGuardStation CONSTANT)
     Q_PROPERTY(bool alarmPlaying READ alarmPlaying NOTIFY alarmChanged)
+    Q_PROPERTY(int countdown READ countdownSeconds NOTIFY countdownChanged)
+    Q_PROPERTY(bool positionFix READ hasPositionFix NOTIFY positionChanged)
 
 public:
     ~AlertScreenController() override;
@@ -43,6 +48,8 @@ public:
     // How often the guard station, waiting or watching the list, asks for the active alerts
     // again, so a new alert sounds even when no push was tapped.
     static constexpr int kGuardRefreshMs = 20000;
+    // How often the raiser's own alert asks whether the guard station has attended it.
+    static constexpr int kOwnerRefreshMs = 10000;
 
     void Start() override;
     void Return() override;
@@ -58,6 +65,22 @@ public:
 
     // A position from the location service; taken only when neither coordinate is 0.
     void SetPosition(double x, double y);
+    // The screen holds a position from the device, not the fallback pair.
+    bool hasPositionFix() const;
+
+    // The countdown before a raised alert goes out.
+    Q_INVOKABLE void CancelCountdown();
+    Q_INVOKABLE void SendNow();
+    int countdownSeconds() const { return m_countdown.secondsLeft(); }
+
+    // The raiser's own alert: "btnCallGuard", "btnCallEmergency".
+    Q_INVOKABLE void OwnerButton(const QString& button);
+    // Back to the creation form from the raiser's own alert or the list of active alerts,
+    // where the viewer may raise another alert.
+    Q_INVOKABLE void NewAlert();
+    const std::optional<VigilantAlert>& ownAlert() const { return m_ownAlert; }
+    // The raiser's own alert on the owner panel: sent, or attended with the guard's report.
+    void ShowOwnerAlert(const VigilantAlert& alert, bool attended);
 
     // Reports and acknowledgements.
     void SetReportAlert(const VigilantAlert& alert);
@@ -77,7 +100,7 @@ public:
     Q_INVOKABLE void SoundAlert();
     bool alarmPlaying() const;
 
-    // `quietly`: the guard station's own refresh, which shows no loader over the screen.
+    // `quietly`: a refresh of the screen's own (the guard station's, the raiser's), with no loader.
     void GetActiveAlert(bool quietly = false);
     void GetPlaceVigilant();
     void GetAlertHistory();
@@ -94,6 +117,8 @@ public:
 
 signals:
     void alarmChanged();
+    void countdownChanged();
+    void positionChanged();
 
 protected:
     AlertScreenController(AlertScreen screen, QString typeAlert, QObject* parent);
@@ -104,6 +129,8 @@ protected:
         const QList<QImage>& pictures);
     // The answer of CreateVigilantAlert was "Success".
     virtual void OnAlertCreated();
+    // Shows the countdown; `send` raises the alert when it runs out or on "Enviar ahora".
+    void RaiseAfterCountdown(std::function<void()> send);
     void SendReport(const VigilantAlert& alert, const QString& report, bool historyMode);
     QString ReportText() { return ui(QStringLiteral("txtReport")).text(); }
 
@@ -111,8 +138,16 @@ private:
     void ShowActiveAlerts(const RequestResult& result);
     void ShowPlaces(const RequestResult& result);
     void ShowHistory(const RequestResult& result);
-    void ShowOwnerAlert(const VigilantAlert& alert);
+    void ShowAlertsOf(const QList<VigilantAlert>& alerts);
     void FillActiveAlerts(const QList<VigilantAlert>& alerts);
+    // The raiser's own alert, shown as sent, is no longer among the active ones.
+    bool OwnAlertLeftTheList(const QList<VigilantAlert>& alerts) const;
+    // Finds the raiser's alert in the history: attended, it stays on the owner panel.
+    void LookUpOwnAlert(const QList<VigilantAlert>& alerts);
+    void ScheduleOwnerRefresh();
+    void UpdateCountdownView();
+    bool MayRaiseAnother() const;
+    void PostAlertHistory(bool quietly, std::function<void(const RequestResult&)> done);
     void ShowReportAnswer(const RequestResult& result, bool historyMode);
     // The alarm follows the guard's active alerts; anybody else never hears it.
     void UpdateAlarm(const QList<VigilantAlert>& alerts);
@@ -133,6 +168,10 @@ private:
     bool m_alarmStarted = false;
     bool m_refreshScheduled = false;
     std::set<int> m_soundedAlerts; // alerts the alarm has sounded for
+    AlertCountdown m_countdown;
+    std::optional<VigilantAlert> m_ownAlert;
+    bool m_ownAttended = false;
+    bool m_ownRefreshScheduled = false;
 };
 
 } // namespace velmora

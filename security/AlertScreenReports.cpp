@@ -139,13 +139,18 @@ void AlertScreenController::ViewHistoryAlert()
 
 void AlertScreenController::GetAlertHistory()
 {
-    ShowLoader(QString());
+    PostAlertHistory(false, [this](const RequestResult& result) { ShowHistory(result); });
+}
+
+void AlertScreenController::PostAlertHistory(bool quietly, std::function<void(const RequestResult&)> done)
+{
+    if (!quietly)
+        ShowLoader(QString());
     Form form;
     form.AddField(QStringLiteral("idUser"), userId());
     form.AddField(QStringLiteral("AssociationId"), associationId());
     form.AddField(QStringLiteral("Type"), m_screen == AlertScreen::Sos ? AlertType::Sos : AlertType::NeighbourWatch);
-    ServerConnect::Instance()->Post(
-        QStringLiteral("GetAlertHistory"), form, this, [this](const RequestResult& result) { ShowHistory(result); });
+    ServerConnect::Instance()->Post(QStringLiteral("GetAlertHistory"), form, this, std::move(done));
 }
 
 void AlertScreenController::ShowHistory(const RequestResult& result)

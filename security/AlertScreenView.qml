@@ -6,7 +6,8 @@ import Velmora
 
 // What the neighbour-watch and SOS screens share: the bar with the way back and the history,
 // the alarm banner of the guard station, the guard's waiting panel, the raiser's own alert,
-// the active alerts, the report panel and the history. The screen's creation form goes in as
+// the active alerts, the report panel, the history, and the countdown over them all before a
+// raised alert goes out. The screen's creation form goes in as
 // the default content.
 ColumnLayout {
     id: root
@@ -14,7 +15,6 @@ ColumnLayout {
     property string title
     default property alias creation: creationPanel.data
     readonly property var ui: controller.ui
-    readonly property var owner: controller.part("pnlOwner")
     spacing: 0
 
     Rectangle {
@@ -134,50 +134,9 @@ ColumnLayout {
         FadePanel {
             anchors.fill: parent
             widget: root.ui.get("pnlOwner")
-            ColumnLayout {
+            AlertOwnerPanel {
                 anchors.fill: parent
-                anchors.margins: 16
-                spacing: 12
-                Label {
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    text: "Tu alerta está activa"
-                    font.pixelSize: 20
-                    font.bold: true
-                    color: "#c62828"
-                }
-                WidgetImage {
-                    widget: root.owner.get("ImagePlace")
-                    radius: 12
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 160
-                }
-                Label {
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    text: root.owner.get("PlaceName").text
-                    textFormat: Text.PlainText
-                    font.pixelSize: 18
-                    font.bold: true
-                    color: Theme.text
-                }
-                RowLayout {
-                    Layout.alignment: Qt.AlignHCenter
-                    spacing: 10
-                    WidgetImage {
-                        widget: root.owner.get("ImageUser")
-                        radius: 24
-                        Layout.preferredWidth: 48
-                        Layout.preferredHeight: 48
-                    }
-                    Label {
-                        text: "La caseta de vigilancia y tus vecinos ya fueron avisados."
-                        wrapMode: Text.Wrap
-                        color: Theme.muted
-                        Layout.maximumWidth: 240
-                    }
-                }
-                Item { Layout.fillHeight: true }
+                controller: root.controller
             }
         }
 
@@ -191,13 +150,22 @@ ColumnLayout {
                 clip: true
                 spacing: 10
                 model: root.controller.activeAlerts
-                header: Label {
+                header: RowLayout {
                     width: active.width
-                    bottomPadding: 8
-                    text: "Alertas activas"
-                    font.pixelSize: 18
-                    font.bold: true
-                    color: Theme.text
+                    Label {
+                        Layout.fillWidth: true
+                        bottomPadding: 8
+                        text: "Alertas activas"
+                        font.pixelSize: 18
+                        font.bold: true
+                        color: Theme.text
+                    }
+                    ActionButton {
+                        visible: root.ui.get("btnNewAlert").shown
+                        text: "Nueva alerta"
+                        highlighted: true
+                        onClicked: root.controller.NewAlert()
+                    }
                 }
                 delegate: AlertCard {
                     required property int index
@@ -261,6 +229,11 @@ ColumnLayout {
                     onDone: root.controller.HistoryButton(index)
                 }
             }
+        }
+
+        AlertCountdownPanel {
+            anchors.fill: parent
+            controller: root.controller
         }
     }
 }

@@ -58,7 +58,9 @@ void VigilantController::CreateAlertWithInformationHandled(const VigilantinPlace
         ShowAlert(kTitle, QStringLiteral("Debes ingresar los datos de la emergencia"), 1);
         return;
     }
-    CreateVigilantAlert(place, currentEmergency, description, listimages);
+    RaiseAfterCountdown([this, place, emergency = currentEmergency, description, pictures = listimages] {
+        CreateVigilantAlert(place, emergency, description, pictures);
+    });
 }
 
 void VigilantController::OnAlertCreated()

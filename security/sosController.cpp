@@ -33,6 +33,7 @@ void sosController::SelectEmergency()
         if (!ui(QString::fromLatin1(toggle)).checked())
             continue;
         ui(QStringLiteral("pnlCustomEmergency")).setShown(emergency == kOther);
+        m_namedEmergency = emergency == kOther;
         currentEmergency = emergency;
         return;
     }
@@ -44,11 +45,12 @@ void sosController::CreateAlertHandled(const VigilantinPlace& place)
         ShowAlert(kTitle, QStringLiteral("Selecciona la emergencia"), 1);
         return;
     }
-    if (currentEmergency == kOther) {
+    if (m_namedEmergency) {
         const QString typed = ui(QStringLiteral("txtCustomEmergency")).text();
         currentEmergency = typed.isEmpty() ? Emergency::OtherUnnamed : typed;
     }
-    CreateVigilantAlert(place, currentEmergency, QString(), {});
+    RaiseAfterCountdown(
+        [this, place, emergency = currentEmergency] { CreateVigilantAlert(place, emergency, QString(), {}); });
 }
 
 void sosController::SaveReportAlertHandled(const VigilantAlert& alert)
@@ -64,6 +66,10 @@ void sosController::SaveReportAlertHandled(const VigilantAlert& alert)
 
 void sosController::ViewLocation(const VigilantAlert& alert)
 {
+    if (alertHasNoPosition(alert)) {
+        qCInfo(lcApp) << "the alert was raised without a position";
+        return;
+    }
     const QUrl address = alertMapAddress(Settings::current().mapsHost, alert);
     if (address.isEmpty()) {
         qCWarning(lcApp).noquote() << QStringLiteral("the maps host setting is not a host name: ")

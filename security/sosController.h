@@ -19,6 +19,11 @@ public:
     void SaveReportAlertHandled(const VigilantAlert& alert) override;
     void ViewLocation(const VigilantAlert& alert);
     void CardButton(const VigilantAlert& alert, const QString& button) override;
+
+private:
+    // "Otra" was chosen: the typed words are read again each time the alert is raised, also
+    // after a countdown taken back.
+    bool m_namedEmergency = false;
 };
 
 } // namespace velmora

@@ -28,6 +28,8 @@ constexpr TextSetting kTextSettings[] = {
     {&Settings::testPassword, "VELMORA_TEST_PASSWORD", "test-password", "Password of the diagnostic screen's secure probe."},
     {&Settings::configDir, "VELMORA_CONFIG_DIR", "config-dir", "Folder of the stored preferences."},
     {&Settings::mapsHost, "VELMORA_MAPS_HOST", "maps-host", "Host of the maps pages that show a position (opened over https)."},
+    {&Settings::guardPhone, "VELMORA_GUARD_PHONE", "guard-phone", "Telephone number of the guard station, called from an alert."},
+    {&Settings::emergencyPhone, "VELMORA_EMERGENCY_PHONE", "emergency-phone", "Emergency telephone number, called from an alert."},
     {&Settings::facebookAuthorizeUrl, "VELMORA_FACEBOOK_AUTHORIZE_URL", "facebook-authorize-url", "Address of Facebook's authorization page."},
     {&Settings::facebookTokenUrl, "VELMORA_FACEBOOK_TOKEN_URL", "facebook-token-url", "Address of Facebook's token endpoint."},
     {&Settings::facebookGraphUrl, "VELMORA_FACEBOOK_GRAPH_URL", "facebook-graph-url", "Base address of Facebook's profile queries (/me...)."},
@@ -98,6 +100,8 @@ Settings Settings::fromBuild()
     s.testUser = QStringLiteral(VELMORA_DEFAULT_TEST_USER);
     s.testPassword = QStringLiteral(VELMORA_DEFAULT_TEST_PASSWORD);
     s.mapsHost = QStringLiteral(VELMORA_DEFAULT_MAPS_HOST);
+    s.guardPhone = QStringLiteral(VELMORA_DEFAULT_GUARD_PHONE);
+    s.emergencyPhone = QStringLiteral(VELMORA_DEFAULT_EMERGENCY_PHONE);
     parseMegabytes(QStringLiteral(VELMORA_DEFAULT_MAX_ANSWER_MB), &s.maxAnswerBytes);
     s.facebookAuthorizeUrl = QStringLiteral(VELMORA_DEFAULT_FACEBOOK_AUTHORIZE_URL);
     s.facebookTokenUrl = QStringLiteral(VELMORA_DEFAULT_FACEBOOK_TOKEN_URL);

@@ -22,6 +22,8 @@ struct Settings {
     int profileCodeSeconds = 300; // VELMORA_PROFILE_CODE_SECONDS, --profile-code-seconds: a profile access code's validity
     qint64 maxAnswerBytes = 16 << 20; // VELMORA_MAX_ANSWER_MB (megabytes), --max-answer-mb: a bigger answer is a transport failure
     QString mapsHost;         // VELMORA_MAPS_HOST, --maps-host: host of the maps pages (https)
+    QString guardPhone;       // VELMORA_GUARD_PHONE, --guard-phone: the guard station's number, called from an alert
+    QString emergencyPhone;   // VELMORA_EMERGENCY_PHONE, --emergency-phone: the emergency number, called from an alert
     // Social sign-in on the desktop: the identity providers' addresses and this client's ids there,
     // and the e-mail domains given to a person who shares no e-mail.
     QString facebookAuthorizeUrl; // VELMORA_FACEBOOK_AUTHORIZE_URL, --facebook-authorize-url

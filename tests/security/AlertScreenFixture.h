@@ -147,13 +147,15 @@ protected:
         return nullptr;
     }
 
-    // Raises an SOS "Robo" at the first place and returns the request sent.
+    // Raises an SOS "Robo" at the first place, sends it without waiting for the countdown and
+    // returns the request sent.
     const CapturedRequest* raiseSos(sosController& screen)
     {
         server->replyTo("CreateVigilantAlert", 200, success());
         screen.ui(QStringLiteral("tglThief")).setChecked(true);
         screen.SelectEmergency();
         screen.PlaceButton(0);
+        screen.SendNow();
         waitUntil([&] { return count("CreateVigilantAlert") == 1; });
         return last("CreateVigilantAlert");
     }

@@ -149,6 +149,7 @@ QList<Call> securityCalls()
     calls.append({"CreateVigilantAlert", QStringLiteral("sos"), kResident, {}, on<sosController>([](sosController& s) {
                       s.currentEmergency = QStringLiteral("Robo");
                       s.PlaceButton(0);
+                      s.SendNow();
                   }),
                   true});
     calls.append({"CreateVigilantAlert", QStringLiteral("Vigilant"), kResident, {}, on<VigilantController>([](VigilantController& s) {
@@ -156,6 +157,7 @@ QList<Call> securityCalls()
                       s.PlaceButton(0);
                       s.ui(QStringLiteral("txtInformation")).setText(QStringLiteral("Un auto sospechoso"));
                       s.SaveInformationHandled();
+                      s.SendNow();
                   }),
                   true});
     calls.append({"SaveReportVigilantAlert", QStringLiteral("Vigilant"), kGuard, {},

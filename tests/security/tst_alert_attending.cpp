@@ -239,9 +239,14 @@ private slots:
                                     << "-99.1"
                                     << "19.4" << QByteArray("https://maps.google.com/maps?q=loc:19.4,-99.1");
         QTest::newRow("another host") << "mapas.example.org"
-                                      << "-98.762519"
-                                      << "20.101301"
-                                      << QByteArray("https://mapas.example.org/maps?q=loc:20.101301,-98.762519");
+                                      << "-103.3496"
+                                      << "20.6597"
+                                      << QByteArray("https://mapas.example.org/maps?q=loc:20.6597,-103.3496");
+        // Raised without a fix: the pair the client holds until a position arrives is a real
+        // place elsewhere, never the alert's.
+        QTest::newRow("the fallback pair") << "maps.google.com"
+                                           << "-98.762519"
+                                           << "20.101301" << QByteArray();
         QTest::newRow("values are percent-encoded")
             << "maps.google.com"
             << "-99.1#x"

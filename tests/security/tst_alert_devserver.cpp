@@ -1,7 +1,10 @@
 // The alert screens against the real stand-in server, as two phones use them: a resident
 // raises an SOS, the guard station's phone receives it with one poll, its banner opens the SOS
 // screen, which sounds the alarm and opens the position on a map; the guard attends the
-// neighbour-watch alert of the demo and the alarm stops.
+// neighbour-watch alert of the demo and the alarm stops; a resident's SOS, sent after its
+// countdown without a position, is attended by the guard station and the resident's screen
+// reads it attended with the report; a resident raises a second neighbour-watch alert while
+// the first is active.
 
 #include "AddressOpenerDouble.h"
 #include "AlarmPlayerDouble.h"
@@ -18,6 +21,7 @@
 #include "security/VigilantController.h"
 #include "security/sosController.h"
 #include "state/AppDataConfig.h"
+#include "time/Clock.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -79,6 +83,17 @@ class TestAlertDevServer : public QObject {
             QStringLiteral("Se ha enviado la alerta"));
     }
 
+    // The neighbour-watch alerts the server holds active, as the logged-in user asks for them.
+    std::optional<JsonList<VigilantAlert>> activeWatchAlerts()
+    {
+        Form f;
+        f.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->CurrentProfileUser->Id);
+        f.AddField(QStringLiteral("AssociationId"), AppDataConfig::Instance()->CurrentProperty->Association().Id);
+        f.AddField(QStringLiteral("Type"), QStringLiteral("Vigilante"));
+        const auto answer = clientPost(QStringLiteral("GetActiveAlert"), f);
+        return answer ? answer->Decode<JsonList<VigilantAlert>>(QStringLiteral("listAlert")) : std::nullopt;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -88,6 +103,7 @@ private slots:
         QVERIFY(m_server->start());
     }
     void cleanupTestCase() { m_server.reset(); }
+    void cleanup() { Clock::useSystemTime(); }
 
     void anSosReachesTheGuardStationAndItsBannerOpensTheScreen()
     {
@@ -197,20 +213,103 @@ private slots:
         QCOMPARE(screen.alert().Content, QStringLiteral("Una alerta lleva a lo más 10 imágenes"));
         screen.ui(QStringLiteral("txtInformation")).setText(QStringLiteral("Humo detrás de la casa club"));
         screen.SaveInformationHandled();
+        screen.SendNow();
         WAIT_COMPARE(screen.currentSection(), QStringLiteral("OwnerAlert"));
         QVERIFY(screen.listimages.isEmpty());
 
-        Form f;
-        f.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->CurrentProfileUser->Id);
-        f.AddField(QStringLiteral("AssociationId"), AppDataConfig::Instance()->CurrentProperty->Association().Id);
-        f.AddField(QStringLiteral("Type"), QStringLiteral("Vigilante"));
-        const auto active = clientPost(QStringLiteral("GetActiveAlert"), f)
-                                ->Decode<JsonList<VigilantAlert>>(QStringLiteral("listAlert"));
+        const auto active = activeWatchAlerts();
         QVERIFY(active);
         const auto mine = std::find_if(active->cbegin(), active->cend(),
             [](const VigilantAlert& a) { return a.Description == QStringLiteral("Humo detrás de la casa club"); });
         QVERIFY(mine != active->cend());
         QCOMPARE(mine->Images.size(), VigilantController::kMaxPictures);
+        host.controller = nullptr;
+    }
+
+    void theResidentSeesTheSosAttendedWithTheGuardsReport()
+    {
+        Clock::useManualTime(QDateTime::currentDateTime());
+        QVERIFY(logIn(kResident));
+        RecordingSceneHost host(QStringLiteral("sos"));
+        sosController resident;
+        host.controller = &resident;
+        resident.Start();
+        WAIT_VERIFY(resident.places().count() == 7 && !resident.loader().shown());
+        QCOMPARE(resident.currentSection(), QStringLiteral("CreateAlert"));
+        resident.ui(QStringLiteral("tglDoctor")).setChecked(true);
+        resident.SelectEmergency();
+        resident.PlaceButton(2);
+        QVERIFY(resident.ui(QStringLiteral("lblNoLocation")).shown()); // no location service here
+        Clock::advance(AlertCountdown::kSeconds * 1000);
+        WAIT_COMPARE(resident.currentSection(), QStringLiteral("OwnerAlert"));
+        ViewState& owner = resident.panel(QStringLiteral("pnlOwner"));
+        QCOMPARE(owner(QStringLiteral("Status")).text(), QStringLiteral("Enviada"));
+        QVERIFY(owner(QStringLiteral("NoLocation")).shown());
+        const int raised = resident.ownAlert()->Id;
+
+        // The guard station attends it; the alert came without a position, so no map is offered.
+        {
+            QVERIFY(logIn(kGuard));
+            RecordingSceneHost desk(QStringLiteral("sos"));
+            AlarmPlayerDouble alarm;
+            sosController guard;
+            desk.controller = &guard;
+            guard.Start();
+            WAIT_COMPARE(guard.currentSection(), QStringLiteral("ActiveAlert"));
+            QCOMPARE(guard.activeAlerts().count(), 1);
+            QCOMPARE(guard.activeAlerts().record<VigilantAlert>(0)->Id, raised);
+            QVERIFY(!guard.activeAlerts().item(0)(QStringLiteral("btnLocation")).shown());
+            guard.AlertButton(0, QStringLiteral("btnReport"));
+            guard.ui(QStringLiteral("txtReport")).setText(QStringLiteral("La ambulancia ya va en camino"));
+            guard.ReportButton(QStringLiteral("btnSaveReport"));
+            WAIT_COMPARE(guard.currentSection(), QStringLiteral("StandbyActiveAlert"));
+            desk.controller = nullptr;
+        }
+
+        // The resident's phone asks again on its own and reads the alert attended.
+        QVERIFY(logIn(kResident));
+        host.controller = &resident;
+        Clock::advance(AlertScreenController::kOwnerRefreshMs);
+        WAIT_COMPARE(owner(QStringLiteral("Status")).text(), QStringLiteral("Atendida"));
+        QCOMPARE(resident.currentSection(), QStringLiteral("OwnerAlert"));
+        QCOMPARE(owner(QStringLiteral("Report")).text(), QStringLiteral("La ambulancia ya va en camino"));
+        QVERIFY(owner(QStringLiteral("ReportDate")).text().startsWith(QStringLiteral("Atendida el ")));
+        host.controller = nullptr;
+    }
+
+    void aResidentRaisesAnotherNeighbourWatchAlertWhileOneIsActive()
+    {
+        Clock::useManualTime(QDateTime::currentDateTime());
+        QVERIFY(logIn(kResident));
+        RecordingSceneHost host(QStringLiteral("Vigilant"));
+        VigilantController screen;
+        host.controller = &screen;
+        screen.Start();
+        WAIT_VERIFY(screen.places().count() == 7 && !screen.loader().shown());
+        const QStringList descriptions { QStringLiteral("Un auto da vueltas sin placas"),
+            QStringLiteral("El mismo auto se detuvo frente al parque") };
+        for (const QString& description : descriptions) {
+            if (screen.currentSection() != QLatin1String("CreateAlert")) {
+                QVERIFY(screen.ui(QStringLiteral("btnNewAlert")).shown());
+                screen.NewAlert();
+            }
+            QCOMPARE(screen.currentSection(), QStringLiteral("CreateAlert"));
+            screen.ui(QStringLiteral("tglSuspect")).setChecked(true);
+            screen.SelectEmergency();
+            screen.PlaceButton(4);
+            screen.ui(QStringLiteral("txtInformation")).setText(description);
+            screen.SaveInformationHandled();
+            screen.SendNow();
+            WAIT_VERIFY(screen.currentSection() == QLatin1String("OwnerAlert") && !screen.loader().shown()
+                && screen.ownAlert() && screen.ownAlert()->Description == description);
+        }
+
+        const auto active = activeWatchAlerts();
+        QVERIFY(active);
+        for (const QString& description : descriptions) {
+            QVERIFY(std::any_of(active->cbegin(), active->cend(),
+                [&](const VigilantAlert& a) { return a.Description == description && a.Status == "Active"; }));
+        }
         host.controller = nullptr;
     }
 };

@@ -1,6 +1,6 @@
 // The neighbour-watch and SOS screens against a scripted server: what opening shows to a
 // resident, the raiser and the guard station, the position sent with an alert, raising with
-// pictures or at once, the back action and a refusal.
+// pictures or from the place alone, the back action and a refusal.
 
 #include "AlertScreenFixture.h"
 
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(sent->field("PropertyId"), QString::number(kProperty));
     }
 
-    void anSosIsRaisedAtOnceWithItsEmergency_data()
+    void anSosIsRaisedWithItsEmergency_data()
     {
         QTest::addColumn<QString>("toggle"); // empty: none chosen
         QTest::addColumn<QString>("typed");
@@ -212,7 +212,7 @@ private slots:
                                         << "Inundación"
                                         << "Inundación" << true;
     }
-    void anSosIsRaisedAtOnceWithItsEmergency()
+    void anSosIsRaisedWithItsEmergency()
     {
         QFETCH(QString, toggle);
         QFETCH(QString, typed);
@@ -227,6 +227,7 @@ private slots:
         QCOMPARE(screen->ui(QStringLiteral("pnlCustomEmergency")).shown(), customShown);
         screen->ui(QStringLiteral("txtCustomEmergency")).setText(typed);
         screen->PlaceButton(0);
+        screen->SendNow();
         if (emergency.isEmpty()) {
             QCOMPARE(screen->alert().Content, QStringLiteral("Selecciona la emergencia"));
             QCOMPARE(screen->alert().Title, QStringLiteral("S.O.S"));
@@ -280,6 +281,7 @@ private slots:
         server->replyTo("CreateVigilantAlert", 200, success());
         screen->ui(QStringLiteral("txtInformation")).setText(QStringLiteral("Huele a gas en la entrada"));
         screen->SaveInformationHandled();
+        screen->SendNow();
         WAIT_COMPARE(count("CreateVigilantAlert"), 1);
         const auto* sent = last("CreateVigilantAlert");
         QCOMPARE(sent->field("Type"), QStringLiteral("Vigilante"));
