@@ -167,6 +167,24 @@ const QQuickItem* coveringItem(const QQuickItem* item, const QPointF& scenePoint
     return nullptr;
 }
 
+// The opaque rectangle over the item's centre when one covers each of its corners too: a tap
+// target that still shows somewhere (a scrim around a sheet) takes its taps there.
+const QQuickItem* coveringWhole(const QQuickItem* item, const QList<QQuickItem*>& painted)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    const QQuickItem* cover = inViewport(item, centre) ? coveringItem(item, centre, painted) : nullptr;
+    if (!cover)
+        return nullptr;
+    const qreal in = std::min<qreal>(2, std::min(item->width(), item->height()) / 4);
+    for (const QPointF corner : {QPointF(in, in), QPointF(item->width() - in, in), QPointF(in, item->height() - in),
+                                 QPointF(item->width() - in, item->height() - in)}) {
+        const QPointF at = item->mapToScene(corner);
+        if (inViewport(item, at) && !coveringItem(item, at, painted))
+            return nullptr;
+    }
+    return cover;
+}
+
 // Why nothing of the control is drawn where it is reported, or empty.
 QString undrawnReason(const QQuickItem* item, const QList<QQuickItem*>& painted)
 {
@@ -270,8 +288,7 @@ QStringList auditAccessibility(QQuickWindow* window)
         }
         if (!reactsToTaps(item) || effectiveOpacity(item) <= 0.01)
             continue;
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        if (const QQuickItem* cover = inViewport(item, centre) ? coveringItem(item, centre, painted) : nullptr)
+        if (const QQuickItem* cover = coveringWhole(item, painted))
             faults << QStringLiteral("a tap target in %1 lies under a %2 and still takes taps")
                           .arg(namedAncestor(item), QString::fromLatin1(cover->metaObject()->className()));
         if (!insideNamedControl(item))

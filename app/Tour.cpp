@@ -348,6 +348,7 @@ const QStringList kViewsWithOverlaps {
     QStringLiteral("Payments-Detail"),
     QStringLiteral("Payments-ReminderForm"),
     QStringLiteral("Payments-ValidationCheckout"),
+    QStringLiteral("Payments-PartialConfirmation"),
     QStringLiteral("Payments-ReceiptReview"),
 };
 

@@ -11,7 +11,7 @@ FadePanel {
     readonly property var ui: controller.ui
     widget: ui.get("pnlCountdown")
 
-    Rectangle { anchors.fill: parent; color: "#e6000000" }
+    Rectangle { anchors.fill: parent; color: "#141414" }
     // Taps do not reach the form behind.
     MouseArea { anchors.fill: parent }
 
