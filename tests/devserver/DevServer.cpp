@@ -379,4 +379,27 @@ bool executeSql(const QString& dbPath, const char* sql, const QStringList& param
     return done;
 }
 
+QStringList queryTexts(const QString& dbPath, const char* sql, const QStringList& parameters)
+{
+    QStringList out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+            for (int i = 0; i < parameters.size(); ++i) {
+                const QByteArray bytes = parameters.at(i).toUtf8();
+                sqlite3_bind_text(st, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            }
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const auto* text = sqlite3_column_text(st, 0);
+                out.append(text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString());
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
 } // namespace velmora::test

@@ -132,6 +132,10 @@ QStringList personalDataIn(const ResponseAPI& answer);
 // of the demo data), with the texts bound as ?1, ?2...; whether it ran to its end.
 bool executeSql(const QString& dbPath, const char* sql, const QStringList& parameters = {});
 
+// The first column of every row a query of a server's database file gives, as texts (a NULL as
+// an empty text), with the texts bound as ?1, ?2...
+QStringList queryTexts(const QString& dbPath, const char* sql, const QStringList& parameters = {});
+
 // Checks that an answer arrived with this envelope type and message (a test failure if not).
 void verifyEnvelope(const std::optional<ResponseAPI>& answer, const QString& type, const QString& message);
 
