@@ -181,6 +181,32 @@ private slots:
         QCOMPARE(a.status, 200);
     }
 
+    // A request line past the library's 8 KB is refused as soon as its 8 KB are in, whatever ends
+    // it, well before the request's deadline: the worker is not held for headers never parsed.
+    void aRequestLineTooLongIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        const QByteArray line = "POST /api/Mobile/" + QByteArray(9000, 'a') + " HTTP/1.1";
+        QTest::newRow("ended by CRLF") << QByteArray(line + "\r\nConnection: close\r\n\r\n");
+        QTest::newRow("ended by a bare LF") << QByteArray(line + "\n\n");
+        QTest::newRow("not ended yet") << line;
+    }
+    void aRequestLineTooLongIsRefusedAtOnce()
+    {
+        QFETCH(QByteArray, request);
+        DevServer* server = m_shared.get();
+        QVERIFY(server);
+        QElapsedTimer clock;
+        clock.start();
+        const HttpAnswer a = rawHttp(server->port(), request);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+        QVERIFY(!a.transportError);
+        QCOMPARE(a.status, 200);
+        QVERIFY2(a.envelope(), a.body.constData());
+        QCOMPARE(a.envelope()->Type, QStringLiteral("Error"));
+        QCOMPARE(test(*server)->Message, QStringLiteral("Test ok"));
+    }
+
     // The throttle's arithmetic is tested on its own clock; here, that the login goes through it.
     void repeatedFailedLoginsWaitThenTheRightPasswordWorks()
     {
