@@ -131,7 +131,8 @@ void addRegistrationEndpoints(ApiRegistry& api)
         const QString hash = PasswordHash::make(password);
         auto s = req.db().session();
         Transaction tx(s);
-        s.prepare("UPDATE users SET password_hash = ?1, status = 'Active' WHERE id = ?2").bindAll(hash, userId).run();
+        Accounts::setPasswordHash(s, userId, hash);
+        s.prepare("UPDATE users SET status = 'Active' WHERE id = ?1").bind(1, userId).run();
         PasswordResets::clear(s, userId);
         tx.commit();
         return Envelope::success(QStringLiteral("Contraseña actualizada"));
