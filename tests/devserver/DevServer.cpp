@@ -22,6 +22,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QHostAddress>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -206,11 +207,13 @@ HttpAnswer rawHttpGet(int port, const QByteArray& target)
                              + "\r\nConnection: close\r\n\r\n");
 }
 
-HttpAnswer rawHttp(int port, const QByteArray& request)
+HttpAnswer rawHttp(int port, const QByteArray& request, const QString& from)
 {
     HttpAnswer a;
     a.transportError = true;
     QTcpSocket socket;
+    if (!from.isEmpty() && !socket.bind(QHostAddress(from)))
+        return a;
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
     if (!socket.waitForConnected(kRequestTimeoutMs))
         return a;

@@ -90,8 +90,8 @@ HttpAnswer httpGet(const QUrl& url, const QList<std::pair<QByteArray, QByteArray
 // tidy up first. Only the status and the body are read.
 HttpAnswer rawHttpGet(int port, const QByteArray& target);
 // Sends these bytes as they are on a new connection and reads the answer to the connection's end
-// (the request should ask to close it).
-HttpAnswer rawHttp(int port, const QByteArray& request);
+// (the request should ask to close it); from another loopback address (127.0.0.x) when given.
+HttpAnswer rawHttp(int port, const QByteArray& request, const QString& from = {});
 
 // The client's own request path: ServerConnect::Post with whatever token is stored, waiting for
 // the completion. nullopt when no answer arrived; an envelope that did not parse gives a
