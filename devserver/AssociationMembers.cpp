@@ -30,13 +30,13 @@ QList<Home> requireMember(Database::Session& s, qint64 userId, qint64 associatio
     return found;
 }
 
-QList<Home> requireArea(Database::Session& s, qint64 userId, qint64 associationId, const QString& area,
-                        const QString& refusal)
+QList<Home> requireArea(
+    Database::Session& s, qint64 userId, qint64 associationId, const QString& area, const QString& refusal)
 {
     requireMember(s, userId, associationId);
-    Statement st = s.prepare("SELECT p.id, p.financial_status FROM user_properties up JOIN properties p ON p.id = up.property_id"
-                             " WHERE up.user_id = ?1 AND p.association_id = ?2 AND " OPENS_AREA
-                             " ORDER BY up.linked_at DESC, up.id DESC");
+    Statement st = s.prepare(
+        "SELECT p.id, p.financial_status FROM user_properties up JOIN properties p ON p.id = up.property_id"
+        " WHERE up.user_id = ?1 AND p.association_id = ?2 AND " OPENS_AREA " ORDER BY up.linked_at DESC, up.id DESC");
     st.bindAll(userId, associationId, area);
     QList<Home> found;
     while (st.step())
@@ -46,10 +46,11 @@ QList<Home> requireArea(Database::Session& s, qint64 userId, qint64 associationI
     return found;
 }
 
-void requirePropertyArea(Database::Session& s, qint64 userId, qint64 propertyId, const QString& area,
-                         const QString& refusal)
+void requirePropertyArea(
+    Database::Session& s, qint64 userId, qint64 propertyId, const QString& area, const QString& refusal)
 {
-    Statement st = s.prepare("SELECT 1 FROM user_properties up WHERE up.user_id = ?1 AND up.property_id = ?2 AND " OPENS_AREA);
+    Statement st
+        = s.prepare("SELECT 1 FROM user_properties up WHERE up.user_id = ?1 AND up.property_id = ?2 AND " OPENS_AREA);
     st.bindAll(userId, propertyId, area);
     if (!st.step())
         throw Refusal::error(refusal);

@@ -15,7 +15,9 @@ std::string keyOf(const QString& kind, const char* what, const QString& who)
 } // namespace
 
 LoginThrottle::Ticket::Ticket(Ticket&& other) noexcept
-    : m_throttle(std::exchange(other.m_throttle, nullptr)), m_keys(std::move(other.m_keys)), m_accountLane(other.m_accountLane)
+    : m_throttle(std::exchange(other.m_throttle, nullptr))
+    , m_keys(std::move(other.m_keys))
+    , m_accountLane(other.m_accountLane)
 {
 }
 
@@ -34,8 +36,8 @@ void LoginThrottle::Ticket::done(bool succeeded)
 LoginThrottle::Ticket::Keys LoginThrottle::keysOf(const QString& kind, const QString& email, const QString& address)
 {
     const QString account = email.trimmed().toCaseFolded();
-    return {keyOf(kind, "account", account), keyOf(kind, "address", address),
-            keyOf(kind, "pair", account + QLatin1Char(' ') + address)};
+    return { keyOf(kind, "account", account), keyOf(kind, "address", address),
+        keyOf(kind, "pair", account + QLatin1Char(' ') + address) };
 }
 
 LoginThrottle::Admission LoginThrottle::admit(const QString& kind, const QString& email, const QString& address)
@@ -52,18 +54,18 @@ LoginThrottle::Admission LoginThrottle::admit(const QString& kind, const QString
             ++m_pairs[keys.pair].pending;
             if (accountLane)
                 ++m_counts[keys.account].pending;
-            return {Ticket(this, std::move(keys), accountLane), {}};
+            return { Ticket(this, std::move(keys), accountLane), {} };
         }
         if (!d.busy)
-            return {std::nullopt, d.wait};
+            return { std::nullopt, d.wait };
         if (lastLook)
-            return {std::nullopt, m_policy.firstDelay};
+            return { std::nullopt, m_policy.firstDelay };
         lastLook = m_settled.wait_until(lock, giveUp) == std::cv_status::timeout;
     }
 }
 
-std::optional<std::chrono::milliseconds> LoginThrottle::waitFor(const QString& kind, const QString& email,
-                                                                const QString& address) const
+std::optional<std::chrono::milliseconds> LoginThrottle::waitFor(
+    const QString& kind, const QString& email, const QString& address) const
 {
     std::lock_guard lock(m_lock);
     const Decision d = decide(keysOf(kind, email, address), m_now());
@@ -81,26 +83,26 @@ LoginThrottle::Decision LoginThrottle::decide(const Ticket::Keys& keys, Clock::t
 {
     bool busy = false;
     if (const auto wait = laneWait(current(keys.address, now), m_policy.addressFreeFailures, now, busy))
-        return {std::nullopt, false, *wait};
+        return { std::nullopt, false, *wait };
     if (busy)
-        return {std::nullopt, true, {}};
+        return { std::nullopt, true, {} };
     const Pair pair = currentPair(keys.pair, now);
     if (pair.succeededAt && now - *pair.succeededAt <= m_policy.trustFor)
-        return {Lane::Trusted, false, {}};
+        return { Lane::Trusted, false, {} };
     const auto accountWait = laneWait(current(keys.account, now), m_policy.freeFailures, now, busy);
     if (!accountWait && !busy)
-        return {Lane::Account, false, {}};
+        return { Lane::Account, false, {} };
     // The account is held: an address that has not been guessing at it is still heard, one
     // check at a time.
     if (pair.failures == 0)
-        return pair.pending == 0 ? Decision{Lane::Clean, false, {}} : Decision{std::nullopt, true, {}};
+        return pair.pending == 0 ? Decision { Lane::Clean, false, {} } : Decision { std::nullopt, true, {} };
     if (busy)
-        return {std::nullopt, true, {}};
-    return {std::nullopt, false, *accountWait};
+        return { std::nullopt, true, {} };
+    return { std::nullopt, false, *accountWait };
 }
 
-std::optional<std::chrono::milliseconds> LoginThrottle::laneWait(const Count& c, int freeFailures,
-                                                                 Clock::time_point now, bool& busy) const
+std::optional<std::chrono::milliseconds> LoginThrottle::laneWait(
+    const Count& c, int freeFailures, Clock::time_point now, bool& busy) const
 {
     if (c.until > now)
         return std::chrono::ceil<std::chrono::milliseconds>(c.until - now);
@@ -116,7 +118,7 @@ LoginThrottle::Count LoginThrottle::current(const std::string& key, Clock::time_
         return {};
     Count c = found->second;
     if (c.failures > 0 && now - c.last > m_policy.forgetAfter && c.until <= now)
-        c = Count{0, c.pending, {}, {}};
+        c = Count { 0, c.pending, {}, {} };
     return c;
 }
 
@@ -162,7 +164,7 @@ void LoginThrottle::settle(const Ticket::Keys& keys, bool reserved, bool account
                 account.until = {};
             pair.failures = 0;
         }
-        for (const std::string* key : {&keys.address, &keys.account}) {
+        for (const std::string* key : { &keys.address, &keys.account }) {
             const Count& c = m_counts[*key];
             if (c.failures == 0 && c.pending == 0)
                 m_counts.erase(*key);

@@ -35,15 +35,15 @@ public:
     using Now = std::function<Clock::time_point()>;
 
     struct Policy {
-        int freeFailures = 5;                            // failures of an account before its first wait
-        int addressFreeFailures = 20;                    // failures from one address before its first wait
-        std::chrono::milliseconds firstDelay{1000};      // then 2x, 4x... per further failure
-        std::chrono::milliseconds maxDelay{15 * 60 * 1000};
-        std::chrono::milliseconds forgetAfter{60 * 60 * 1000}; // a key quiet this long starts afresh
-        std::chrono::hours trustFor{30 * 24};            // an address the right password came from
+        int freeFailures = 5; // failures of an account before its first wait
+        int addressFreeFailures = 20; // failures from one address before its first wait
+        std::chrono::milliseconds firstDelay { 1000 }; // then 2x, 4x... per further failure
+        std::chrono::milliseconds maxDelay { 15 * 60 * 1000 };
+        std::chrono::milliseconds forgetAfter { 60 * 60 * 1000 }; // a key quiet this long starts afresh
+        std::chrono::hours trustFor { 30 * 24 }; // an address the right password came from
         // How long an attempt waits for the checks under way that decide whether it may run
         // (real time: they take a password hash each).
-        std::chrono::milliseconds busyWait{3000};
+        std::chrono::milliseconds busyWait { 3000 };
     };
 
     // A check under way; dropped without an outcome, it counts for nothing.
@@ -62,7 +62,9 @@ public:
             std::string pair;
         };
         Ticket(LoginThrottle* throttle, Keys keys, bool accountLane)
-            : m_throttle(throttle), m_keys(std::move(keys)), m_accountLane(accountLane)
+            : m_throttle(throttle)
+            , m_keys(std::move(keys))
+            , m_accountLane(accountLane)
         {
         }
         LoginThrottle* m_throttle;
@@ -74,10 +76,14 @@ public:
         // Set when the attempt may be checked now: record its outcome through it.
         std::optional<Ticket> ticket;
         // Otherwise how long it must still wait; it was not checked.
-        std::chrono::milliseconds wait{0};
+        std::chrono::milliseconds wait { 0 };
     };
 
-    explicit LoginThrottle(Policy policy, Now now = Clock::now) : m_policy(policy), m_now(std::move(now)) {}
+    explicit LoginThrottle(Policy policy, Now now = Clock::now)
+        : m_policy(policy)
+        , m_now(std::move(now))
+    {
+    }
 
     // One attempt of a kind ("login", "reset") on the account of this e-mail, from this address.
     Admission admit(const QString& kind, const QString& email, const QString& address);
@@ -86,7 +92,7 @@ public:
     // bool); nullopt when the attempt was refused unchecked, with its wait in `wait`.
     template <class Check>
     auto checked(const QString& kind, const QString& email, const QString& address, Check check,
-                 std::chrono::milliseconds& wait) -> std::optional<decltype(check())>
+        std::chrono::milliseconds& wait) -> std::optional<decltype(check())>
     {
         Admission admission = admit(kind, email, address);
         if (!admission.ticket) {
@@ -99,8 +105,8 @@ public:
     }
 
     // How long an attempt now would have to wait, or nullopt when it would be checked.
-    std::optional<std::chrono::milliseconds> waitFor(const QString& kind, const QString& email,
-                                                     const QString& address) const;
+    std::optional<std::chrono::milliseconds> waitFor(
+        const QString& kind, const QString& email, const QString& address) const;
     // Records the outcome of an attempt that was not admitted through admit().
     void record(const QString& kind, const QString& email, const QString& address, bool succeeded);
 
@@ -119,16 +125,16 @@ private:
     };
     enum class Lane { Account, Clean, Trusted };
     struct Decision {
-        std::optional<Lane> lane;           // admitted by it
-        bool busy = false;                  // else: a check under way decides
-        std::chrono::milliseconds wait{0};  // else: the wait
+        std::optional<Lane> lane; // admitted by it
+        bool busy = false; // else: a check under way decides
+        std::chrono::milliseconds wait { 0 }; // else: the wait
     };
     enum class Outcome { Failed, Succeeded, None };
 
     static Ticket::Keys keysOf(const QString& kind, const QString& email, const QString& address);
     Decision decide(const Ticket::Keys& keys, Clock::time_point now) const;
-    std::optional<std::chrono::milliseconds> laneWait(const Count& c, int freeFailures, Clock::time_point now,
-                                                      bool& busy) const;
+    std::optional<std::chrono::milliseconds> laneWait(
+        const Count& c, int freeFailures, Clock::time_point now, bool& busy) const;
     Count current(const std::string& key, Clock::time_point now) const;
     Pair currentPair(const std::string& key, Clock::time_point now) const;
     void settle(const Ticket::Keys& keys, bool reserved, bool accountLane, Outcome outcome);

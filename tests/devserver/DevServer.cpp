@@ -362,6 +362,16 @@ std::optional<ResponseAPI> postAs(const DevServer& server, const QString& demoUs
     return postAs(server, demoUser, endpoint, form);
 }
 
+namespace {
+void bindTexts(sqlite3_stmt* st, const QStringList& parameters)
+{
+    for (int i = 0; i < parameters.size(); ++i) {
+        const QByteArray bytes = parameters.at(i).toUtf8();
+        sqlite3_bind_text(st, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+}
+} // namespace
+
 bool executeSql(const QString& dbPath, const char* sql, const QStringList& parameters)
 {
     sqlite3* db = nullptr;
@@ -370,10 +380,7 @@ bool executeSql(const QString& dbPath, const char* sql, const QStringList& param
         sqlite3_busy_timeout(db, 5000);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
-            for (int i = 0; i < parameters.size(); ++i) {
-                const QByteArray bytes = parameters.at(i).toUtf8();
-                sqlite3_bind_text(st, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-            }
+            bindTexts(st, parameters);
             done = sqlite3_step(st) == SQLITE_DONE;
         }
         sqlite3_finalize(st);
@@ -390,10 +397,7 @@ QStringList queryTexts(const QString& dbPath, const char* sql, const QStringList
         sqlite3_busy_timeout(db, 5000);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
-            for (int i = 0; i < parameters.size(); ++i) {
-                const QByteArray bytes = parameters.at(i).toUtf8();
-                sqlite3_bind_text(st, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-            }
+            bindTexts(st, parameters);
             while (sqlite3_step(st) == SQLITE_ROW) {
                 const auto* text = sqlite3_column_text(st, 0);
                 out.append(text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString());

@@ -18,14 +18,14 @@ using namespace velmora::test;
 namespace {
 
 const QString kTenant = QStringLiteral("inquilino@velmora.test"); // not the owner of Casa Jacaranda
-const QStringList kAllAreas{QStringLiteral("Payments"), QStringLiteral("Reservations"), QStringLiteral("Finances"),
-                            QStringLiteral("Voting")};
+const QStringList kAllAreas { QStringLiteral("Payments"), QStringLiteral("Reservations"), QStringLiteral("Finances"),
+    QStringLiteral("Voting") };
 
-const QHash<QString, QString> kRefusals{
-    {QStringLiteral("Payments"), QStringLiteral("No tienes acceso a los pagos de esta propiedad")},
-    {QStringLiteral("Finances"), QStringLiteral("No tienes acceso a las finanzas de la asociación")},
-    {QStringLiteral("Reservations"), QStringLiteral("No tienes acceso a las reservaciones de esta asociación")},
-    {QStringLiteral("Voting"), QStringLiteral("No tienes acceso a las votaciones de esta propiedad")},
+const QHash<QString, QString> kRefusals {
+    { QStringLiteral("Payments"), QStringLiteral("No tienes acceso a los pagos de esta propiedad") },
+    { QStringLiteral("Finances"), QStringLiteral("No tienes acceso a las finanzas de la asociación") },
+    { QStringLiteral("Reservations"), QStringLiteral("No tienes acceso a las reservaciones de esta asociación") },
+    { QStringLiteral("Voting"), QStringLiteral("No tienes acceso a las votaciones de esta propiedad") },
 };
 
 QString areasJson(const QStringList& areas)
@@ -58,13 +58,15 @@ class DevServerAreasTest : public QObject {
     bool openToTenant(const QStringList& areas)
     {
         return executeSql(m_server->dbPath(),
-                          "UPDATE user_properties SET areas = ?1 WHERE is_owner = 0"
-                          " AND user_id = (SELECT id FROM users WHERE email = ?2)",
-                          {areasJson(areas), kTenant});
+            "UPDATE user_properties SET areas = ?1 WHERE is_owner = 0"
+            " AND user_id = (SELECT id FROM users WHERE email = ?2)",
+            { areasJson(areas), kTenant });
     }
     int homesVotes()
     {
-        return first("SELECT COUNT(*) FROM poll_votes WHERE property_id = ?1", {m_ids.value(QStringLiteral("{home}"))}).toInt();
+        return first(
+            "SELECT COUNT(*) FROM poll_votes WHERE property_id = ?1", { m_ids.value(QStringLiteral("{home}")) })
+            .toInt();
     }
 
 private slots:
@@ -72,22 +74,23 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_server = std::make_unique<DevServer>(m_dir.filePath(QStringLiteral("areas.sqlite")));
-        QVERIFY(m_server->start(serverOnSharedToday() + QStringList{QStringLiteral("--quiet")}));
-        const QString user = first("SELECT id FROM users WHERE email = ?1", {kTenant});
-        const QString home = first("SELECT property_id FROM user_properties WHERE user_id = ?1 AND is_owner = 0", {user});
-        const QString association = first("SELECT association_id FROM properties WHERE id = ?1", {home});
+        QVERIFY(m_server->start(serverOnSharedToday() + QStringList { QStringLiteral("--quiet") }));
+        const QString user = first("SELECT id FROM users WHERE email = ?1", { kTenant });
+        const QString home
+            = first("SELECT property_id FROM user_properties WHERE user_id = ?1 AND is_owner = 0", { user });
+        const QString association = first("SELECT association_id FROM properties WHERE id = ?1", { home });
         const QString poll = first("SELECT id FROM polls WHERE association_id = ?1 AND deleted_at IS NULL"
                                    " ORDER BY limit_date DESC LIMIT 1",
-                                   {association});
-        m_ids = {{QStringLiteral("{user}"), user},
-                 {QStringLiteral("{home}"), home},
-                 {QStringLiteral("{association}"), association},
-                 {QStringLiteral("{facility}"), first("SELECT id FROM facilities WHERE association_id = ?1 LIMIT 1", {association})},
-                 {QStringLiteral("{poll}"), poll},
-                 {QStringLiteral("{option}"), first("SELECT id FROM poll_options WHERE poll_id = ?1 LIMIT 1", {poll})},
-                 {QStringLiteral("{year}"), QString::number(sharedToday().year())},
-                 {QStringLiteral("{tomorrow}"), sharedToday().addDays(1).toString(QStringLiteral("dd/MM/yyyy"))},
-                 {QStringLiteral("{tomorrowIso}"), sharedToday().addDays(1).toString(Qt::ISODate)}};
+            { association });
+        m_ids = { { QStringLiteral("{user}"), user }, { QStringLiteral("{home}"), home },
+            { QStringLiteral("{association}"), association },
+            { QStringLiteral("{facility}"),
+                first("SELECT id FROM facilities WHERE association_id = ?1 LIMIT 1", { association }) },
+            { QStringLiteral("{poll}"), poll },
+            { QStringLiteral("{option}"), first("SELECT id FROM poll_options WHERE poll_id = ?1 LIMIT 1", { poll }) },
+            { QStringLiteral("{year}"), QString::number(sharedToday().year()) },
+            { QStringLiteral("{tomorrow}"), sharedToday().addDays(1).toString(QStringLiteral("dd/MM/yyyy")) },
+            { QStringLiteral("{tomorrowIso}"), sharedToday().addDays(1).toString(Qt::ISODate) } };
         for (auto it = m_ids.begin(); it != m_ids.end(); ++it)
             QVERIFY2(!it.value().isEmpty(), qPrintable(it.key()));
     }
@@ -101,35 +104,48 @@ private slots:
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<Fields>("fields");
 
-        const Fields home{{"idUser", "{user}"}, {"PropertyId", "{home}"}};
-        const Fields year{{"period", "{year}-01-01"}, {"period2", "{year}-12-31"}};
-        QTest::newRow("Payments: statement") << "Payments" << "GetAllDetailPayments"
-                                             << home + Fields{{"AssociationId", "{association}"}} + year;
-        QTest::newRow("Payments: partial payment") << "Payments" << "GetPartialPayments" << home + Fields{{"Amount", "100"}};
-        QTest::newRow("Payments: reminders") << "Payments" << "GetReminderPayment" << home;
-        QTest::newRow("Payments: saving a reminder")
-            << "Payments" << "SaveReminderPayment"
-            << home + Fields{{"Concept", "Luz"}, {"Type", "Mensual"}, {"DatePayment", "{tomorrowIso}"}, {"idRemminder", "0"}};
-        QTest::newRow("Finances: the books") << "Finances" << "GetPublicFinances"
-                                             << Fields{{"idUser", "{user}"}, {"AssociationId", "{association}"}, {"period", "{year}-01-01"}};
-        QTest::newRow("Finances: receivables") << "Finances" << "GetReceivablesAccounts"
-                                               << Fields{{"idUser", "{user}"}, {"AssociationId", "{association}"}};
+        const Fields home { { "idUser", "{user}" }, { "PropertyId", "{home}" } };
+        const Fields year { { "period", "{year}-01-01" }, { "period2", "{year}-12-31" } };
+        QTest::newRow("Payments: statement")
+            << "Payments"
+            << "GetAllDetailPayments" << home + Fields { { "AssociationId", "{association}" } } + year;
+        QTest::newRow("Payments: partial payment") << "Payments"
+                                                   << "GetPartialPayments" << home + Fields { { "Amount", "100" } };
+        QTest::newRow("Payments: reminders") << "Payments"
+                                             << "GetReminderPayment" << home;
+        QTest::newRow("Payments: saving a reminder") << "Payments"
+                                                     << "SaveReminderPayment"
+                                                     << home
+                + Fields { { "Concept", "Luz" }, { "Type", "Mensual" }, { "DatePayment", "{tomorrowIso}" },
+                      { "idRemminder", "0" } };
+        QTest::newRow("Finances: the books")
+            << "Finances"
+            << "GetPublicFinances"
+            << Fields { { "idUser", "{user}" }, { "AssociationId", "{association}" }, { "period", "{year}-01-01" } };
+        QTest::newRow("Finances: receivables")
+            << "Finances"
+            << "GetReceivablesAccounts" << Fields { { "idUser", "{user}" }, { "AssociationId", "{association}" } };
         QTest::newRow("Reservations: facilities and bookings")
-            << "Reservations" << "GetReservations" << Fields{{"idUser", "{user}"}, {"AssociationId", "{association}"}};
-        QTest::newRow("Reservations: a day's slots")
-            << "Reservations" << "GetDisponibility"
-            << Fields{{"idUser", "{user}"}, {"FacilityId", "{facility}"}, {"DateTimeReservation", "{tomorrow}"}};
+            << "Reservations"
+            << "GetReservations" << Fields { { "idUser", "{user}" }, { "AssociationId", "{association}" } };
+        QTest::newRow("Reservations: a day's slots") << "Reservations"
+                                                     << "GetDisponibility"
+                                                     << Fields { { "idUser", "{user}" }, { "FacilityId", "{facility}" },
+                                                            { "DateTimeReservation", "{tomorrow}" } };
         QTest::newRow("Reservations: booking")
-            << "Reservations" << "SaveReservation"
-            << Fields{{"idUser", "{user}"}, {"FacilityId", "{facility}"}, {"DateStart", "{tomorrow} 10:00:00"},
-                      {"DateFinish", "{tomorrow} 11:00:00"}, {"Description", "Cumpleaños"}};
+            << "Reservations"
+            << "SaveReservation"
+            << Fields { { "idUser", "{user}" }, { "FacilityId", "{facility}" }, { "DateStart", "{tomorrow} 10:00:00" },
+                   { "DateFinish", "{tomorrow} 11:00:00" }, { "Description", "Cumpleaños" } };
         QTest::newRow("Reservations: cancelling")
-            << "Reservations" << "DeleteReservation"
-            << Fields{{"idUser", "{user}"}, {"ReservationId", "999999"}, {"AssociationId", "{association}"}};
-        QTest::newRow("Voting: the polls") << "Voting" << "GetUserVoting"
-                                           << home + Fields{{"AssociationId", "{association}"}};
-        QTest::newRow("Voting: a vote") << "Voting" << "RegisterVoting"
-                                        << home + Fields{{"VotingId", "{poll}"}, {"OptionVoteId", "{option}"}};
+            << "Reservations"
+            << "DeleteReservation"
+            << Fields { { "idUser", "{user}" }, { "ReservationId", "999999" }, { "AssociationId", "{association}" } };
+        QTest::newRow("Voting: the polls") << "Voting"
+                                           << "GetUserVoting" << home + Fields { { "AssociationId", "{association}" } };
+        QTest::newRow("Voting: a vote") << "Voting"
+                                        << "RegisterVoting"
+                                        << home + Fields { { "VotingId", "{poll}" }, { "OptionVoteId", "{option}" } };
     }
     void everyEndpointOfAnAreaNeedsIt()
     {
@@ -156,23 +172,30 @@ private slots:
     // nor book the clubhouse, whatever a client sends.
     void aPersonWithOnlyThePaymentsCannotVoteNorBook()
     {
-        QVERIFY(openToTenant({QStringLiteral("Payments")}));
+        QVERIFY(openToTenant({ QStringLiteral("Payments") }));
         const int votes = homesVotes();
         verifyEnvelope(postAs(*m_server, kTenant, QStringLiteral("RegisterVoting"),
-                              resolved({{"idUser", "{user}"}, {"PropertyId", "{home}"}, {"VotingId", "{poll}"}, {"OptionVoteId", "{option}"}})),
-                       QStringLiteral("Error"), kRefusals.value(QStringLiteral("Voting")));
+                           resolved({ { "idUser", "{user}" }, { "PropertyId", "{home}" }, { "VotingId", "{poll}" },
+                               { "OptionVoteId", "{option}" } })),
+            QStringLiteral("Error"), kRefusals.value(QStringLiteral("Voting")));
         QCOMPARE(homesVotes(), votes);
-        const int bookings = first("SELECT COUNT(*) FROM reservations WHERE user_id = ?1", {m_ids.value(QStringLiteral("{user}"))}).toInt();
+        const int bookings
+            = first("SELECT COUNT(*) FROM reservations WHERE user_id = ?1", { m_ids.value(QStringLiteral("{user}")) })
+                  .toInt();
         verifyEnvelope(postAs(*m_server, kTenant, QStringLiteral("SaveReservation"),
-                              resolved({{"idUser", "{user}"}, {"FacilityId", "{facility}"}, {"DateStart", "{tomorrow} 12:00:00"},
-                                        {"DateFinish", "{tomorrow} 13:00:00"}, {"Description", "Reunión"}})),
-                       QStringLiteral("Error"), kRefusals.value(QStringLiteral("Reservations")));
-        QCOMPARE(first("SELECT COUNT(*) FROM reservations WHERE user_id = ?1", {m_ids.value(QStringLiteral("{user}"))}).toInt(), bookings);
+                           resolved({ { "idUser", "{user}" }, { "FacilityId", "{facility}" },
+                               { "DateStart", "{tomorrow} 12:00:00" }, { "DateFinish", "{tomorrow} 13:00:00" },
+                               { "Description", "Reunión" } })),
+            QStringLiteral("Error"), kRefusals.value(QStringLiteral("Reservations")));
+        QCOMPARE(
+            first("SELECT COUNT(*) FROM reservations WHERE user_id = ?1", { m_ids.value(QStringLiteral("{user}")) })
+                .toInt(),
+            bookings);
         const auto reminders = postAs(*m_server, kTenant, QStringLiteral("GetReminderPayment"),
-                                      resolved({{"idUser", "{user}"}, {"PropertyId", "{home}"}}));
+            resolved({ { "idUser", "{user}" }, { "PropertyId", "{home}" } }));
         QVERIFY(reminders);
         QCOMPARE(reminders->Type, QStringLiteral("Success"));
-        QVERIFY(openToTenant({QStringLiteral("Payments"), QStringLiteral("Voting")})); // the demo's
+        QVERIFY(openToTenant({ QStringLiteral("Payments"), QStringLiteral("Voting") })); // the demo's
     }
 };
 
