@@ -6,6 +6,8 @@ namespace velmora::devserver {
 
 namespace {
 constexpr size_t kPruneAbove = 10000;
+constexpr size_t kMostPairs = 10 * kPruneAbove;
+constexpr auto kPruneEvery = std::chrono::seconds(10); // a full look over the maps, at most this often
 constexpr int kMostFailures = 1000;
 
 std::string keyOf(const QString& kind, const char* what, const QString& who)
@@ -138,8 +140,10 @@ void LoginThrottle::settle(const Ticket::Keys& keys, bool reserved, bool account
     {
         std::lock_guard lock(m_lock);
         const auto now = m_now();
-        if (m_counts.size() > kPruneAbove || m_pairs.size() > kPruneAbove)
+        if ((m_counts.size() > kPruneAbove || m_pairs.size() > kPruneAbove) && now - m_lastPrune > kPruneEvery) {
             forgetStale(now);
+            m_lastPrune = now;
+        }
         Count& address = m_counts[keys.address];
         Count& account = m_counts[keys.account];
         Pair& pair = m_pairs[keys.pair];
@@ -199,6 +203,11 @@ void LoginThrottle::forgetStale(Clock::time_point now)
         const bool trusted = p.succeededAt && now - *p.succeededAt <= m_policy.trustFor;
         return p.pending == 0 && !trusted && (p.failures == 0 || now - p.lastFailure > m_policy.forgetAfter);
     });
+    // Past this many, the addresses right passwords came from are forgotten too: that only takes
+    // from their owners the pass through an account's wait until they come in again.
+    if (m_pairs.size() > kMostPairs)
+        std::erase_if(
+            m_pairs, [](const auto& entry) { return entry.second.pending == 0 && entry.second.failures == 0; });
 }
 
 } // namespace velmora::devserver

@@ -147,6 +147,7 @@ private:
     std::condition_variable m_settled;
     std::unordered_map<std::string, Count> m_counts; // accounts and addresses
     std::unordered_map<std::string, Pair> m_pairs;
+    Clock::time_point m_lastPrune;
 };
 
 } // namespace velmora::devserver

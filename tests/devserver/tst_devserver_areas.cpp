@@ -87,6 +87,7 @@ private slots:
             { QStringLiteral("{facility}"),
                 first("SELECT id FROM facilities WHERE association_id = ?1 LIMIT 1", { association }) },
             { QStringLiteral("{poll}"), poll },
+            { QStringLiteral("{charge}"), first("SELECT id FROM charges WHERE property_id = ?1 LIMIT 1", { home }) },
             { QStringLiteral("{option}"), first("SELECT id FROM poll_options WHERE poll_id = ?1 LIMIT 1", { poll }) },
             { QStringLiteral("{year}"), QString::number(sharedToday().year()) },
             { QStringLiteral("{tomorrow}"), sharedToday().addDays(1).toString(QStringLiteral("dd/MM/yyyy")) },
@@ -111,6 +112,9 @@ private slots:
             << "GetAllDetailPayments" << home + Fields { { "AssociationId", "{association}" } } + year;
         QTest::newRow("Payments: partial payment") << "Payments"
                                                    << "GetPartialPayments" << home + Fields { { "Amount", "100" } };
+        QTest::newRow("Payments: a charge's history")
+            << "Payments"
+            << "GetPaymentHistory" << Fields { { "idUser", "{user}" }, { "PaymentId", "{charge}" } };
         QTest::newRow("Payments: reminders") << "Payments"
                                              << "GetReminderPayment" << home;
         QTest::newRow("Payments: saving a reminder") << "Payments"
