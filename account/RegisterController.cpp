@@ -1,6 +1,7 @@
 #include "account/RegisterController.h"
 
 #include "net/Completion.h"
+#include "text/EmailAddress.h"
 #include "time/Clock.h"
 #include "ui/SceneHost.h"
 
@@ -20,11 +21,7 @@ RegisterController::RegisterController(QObject* parent)
 
 bool RegisterController::VerifyEmailAddress(const QString& email)
 {
-    const QStringList parts = email.split(QLatin1Char('@'));
-    if (parts.size() != 2)
-        return false;
-    const QStringList domain = parts.at(1).split(QLatin1Char('.'));
-    return domain.size() >= 2 && !domain.last().isEmpty();
+    return IsEmailAddress(email);
 }
 
 QString RegisterController::FirstFailingCheck()

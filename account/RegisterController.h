@@ -18,8 +18,7 @@ public:
     DatetimeInput& dtBirthday() { return m_birthday; }
 
     Q_INVOKABLE void RegisterHandled();
-    // The e-mail rule of the account forms: one "@", and after it a domain with a "." whose
-    // last part is not empty. Nothing else is checked (the part before "@" may be empty).
+    // The e-mail rule of the account forms (IsEmailAddress).
     Q_INVOKABLE static bool VerifyEmailAddress(const QString& email);
     Q_INVOKABLE void Return() override;
 

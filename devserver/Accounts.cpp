@@ -184,6 +184,12 @@ void recordLogin(Database::Session& s, qint64 userId)
     s.prepare("UPDATE users SET last_login = ?1 WHERE id = ?2").bindAll(utcNow(), userId).run();
 }
 
+void setPasswordHash(Database::Session& s, qint64 userId, const QString& hash)
+{
+    s.prepare("UPDATE users SET password_hash = ?1 WHERE id = ?2").bindAll(hash, userId).run();
+    s.prepare("DELETE FROM web_sessions WHERE user_id = ?1").bind(1, userId).run();
+}
+
 QString clearStoredReset(Database::Session& s, qint64 userId)
 {
     s.prepare("UPDATE users SET status = 'Active' WHERE id = ?1 AND status = 'PasswordReset'").bind(1, userId).run();

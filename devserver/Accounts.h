@@ -50,6 +50,9 @@ QString storedImageProfile(Database::Session& s, qint64 userId);
 void setImageProfile(Database::Session& s, qint64 userId, const QString& storedName);
 
 void recordLogin(Database::Session& s, qint64 userId);
+// A new password (its slow hash) for the account. What was opened with the old one ends with
+// it: the sessions of the web payment page.
+void setPasswordHash(Database::Session& s, qint64 userId, const QString& hash);
 // An account that an earlier server marked "PasswordReset" on the reset request itself: its owner
 // came in with his own password, so it is "Active" again. -> the status now stored.
 QString clearStoredReset(Database::Session& s, qint64 userId);

@@ -126,10 +126,4 @@ std::optional<FormContents> parseJsonObject(const QByteArray& body)
     return form;
 }
 
-void ApiRequest::refuseWhileThrottled(const QString& kind, const QString& email) const
-{
-    if (const auto wait = m_context.throttle->waitFor(kind, email, remoteAddress))
-        throw Refusal::tooManyAttempts(*wait);
-}
-
 } // namespace velmora::devserver

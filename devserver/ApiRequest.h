@@ -72,13 +72,12 @@ public:
     template <class Check>
     auto throttled(const QString& kind, const QString& email, Check check) const
     {
-        refuseWhileThrottled(kind, email);
-        auto result = check();
-        m_context.throttle->record(kind, email, remoteAddress, bool(result));
-        return result;
+        std::chrono::milliseconds wait{0};
+        auto result = m_context.throttle->checked(kind, email, remoteAddress, std::move(check), wait);
+        if (!result)
+            throw Refusal::tooManyAttempts(wait);
+        return *result;
     }
-
-    void refuseWhileThrottled(const QString& kind, const QString& email) const;
 
     std::optional<QString> value(const QString& name) const;
     // A field that must be there (it may be empty); refuses "Falta el campo <name>" otherwise.

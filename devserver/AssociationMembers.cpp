@@ -7,6 +7,9 @@
 
 namespace velmora::devserver::AssociationMembers {
 
+// The link up opens the area ?3: it is the owner's, or the owner chose that area for it.
+#define OPENS_AREA "(up.is_owner = 1 OR EXISTS (SELECT 1 FROM json_each(up.areas) WHERE json_each.value = ?3))"
+
 QList<Home> homes(Database::Session& s, qint64 userId, qint64 associationId)
 {
     Statement st
@@ -25,6 +28,32 @@ QList<Home> requireMember(Database::Session& s, qint64 userId, qint64 associatio
     if (found.isEmpty())
         throw Refusal::error(QStringLiteral("La asociación no pertenece al usuario"));
     return found;
+}
+
+QList<Home> requireArea(
+    Database::Session& s, qint64 userId, qint64 associationId, const QString& area, const QString& refusal)
+{
+    requireMember(s, userId, associationId);
+    Statement st = s.prepare(
+        "SELECT p.id, p.financial_status FROM user_properties up JOIN properties p ON p.id = up.property_id"
+        " WHERE up.user_id = ?1 AND p.association_id = ?2 AND " OPENS_AREA " ORDER BY up.linked_at DESC, up.id DESC");
+    st.bindAll(userId, associationId, area);
+    QList<Home> found;
+    while (st.step())
+        found.append({ st.integer(0), st.text(1) });
+    if (found.isEmpty())
+        throw Refusal::error(refusal);
+    return found;
+}
+
+void requirePropertyArea(
+    Database::Session& s, qint64 userId, qint64 propertyId, const QString& area, const QString& refusal)
+{
+    Statement st
+        = s.prepare("SELECT 1 FROM user_properties up WHERE up.user_id = ?1 AND up.property_id = ?2 AND " OPENS_AREA);
+    st.bindAll(userId, propertyId, area);
+    if (!st.step())
+        throw Refusal::error(refusal);
 }
 
 bool holdsRole(Database::Session& s, qint64 userId, qint64 associationId, const QString& role)

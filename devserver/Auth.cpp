@@ -67,14 +67,14 @@ Auth::TokenCheck Auth::tokenUser(Database& db, const QByteArray& authorizationHe
     if (!credentials)
         return {};
     const auto& [email, password] = *credentials;
-    if (m_throttle) {
-        if (const auto wait = m_throttle->waitFor(LoginThrottle::kLogin, email, address))
-            return {std::nullopt, wait};
-    }
-    TokenCheck result{check(db, email, password, true), std::nullopt};
-    if (m_throttle)
-        m_throttle->record(LoginThrottle::kLogin, email, address, result.user.has_value());
-    return result;
+    const auto checkToken = [&] { return check(db, email, password, true); };
+    if (!m_throttle)
+        return {checkToken(), std::nullopt};
+    std::chrono::milliseconds wait{0};
+    auto user = m_throttle->checked(LoginThrottle::kLogin, email, address, checkToken, wait);
+    if (!user)
+        return {std::nullopt, wait};
+    return {std::move(*user), std::nullopt};
 }
 
 std::optional<Account> Auth::check(Database& db, const QString& email, const QString& password, bool remember) const

@@ -21,7 +21,7 @@ namespace velmora::devserver {
 class Auth {
 public:
     // With a throttle, every token that carries a wrong password counts as a failed login of its
-    // account and its address, and waits as one.
+    // account and its address, and is held as one.
     explicit Auth(QString prefsKey, std::shared_ptr<LoginThrottle> throttle = nullptr);
 
     // The account of these credentials when the password is right.
@@ -29,13 +29,13 @@ public:
 
     struct TokenCheck {
         std::optional<Account> user;
-        // Set when the token's account or the caller's address must still wait: nothing was checked.
+        // Set when the throttle held the attempt: nothing was checked.
         std::optional<std::chrono::milliseconds> wait;
     };
     // The account whose credentials the "Authorization: Basic <token>" header carries, when the
     // token decrypts with our key and the credentials are right. A token that decrypts is a
-    // password attempt like a login: it is refused unchecked while its account or the address it
-    // came from waits, and its outcome is recorded.
+    // password attempt like a login: the throttle decides whether it is checked or refused
+    // unchecked, and its outcome is recorded.
     TokenCheck tokenUser(Database& db, const QByteArray& authorizationHeader, const QString& address) const;
 
 private:

@@ -21,6 +21,7 @@ constexpr auto kIdleWait = std::chrono::seconds(2);  // a kept-alive connection 
 constexpr auto kWriteWait = std::chrono::seconds(5); // each write of an answer
 constexpr auto kDrainWait = std::chrono::milliseconds(100);
 constexpr size_t kRawLineKept = 64;
+constexpr size_t kLongestRequestLine = CPPHTTPLIB_REQUEST_URI_MAX_LENGTH; // the library's own limit
 
 // The start of the request being read on this thread.
 thread_local std::string t_rawLine;
@@ -73,6 +74,9 @@ public:
     {
         m_deadline = deadline;
         t_rawLine.clear();
+        m_lineBytes = 0;
+        m_lineEnded = false;
+        m_lineCut = false;
     }
 
     bool is_readable() const override { return m_begin < m_end || waitFor(m_sock, POLLIN, millisUntil(m_deadline)); }
@@ -83,9 +87,13 @@ public:
 
     ssize_t read(char* ptr, size_t size) override
     {
+        if (m_lineCut)
+            return 0;
         if (m_begin == m_end && !fill())
             return -1;
-        const size_t n = std::min(size, m_end - m_begin);
+        size_t n = std::min(size, m_end - m_begin);
+        if (!m_lineEnded)
+            n = requestLinePart(m_buffer.data() + m_begin, n);
         std::memcpy(ptr, m_buffer.data() + m_begin, n);
         m_begin += n;
         return ssize_t(n);
@@ -107,6 +115,26 @@ public:
     socket_t socket() const override { return m_sock; }
 
 private:
+    // Of these next bytes, those handed out while the request line is read. A line longer than
+    // the library takes ends the request right past the limit, whatever ends the line (a bare
+    // LF, nothing yet): the library refuses it at once instead of waiting for headers it skips,
+    // and the rest of the connection is not read.
+    size_t requestLinePart(const char* data, size_t n)
+    {
+        const auto* lf = static_cast<const char*>(std::memchr(data, '\n', n));
+        const size_t line = lf ? size_t(lf - data) : n;
+        if (m_lineBytes + line > kLongestRequestLine) {
+            const size_t handed = kLongestRequestLine + 1 - m_lineBytes;
+            m_lineBytes = kLongestRequestLine + 1;
+            m_lineCut = true;
+            t_closeAfter = true;
+            return handed;
+        }
+        m_lineBytes += line;
+        m_lineEnded = lf != nullptr;
+        return n;
+    }
+
     bool fill()
     {
         if (Clock::now() >= m_deadline || !waitFor(m_sock, POLLIN, millisUntil(m_deadline)))
@@ -129,6 +157,9 @@ private:
     std::array<char, 4096> m_buffer{};
     size_t m_begin = 0;
     size_t m_end = 0;
+    size_t m_lineBytes = 0; // of the request line, handed out
+    bool m_lineEnded = false;
+    bool m_lineCut = false;
 };
 
 // Sends what is left unsaid and lets the client's unread bytes go, so that closing does not

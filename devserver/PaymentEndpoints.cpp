@@ -249,6 +249,7 @@ ResponseAPI reminders(ApiRequest& req)
     const qint64 userId = req.integer(QStringLiteral("idUser"));
     auto s = req.db().session();
     const qint64 propertyId = requireLinkedProperty(req, s, userId, QStringLiteral("PropertyId"));
+    Payments::requirePaymentAccess(s, userId, propertyId);
     Statement st = s.prepare("SELECT id, concept, type, status, registered_at, payment_date FROM payment_reminders"
                              " WHERE user_id = ?1 AND property_id = ?2 ORDER BY payment_date, id");
     st.bindAll(userId, propertyId);
@@ -266,6 +267,7 @@ ResponseAPI saveReminder(ApiRequest& req)
     const qint64 userId = req.integer(QStringLiteral("idUser"));
     auto s = req.db().session();
     const qint64 propertyId = requireLinkedProperty(req, s, userId, QStringLiteral("PropertyId"));
+    Payments::requirePaymentAccess(s, userId, propertyId);
     const QString text = req.text(QStringLiteral("Concept")).trimmed();
     const QString type = req.text(QStringLiteral("Type")).trimmed();
     const QDate date = readDate(req, QStringLiteral("DatePayment"));

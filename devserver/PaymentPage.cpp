@@ -407,10 +407,12 @@ public:
         // A password guess like any login: the same count and waits per account and address.
         const QString email = param(req, "email").trimmed();
         const QString address = QString::fromStdString(req.remote_addr);
-        if (const auto wait = m_context.throttle->waitFor(LoginThrottle::kLogin, email, address))
-            return send(res, 429, loginPage(pay, Refusal::tooManyAttempts(*wait).message));
-        const auto account = m_auth.login(m_db, email, param(req, "password"));
-        m_context.throttle->record(LoginThrottle::kLogin, email, address, account.has_value());
+        std::chrono::milliseconds wait { 0 };
+        const auto checked = m_context.throttle->checked(LoginThrottle::kLogin, email, address,
+            [&] { return m_auth.login(m_db, email, param(req, "password")); }, wait);
+        if (!checked)
+            return send(res, 429, loginPage(pay, Refusal::tooManyAttempts(wait).message));
+        const auto& account = *checked;
         if (!account)
             return send(res, 401, loginPage(pay, QStringLiteral("Usuario o contraseña incorrectos")));
         if (account->id != pay.userId)

@@ -7,6 +7,8 @@
 #include "PasswordResets.h"
 #include "ServerContext.h"
 
+#include "text/EmailAddress.h"
+
 #include <QDate>
 #include <QRandomGenerator>
 
@@ -31,6 +33,15 @@ void requirePasswordLength(const QString& password)
 {
     if (password.size() < kMinimumPasswordLength)
         throw Refusal::warning(QStringLiteral("La contraseña debe tener al menos 6 caracteres"));
+}
+
+// The app's own e-mail rule, and a length an address can have.
+void requireEmailAddress(const QString& email)
+{
+    if (email.size() > kMaxEmailLength)
+        throw Refusal::warning(QStringLiteral("El correo no puede pasar de %1 caracteres").arg(kMaxEmailLength));
+    if (!IsEmailAddress(email))
+        throw Refusal::warning(QStringLiteral("El correo no tiene el formato correcto"));
 }
 
 bool emailInUse(Database::Session& s, const QString& email, qint64 exceptUserId = 0)
@@ -87,6 +98,7 @@ void addRegistrationEndpoints(ApiRegistry& api)
         const QString email = req.nonEmptyText(QStringLiteral("email")).trimmed();
         const QString password = req.text(QStringLiteral("password"));
         const QString birthday = storedBirthday(req.text(QStringLiteral("birthday")));
+        requireEmailAddress(email);
         requirePersonLengths(name, lastName);
         requirePasswordLength(password);
         const QString hash = PasswordHash::make(password);
@@ -128,7 +140,8 @@ void addRegistrationEndpoints(ApiRegistry& api)
         const QString hash = PasswordHash::make(password);
         auto s = req.db().session();
         Transaction tx(s);
-        s.prepare("UPDATE users SET password_hash = ?1, status = 'Active' WHERE id = ?2").bindAll(hash, userId).run();
+        Accounts::setPasswordHash(s, userId, hash);
+        s.prepare("UPDATE users SET status = 'Active' WHERE id = ?1").bind(1, userId).run();
         PasswordResets::clear(s, userId);
         tx.commit();
         return Envelope::success(QStringLiteral("Contraseña actualizada"));
@@ -152,6 +165,7 @@ void addRegistrationEndpoints(ApiRegistry& api)
             .run();
         const bool newEmail = req.user() && email.compare(req.user()->email, Qt::CaseInsensitive) != 0;
         if (newEmail) {
+            requireEmailAddress(email);
             if (emailInUse(s, email, userId))
                 throw Refusal::warning(QStringLiteral("El correo %1 ya está registrado").arg(email));
             s.prepare("INSERT INTO email_changes (user_id, email) VALUES (?1, ?2)"

@@ -10,6 +10,7 @@
 #include "ServerContext.h"
 
 #include "community/ReservationRecords.h"
+#include "records/Neighbor.h"
 #include "ServerTime.h"
 
 #include <QDateTime>
@@ -21,6 +22,13 @@ namespace {
 const QString kWallClock = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 const QString kWireDateTime = QStringLiteral("dd/MM/yyyy HH:mm:ss");
 constexpr int kSlotSeconds = 30 * 60;
+
+// The user's homes in the association that open the reservations to them; refuses when none does.
+QList<AssociationMembers::Home> requireBooker(Database::Session& s, qint64 userId, qint64 associationId)
+{
+    return AssociationMembers::requireArea(s, userId, associationId, Area::Reservations,
+        QStringLiteral("No tienes acceso a las reservaciones de esta asociación"));
+}
 
 struct Opening {
     QTime start;
@@ -206,7 +214,7 @@ void addReservationEndpoints(ApiRegistry& api)
         const qint64 userId = req.integer(QStringLiteral("idUser"));
         const qint64 associationId = req.integer(QStringLiteral("AssociationId"));
         auto s = req.db().session();
-        AssociationMembers::requireMember(s, userId, associationId);
+        requireBooker(s, userId, associationId);
         const MediaStore& media = req.context().media;
         ResponseAPI reply = Envelope::success(QStringLiteral("Reservaciones"));
         Envelope::addJson(reply, QStringLiteral("Facilities"), facilitiesOf(s, associationId, media));
@@ -221,7 +229,7 @@ void addReservationEndpoints(ApiRegistry& api)
         const QDate day = QDate::fromString(
             req.text(QStringLiteral("DateTimeReservation")).trimmed(), QStringLiteral("dd/MM/yyyy"));
         auto s = req.db().session();
-        AssociationMembers::requireMember(s, userId, facilityAssociation(s, facilityId));
+        requireBooker(s, userId, facilityAssociation(s, facilityId));
         if (!day.isValid())
             throw Refusal::warning(QStringLiteral("La fecha de la reservación no es válida"));
         ResponseAPI reply = Envelope::success(QStringLiteral("Disponibilidad"));
@@ -238,7 +246,7 @@ void addReservationEndpoints(ApiRegistry& api)
         const QDateTime finish = QDateTime::fromString(req.text(QStringLiteral("DateFinish")).trimmed(), kWireDateTime);
         const QString description = req.text(QStringLiteral("Description")).trimmed();
         auto s = req.db().session();
-        const auto homes = AssociationMembers::requireMember(s, userId, facilityAssociation(s, facilityId));
+        const auto homes = requireBooker(s, userId, facilityAssociation(s, facilityId));
         const qint64 propertyId = AssociationMembers::firstInGoodStanding(homes);
         if (propertyId == 0)
             throw Refusal::warning(
@@ -267,7 +275,7 @@ void addReservationEndpoints(ApiRegistry& api)
         const qint64 reservationId = req.integer(QStringLiteral("ReservationId"));
         const qint64 associationId = req.integer(QStringLiteral("AssociationId"));
         auto s = req.db().session();
-        AssociationMembers::requireMember(s, userId, associationId);
+        requireBooker(s, userId, associationId);
         Statement own
             = s.prepare("SELECT 1 FROM reservations r JOIN facilities f ON f.id = r.facility_id"
                         " WHERE r.id = ?1 AND r.user_id = ?2 AND f.association_id = ?3 AND r.deleted_at IS NULL");

@@ -67,7 +67,7 @@ ResponseAPI signIn(ApiRequest& req, const SocialPerson& person)
     qint64 userId = 0;
     if (const auto existing = userOfIdentity(s, person)) {
         userId = *existing;
-        s.prepare("UPDATE users SET password_hash = ?1 WHERE id = ?2").bindAll(hash, userId).run();
+        Accounts::setPasswordHash(s, userId, hash);
     } else {
         userId = createUser(s, person, hash);
     }

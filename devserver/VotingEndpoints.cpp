@@ -21,6 +21,7 @@ namespace {
 
 const QString kWallClock = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 const QString kNoPoll = QStringLiteral("La votación no existe");
+const QString kNoVoting = QStringLiteral("No tienes acceso a las votaciones de esta propiedad");
 
 double share(qint64 part, qint64 whole)
 {
@@ -112,6 +113,7 @@ void addVotingEndpoints(ApiRegistry& api)
         const qint64 associationId = req.integer(QStringLiteral("AssociationId"));
         auto s = req.db().session();
         const qint64 propertyId = requireLinkedProperty(req, s, userId, QStringLiteral("PropertyId"));
+        AssociationMembers::requirePropertyArea(s, userId, propertyId, Area::Voting, kNoVoting);
         if (AssociationMembers::associationOfProperty(s, propertyId) != associationId)
             throw Refusal::error(QStringLiteral("La propiedad no pertenece a la asociación"));
         ResponseAPI reply = Envelope::success(QStringLiteral("Votaciones"));
@@ -128,6 +130,7 @@ void addVotingEndpoints(ApiRegistry& api)
         const qint64 optionId = req.integer(QStringLiteral("OptionVoteId"));
         auto s = req.db().session();
         const qint64 propertyId = requireLinkedProperty(req, s, userId, QStringLiteral("PropertyId"));
+        AssociationMembers::requirePropertyArea(s, userId, propertyId, Area::Voting, kNoVoting);
         const qint64 associationId = AssociationMembers::associationOfProperty(s, propertyId);
         Transaction tx(s);
         const QString deadline = livePoll(s, pollId, associationId);

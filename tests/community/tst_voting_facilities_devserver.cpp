@@ -232,6 +232,10 @@ private slots:
             QStringLiteral("Warnning"), refusedVote);
         voting.reset();
 
+        // His owner opened the bookings to him too (the demo's did not): the debt alone refuses.
+        const char* openBookings = "UPDATE user_properties SET areas = ?1 WHERE is_owner = 0 AND user_id = ?2";
+        QVERIFY(test::executeSql(server->dbPath(), openBookings,
+            { QStringLiteral("[\"Payments\",\"Reservations\",\"Voting\"]"), userId() }));
         auto booking = openScreen<FacilitiesController>();
         QVERIFY(!booking->listFacilities.isEmpty());
         booking->NewReservationHandled();
@@ -245,6 +249,8 @@ private slots:
                     { "DateStart", wireTime(day, QTime(16, 0)) }, { "DateFinish", wireTime(day, QTime(17, 0)) },
                     { "Description", QStringLiteral("Reunión") } }),
             QStringLiteral("Warnning"), refusedBooking);
+        QVERIFY(test::executeSql(
+            server->dbPath(), openBookings, { QStringLiteral("[\"Payments\",\"Voting\"]"), userId() }));
     }
 
     void onlyTheSecretaryMakesAndRemovesPolls()

@@ -22,6 +22,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QHostAddress>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -206,11 +207,13 @@ HttpAnswer rawHttpGet(int port, const QByteArray& target)
                              + "\r\nConnection: close\r\n\r\n");
 }
 
-HttpAnswer rawHttp(int port, const QByteArray& request)
+HttpAnswer rawHttp(int port, const QByteArray& request, const QString& from)
 {
     HttpAnswer a;
     a.transportError = true;
     QTcpSocket socket;
+    if (!from.isEmpty() && !socket.bind(QHostAddress(from)))
+        return a;
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
     if (!socket.waitForConnected(kRequestTimeoutMs))
         return a;
@@ -359,6 +362,16 @@ std::optional<ResponseAPI> postAs(const DevServer& server, const QString& demoUs
     return postAs(server, demoUser, endpoint, form);
 }
 
+namespace {
+void bindTexts(sqlite3_stmt* st, const QStringList& parameters)
+{
+    for (int i = 0; i < parameters.size(); ++i) {
+        const QByteArray bytes = parameters.at(i).toUtf8();
+        sqlite3_bind_text(st, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+}
+} // namespace
+
 bool executeSql(const QString& dbPath, const char* sql, const QStringList& parameters)
 {
     sqlite3* db = nullptr;
@@ -367,16 +380,33 @@ bool executeSql(const QString& dbPath, const char* sql, const QStringList& param
         sqlite3_busy_timeout(db, 5000);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
-            for (int i = 0; i < parameters.size(); ++i) {
-                const QByteArray bytes = parameters.at(i).toUtf8();
-                sqlite3_bind_text(st, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-            }
+            bindTexts(st, parameters);
             done = sqlite3_step(st) == SQLITE_DONE;
         }
         sqlite3_finalize(st);
     }
     sqlite3_close(db);
     return done;
+}
+
+QStringList queryTexts(const QString& dbPath, const char* sql, const QStringList& parameters)
+{
+    QStringList out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+            bindTexts(st, parameters);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const auto* text = sqlite3_column_text(st, 0);
+                out.append(text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString());
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
 }
 
 } // namespace velmora::test

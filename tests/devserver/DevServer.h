@@ -90,8 +90,8 @@ HttpAnswer httpGet(const QUrl& url, const QList<std::pair<QByteArray, QByteArray
 // tidy up first. Only the status and the body are read.
 HttpAnswer rawHttpGet(int port, const QByteArray& target);
 // Sends these bytes as they are on a new connection and reads the answer to the connection's end
-// (the request should ask to close it).
-HttpAnswer rawHttp(int port, const QByteArray& request);
+// (the request should ask to close it); from another loopback address (127.0.0.x) when given.
+HttpAnswer rawHttp(int port, const QByteArray& request, const QString& from = {});
 
 // The client's own request path: ServerConnect::Post with whatever token is stored, waiting for
 // the completion. nullopt when no answer arrived; an envelope that did not parse gives a
@@ -131,6 +131,10 @@ QStringList personalDataIn(const ResponseAPI& answer);
 // Runs one SQL statement on a server's database file while the server runs (a test's own change
 // of the demo data), with the texts bound as ?1, ?2...; whether it ran to its end.
 bool executeSql(const QString& dbPath, const char* sql, const QStringList& parameters = {});
+
+// The first column of every row a query of a server's database file gives, as texts (a NULL as
+// an empty text), with the texts bound as ?1, ?2...
+QStringList queryTexts(const QString& dbPath, const char* sql, const QStringList& parameters = {});
 
 // Checks that an answer arrived with this envelope type and message (a test failure if not).
 void verifyEnvelope(const std::optional<ResponseAPI>& answer, const QString& type, const QString& message);

@@ -181,6 +181,32 @@ private slots:
         QCOMPARE(a.status, 200);
     }
 
+    // A request line past the library's 8 KB is refused as soon as its 8 KB are in, whatever ends
+    // it, well before the request's deadline: the worker is not held for headers never parsed.
+    void aRequestLineTooLongIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        const QByteArray line = "POST /api/Mobile/" + QByteArray(9000, 'a') + " HTTP/1.1";
+        QTest::newRow("ended by CRLF") << QByteArray(line + "\r\nConnection: close\r\n\r\n");
+        QTest::newRow("ended by a bare LF") << QByteArray(line + "\n\n");
+        QTest::newRow("not ended yet") << line;
+    }
+    void aRequestLineTooLongIsRefusedAtOnce()
+    {
+        QFETCH(QByteArray, request);
+        DevServer* server = m_shared.get();
+        QVERIFY(server);
+        QElapsedTimer clock;
+        clock.start();
+        const HttpAnswer a = rawHttp(server->port(), request);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+        QVERIFY(!a.transportError);
+        QCOMPARE(a.status, 200);
+        QVERIFY2(a.envelope(), a.body.constData());
+        QCOMPARE(a.envelope()->Type, QStringLiteral("Error"));
+        QCOMPARE(test(*server)->Message, QStringLiteral("Test ok"));
+    }
+
     // The throttle's arithmetic is tested on its own clock; here, that the login goes through it.
     void repeatedFailedLoginsWaitThenTheRightPasswordWorks()
     {
@@ -245,6 +271,51 @@ private slots:
                                     {{"Authorization", "Basic " + tokenFor(QStringLiteral("admin@velmora.test"), demoPassword(), clientKey()).toUtf8()}})
                                .envelope();
         QVERIFY(other && other->Message == QStringLiteral("SecureTest ok"));
+    }
+
+    // The throttle knows a caller by the connection's own address (here a hundred loopback
+    // addresses): guessing at the guard station's account, each address is heard once and then
+    // refused unchecked, while the station's token goes on from its address and its right
+    // password logs in from an address that was not guessing.
+    void aHundredAddressesGuessingDoNotLockTheOwnerOut()
+    {
+        const auto owned = started();
+        DevServer* server = owned.get();
+        QVERIFY(server);
+        const QString station = QStringLiteral("caseta@velmora.test");
+        const auto post = [&](const QByteArray& endpoint, const QByteArray& form, const QString& from,
+                              const QString& tokenPassword = {}) {
+            const QByteArray token = tokenPassword.isEmpty()
+                                         ? QByteArray()
+                                         : "Authorization: Basic " + tokenFor(station, tokenPassword, clientKey()).toUtf8() + "\r\n";
+            const auto a = rawHttp(server->port(),
+                                   "POST /api/Mobile/" + endpoint + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + token
+                                       + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                                       + QByteArray::number(form.size()) + "\r\nConnection: close\r\n\r\n" + form,
+                                   from)
+                               .envelope();
+            return a ? a->Message : QStringLiteral("<no answer>");
+        };
+        const auto login = [&](const QString& password, const QString& from) {
+            return post("LoginUser", "user=caseta%40velmora.test&password=" + QUrl::toPercentEncoding(password), from);
+        };
+        const QString stationAddress = QStringLiteral("127.0.0.1");
+        QCOMPARE(post("SecureTest", kTestForm, stationAddress, demoPassword()), QStringLiteral("SecureTest ok"));
+
+        const QString wrong = QStringLiteral("Usuario o contraseña incorrectos");
+        for (int round = 0; round < 2; ++round) {
+            for (int a = 0; a < 100; ++a) {
+                const QString from = QStringLiteral("127.0.1.%1").arg(a + 1);
+                const QString answer = login(QStringLiteral("adivina-%1-%2").arg(round).arg(a), from);
+                if (round == 0)
+                    QCOMPARE(answer, wrong);
+                else
+                    QVERIFY2(answer.startsWith(QStringLiteral("Demasiados intentos fallidos")), qPrintable(answer));
+            }
+            QCOMPARE(post("SecureTest", kTestForm, stationAddress, demoPassword()), QStringLiteral("SecureTest ok"));
+        }
+        QCOMPARE(login(demoPassword(), QStringLiteral("127.0.2.1")), QStringLiteral("Bienvenido"));
+        QVERIFY(login(demoPassword(), QStringLiteral("127.0.1.1")).startsWith(QStringLiteral("Demasiados intentos fallidos")));
     }
 
     // Started under a umask that would let everyone read, and over files an older run left open.

@@ -207,6 +207,44 @@ private slots:
         QVERIFY(right.cookie.isEmpty());
     }
 
+    // The page's session lasts as long as the password it was opened with: changed in the app,
+    // the page is signed out, and the old cookie stays dead when the password comes back.
+    void aChangedPasswordEndsThePagesSession()
+    {
+        const QString home = QStringLiteral("Casa Jacaranda");
+        const auto dues = chargeAt(kTenant, home, kDues, monthAt(0));
+        QVERIFY(dues);
+        const QUrl page = pageUrl(id(kTenant), homeId(kTenant, home), payData({ shortOf(*dues, 100) }));
+        const QByteArray cookie = pageLogin(page, kTenant);
+        QVERIFY(!cookie.isEmpty());
+        QCOMPARE(tableRows(browse(page, cookie).body).size(), 1);
+        const QString olivo = QStringLiteral("Casa Olivo"); // another user's session stays
+        const auto othersDues = chargeAt(kResident, olivo, kDues, monthAt(0));
+        QVERIFY(othersDues);
+        const QUrl othersPage = pageUrl(id(kResident), homeId(kResident, olivo), payData({ shortOf(*othersDues, 100) }));
+        const QByteArray other = pageLogin(othersPage, kResident);
+        QVERIFY(!other.isEmpty());
+
+        const auto changeTo = [&](const QString& from, const QString& to) {
+            freshClient(*m_server, tokenFor(kTenant, from, clientKey()));
+            Form form;
+            form.AddField(QStringLiteral("password"), to);
+            form.AddField(QStringLiteral("idUser"), id(kTenant));
+            verifyEnvelope(clientPost(QStringLiteral("ChangePassword"), form), QStringLiteral("Success"),
+                QStringLiteral("Contraseña actualizada"));
+        };
+        const QString changed = QStringLiteral("cambiada-9");
+        changeTo(demoPassword(), changed);
+        const Page signedOut = browse(page, cookie);
+        QCOMPARE(signedOut.status, 200);
+        QVERIFY(signedOut.body.contains(QStringLiteral("Iniciar sesión")));
+        QVERIFY(tableRows(signedOut.body).isEmpty());
+        changeTo(changed, demoPassword());
+        QVERIFY(tableRows(browse(page, cookie).body).isEmpty());
+        QCOMPARE(tableRows(browse(othersPage, other).body).size(), 1);
+        QCOMPARE(tableRows(browse(page, pageLogin(page, kTenant)).body).size(), 1);
+    }
+
     // The page's total takes the concept's discounts, as the app's checkout does.
     void pageAppliesTheDiscount_data()
     {

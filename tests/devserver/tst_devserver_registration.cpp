@@ -155,6 +155,17 @@ private slots:
                                          << "12345"
                                          << "01/02/1990"
                                          << "La contraseña debe tener al menos 6 caracteres";
+        // The app's own e-mail rule and a length an address can have.
+        const QString wrongForm = QStringLiteral("El correo no tiene el formato correcto");
+        const QString tooLong = QStringLiteral("El correo no puede pasar de 254 caracteres");
+        QTest::newRow("a number for an e-mail") << "1.5" << "secreto9" << "01/02/1990" << wrongForm;
+        QTest::newRow("an @ alone") << "@" << "secreto9" << "01/02/1990" << wrongForm;
+        QTest::newRow("two @") << "ana@casa@velmora.test" << "secreto9" << "01/02/1990" << wrongForm;
+        QTest::newRow("a domain without a dot") << "ana@velmora" << "secreto9" << "01/02/1990" << wrongForm;
+        QTest::newRow("a domain ending in a dot") << "ana@velmora." << "secreto9" << "01/02/1990" << wrongForm;
+        QTest::newRow("5,000 brackets") << QString(5000, QLatin1Char('[')) << "secreto9" << "01/02/1990" << tooLong;
+        QTest::newRow("255 characters") << QString(255 - 13, QLatin1Char('a')) + "@velmora.test" << "secreto9"
+                                        << "01/02/1990" << tooLong;
         QTest::newRow("no such day") << "dia@velmora.test"
                                      << "secreto9"
                                      << "31/02/1990"
@@ -169,6 +180,13 @@ private slots:
         verifyEnvelope(
             postAs(*server, QString(), QStringLiteral("RegisterUser"), registration(email, password, birthday)),
             kWarning, message);
+    }
+
+    void theLongestAddressIsTaken()
+    {
+        const QString longest = QString(254 - 13, QLatin1Char('b')) + QStringLiteral("@velmora.test");
+        registerAccount(longest, QStringLiteral("secreto9"));
+        verifyEnvelope(login(longest, QStringLiteral("secreto9")), kSuccess, QStringLiteral("Bienvenido"));
     }
 
     void aForgottenPasswordIsResetAndTheForcedChangeCompletes()
@@ -383,6 +401,10 @@ private slots:
             QStringLiteral("pilar@velmora.test"));
         verifyEnvelope(save(QStringLiteral("admin@velmora.test")), kWarning,
             QStringLiteral("El correo admin@velmora.test ya está registrado"));
+        // A new e-mail follows the rule of a registration; nothing of the refused save is kept.
+        verifyEnvelope(save(QStringLiteral("1.5")), kWarning, QStringLiteral("El correo no tiene el formato correcto"));
+        QCOMPARE(firstText(server->dbPath(), "SELECT email FROM email_changes WHERE user_id = ?1", id),
+            QStringLiteral("pilar@velmora.test"));
     }
 };
 
