@@ -73,6 +73,15 @@ ApplicationWindow {
     Connections {
         target: push
         ignoreUnknownSignals: true
-        function onArrived(notification) { window.notification = notification }
+        function onArrived(notification) { if (!alertWatch.claims(notification)) window.notification = notification }
+    }
+
+    // The guard station's alerts, over every screen and above the ordinary banner; built when
+    // the first one comes.
+    LazyItem {
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        z: 210
+        wanted: alertWatch.bannerShown
+        view: "qrc:/Velmora/AlertBanner.qml"
     }
 }
