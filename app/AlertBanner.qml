@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Velmora
 
-// The guard station's alert banner, over every screen: red, it stays until the guard taps it
+// The guard station's alert banner, above every screen (which moves down under it): red, it stays until the guard taps it
 // (which opens the alert) or the alert is attended. "Silenciar" quiets this alert only.
 Item {
     id: root
@@ -11,7 +11,7 @@ Item {
     readonly property var watch: alertWatch
     width: parent ? parent.width : 360
     visible: watch.bannerShown
-    height: visible ? banner.height + 16 : 0
+    implicitHeight: visible ? banner.height + 16 : 0
 
     Rectangle {
         id: banner

@@ -16,6 +16,7 @@ ApplicationWindow {
     Loader {
         id: screen
         anchors.fill: parent
+        anchors.topMargin: alertBanner.height // the guard's alert banner never hides the screen's bar
         focus: true
     }
 
@@ -79,7 +80,9 @@ ApplicationWindow {
     // The guard station's alerts, over every screen and above the ordinary banner; built when
     // the first one comes.
     LazyItem {
+        id: alertBanner
         anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: item ? item.implicitHeight : 0
         z: 210
         wanted: alertWatch.bannerShown
         view: "qrc:/Velmora/AlertBanner.qml"
