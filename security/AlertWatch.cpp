@@ -48,8 +48,12 @@ void AlertWatch::Watch()
         Stop();
         return;
     }
-    if (m_watching)
+    const AppDataConfig* config = AppDataConfig::Instance();
+    const std::pair<int, int> watcher { config->UserId(), config->CurrentProperty->Association().Id };
+    if (m_watching && watcher == m_watcher)
         return;
+    Stop(); // another guard or association: what was known is not theirs
+    m_watcher = watcher;
     m_watching = true;
     Poll();
 }

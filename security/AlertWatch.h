@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QString>
 
-#include <set>
+#include <utility>
 
 namespace velmora {
 
@@ -85,6 +85,7 @@ private:
 
     QList<Watched> m_alerts; // in the order they became known
     bool m_watching = false;
+    std::pair<int, int> m_watcher; // the guard's user and association
     bool m_sounding = false;
     bool m_pollScheduled = false;
     quint64 m_generation = 0; // moves on at every Stop: answers asked for before are dropped

@@ -36,6 +36,8 @@ class TestAlertWatch : public AlertScreenFixture {
     void serveActiveAlerts()
     {
         server->replyBy("GetActiveAlert", [this](const CapturedRequest& request) {
+            if (request.field(QStringLiteral("AssociationId")) != QString::number(kAssociation))
+                return alertsAnswer({});
             return alertsAnswer(request.field(QStringLiteral("Type")) == AlertType::Sos ? m_sos : m_watch);
         });
         server->replyTo("GetDashboardPropertyNeighbor", 200, success());
@@ -203,6 +205,27 @@ private slots:
         QCOMPARE(count("GetActiveAlert"), 0);
         QCOMPARE(alarm->starts, 0);
         QVERIFY(!watch().bannerShown());
+    }
+
+    void theStationOfAnotherAssociationStartsAfresh()
+    {
+        guardOnTheDashboard();
+        m_sos.append(anAlert(40, kNeighbour, AlertType::Sos, QStringLiteral("Robo")));
+        nextPoll();
+        QVERIFY(alarm->playing);
+
+        // The guard selects the gate of another association: its dashboard opens.
+        AssociationNeighbor other;
+        other.Id = kAssociation + 1;
+        AppDataConfig::Instance()->CurrentProperty->Assocation = other;
+        const int before = count("GetActiveAlert");
+        watch().Watch();
+        QVERIFY(!alarm->playing);
+        QVERIFY(!watch().bannerShown());
+        WAIT_COMPARE(count("GetActiveAlert"), before + 2);
+        QCOMPARE(server->requests().last().field(QStringLiteral("AssociationId")), QString::number(other.Id));
+        waitUntil([] { return false; }, 50);
+        QVERIFY(!alarm->playing);
     }
 
     void aLogoutSilencesTheStation()
