@@ -15,17 +15,6 @@ namespace velmora {
 
 namespace {
 
-// The tour shows the alarm's banner; it does not sound it.
-class QuietAlarm : public AlarmPlayer {
-public:
-    void start() override { m_on = true; }
-    void stop() override { m_on = false; }
-    bool isPlaying() const override { return m_on; }
-
-private:
-    bool m_on = false;
-};
-
 void keepDemoPushes()
 {
     PushNotificationsHandler* push = PushNotificationsHandler::Instance();
@@ -71,7 +60,7 @@ bool visitNotificationViews(Navigator& navigator, const std::function<bool(const
     auto& property = AppDataConfig::Instance()->CurrentProperty;
     const QStringList roles = property ? property->RolesUser : QStringList();
     if (going && property) {
-        static QuietAlarm alarm;
+        static SilentAlarm alarm; // the banner shows; nothing sounds
         AlarmPlayer::install(&alarm);
         property->RolesUser = { Role::Guard };
         navigator.OpenNow(QStringLiteral("Dashboard"));

@@ -40,21 +40,7 @@ class TestAlertWatchDevServer : public QObject {
     std::unique_ptr<DevServer> m_server;
     QString m_previousConfigDir;
 
-    bool logIn(const QString& user)
-    {
-        freshClient(*m_server, tokenFor(user, demoPassword(), clientKey()));
-        Form f;
-        f.AddField(QStringLiteral("user"), user);
-        f.AddField(QStringLiteral("password"), demoPassword());
-        const auto answer = clientPost(QStringLiteral("LoginUser"), f);
-        const auto profile = answer ? answer->Decode<ProfileUserNeighbor>(QStringLiteral("Profile")) : std::nullopt;
-        const auto home = answer ? answer->Decode<NeighborProperty>(QStringLiteral("LastProperty")) : std::nullopt;
-        if (!profile || !home)
-            return false;
-        AppDataConfig::Instance()->CurrentProfileUser = *profile;
-        AppDataConfig::Instance()->CurrentProperty = *home;
-        return true;
-    }
+    bool logIn(const QString& user) { return logInDemoUser(*m_server, user); }
 
     // The SOS form of the resident's phone, "Robo" at the Alberca, as its client would post it.
     QByteArray residentsSos()
