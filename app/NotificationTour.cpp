@@ -21,11 +21,12 @@ void keepDemoPushes()
     const PushNotification paid { QStringLiteral("Pago validado"), QStringLiteral("Tu pago de diciembre fue validado"),
         { { QStringLiteral("TypeNotification"), QStringLiteral("payment") } } };
     push->HandleNotificationReceived(paid);
-    push->HandleNotificationReceived({ QStringLiteral("Nuevo aviso"),
-        QStringLiteral("Corte de agua el jueves de 9:00 a 13:00 en la sección norte"),
-        { { QStringLiteral("LoadScene"), QStringLiteral("News") } } });
-    push->HandleNotificationReceived({ QStringLiteral("Código utilizado"), QStringLiteral("Tu visita Laura entró por la caseta"),
-        { { QStringLiteral("LoadScene"), QStringLiteral("AccessControl") } } });
+    push->HandleNotificationReceived(
+        { QStringLiteral("Nuevo aviso"), QStringLiteral("Corte de agua el jueves de 9:00 a 13:00 en la sección norte"),
+            { { QStringLiteral("LoadScene"), QStringLiteral("News") } } });
+    push->HandleNotificationReceived(
+        { QStringLiteral("Código utilizado"), QStringLiteral("Tu visita Laura entró por la caseta"),
+            { { QStringLiteral("LoadScene"), QStringLiteral("AccessControl") } } });
     NotificationCentre::Instance()->Opened(paid);
 }
 

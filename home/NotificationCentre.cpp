@@ -46,7 +46,8 @@ bool samePush(const PushNotification& a, const PushNotification& b)
 
 } // namespace
 
-NotificationStore::NotificationStore(QString path) : m_path(std::move(path))
+NotificationStore::NotificationStore(QString path)
+    : m_path(std::move(path))
 {
     Load();
 }

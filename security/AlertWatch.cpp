@@ -99,8 +99,8 @@ void AlertWatch::AskFor(const QString& type)
     form.AddField(QStringLiteral("AssociationId"), config->CurrentProperty->Association().Id);
     form.AddField(QStringLiteral("Type"), type);
     const quint64 generation = m_generation;
-    ServerConnect::Instance()->Post(QStringLiteral("GetActiveAlert"), form, this,
-        [this, type, generation](const RequestResult& result) {
+    ServerConnect::Instance()->Post(
+        QStringLiteral("GetActiveAlert"), form, this, [this, type, generation](const RequestResult& result) {
             if (generation == m_generation)
                 Answered(type, result);
         });
@@ -223,7 +223,8 @@ void AlertWatch::UpdateSound()
 
 AlertWatch::Watched* AlertWatch::find(int alertId)
 {
-    const auto at = std::find_if(m_alerts.begin(), m_alerts.end(), [alertId](const Watched& w) { return w.alert.Id == alertId; });
+    const auto at
+        = std::find_if(m_alerts.begin(), m_alerts.end(), [alertId](const Watched& w) { return w.alert.Id == alertId; });
     return at == m_alerts.end() ? nullptr : &*at;
 }
 

@@ -80,8 +80,10 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("an SOS found by polling") << AlertType::Sos << false << "S.O.S";
         QTest::newRow("an SOS announced by push") << AlertType::Sos << true << "S.O.S";
-        QTest::newRow("a neighbour-watch alert found by polling") << AlertType::NeighbourWatch << false << "Vecino vigilante";
-        QTest::newRow("a neighbour-watch alert announced by push") << AlertType::NeighbourWatch << true << "Vecino vigilante";
+        QTest::newRow("a neighbour-watch alert found by polling")
+            << AlertType::NeighbourWatch << false << "Vecino vigilante";
+        QTest::newRow("a neighbour-watch alert announced by push")
+            << AlertType::NeighbourWatch << true << "Vecino vigilante";
     }
     void anAlertSoundsOnTheDashboard()
     {
@@ -95,7 +97,8 @@ private slots:
 
         (kind == AlertType::Sos ? m_sos : m_watch).append(anAlert(40, kNeighbour, kind, QStringLiteral("Robo")));
         if (byPush) {
-            const PushNotification push = alertPush(kind == AlertType::Sos ? QStringLiteral("sos") : QStringLiteral("Vigilant"));
+            const PushNotification push
+                = alertPush(kind == AlertType::Sos ? QStringLiteral("sos") : QStringLiteral("Vigilant"));
             QVERIFY(watch().claims({ { QStringLiteral("additionalData"), push.additionalData } }));
             PushNotificationsHandler::Instance()->HandleNotificationReceived(push);
             WAIT_VERIFY(alarm->playing); // no waiting for the next round

@@ -98,8 +98,10 @@ private slots:
         phone.SetTokenSource([] { return SecureToken::getToken(); });
         QString error;
         QVERIFY(phone.Initialise(
-            {}, {}, [](const PushNotification& n) { PushNotificationsHandler::Instance()->HandleNotificationReceived(n); },
-            [](const PushNotification& n) { PushNotificationsHandler::Instance()->HandleNotificationOpened(n); }, &error));
+            {}, {},
+            [](const PushNotification& n) { PushNotificationsHandler::Instance()->HandleNotificationReceived(n); },
+            [](const PushNotification& n) { PushNotificationsHandler::Instance()->HandleNotificationOpened(n); },
+            &error));
         RecordingSceneHost host(QStringLiteral("Dashboard"));
         AlarmPlayerDouble alarm;
         AlertWatch& watch = *AlertWatch::Instance();

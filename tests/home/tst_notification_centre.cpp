@@ -73,7 +73,8 @@ private slots:
         QVERIFY(!newest.read);
         const KeptNotification& oldest = again.entries().at(1);
         QCOMPARE(oldest.push.body, QStringLiteral("Texto 1"));
-        QCOMPARE(oldest.push.additionalData.value(QStringLiteral("TypeNotification")).toString(), QStringLiteral("sos"));
+        QCOMPARE(
+            oldest.push.additionalData.value(QStringLiteral("TypeNotification")).toString(), QStringLiteral("sos"));
         QVERIFY(oldest.read);
         QCOMPARE(again.unread(), 1);
     }
@@ -90,7 +91,8 @@ private slots:
         const NotificationStore again(file());
         QCOMPARE(again.entries().size(), NotificationStore::kKept);
         QCOMPARE(again.entries().first().push.title, QStringLiteral("Aviso %1").arg(received));
-        QCOMPARE(again.entries().last().push.title, QStringLiteral("Aviso %1").arg(received - NotificationStore::kKept + 1));
+        QCOMPARE(
+            again.entries().last().push.title, QStringLiteral("Aviso %1").arg(received - NotificationStore::kKept + 1));
     }
 
     void aDamagedFileStartsAnEmptyList_data()
@@ -119,7 +121,8 @@ private slots:
         QCOMPARE(centre().unread(), 1);
         const QVariantMap shown = centre().entries().first().toMap();
         QCOMPARE(shown.value(QStringLiteral("title")).toString(), QStringLiteral("Aviso 1"));
-        QCOMPARE(shown.value(QStringLiteral("time")).toString(), kStart.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+        QCOMPARE(shown.value(QStringLiteral("time")).toString(),
+            kStart.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
         QCOMPARE(shown.value(QStringLiteral("read")).toBool(), false);
         QVERIFY(QFile::exists(NotificationCentre::FileFor(5)));
 
@@ -129,7 +132,8 @@ private slots:
         PushNotificationsHandler::Instance()->HandleNotificationReceived(aPush(2));
         logInAs(5, 21, {});
         QCOMPARE(centre().entries().size(), 1);
-        QCOMPARE(centre().entries().first().toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Aviso 1"));
+        QCOMPARE(
+            centre().entries().first().toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Aviso 1"));
 
         // Nobody logged in: nothing is kept.
         AppDataConfig::Instance()->CurrentProfileUser.reset();
@@ -142,11 +146,16 @@ private slots:
         QTest::addColumn<QVariantMap>("data");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("section");
-        QTest::newRow("an SOS") << QVariantMap { { "TypeNotification", "sos" } } << "sos" << "";
-        QTest::newRow("a neighbour-watch alert") << QVariantMap { { "TypeNotification", "Vigilant" } } << "Vigilant" << "";
-        QTest::newRow("a payment") << QVariantMap { { "TypeNotification", "payment" } } << "Payments" << "";
-        QTest::newRow("the access codes") << QVariantMap { { "LoadScene", "AccessControl" } } << "AccessControl" << "ViewCodes";
-        QTest::newRow("a notice that names no screen") << QVariantMap {} << "" << "";
+        QTest::newRow("an SOS") << QVariantMap { { "TypeNotification", "sos" } } << "sos"
+                                << "";
+        QTest::newRow("a neighbour-watch alert") << QVariantMap { { "TypeNotification", "Vigilant" } } << "Vigilant"
+                                                 << "";
+        QTest::newRow("a payment") << QVariantMap { { "TypeNotification", "payment" } } << "Payments"
+                                   << "";
+        QTest::newRow("the access codes") << QVariantMap { { "LoadScene", "AccessControl" } } << "AccessControl"
+                                          << "ViewCodes";
+        QTest::newRow("a notice that names no screen") << QVariantMap {} << ""
+                                                       << "";
     }
     void tappingOneOpensItsScreen()
     {
