@@ -194,6 +194,19 @@ private slots:
         QVERIFY(alarm->playing);
     }
 
+    void anAlertMutedByItsBannerStaysQuietOnItsScreen()
+    {
+        guardOnTheDashboard();
+        m_sos.append(anAlert(40, kNeighbour, AlertType::Sos, QStringLiteral("Robo")));
+        nextPoll();
+        watch().MuteBanner();
+        watch().OpenBanner();
+        auto screen = open<sosController>(m_sos);
+        QVERIFY(screen->ui(QStringLiteral("pnlAlarm")).shown()); // still shown as active
+        QVERIFY(!alarm->playing);
+        QVERIFY(!screen->ui(QStringLiteral("tglSound")).checked());
+    }
+
     void aResidentsAlertPushStaysQuiet()
     {
         logIn(false);
