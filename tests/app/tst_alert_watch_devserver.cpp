@@ -10,6 +10,8 @@
 #include "TestEnvironment.h"
 
 #include "account/PushNotificationsHandler.h"
+#include "home/DashboardController.h"
+#include "home/DashboardNotification.h"
 #include "home/NotificationCentre.h"
 #include "net/Form.h"
 #include "platform/LoopbackPushService.h"
@@ -105,7 +107,13 @@ private slots:
         RecordingSceneHost host(QStringLiteral("Dashboard"));
         AlarmPlayerDouble alarm;
         AlertWatch& watch = *AlertWatch::Instance();
-        watch.Watch();
+        DashboardController dashboard;
+        host.controller = &dashboard;
+        dashboard.Start(); // the guard's panel, its badges, and the watch
+        QVERIFY(watch.watching());
+        Widget& sosBadge = dashboard.ui(QStringLiteral("Dashboard_sos"));
+        WAIT_VERIFY(DashboardNotification::Instance()->DashboardInfo.has_value());
+        const int sosBefore = sosBadge.text().toInt();
         // The demo's neighbour-watch alert sounds first; the guard mutes it.
         WAIT_VERIFY(!watch.alerts().isEmpty());
         QVERIFY(alarm.playing);
@@ -126,6 +134,8 @@ private slots:
         QCOMPARE(watch.bannerTitle(), QStringLiteral("S.O.S"));
         QCOMPARE(watch.bannerText(), QStringLiteral("Robo en Alberca"));
         QCOMPARE(host.opened, QStringList());
+        WAIT_COMPARE(sosBadge.text().toInt(), sosBefore + 1); // the dashboard's badge at once
+        QVERIFY(sosBadge.shown());
         QCOMPARE(NotificationCentre::Instance()->unread(), 1);
         QCOMPARE(NotificationCentre::Instance()->entries().first().toMap().value(QStringLiteral("title")).toString(),
             QStringLiteral("S.O.S"));
@@ -144,6 +154,7 @@ private slots:
         WAIT_VERIFY(watch.bannerTitle() != QLatin1String("S.O.S"));
         QVERIFY(!alarm.playing); // what is left is the muted alert of the demo
         watch.Stop();
+        host.controller = nullptr;
     }
 };
 
