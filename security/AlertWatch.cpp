@@ -126,6 +126,10 @@ void AlertWatch::Observe(const QString& type, const QList<VigilantAlert>& active
     if (!m_watching)
         return;
     bool news = false;
+    // What the guard did with the pending alert of the push holds for the alerts it stood for.
+    const Watched* pending = find(isSos(type) ? kPendingSos : kPendingNeighbourWatch);
+    const bool pendingMuted = pending && pending->muted;
+    const bool pendingOpened = pending && pending->opened;
     const auto gone = [&](const Watched& w) {
         return w.kind == type
             && std::none_of(active.cbegin(), active.cend(), [&](const VigilantAlert& a) { return a.Id == w.alert.Id; });
@@ -138,7 +142,7 @@ void AlertWatch::Observe(const QString& type, const QList<VigilantAlert>& active
             known->opened = known->opened || onScreen;
             continue;
         }
-        m_alerts.append({ type, alert, false, onScreen });
+        m_alerts.append({ type, alert, pendingMuted, onScreen || pendingOpened });
         news = true;
     }
     if (news || attended) {
@@ -149,10 +153,29 @@ void AlertWatch::Observe(const QString& type, const QList<VigilantAlert>& active
     emit changed();
 }
 
+// The push sounds at once, before the list is in: its alert stands in as a pending one (its
+// banner the push's text) until an answer of that kind names the alerts themselves. Should
+// the list not come, the alarm still sounds for what the push announced.
 void AlertWatch::PushReceived(const PushNotification& notification)
 {
-    if (m_watching && announcesAlert(notification.additionalData))
-        Poll();
+    if (!m_watching || !announcesAlert(notification.additionalData))
+        return;
+    const bool sos
+        = notification.additionalData.value(QStringLiteral("TypeNotification")).toString() == QLatin1String("sos");
+    const QString kind = sos ? AlertType::Sos : AlertType::NeighbourWatch;
+    const int pendingId = sos ? kPendingSos : kPendingNeighbourWatch;
+    if (Watched* pending = find(pendingId)) {
+        pending->muted = false;
+        pending->opened = false;
+    } else {
+        VigilantAlert announced;
+        announced.Id = pendingId;
+        announced.Emergency = notification.body;
+        m_alerts.append({ kind, announced, false, false });
+    }
+    UpdateSound();
+    emit changed();
+    Poll();
 }
 
 bool AlertWatch::claims(const QVariantMap& notification) const

@@ -31,6 +31,9 @@ class AlertWatch : public QObject, public Singleton<AlertWatch> {
 
 public:
     static constexpr int kPollMs = 20000;
+    // The alert a push announced, until the list of its kind is in.
+    static constexpr int kPendingSos = -1;
+    static constexpr int kPendingNeighbourWatch = -2;
 
     // An active alert the guard station knows of.
     struct Watched {

@@ -114,6 +114,31 @@ private slots:
         WAIT_COMPARE(count("GetDashboardPropertyNeighbor"), countersAsked + 1);
     }
 
+    void aPushSoundsEvenWhenTheListCannotBeFetched()
+    {
+        guardOnTheDashboard();
+        server->replyTo("GetActiveAlert", 503, QByteArray());
+        const int before = count("GetActiveAlert");
+        PushNotificationsHandler::Instance()->HandleNotificationReceived(alertPush(QStringLiteral("sos")));
+        QVERIFY(alarm->playing); // at once, before any answer
+        WAIT_COMPARE(count("GetActiveAlert"), before + 2);
+        waitUntil([] { return false; }, 50);
+        QVERIFY(alarm->playing);
+        QCOMPARE(watch().bannerTitle(), QStringLiteral("S.O.S"));
+        QCOMPARE(watch().bannerText(), QStringLiteral("Robo en Casa club"));
+
+        // Muted before the list came: the alert it stood for stays muted once it is known.
+        watch().MuteBanner();
+        QVERIFY(!alarm->playing);
+        m_sos.append(anAlert(40, kNeighbour, AlertType::Sos, QStringLiteral("Robo")));
+        serveActiveAlerts();
+        nextPoll();
+        QVERIFY(!alarm->playing);
+        QVERIFY(watch().IsMuted(40));
+        QCOMPARE(watch().alerts().size(), 1);
+        QVERIFY(watch().bannerShown());
+    }
+
     void mutingOneAlertLeavesTheNextSounding()
     {
         guardOnTheDashboard();

@@ -141,8 +141,12 @@ private slots:
             QStringLiteral("S.O.S"));
 
         // The guard attends it: the next round finds it gone.
-        const auto sosAlert = std::find_if(watch.alerts().cbegin(), watch.alerts().cend(),
-            [](const AlertWatch::Watched& w) { return w.kind == QLatin1String("sos"); });
+        const auto raisedSos = [&] {
+            return std::find_if(watch.alerts().cbegin(), watch.alerts().cend(),
+                [](const AlertWatch::Watched& w) { return w.kind == QLatin1String("sos") && w.alert.Id > 0; });
+        };
+        WAIT_VERIFY(raisedSos() != watch.alerts().cend()); // the list is in, not only the push
+        const auto sosAlert = raisedSos();
         QVERIFY(sosAlert != watch.alerts().cend());
         Form report;
         report.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->UserId());
