@@ -1,6 +1,8 @@
 #include "account/PushNotificationsHandler.h"
 
+#include "home/NotificationCentre.h"
 #include "net/Completion.h"
+#include "security/AlertWatch.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 #include "state/Logging.h"
@@ -74,11 +76,20 @@ void PushNotificationsHandler::UpdatePushNotificationProfileUser(const QString& 
     });
 }
 
-void PushNotificationsHandler::HandleNotificationReceived(const PushNotification&) {}
+// Kept for the notification centre, and heard by the guard station's alarm.
+void PushNotificationsHandler::HandleNotificationReceived(const PushNotification& notification)
+{
+    if (NotificationCentre* centre = NotificationCentre::Instance())
+        centre->Keep(notification);
+    if (AlertWatch* watch = AlertWatch::Instance())
+        watch->PushReceived(notification);
+}
 
 void PushNotificationsHandler::HandleNotificationOpened(const PushNotification& result)
 {
     const QVariantMap& data = result.additionalData;
+    if (NotificationCentre* centre = NotificationCentre::Instance())
+        centre->Opened(result);
     if (data.isEmpty())
         return;
     AppDataConfig* config = AppDataConfig::Instance();

@@ -14,17 +14,6 @@ namespace velmora {
 
 namespace {
 
-// The tour shows the alarm; it does not sound it.
-class SilentAlarm : public AlarmPlayer {
-public:
-    void start() override { m_on = true; }
-    void stop() override { m_on = false; }
-    bool isPlaying() const override { return m_on; }
-
-private:
-    bool m_on = false;
-};
-
 QImage demoPhoto(QColor top, QColor bottom)
 {
     QImage photo(160, 120, QImage::Format_RGB32);
@@ -214,7 +203,7 @@ const View kViews[] = {
 
 bool visitAlertScreens(Navigator& navigator, const std::function<bool(const QString& name)>& visit)
 {
-    static SilentAlarm alarm;
+    static SilentAlarm alarm; // the tour shows the alarm; it does not sound it
     AlarmPlayer::install(&alarm);
     const auto& property = AppDataConfig::Instance()->CurrentProperty;
     const QStringList roles = property ? QStringList(property->RolesUser) : QStringList();

@@ -17,6 +17,7 @@ ApplicationWindow {
     Loader {
         id: screen
         anchors.fill: parent
+        anchors.topMargin: alertBanner.height // the guard's alert banner never hides the screen's bar
         focus: true
     }
 
@@ -74,6 +75,17 @@ ApplicationWindow {
     Connections {
         target: push
         ignoreUnknownSignals: true
-        function onArrived(notification) { window.notification = notification }
+        function onArrived(notification) { if (!alertWatch.claims(notification)) window.notification = notification }
+    }
+
+    // The guard station's alerts, over every screen and above the ordinary banner; built when
+    // the first one comes.
+    LazyItem {
+        id: alertBanner
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: item ? item.implicitHeight : 0
+        z: 210
+        wanted: alertWatch.bannerShown
+        view: "qrc:/Velmora/AlertBanner.qml"
     }
 }

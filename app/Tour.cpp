@@ -11,6 +11,7 @@
 #include "money/FinancesController.h"
 #include "money/PaymentsController.h"
 #include "app/AlertTour.h"
+#include "app/NotificationTour.h"
 #include "app/AccessibilityAudit.h"
 #include "app/SelfTestChecks.h"
 #include "app/TextAudit.h"
@@ -499,6 +500,18 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         auditView(name);
         return true;
     });
+    visitNotificationViews(navigator, [&](const QString& name) {
+        const int before = g_qmlWarnings;
+        settle(50);
+        report(g_qmlWarnings == before, name, warningsSince(before));
+        // The centre is a card over the dashboard, as its other cards are: its texts are
+        // checked; the banner lies above the screen, which is checked whole.
+        if (name.contains(QLatin1String("Banner")))
+            auditView(name);
+        else
+            auditTexts(name);
+        return true;
+    });
     report(showingText > 0, QStringLiteral("markup shown"),
            QStringLiteral("as typed on %1 views; views with texts, none of them drawn: %2")
                .arg(showingText)
@@ -595,6 +608,8 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
             return 1;
     }
     if (!visitAlertScreens(navigator, shoot))
+        return 1;
+    if (!visitNotificationViews(navigator, shoot))
         return 1;
     showOffline = true;
     navigator.OpenNow(QStringLiteral("Documents"));

@@ -5,6 +5,8 @@
 #include "app/Screens.h"
 #include "app/Tour.h"
 #include "app/FirstFrame.h"
+#include "home/NotificationCentre.h"
+#include "security/AlertWatch.h"
 #include "crypto/PreferenceCipher.h"
 #include "platform/DesktopSocialSignIn.h"
 #include "platform/LoopbackPushService.h"
@@ -143,6 +145,8 @@ int main(int argc, char* argv[])
         engine.addImageProvider(QStringLiteral("velmora"), new PictureProvider);
         engine.rootContext()->setContextProperty(QStringLiteral("navigator"), &navigator);
         engine.rootContext()->setContextProperty(QStringLiteral("push"), &pushBridge);
+        engine.rootContext()->setContextProperty(QStringLiteral("alertWatch"), AlertWatch::Instance());
+        engine.rootContext()->setContextProperty(QStringLiteral("notificationCentre"), NotificationCentre::Instance());
         engine.rootContext()->setContextProperty(QStringLiteral("photoPicker"), &photoPicker);
         engine.rootContext()->setContextProperty(QStringLiteral("shareSheet"), &shareService);
         engine.rootContext()->setContextProperty(QStringLiteral("nativeDialog"), &nativeDialog);

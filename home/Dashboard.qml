@@ -48,6 +48,47 @@ ScreenPage {
                     PlainLabel { text: page.ui.get("lblPropertyName").text; color: "white"; font.pixelSize: 20; font.bold: true; elide: Text.ElideRight; Layout.fillWidth: true }
                     PlainLabel { text: page.ui.get("lblUserName").text; color: "#cfe0ee"; elide: Text.ElideRight; Layout.fillWidth: true }
                 }
+                // The notification centre's bell, with the count of those not read yet.
+                ActionButton {
+                    objectName: "btnNotifications"
+                    accessibleName: notificationCentre.unread > 0 ? "Notificaciones, " + notificationCentre.unread + " sin leer" : "Notificaciones"
+                    flat: true
+                    font.pixelSize: 20
+                    foreground: "white"
+                    Layout.preferredWidth: 44
+                    onClicked: page.controller.ShowNotifications()
+                    // A bell, drawn: the fonts of a phone need not have its symbol.
+                    contentItem: Canvas {
+                        implicitWidth: 24
+                        implicitHeight: 24
+                        onPaint: {
+                            const c = getContext("2d")
+                            c.reset()
+                            c.fillStyle = "white"
+                            const x = width / 2 - 10, y = height / 2 - 11
+                            c.beginPath()
+                            c.moveTo(x + 10, y + 1)
+                            c.bezierCurveTo(x + 4, y + 1, x + 4, y + 7, x + 4, y + 12)
+                            c.lineTo(x + 1, y + 17)
+                            c.lineTo(x + 19, y + 17)
+                            c.lineTo(x + 16, y + 12)
+                            c.bezierCurveTo(x + 16, y + 7, x + 16, y + 1, x + 10, y + 1)
+                            c.fill()
+                            c.beginPath()
+                            c.arc(x + 10, y + 19, 2.5, 0, 2 * Math.PI)
+                            c.fill()
+                        }
+                    }
+                    Rectangle {
+                        visible: notificationCentre.unread > 0
+                        anchors { right: parent.right; top: parent.top; topMargin: 2 }
+                        width: Math.max(18, unreadCount.implicitWidth + 8)
+                        height: 18
+                        radius: 9
+                        color: "#c62828"
+                        Label { id: unreadCount; anchors.centerIn: parent; text: notificationCentre.unread > 99 ? "99+" : notificationCentre.unread; color: "white"; font.pixelSize: 11; font.bold: true }
+                    }
+                }
                 ActionButton {
                     text: "⋮"
                     accessibleName: "Opciones"
@@ -250,6 +291,12 @@ ScreenPage {
             ActionButton { text: "Galería"; Layout.fillWidth: true; onClicked: page.controller.GetImageFromGallery() }
             ActionButton { text: "Cámara"; enabled: page.controller.hasCamera; Layout.fillWidth: true; onClicked: page.controller.GetImageFromCamera() }
         }
+    }
+
+    NotificationList {
+        widget: page.ui.get("pnlNotifications")
+        centre: notificationCentre
+        onClosed: page.controller.CloseInfo()
     }
 
     // The association's splash, once per selected property.

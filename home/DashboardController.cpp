@@ -2,6 +2,7 @@
 
 #include "account/LogoutController.h"
 #include "home/DashboardNotification.h"
+#include "security/AlertWatch.h"
 #include "images/Pictures.h"
 #include "images/ProfilePictureUpload.h"
 #include "net/Completion.h"
@@ -61,7 +62,7 @@ DashboardController::DashboardController(QObject* parent)
     for (const char* badge : kBadges)
         ui(QString::fromLatin1(badge)).hide();
     for (const char* panel : {"pnlInfoProperty", "pnlInfoUser", "pnlPreloader", "pnlUserCUtter", "noProperties",
-                              "pnlOptionVigilant", "alertDebtor"})
+                              "pnlOptionVigilant", "alertDebtor", "pnlNotifications"})
         ui(QString::fromLatin1(panel)).hide();
 
     m_qr.enableDecoding = false;
@@ -75,6 +76,8 @@ DashboardController::DashboardController(QObject* parent)
 void DashboardController::Start()
 {
     DashboardNotification::Instance()->GetDashboard();
+    if (AlertWatch* watch = AlertWatch::Instance())
+        watch->Watch();
     OpenForStanding();
     ShowIdentity();
     m_qr.Open();
@@ -256,8 +259,15 @@ void DashboardController::ShowUserInfo()
     info(QStringLiteral("ImageUser")).setPicture(ui(QStringLiteral("imgProfile")).picture());
 }
 
+void DashboardController::ShowNotifications()
+{
+    SetPanel(QStringLiteral("Notifications"));
+    ui(QStringLiteral("pnlNotifications")).show();
+}
+
 void DashboardController::CloseInfo()
 {
+    ui(QStringLiteral("pnlNotifications")).hide();
     ui(QStringLiteral("pnlInfoProperty")).hide();
     ui(QStringLiteral("pnlInfoUser")).hide();
     SetPanel(QStringLiteral("Main"));
@@ -297,6 +307,10 @@ void DashboardController::ViewAccessCodeProfileHandler()
 
 void DashboardController::Return()
 {
+    if (currentSection() == QLatin1String("Notifications")) {
+        CloseInfo();
+        return;
+    }
     if (currentSection() != QLatin1String("AccessCodeProfile"))
         return;
     m_profileCode.Stop();

@@ -37,6 +37,8 @@ public:
 
     Q_INVOKABLE void ShowPropertyInfo();
     Q_INVOKABLE void ShowUserInfo();
+    // The notification centre: every push this user received, newest first.
+    Q_INVOKABLE void ShowNotifications();
     Q_INVOKABLE void CloseInfo();
     Q_INVOKABLE void SelectProperty(int row);
     Q_INVOKABLE void GetImageFromGallery();

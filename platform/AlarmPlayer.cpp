@@ -17,18 +17,6 @@ AlarmPlayer* g_installed = nullptr;
 // plug-in, which must not be called into after the application object is gone.
 AlarmPlayer* g_made = nullptr;
 
-// Without the multimedia plug-in there is no sound; the alarm is still on or off, so the screen
-// shows it. The plug-in's loader has already logged why it is missing.
-class SilentAlarm : public AlarmPlayer {
-public:
-    void start() override { m_on = true; }
-    void stop() override { m_on = false; }
-    bool isPlaying() const override { return m_on; }
-
-private:
-    bool m_on = false;
-};
-
 void appendLittle32(QByteArray& bytes, quint32 value)
 {
     char raw[4];
@@ -69,6 +57,8 @@ AlarmPlayer* AlarmPlayer::current()
     if (!g_made) {
         MultimediaBackend* backend = Multimedia();
         std::unique_ptr<AlarmPlayer> made = backend ? backend->openAlarm(AlarmSound::wav()) : nullptr;
+        // Without the plug-in there is no sound; the alarm is still on or off, so the screen
+        // shows it. The plug-in's loader has already logged why it is missing.
         g_made = made ? made.release() : new SilentAlarm;
     }
     return g_made;

@@ -22,6 +22,18 @@ public:
     static void install(AlarmPlayer* player);
 };
 
+// An alarm that is on or off without a sound: where there is no audio output, and for views
+// that show the alarm without sounding it.
+class SilentAlarm : public AlarmPlayer {
+public:
+    void start() override { m_on = true; }
+    void stop() override { m_on = false; }
+    bool isPlaying() const override { return m_on; }
+
+private:
+    bool m_on = false;
+};
+
 // The alarm tone, synthesised: a WAV file (PCM, 16 bits, mono, 22050 Hz) of one siren sweep
 // between 660 and 990 Hz, about a second long, that loops without a click.
 namespace AlarmSound {

@@ -7,6 +7,7 @@
 #include "location/GPSController.h"
 #include "net/Completion.h"
 #include "platform/AlarmPlayer.h"
+#include "security/AlertWatch.h"
 #include "security/records/AccessValues.h"
 #include "security/records/PlacePictures.h"
 #include "state/AppDataConfig.h"
@@ -313,10 +314,16 @@ void AlertScreenController::UpdateAlarm(const QList<VigilantAlert>& alerts)
 {
     if (!IsGuardStation())
         return;
+    AlertWatch* watch = AlertWatch::Instance();
+    if (watch)
+        watch->Observe(currentTypeAlert, alerts, true);
     ui(QStringLiteral("pnlAlarm")).setShown(!alerts.isEmpty());
     bool fresh = false;
-    for (const VigilantAlert& alert : alerts)
-        fresh = m_soundedAlerts.insert(alert.Id).second || fresh;
+    for (const VigilantAlert& alert : alerts) {
+        // An alert the guard muted elsewhere (its banner) stays quiet here too.
+        const bool muted = watch && watch->IsMuted(alert.Id);
+        fresh = (m_soundedAlerts.insert(alert.Id).second && !muted) || fresh;
+    }
     if (alerts.isEmpty())
         ui(QStringLiteral("tglSound")).setChecked(false);
     else if (fresh)
@@ -337,6 +344,8 @@ void AlertScreenController::SoundAlert()
     } else {
         player->stop();
         m_alarmStarted = false;
+        if (AlertWatch* watch = AlertWatch::Instance())
+            watch->MuteKind(currentTypeAlert);
     }
     emit alarmChanged();
 }
@@ -353,6 +362,9 @@ void AlertScreenController::StopAlarm()
     if (AlarmPlayer* player = AlarmPlayer::current())
         player->stop();
     m_alarmStarted = false;
+    // Alerts still active and not muted go on sounding on the next screen.
+    if (AlertWatch* watch = AlertWatch::Instance())
+        watch->Resound();
 }
 
 } // namespace velmora

@@ -273,6 +273,22 @@ QString demoPassword()
                                                               : QStringLiteral(VELMORA_TEST_DEMO_PASSWORD);
 }
 
+bool logInDemoUser(const DevServer& server, const QString& user)
+{
+    freshClient(server, tokenFor(user, demoPassword(), clientKey()));
+    Form f;
+    f.AddField(QStringLiteral("user"), user);
+    f.AddField(QStringLiteral("password"), demoPassword());
+    const auto answer = clientPost(QStringLiteral("LoginUser"), f);
+    const auto profile = answer ? answer->Decode<ProfileUserNeighbor>(QStringLiteral("Profile")) : std::nullopt;
+    const auto home = answer ? answer->Decode<NeighborProperty>(QStringLiteral("LastProperty")) : std::nullopt;
+    if (!profile || !home)
+        return false;
+    AppDataConfig::Instance()->CurrentProfileUser = *profile;
+    AppDataConfig::Instance()->CurrentProperty = *home;
+    return true;
+}
+
 namespace {
 
 bool holdsValue(const QJsonValue& v)

@@ -108,6 +108,10 @@ void freshClient(const DevServer& server, const std::optional<QString>& token = 
 // The demo users' password (the build's default, or VELMORA_DEMO_PASSWORD).
 QString demoPassword();
 
+// A fresh client run logged in as the demo user, as the login leaves it: the token stored, the
+// user and the server's last property in the application state. False when the login failed.
+bool logInDemoUser(const DevServer& server, const QString& user);
+
 // Form fields by name, in the order they are sent.
 using Fields = QList<std::pair<QString, QString>>;
 // A request as a demo user's client sends it: a fresh client run with that user's token

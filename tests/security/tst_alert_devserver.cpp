@@ -43,21 +43,7 @@ class TestAlertDevServer : public QObject {
     std::unique_ptr<DevServer> m_server;
 
     // A client run logged in as the user, as the login leaves it.
-    bool logIn(const QString& user)
-    {
-        freshClient(*m_server, tokenFor(user, demoPassword(), clientKey()));
-        Form f;
-        f.AddField(QStringLiteral("user"), user);
-        f.AddField(QStringLiteral("password"), demoPassword());
-        const auto answer = clientPost(QStringLiteral("LoginUser"), f);
-        const auto profile = answer ? answer->Decode<ProfileUserNeighbor>(QStringLiteral("Profile")) : std::nullopt;
-        const auto home = answer ? answer->Decode<NeighborProperty>(QStringLiteral("LastProperty")) : std::nullopt;
-        if (!profile || !home)
-            return false;
-        AppDataConfig::Instance()->CurrentProfileUser = *profile;
-        AppDataConfig::Instance()->CurrentProperty = *home;
-        return true;
-    }
+    bool logIn(const QString& user) { return logInDemoUser(*m_server, user); }
 
     // The resident's phone raises an SOS "Robo" at the Alberca, at longitude -99.1, latitude 19.4.
     void raiseSos()

@@ -341,6 +341,13 @@ void LoopbackServer::onReadable(QTcpSocket* socket)
     }
 }
 
+void LoopbackServer::replyBy(const QByteArray& endpoint, Answerer answerer)
+{
+    Answer answer;
+    answer.answerer = std::move(answerer);
+    m_byEndpoint.insert(endpoint, answer);
+}
+
 void LoopbackServer::respond(QTcpSocket* socket, const CapturedRequest& request)
 {
     Answer answer{599, QByteArrayLiteral("no scripted answer"), false};
@@ -350,6 +357,8 @@ void LoopbackServer::respond(QTcpSocket* socket, const CapturedRequest& request)
         answer = m_queue.takeFirst();
     else if (!m_forwardBase.isEmpty())
         answer.forward = true;
+    if (answer.answerer)
+        answer.body = answer.answerer(request);
     if (answer.hang)
         return; // the connection stays open and silent until the client gives up
     if (answer.hold) {

@@ -70,6 +70,10 @@ public:
     void hang();
     // An answer for every request to that endpoint; takes precedence over the queue.
     void replyTo(const QByteArray& endpoint, int status, const QByteArray& body);
+    // Every request to that endpoint is answered 200 with what the function makes of it (an
+    // answer that depends on the fields sent).
+    using Answerer = std::function<QByteArray(const CapturedRequest& request)>;
+    void replyBy(const QByteArray& endpoint, Answerer answerer);
     // Every request to that endpoint is left without an answer, its connection open.
     void hangOn(const QByteArray& endpoint);
     // Every request to that endpoint waits, its connection open, until answerHeld() answers it:
@@ -117,6 +121,7 @@ private:
         bool forward = false;
         bool trickle = false;
         AnswerFilter filter;
+        Answerer answerer;
         QString forwardBase; // another server than forwardTo's
     };
     static void write(QTcpSocket* socket, int status, const QByteArray& body, qsizetype sent);

@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// The notification centre: every push this user received, newest first, with its time, the
+// unread ones marked; tapping one opens the screen it names, as its banner does.
+InfoCard {
+    id: root
+    required property var centre
+    title: "Notificaciones"
+    PlainLabel {
+        visible: root.centre.entries.length === 0
+        text: "No tienes notificaciones"
+        color: Theme.muted
+        Layout.fillWidth: true
+    }
+    ListView {
+        objectName: "notificationList"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        clip: true
+        spacing: 4
+        model: root.centre.entries
+        delegate: EntryButton {
+            required property var modelData
+            required property int index
+            width: ListView.view.width
+            accessibleName: (modelData.read ? "" : "No leída: ") + modelData.title + ", " + modelData.body + ", " + modelData.time
+            contentItem: RowLayout {
+                spacing: 8
+                Rectangle {
+                    Layout.preferredWidth: 10
+                    Layout.preferredHeight: 10
+                    Layout.alignment: Qt.AlignTop
+                    Layout.topMargin: 6
+                    radius: 5
+                    color: modelData.read ? "transparent" : Theme.primary
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    PlainLabel { text: modelData.title; font.bold: !modelData.read; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
+                    PlainLabel { text: modelData.body; color: Theme.text; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; Layout.fillWidth: true }
+                    PlainLabel { text: modelData.time; color: Theme.muted; font.pixelSize: 12 }
+                }
+            }
+            onClicked: root.centre.Open(index)
+        }
+    }
+}
