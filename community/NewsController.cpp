@@ -123,8 +123,13 @@ void NewsController::GetNews()
     Form form;
     form.AddField(QStringLiteral("idUser"), userId());
     form.AddField(QStringLiteral("AssociationId"), associationId());
-    ServerConnect::Instance()->Post(
-        QStringLiteral("GetNews"), form, this, [this](const RequestResult& result) { ShowNews(result); });
+    // A list asked for before a notice was published may come back after the one asked for
+    // since: only the answer to the latest request is drawn.
+    const quint64 asked = ++m_newsAsked;
+    ServerConnect::Instance()->Post(QStringLiteral("GetNews"), form, this, [this, asked](const RequestResult& result) {
+        if (asked == m_newsAsked)
+            ShowNews(result);
+    });
 }
 
 void NewsController::ShowNews(const RequestResult& result)
@@ -312,6 +317,7 @@ void NewsController::PostForFreshList(
 {
     ShowLoader(QString());
     const bool isComment = endpoint == QLatin1String("SaveCommmentInNew");
+    ++m_newsAsked; // the list this answer carries is newer than any asked for before
     ServerConnect::Instance()->Post(endpoint, form, this, [=, this](const RequestResult& result) {
         const auto envelope = AnswerCheck::Refusal(this, title)(result);
         if (!envelope)

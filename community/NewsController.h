@@ -96,6 +96,7 @@ private:
 
     ListModel m_news;
     ListModel m_comments;
+    quint64 m_newsAsked = 0;
     DatetimeInputStandard m_date;
     ImageViewerController m_viewer;
 };

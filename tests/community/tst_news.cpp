@@ -10,6 +10,7 @@
 #include "community/NewsController.h"
 #include "home/DashboardNotification.h"
 #include "net/Form.h"
+#include "net/ServerConnect.h"
 #include "state/AppDataConfig.h"
 #include "time/Clock.h"
 
@@ -431,6 +432,29 @@ private slots:
         QVERIFY(test::waitUntil([&] { return requestsTo("GetNews").size() == 2 && !screen->loader().shown(); }));
         QCOMPARE(screen->news().count(), 1);
         QVERIFY(screen->AllNews.isEmpty());
+    }
+
+    // A list asked for before a notice was published and answered after the list asked for
+    // since is not drawn over it.
+    void anOlderListAnsweredLateIsNotDrawn()
+    {
+        logIn({});
+        server->holdOn("GetNews");
+        NewsController screen;
+        host->controller = &screen;
+        screen.Start();
+        QVERIFY(test::waitUntil([&] { return requestsTo("GetNews").size() == 1; }));
+        server->forget("GetNews");
+        server->replyTo(
+            "GetNews", 200, newsAnswer({ aNotice(1, QStringLiteral("Alberca")), aNotice(2, QStringLiteral("Corte de agua")) }));
+        screen.RefreshScene();
+        WAIT_COMPARE(screen.news().count(), 2);
+        QVERIFY(server->answerHeld(200, newsAnswer({ aNotice(1, QStringLiteral("Alberca")) })));
+        QVERIFY(test::waitUntil([] { return ServerConnect::Instance()->requestsInFlight() == 0; }));
+        QCoreApplication::processEvents();
+        QCOMPARE(screen.news().count(), 2);
+        QCOMPARE(screen.AllNews.size(), 2);
+        QVERIFY(!screen.loader().shown());
     }
 
     void aRefusedLoadShowsTheServersMessage()
