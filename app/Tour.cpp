@@ -182,7 +182,23 @@ void demoHelpScanner(AccessControlController& screen) { screen.ViewHelpScanner()
 
 void demoValidatedCode(AccessControlController& screen)
 {
-    screen.SetValidatedCode(demoVisit(1, "K7M2QX", QStringLiteral("Personal"), "Juan Pérez"));
+    const VisitCodeVigilant code = demoVisit(1, "K7M2QX", QStringLiteral("Personal"), "Juan Pérez");
+    screen.SetValidatedCode(code);
+    screen.ShowAllowedCode(code);
+}
+
+void demoRefusedCode(AccessControlController& screen)
+{
+    screen.ShowVerdict(GateVerdict::Refused(AccessControlController::RefusalVerdictText(QStringLiteral("Expired")),
+                                            QStringLiteral("K7M2QX")));
+}
+
+void demoNoConnection(AccessControlController& screen)
+{
+    GateVerdict verdict = GateVerdict::Refused(QStringLiteral("Sin conexión: no se pudo validar"), QStringLiteral("K7M2QX"));
+    verdict.retry = true;
+    screen.ShowVerdict(verdict);
+    screen.ui(QStringLiteral("txtCodeValidate")).setText(QStringLiteral("K7M2QX"));
 }
 
 void demoValidationGuests(AccessControlController& screen)
@@ -288,6 +304,8 @@ const QList<Variant> guardVariants{
     {"AccessControl-GuardStation", demoGuardStation},
     {"AccessControl-ScannerOn", demoScannerOn},
     {"AccessControl-ValidatedCode", demoValidatedCode},
+    {"AccessControl-VerdictRefused", demoRefusedCode},
+    {"AccessControl-NoConnection", demoNoConnection},
     {"AccessControl-ValidationGuests", demoValidationGuests},
     {"AccessControl-History", demoHistory},
     {"AccessControl-NeighborProfile", demoNeighborProfile},

@@ -42,6 +42,17 @@ QString refusalText(const QString& message)
     return texts.value(message);
 }
 
+// A refusal of the server: its reason in words; a Message the station does not know is shown
+// as sent, under the band's general reason.
+GateVerdict refusalVerdict(const QString& code, const ResponseAPI& envelope)
+{
+    GateVerdict verdict = GateVerdict::Refused(AccessControlController::RefusalVerdictText(envelope.Message), code);
+    if (refusalText(envelope.Message).isEmpty() && envelope.Message != QLatin1String("NoValid")
+        && envelope.Message != QLatin1String("NotYetValid"))
+        verdict.validity = envelope.Message;
+    return verdict;
+}
+
 } // namespace
 
 QObject* AccessControlController::scannerObject()
@@ -93,23 +104,28 @@ void AccessControlController::ValidateAccessCode(const QString& code)
     form.AddField(QStringLiteral("PropertyId"), propertyId());
     form.AddField(QStringLiteral("AccessCode"), code);
     form.AddField(QStringLiteral("Scanner"), scanner ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
+    ui(QStringLiteral("pnlVerdict")).hide(); // the next code's verdict replaces the last one
     ServerConnect::Instance()->Post(QStringLiteral("ValidateAccessCode"), form, this,
-                                    [this](const RequestResult& result) { ShowValidationAnswer(result); });
+                                    [this, code](const RequestResult& result) { ShowValidationAnswer(code, result); });
 }
 
-void AccessControlController::ShowValidationAnswer(const RequestResult& result)
+void AccessControlController::ShowValidationAnswer(const QString& sent, const RequestResult& result)
 {
     HideLoader();
     qCInfo(lcHttp).noquote() << result.status;
     if (!result.ok()) {
         logTransportFailure(result);
+        ShowUncheckedCode(sent, result);
         return;
     }
     const auto envelope = ResponseAPI::Parse(result.body);
-    if (!envelope)
+    if (!envelope) {
+        ShowUncheckedCode(sent, result);
         return;
+    }
     if (!envelope->IsSuccess()) {
         ShowMainButtons(true);
+        ShowVerdict(refusalVerdict(sent, *envelope));
         if (envelope->Type != QLatin1String("Warnning"))
             return;
         ui(QStringLiteral("pnlValidCode")).hide();
@@ -123,19 +139,35 @@ void AccessControlController::ShowValidationAnswer(const RequestResult& result)
         return;
     }
     const auto payload = envelope->EntryAt(0);
-    if (!payload)
+    if (!payload) {
+        ShowUncheckedCode(sent, result);
         return;
+    }
     if (envelope->Message == QLatin1String("IsNeighbor")) {
-        ShowNeighborProfile(*payload);
+        if (!ShowNeighborProfile(*payload)) {
+            ShowUncheckedCode(sent, result);
+            return;
+        }
+        ViewState& profile = panel(QStringLiteral("pnlAccessCodeProfile"));
+        ShowVerdict(GateVerdict::Allowed(sent,
+                                         profile(QStringLiteral("Name")).text() + QStringLiteral(" · ")
+                                             + profile(QStringLiteral("Address")).text(),
+                                         QStringLiteral("Residente · ") + profile(QStringLiteral("FinancialStatus")).text()));
         return;
     }
     const auto code = decodePayload<VisitCodeVigilant>(*payload, QStringLiteral("code"));
-    if (!code || (code->Id == 0 && code->Code.isEmpty())) // a record of nulls is no code
+    if (!code || (code->Id == 0 && code->Code.isEmpty())) { // a record of nulls is no code
+        ShowUncheckedCode(sent, result);
         return;
+    }
     if (m_scanner && m_scanner->EnabledScanner && code->StatusVigilant == GateStatus::Validated) {
         // The visitor is inside: the history, ready to record the exit.
         // The code is looked up at once, so that its row with the exit button is there even
         // when the history was never loaded.
+        GateVerdict inside = GateVerdict::Refused(RefusalVerdictText(QStringLiteral("AlreadyValidated")), code->Code,
+                                                  QStringLiteral("El visitante está dentro: registra su salida"));
+        inside.house = codeResidentText(*code);
+        ShowVerdict(inside);
         SetPanel(QStringLiteral("HistoryVigilantCodes"));
         panel(QStringLiteral("pnlHistory"))(QStringLiteral("txtSearchCode")).setText(code->Code);
         SearchCode();
@@ -143,6 +175,7 @@ void AccessControlController::ShowValidationAnswer(const RequestResult& result)
     }
     ShowMainButtons(false);
     SetValidatedCode(*code);
+    ShowAllowedCode(*code);
 }
 
 void AccessControlController::SetValidatedCode(const VisitCodeVigilant& code)
@@ -206,11 +239,11 @@ void AccessControlController::SetValidatedCode(const VisitCodeVigilant& code)
     CheckStatusScanner();
 }
 
-void AccessControlController::ShowNeighborProfile(const QString& payload)
+bool AccessControlController::ShowNeighborProfile(const QString& payload)
 {
     const auto neighbor = decodePayload<NeighborInAsociation>(payload, QStringLiteral("neighbor"));
     if (!neighbor || (!neighbor->Neighbor && !neighbor->Property)) // nobody to show
-        return;
+        return false;
     const ProfileUserNeighbor resident = neighbor->Neighbor.value_or(ProfileUserNeighbor{});
     const NeighborProperty property = neighbor->Property.value_or(NeighborProperty{});
     ViewState& profile = panel(QStringLiteral("pnlAccessCodeProfile"));
@@ -223,6 +256,7 @@ void AccessControlController::ShowNeighborProfile(const QString& payload)
         .setText(debtor ? QStringLiteral("Vecino moroso") : QStringLiteral("Vecino cumplido"));
     profile(QStringLiteral("ImgStatus")).setColor(debtor ? colorDiabled : colorActive);
     SetPanel(QStringLiteral("AccessCodeProfile"));
+    return true;
 }
 
 void AccessControlController::ViewAuthorizedPersonListValidation()
