@@ -98,7 +98,7 @@ AccessControlController::AccessControlController(QObject* parent)
     }, this);
     for (const auto& [section, panels] : sectionTable())
         DefineSection(QString::fromLatin1(section), panels);
-    for (const char* hidden : {"pnlInvalidCode", "pnlCode", "pnlResidentList", "pnlAdvicesList"})
+    for (const char* hidden : {"pnlInvalidCode", "pnlCode", "pnlResidentList", "pnlAdvicesList", "pnlVerdict"})
         ui(QString::fromLatin1(hidden)).hide();
     Widget& picker = ui(QStringLiteral("ddPermanentType"));
     picker.setOptions(PermanentTypes());
