@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/Outbox.h"
 #include "qr/QRProController.h"
 #include "security/records/AccessRecords.h"
 #include "ui/ListModel.h"
@@ -50,6 +51,7 @@ class AccessControlController : public ScreenController {
     Q_PROPERTY(QObject* history READ historyObject CONSTANT)
     Q_PROPERTY(QObject* users READ usersObject CONSTANT)
     Q_PROPERTY(QObject* advices READ advicesObject CONSTANT)
+    Q_PROPERTY(QObject* outbox READ outboxObject CONSTANT)
 
 public:
     explicit AccessControlController(QObject* parent = nullptr);
@@ -193,6 +195,12 @@ public:
     void FillUsers(const QList<VisitCodeVigilant>& users);
     void FillAdvices(const QList<VisitCodeVigilant>& advices);
 
+    // The guard's writes kept in the outbox, shown above the history: a row's buttons
+    // "btnResend" and "btnDiscard" act on an unconfirmed or refused write.
+    Q_INVOKABLE void OutboxButton(int row, const QString& button);
+    ListModel& outboxRows() { return m_outboxRows; }
+    Outbox* outbox() { return m_outbox; }
+
     ListModel& codes() { return m_codes; }
     ListModel& users() { return m_users; }
     ListModel& advices() { return m_advices; }
@@ -231,6 +239,21 @@ private:
     void TakeSlotPhoto(const QString& slot);
     void ShowHistoryAnswer(const RequestResult& result, bool store);
 
+    // One write of the guard: where it goes, what the guard reads about it while it waits, the
+    // title of a refusal and of the notice that it was kept.
+    struct GuardWrite {
+        QString endpoint;
+        Form form;
+        QString label;
+        QString refusalTitle;
+        QString title;
+    };
+    // Sends it through the outbox; `accepted` runs when the server took it or it was kept.
+    void SendGuardWrite(const GuardWrite& write, std::function<void()> accepted);
+    void OpenOutbox();
+    void FillOutbox();
+    QObject* outboxObject() { return &m_outboxRows; }
+
     void ShowValidationAnswer(const QString& sent, const RequestResult& result);
     // No usable answer: the code stays in the input and the band offers to try again.
     void ShowUncheckedCode(const QString& code, const RequestResult& result);
@@ -246,6 +269,9 @@ private:
     ListModel m_history;
     ListModel m_users;
     ListModel m_advices;
+    ListModel m_outboxRows;
+    Outbox* m_outbox = nullptr;
+    int m_outboxUser = 0;
 };
 
 } // namespace velmora

@@ -301,7 +301,6 @@ void AccessControlController::SaveReportCodeHandled()
         ShowAlert(kCodeTitle, QStringLiteral("Debes selecionar a una persona autorizada"), 1);
         return;
     }
-    ShowLoader(QString());
     Form form;
     form.AddField(QStringLiteral("idUser"), guardId());
     form.AddField(QStringLiteral("CodeId"), currentCodeVigilant.Id);
@@ -314,9 +313,8 @@ void AccessControlController::SaveReportCodeHandled()
     const Widget& platesPhoto = ui(QStringLiteral("imgPlatesPhoto"));
     if (platesPhoto.hasPicture())
         form.AddPicture(QStringLiteral("Plates"), platesPhoto.picture(), QStringLiteral("plates.png"));
-    ServerConnect::Instance()->Post(QStringLiteral("SaveReportAccessControl"), form, this, [this](const RequestResult& result) {
-        if (!AnswerCheck::Refusal(this, QStringLiteral("Validar código de acceso"))(result))
-            return;
+    const QString label = QStringLiteral("Entrada %1 · %2 · %3").arg(currentCodeVigilant.Code, plates, codeResidentText(currentCodeVigilant));
+    SendGuardWrite({QStringLiteral("SaveReportAccessControl"), form, label, QStringLiteral("Validar código de acceso"), kCodeTitle}, [this] {
         ui(QStringLiteral("pnlVigilant")).show();
         ui(QStringLiteral("pnlInvalidCode")).hide();
         ui(QStringLiteral("pnlValidCode")).hide();

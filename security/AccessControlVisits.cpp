@@ -156,7 +156,6 @@ void AccessControlController::SaveNewVisitHandled()
         ShowAlert(kVisitTitle, QStringLiteral("Debes proporcionar toda la información de la visita"), 1);
         return;
     }
-    ShowLoader(QString());
     Form form;
     form.AddField(QStringLiteral("PlatesCar"), plates);
     form.AddField(QStringLiteral("Type"), TypeAccess);
@@ -165,9 +164,8 @@ void AccessControlController::SaveNewVisitHandled()
     form.AddField(QStringLiteral("idProperty"), currentUser->ResidentProperty().Id);
     form.AddPicture(QStringLiteral("Id"), ui(QStringLiteral("imgIdNewVisit")).picture(), QStringLiteral("id.png"));
     form.AddPicture(QStringLiteral("Plates"), ui(QStringLiteral("imgPlatesNewVisit")).picture(), QStringLiteral("plates.png"));
-    ServerConnect::Instance()->Post(QStringLiteral("SaveNewVisit"), form, this, [this](const RequestResult& result) {
-        if (!AnswerCheck::Refusal(this, QStringLiteral("Validar código de acceso"))(result))
-            return;
+    const QString label = QStringLiteral("Visita sin código · %1 · %2 · %3").arg(TypeAccess, plates, fullName(*currentUser));
+    SendGuardWrite({QStringLiteral("SaveNewVisit"), form, label, QStringLiteral("Validar código de acceso"), kVisitTitle}, [this] {
         ui(QStringLiteral("txtDescriptionVisit")).setText(QString());
         ui(QStringLiteral("txtPlatesVisit")).setText(QString());
         TypeAccess.clear();
@@ -253,16 +251,14 @@ void AccessControlController::SaveReportAdviceAccessHandled()
         ShowAlert(kAdviceTitle, QStringLiteral("Debes seleccionar un aviso para validar"), 1);
         return;
     }
-    ShowLoader(QString());
     Form form;
     form.AddField(QStringLiteral("idUser"), guardId());
     form.AddField(QStringLiteral("PlatesCar"), ui(QStringLiteral("txtPlatesAdvice")).text());
     form.AddField(QStringLiteral("IdAccess"), currentAdvice->Id);
     form.AddPicture(QStringLiteral("Id"), ui(QStringLiteral("imgIdAdvice")).picture(), QStringLiteral("id.png"));
     form.AddPicture(QStringLiteral("Plates"), ui(QStringLiteral("imgPlatesAdvice")).picture(), QStringLiteral("plates.png"));
-    ServerConnect::Instance()->Post(QStringLiteral("SaveReportAdviceAccess"), form, this, [this](const RequestResult& result) {
-        if (!AnswerCheck::Refusal(this, QStringLiteral("Validar aviso de entrega"))(result))
-            return;
+    const QString label = QStringLiteral("Entrega %1 · %2").arg(currentAdvice->Code, fullName(*currentAdvice));
+    SendGuardWrite({QStringLiteral("SaveReportAdviceAccess"), form, label, QStringLiteral("Validar aviso de entrega"), kAdviceTitle}, [this] {
         ui(QStringLiteral("txtPlatesAdvice")).setText(QString());
         ui(QStringLiteral("imgIdAdvice")).setPicture(QImage());
         ui(QStringLiteral("imgPlatesAdvice")).setPicture(QImage());
