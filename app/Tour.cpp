@@ -247,6 +247,11 @@ void demoHistory(AccessControlController& screen)
     screen.SetPanel(QStringLiteral("HistoryVigilantCodes"));
     screen.ListHistoryVigilantCodes = {inside, out};
     screen.FillHistory(screen.ListHistoryVigilantCodes);
+    // An exit recorded while the tour's server does not answer: kept, pending.
+    Form exit;
+    exit.AddField(QStringLiteral("CodeId"), inside.Id);
+    if (screen.outbox() && screen.outbox()->entries().isEmpty())
+        screen.outbox()->Send(QStringLiteral("GetOutCodeUser"), exit, QStringLiteral("Salida K7M2QX"), &screen, {});
 }
 
 VisitCodeVigilant demoResident(int id, const char* name, const QString& statusVisit, const QString& financial, bool owner)
