@@ -118,6 +118,8 @@ void AccessControlController::ShowValidationAnswer(const QString& sent, const Re
         ShowUncheckedCode(sent, result);
         return;
     }
+    if (m_outbox) // the server answers again: what was kept goes now rather than at the next try
+        m_outbox->Flush();
     const auto envelope = ResponseAPI::Parse(result.body);
     if (!envelope) {
         ShowUncheckedCode(sent, result);

@@ -233,6 +233,20 @@ private slots:
         WAIT_VERIFY(screen->outboxRows().count() == 0);
     }
 
+    void anAnswerToACodeSendsWhatWasKept()
+    {
+        auto screen = open();
+        QVERIFY(make(*screen, Exit));
+        serverIsBack();
+        server->replyTo("ValidateAccessCode", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("NoValid")));
+        server->replyTo("GetOutCodeUser", 200, envelope(QStringLiteral("Success"), QString(), {}));
+        screen->ui(QStringLiteral("txtCodeValidate")).setText(QStringLiteral("AB12CD"));
+        screen->CodeEnteredHandled(); // the next visitor's code, before the next try is due
+        QVERIFY(server->waitForRequests(2));
+        QCOMPARE(server->requests().at(1).endpoint(), QByteArray("GetOutCodeUser"));
+        WAIT_VERIFY(screen->outboxRows().count() == 0);
+    }
+
     void aWriteWithoutAnAnswerWaitsForTheGuard()
     {
         serverIsBack();
