@@ -152,8 +152,10 @@ public:
     // The verdict band: a tap hides it; "Reintentar" sends the code it shows again.
     Q_INVOKABLE void DismissVerdict();
     Q_INVOKABLE void RetryValidation();
-    // The reason in words of a refusal's Message.
+    // The reason in words of a refusal's Message, and the alert shown with it (may be empty).
     static QString RefusalVerdictText(const QString& message);
+    static QString RefusalAlertText(const QString& message);
+    static GateVerdict RefusalVerdict(const QString& code, const QString& message);
     // Shows the band, with its sound; the band of an allowed code says who and until when.
     void ShowVerdict(const GateVerdict& verdict);
     void ShowAllowedCode(const VisitCodeVigilant& code);

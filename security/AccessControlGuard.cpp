@@ -29,30 +29,6 @@ int propertyId() { return config().PropertyId(); }
 
 bool hasGuests(const QString& type) { return type == AccessType::Party || type == AccessType::Works; }
 
-// The refusals of a validation that show an alert; "NoValid" shows the invalid-code panel.
-QString refusalText(const QString& message)
-{
-    static const QHash<QString, QString> texts{
-        {QStringLiteral("AlreadyValidated"), QStringLiteral("El código ya fue validado anteriormente")},
-        {QStringLiteral("Expired"), QStringLiteral("El código ya expiró")},
-        {QStringLiteral("NotAvalibleCodes"), QStringLiteral("Ya se han utilizado todos los códigos para este acceso")},
-        {QStringLiteral("Disabled"), QStringLiteral("El código de acceso esta deshabilitado")},
-        {QStringLiteral("Unavailable"), QStringLiteral("En estos momentos la propiedad no esta disponible para visitas")},
-    };
-    return texts.value(message);
-}
-
-// A refusal of the server: its reason in words; a Message the station does not know is shown
-// as sent, under the band's general reason.
-GateVerdict refusalVerdict(const QString& code, const ResponseAPI& envelope)
-{
-    GateVerdict verdict = GateVerdict::Refused(AccessControlController::RefusalVerdictText(envelope.Message), code);
-    if (refusalText(envelope.Message).isEmpty() && envelope.Message != QLatin1String("NoValid")
-        && envelope.Message != QLatin1String("NotYetValid"))
-        verdict.validity = envelope.Message;
-    return verdict;
-}
-
 } // namespace
 
 QObject* AccessControlController::scannerObject()
@@ -127,7 +103,7 @@ void AccessControlController::ShowValidationAnswer(const QString& sent, const Re
     }
     if (!envelope->IsSuccess()) {
         ShowMainButtons(true);
-        ShowVerdict(refusalVerdict(sent, *envelope));
+        ShowVerdict(RefusalVerdict(sent, envelope->Message));
         if (envelope->Type != QLatin1String("Warnning"))
             return;
         ui(QStringLiteral("pnlValidCode")).hide();
@@ -135,7 +111,7 @@ void AccessControlController::ShowValidationAnswer(const QString& sent, const Re
             ui(QStringLiteral("pnlInvalidCode")).show();
             return;
         }
-        const QString text = refusalText(envelope->Message);
+        const QString text = RefusalAlertText(envelope->Message);
         if (!text.isEmpty())
             ShowAlert(kCodeTitle, text, 1);
         return;

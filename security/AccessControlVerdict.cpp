@@ -11,7 +11,7 @@
 #include "security/records/CodeDisplay.h"
 
 #include <QColor>
-#include <QHash>
+#include <QList>
 
 namespace velmora {
 
@@ -23,18 +23,59 @@ const QString kAllowed = QStringLiteral("ACCESO PERMITIDO");
 
 } // namespace
 
+namespace {
+
+// The refusals of a validation: the reason the band gives and the alert shown with it (none for
+// an unknown code, which the invalid-code panel says).
+struct Refusal {
+    const char* message;
+    QString reason;
+    QString alert;
+};
+
+const QList<Refusal>& refusals()
+{
+    static const QList<Refusal> table{
+        {"NoValid", QStringLiteral("Código no válido"), QString()},
+        {"Expired", QStringLiteral("Código vencido"), QStringLiteral("El código ya expiró")},
+        {"AlreadyValidated", QStringLiteral("Código ya utilizado"), QStringLiteral("El código ya fue validado anteriormente")},
+        {"NotAvalibleCodes", QStringLiteral("Accesos del código agotados"),
+         QStringLiteral("Ya se han utilizado todos los códigos para este acceso")},
+        {"NotYetValid", QStringLiteral("Código aún no vigente"), QString()},
+        {"Disabled", QStringLiteral("Código deshabilitado"), QStringLiteral("El código de acceso esta deshabilitado")},
+        {"Unavailable", QStringLiteral("Casa no disponible para visitas"),
+         QStringLiteral("En estos momentos la propiedad no esta disponible para visitas")},
+    };
+    return table;
+}
+
+const Refusal* refusalOf(const QString& message)
+{
+    for (const Refusal& refusal : refusals()) {
+        if (message == QLatin1String(refusal.message))
+            return &refusal;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QString AccessControlController::RefusalVerdictText(const QString& message)
 {
-    static const QHash<QString, QString> reasons{
-        {QStringLiteral("NoValid"), QStringLiteral("Código no válido")},
-        {QStringLiteral("Expired"), QStringLiteral("Código vencido")},
-        {QStringLiteral("AlreadyValidated"), QStringLiteral("Código ya utilizado")},
-        {QStringLiteral("NotAvalibleCodes"), QStringLiteral("Accesos del código agotados")},
-        {QStringLiteral("NotYetValid"), QStringLiteral("Código aún no vigente")},
-        {QStringLiteral("Disabled"), QStringLiteral("Código deshabilitado")},
-        {QStringLiteral("Unavailable"), QStringLiteral("Casa no disponible para visitas")},
-    };
-    return reasons.value(message, QStringLiteral("Rechazado por el servidor"));
+    const Refusal* refusal = refusalOf(message);
+    return refusal ? refusal->reason : QStringLiteral("Rechazado por el servidor");
+}
+
+QString AccessControlController::RefusalAlertText(const QString& message)
+{
+    const Refusal* refusal = refusalOf(message);
+    return refusal ? refusal->alert : QString();
+}
+
+GateVerdict AccessControlController::RefusalVerdict(const QString& code, const QString& message)
+{
+    // A Message the station does not know is shown as sent, under the general reason.
+    return GateVerdict::Refused(RefusalVerdictText(message), code, refusalOf(message) ? QString() : message);
 }
 
 void AccessControlController::ShowVerdict(const GateVerdict& verdict)

@@ -3,6 +3,7 @@
 // once, when the server answers again. One that may have reached the server waits as
 // "sin confirmar" for the guard to send it again.
 
+#include "GateCodes.h"
 #include "LoopbackServer.h"
 #include "RecordingSceneHost.h"
 #include "TestDoubles.h"
@@ -28,25 +29,7 @@ const QString kQueued =
 const QString kUnconfirmed =
     QStringLiteral("El servidor no respondió: quedó sin confirmar. Revísalo en el historial antes de enviarlo otra vez.");
 
-VisitCodeVigilant aCode(int id, const QString& code, const QString& type)
-{
-    VisitCodeVigilant c;
-    c.Id = id;
-    c.Code = code;
-    c.Type = type;
-    ProfileUserNeighbor resident;
-    resident.Id = 40 + id;
-    resident.Name = QStringLiteral("Lucía");
-    resident.LastName = QStringLiteral("Hernández");
-    c.UserNeighbor = resident;
-    NeighborProperty home;
-    home.Id = 100 + id;
-    home.Street = QStringLiteral("Av. Robles");
-    home.NumExt = 14;
-    home.StatusVisit = QStringLiteral("Disponible");
-    c.Property = home;
-    return c;
-}
+VisitCodeVigilant aCode(int id, const QString& code, const QString& type) { return test::aGateCode(id, code, type, kNow.date()); }
 
 // One of the guard's writes: how the guard makes it, and what it sends.
 enum Write { Entry, Exit, VisitWithoutCode, Delivery };

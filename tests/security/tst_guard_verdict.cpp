@@ -2,6 +2,7 @@
 // ends in the band with its words, its colour and its sound; a code that could not be checked
 // stays in the input, and "Reintentar" sends it again.
 
+#include "GateCodes.h"
 #include "LoopbackServer.h"
 #include "RecordingSceneHost.h"
 #include "TestDoubles.h"
@@ -24,29 +25,8 @@ const QDateTime kNow(QDate(2026, 12, 23), QTime(15, 0), Qt::LocalTime);
 const QColor kGreen(0x2e, 0x7d, 0x32);
 const QColor kRed(0xc6, 0x28, 0x28);
 
-VisitCodeVigilant aCode(const QString& code, const QString& type)
-{
-    VisitCodeVigilant c;
-    c.Id = 5;
-    c.Code = code;
-    c.Type = type;
-    c.RegisterDate = QDateTime(kNow.date().addDays(-1), QTime(10, 0));
-    c.Validity = QDateTime(kNow.date(), QTime(23, 59));
-    ProfileUserNeighbor resident;
-    resident.Name = QStringLiteral("Lucía");
-    resident.LastName = QStringLiteral("Hernández");
-    c.UserNeighbor = resident;
-    NeighborProperty home;
-    home.Street = QStringLiteral("Av. Robles");
-    home.NumExt = 14;
-    c.Property = home;
-    return c;
-}
-
-QByteArray codeAnswer(const VisitCodeVigilant& code)
-{
-    return envelope(QStringLiteral("Success"), QStringLiteral("Code"), {{QStringLiteral("Code"), QString::fromUtf8(json::toJson(code))}});
-}
+VisitCodeVigilant aCode(const QString& code, const QString& type) { return test::aGateCode(5, code, type, kNow.date()); }
+QByteArray codeAnswer(const VisitCodeVigilant& code) { return test::gateCodeAnswer(code); }
 
 QByteArray neighborAnswer()
 {
