@@ -15,7 +15,9 @@
 #include "state/Settings.h"
 #include "time/Clock.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace velmora;
@@ -315,6 +317,31 @@ private slots:
         QCOMPARE(screen->ui(QStringLiteral("txtPlates")).text(), QStringLiteral("XYZ-123"));
         QVERIFY(screen->ui(QStringLiteral("pnlValidCode")).shown());
         QCOMPARE(screen->outboxRows().count(), 0);
+    }
+
+    void theKeptWritesAreTheGuardsAlone()
+    {
+        auto screen = open();
+        QVERIFY(make(*screen, Entry));
+        QVERIFY(test::isOwnerOnly(Outbox::PathFor(QStringLiteral("guard-outbox"), 9)));
+    }
+
+    void anUnreadableFileIsKeptAsideNotOverwritten()
+    {
+        const QString path = Outbox::PathFor(QStringLiteral("guard-outbox"), 9);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"entries\": [ cut short");
+        file.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Outbox: unreadable file kept as ")));
+        auto screen = open();
+        QCOMPARE(screen->outboxRows().count(), 0);
+        QFile aside(path + QStringLiteral(".unreadable"));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), QByteArray("{\"entries\": [ cut short"));
+        QVERIFY(make(*screen, Exit)); // the station goes on with a new file
+        QCOMPARE(rows(*screen, "Status"), QStringList{QStringLiteral("pendiente de enviar")});
     }
 
     void anotherGuardsWritesAreNotSent()
