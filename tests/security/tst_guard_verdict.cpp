@@ -12,7 +12,10 @@
 #include "security/AccessControlController.h"
 #include "state/AppDataConfig.h"
 #include "state/Settings.h"
+#include "platform/VerdictSound.h"
 #include "time/Clock.h"
+
+#include <QtEndian>
 
 #include <QtTest>
 
@@ -211,6 +214,39 @@ private slots:
         QVERIFY(screen->ui(QStringLiteral("pnlValidCode")).shown());
         QVERIFY(screen->ui(QStringLiteral("txtCodeValidate")).text().isEmpty());
         QCOMPARE(sound->played, (QList<bool>{false, true}));
+    }
+
+    // The two sounds are short, distinct and playable: a wave whose cue is heard, then silence.
+    void theVerdictSoundsAreShortDistinctCues()
+    {
+        const auto samples = [](bool allowed) {
+            const QByteArray wav = VerdictCue::wav(allowed);
+            QList<qint16> list;
+            for (qsizetype at = 44; at + 1 < wav.size(); at += 2)
+                list.append(qFromLittleEndian<qint16>(wav.constData() + at));
+            return std::make_pair(wav, list);
+        };
+        const int cueEnd = VerdictCue::kSampleRate * VerdictCue::kCueMs / 1000;
+        QList<int> crossings;
+        for (const bool allowed : {true, false}) {
+            const auto [wav, list] = samples(allowed);
+            QCOMPARE(wav.left(4), QByteArray("RIFF"));
+            QCOMPARE(qFromLittleEndian<quint16>(wav.constData() + 20), quint16(1)); // PCM
+            QCOMPARE(qFromLittleEndian<quint32>(wav.constData() + 24), quint32(VerdictCue::kSampleRate));
+            QCOMPARE(qFromLittleEndian<quint32>(wav.constData() + 40), quint32(wav.size() - 44));
+            QCOMPARE(list.size(), VerdictCue::kSampleRate * VerdictCue::kLengthMs / 1000);
+            int loud = 0;
+            int crossed = 0;
+            for (int i = 1; i < cueEnd; ++i) {
+                loud = std::max(loud, qAbs(int(list.at(i))));
+                crossed += (list.at(i - 1) < 0) != (list.at(i) < 0) ? 1 : 0;
+            }
+            QVERIFY(loud > 10000);
+            for (int i = cueEnd + 1; i < list.size(); ++i)
+                QCOMPARE(list.at(i), qint16(0)); // a player that loops never sounds it twice
+            crossings.append(crossed);
+        }
+        QVERIFY(crossings.at(0) > 3 * crossings.at(1)); // allowed is bright, refused a low buzz
     }
 
     void somethingTypedMeanwhileIsNotOverwritten()
