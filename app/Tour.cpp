@@ -189,13 +189,14 @@ void demoValidatedCode(AccessControlController& screen)
 
 void demoRefusedCode(AccessControlController& screen)
 {
-    screen.ShowVerdict(GateVerdict::Refused(AccessControlController::RefusalVerdictText(QStringLiteral("Expired")),
-                                            QStringLiteral("K7M2QX")));
+    screen.ShowVerdict(GateVerdict::Refused(
+        AccessControlController::RefusalVerdictText(QStringLiteral("Expired")), QStringLiteral("K7M2QX")));
 }
 
 void demoNoConnection(AccessControlController& screen)
 {
-    GateVerdict verdict = GateVerdict::Refused(QStringLiteral("Sin conexión: no se pudo validar"), QStringLiteral("K7M2QX"));
+    GateVerdict verdict
+        = GateVerdict::Refused(QStringLiteral("Sin conexión: no se pudo validar"), QStringLiteral("K7M2QX"));
     verdict.retry = true;
     screen.ShowVerdict(verdict);
     screen.ui(QStringLiteral("txtCodeValidate")).setText(QStringLiteral("K7M2QX"));
@@ -305,19 +306,19 @@ const QList<Variant> accessVariants{
     {"AccessControl-SharePanel", demoSharePanel},
     {"AccessControl-Permanent", demoPermanent},
 };
-const QList<Variant> guardVariants{
-    {"AccessControl-GuardStation", demoGuardStation},
-    {"AccessControl-ScannerOn", demoScannerOn},
-    {"AccessControl-ValidatedCode", demoValidatedCode},
-    {"AccessControl-VerdictRefused", demoRefusedCode},
-    {"AccessControl-NoConnection", demoNoConnection},
-    {"AccessControl-ValidationGuests", demoValidationGuests},
-    {"AccessControl-History", demoHistory},
-    {"AccessControl-NeighborProfile", demoNeighborProfile},
-    {"AccessControl-ResidentList", demoResidentList},
-    {"AccessControl-WithoutCode", demoVisitWithoutCode},
-    {"AccessControl-Advices", demoAdvices},
-    {"AccessControl-HelpScanner", demoHelpScanner},
+const QList<Variant> guardVariants {
+    { "AccessControl-GuardStation", demoGuardStation },
+    { "AccessControl-ScannerOn", demoScannerOn },
+    { "AccessControl-ValidatedCode", demoValidatedCode },
+    { "AccessControl-VerdictRefused", demoRefusedCode },
+    { "AccessControl-NoConnection", demoNoConnection },
+    { "AccessControl-ValidationGuests", demoValidationGuests },
+    { "AccessControl-History", demoHistory },
+    { "AccessControl-NeighborProfile", demoNeighborProfile },
+    { "AccessControl-ResidentList", demoResidentList },
+    { "AccessControl-WithoutCode", demoVisitWithoutCode },
+    { "AccessControl-Advices", demoAdvices },
+    { "AccessControl-HelpScanner", demoHelpScanner },
 };
 
 // Runs steps with the selected property held by the association's guard.

@@ -35,7 +35,7 @@ double cueSample(bool allowed, double seconds, double& phase)
         return 0;
     const double frequency = allowed ? (seconds < cue / 2 ? 880.0 : 1320.0) : 220.0;
     phase += 2 * std::numbers::pi * frequency / VerdictCue::kSampleRate;
-    const double fade = std::min({1.0, seconds / 0.01, (cue - seconds) / 0.01});
+    const double fade = std::min({ 1.0, seconds / 0.01, (cue - seconds) / 0.01 });
     const double wave = allowed ? std::sin(phase) : std::tanh(4 * std::sin(phase)) * 0.8;
     return 0.6 * fade * wave;
 }
@@ -72,7 +72,7 @@ private:
     }
     void stopBoth()
     {
-        for (AlarmPlayer* player : {m_allowed.get(), m_refused.get()}) {
+        for (AlarmPlayer* player : { m_allowed.get(), m_refused.get() }) {
             if (player && player->isPlaying())
                 player->stop();
         }
@@ -94,7 +94,10 @@ VerdictSound* VerdictSound::current()
     return g_made;
 }
 
-void VerdictSound::install(VerdictSound* sound) { g_installed = sound; }
+void VerdictSound::install(VerdictSound* sound)
+{
+    g_installed = sound;
+}
 
 QByteArray VerdictCue::wav(bool allowed)
 {
@@ -110,12 +113,12 @@ QByteArray VerdictCue::wav(bool allowed)
     appendLittle(wav, quint32(36 + samples.size()), 4);
     wav.append("WAVEfmt ");
     appendLittle(wav, 16, 4); // format chunk size
-    appendLittle(wav, 1, 2);  // PCM
-    appendLittle(wav, 1, 2);  // mono
+    appendLittle(wav, 1, 2); // PCM
+    appendLittle(wav, 1, 2); // mono
     appendLittle(wav, kSampleRate, 4);
     appendLittle(wav, kSampleRate * 2, 4); // bytes per second
-    appendLittle(wav, 2, 2);               // bytes per frame
-    appendLittle(wav, 16, 2);              // bits per sample
+    appendLittle(wav, 2, 2); // bytes per frame
+    appendLittle(wav, 16, 2); // bits per sample
     wav.append("data");
     appendLittle(wav, quint32(samples.size()), 4);
     wav.append(samples);

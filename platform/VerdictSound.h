@@ -22,7 +22,7 @@ public:
 // followed by silence so that a player that loops never sounds it twice before it is stopped.
 namespace VerdictCue {
 inline constexpr int kSampleRate = 22050;
-inline constexpr int kCueMs = 450;    // what is heard
+inline constexpr int kCueMs = 450; // what is heard
 inline constexpr int kLengthMs = 2000; // the file, silence included
 QByteArray wav(bool allowed);
 } // namespace VerdictCue

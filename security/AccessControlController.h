@@ -21,19 +21,19 @@ class ScannerController;
 // What the gate says about one code, as the verdict band shows it.
 struct GateVerdict {
     bool allowed = false;
-    QString text;     // the reason of a refusal ("ACCESO PERMITIDO" when allowed)
-    QString code;     // the code as read
-    QString house;    // who invited the visitor and where
+    QString text; // the reason of a refusal ("ACCESO PERMITIDO" when allowed)
+    QString code; // the code as read
+    QString house; // who invited the visitor and where
     QString validity; // the kind and the validity window, or what else the guard should know
     bool retry = false; // the code could not be checked and may be sent again
 
     static GateVerdict Allowed(const QString& code, const QString& house, const QString& validity)
     {
-        return {true, QString(), code, house, validity, false};
+        return { true, QString(), code, house, validity, false };
     }
     static GateVerdict Refused(const QString& reason, const QString& code, const QString& detail = QString())
     {
-        return {false, reason, code, QString(), detail, false};
+        return { false, reason, code, QString(), detail, false };
     }
 };
 
@@ -200,8 +200,14 @@ public:
     // The guard's writes kept in the outbox, shown above the history: a row's buttons
     // "btnResend" and "btnDiscard" act on an unconfirmed or refused write.
     Q_INVOKABLE void OutboxButton(int row, const QString& button);
-    ListModel& outboxRows() { return m_outboxRows; }
-    Outbox* outbox() { return m_outbox; }
+    ListModel& outboxRows()
+    {
+        return m_outboxRows;
+    }
+    Outbox* outbox()
+    {
+        return m_outbox;
+    }
 
     ListModel& codes() { return m_codes; }
     ListModel& users() { return m_users; }
@@ -254,7 +260,10 @@ private:
     void SendGuardWrite(const GuardWrite& write, std::function<void()> accepted);
     void OpenOutbox();
     void FillOutbox();
-    QObject* outboxObject() { return &m_outboxRows; }
+    QObject* outboxObject()
+    {
+        return &m_outboxRows;
+    }
 
     void ShowValidationAnswer(const QString& sent, const RequestResult& result);
     // No usable answer: the code stays in the input and the band offers to try again.

@@ -82,7 +82,7 @@ void AccessControlController::ValidateAccessCode(const QString& code)
     form.AddField(QStringLiteral("Scanner"), scanner ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
     ui(QStringLiteral("pnlVerdict")).hide(); // the next code's verdict replaces the last one
     ServerConnect::Instance()->Post(QStringLiteral("ValidateAccessCode"), form, this,
-                                    [this, code](const RequestResult& result) { ShowValidationAnswer(code, result); });
+        [this, code](const RequestResult& result) { ShowValidationAnswer(code, result); });
 }
 
 void AccessControlController::ShowValidationAnswer(const QString& sent, const RequestResult& result)
@@ -128,9 +128,8 @@ void AccessControlController::ShowValidationAnswer(const QString& sent, const Re
         }
         ViewState& profile = panel(QStringLiteral("pnlAccessCodeProfile"));
         ShowVerdict(GateVerdict::Allowed(sent,
-                                         profile(QStringLiteral("Name")).text() + QStringLiteral(" · ")
-                                             + profile(QStringLiteral("Address")).text(),
-                                         QStringLiteral("Residente · ") + profile(QStringLiteral("FinancialStatus")).text()));
+            profile(QStringLiteral("Name")).text() + QStringLiteral(" · ") + profile(QStringLiteral("Address")).text(),
+            QStringLiteral("Residente · ") + profile(QStringLiteral("FinancialStatus")).text()));
         return;
     }
     const auto code = decodePayload<VisitCodeVigilant>(*payload, QStringLiteral("code"));
@@ -143,7 +142,7 @@ void AccessControlController::ShowValidationAnswer(const QString& sent, const Re
         // The code is looked up at once, so that its row with the exit button is there even
         // when the history was never loaded.
         GateVerdict inside = GateVerdict::Refused(RefusalVerdictText(QStringLiteral("AlreadyValidated")), code->Code,
-                                                  QStringLiteral("El visitante está dentro: registra su salida"));
+            QStringLiteral("El visitante está dentro: registra su salida"));
         inside.house = codeResidentText(*code);
         ShowVerdict(inside);
         SetPanel(QStringLiteral("HistoryVigilantCodes"));
@@ -291,18 +290,21 @@ void AccessControlController::SaveReportCodeHandled()
     const Widget& platesPhoto = ui(QStringLiteral("imgPlatesPhoto"));
     if (platesPhoto.hasPicture())
         form.AddPicture(QStringLiteral("Plates"), platesPhoto.picture(), QStringLiteral("plates.png"));
-    const QString label = QStringLiteral("Entrada %1 · %2 · %3").arg(currentCodeVigilant.Code, plates, codeResidentText(currentCodeVigilant));
-    SendGuardWrite({QStringLiteral("SaveReportAccessControl"), form, label, QStringLiteral("Validar código de acceso"), kCodeTitle}, [this] {
-        ui(QStringLiteral("pnlVigilant")).show();
-        ui(QStringLiteral("pnlInvalidCode")).hide();
-        ui(QStringLiteral("pnlValidCode")).hide();
-        ShowAlert(kCodeTitle, QStringLiteral("Se ha validado el código correctamente"), 0);
-        ShowMainButtons(true);
-        ui(QStringLiteral("txtPlates")).setText(QString());
-        ui(QStringLiteral("imgIdPhoto")).setPicture(QImage());
-        ui(QStringLiteral("imgPlatesPhoto")).setPicture(QImage());
-        CheckStatusScanner();
-    });
+    const QString label = QStringLiteral("Entrada %1 · %2 · %3")
+                              .arg(currentCodeVigilant.Code, plates, codeResidentText(currentCodeVigilant));
+    SendGuardWrite({ QStringLiteral("SaveReportAccessControl"), form, label, QStringLiteral("Validar código de acceso"),
+                       kCodeTitle },
+        [this] {
+            ui(QStringLiteral("pnlVigilant")).show();
+            ui(QStringLiteral("pnlInvalidCode")).hide();
+            ui(QStringLiteral("pnlValidCode")).hide();
+            ShowAlert(kCodeTitle, QStringLiteral("Se ha validado el código correctamente"), 0);
+            ShowMainButtons(true);
+            ui(QStringLiteral("txtPlates")).setText(QString());
+            ui(QStringLiteral("imgIdPhoto")).setPicture(QImage());
+            ui(QStringLiteral("imgPlatesPhoto")).setPicture(QImage());
+            CheckStatusScanner();
+        });
 }
 
 void AccessControlController::CloseValidated()

@@ -104,10 +104,12 @@ void AccessControlController::GetOutCodeHandled(int id)
         if (listed.Id == id)
             code = listed.Code;
     }
-    SendGuardWrite({QStringLiteral("GetOutCodeUser"), form, QStringLiteral("Salida %1").arg(code), kHistoryTitle, kHistoryTitle}, [this] {
-        ShowAlert(kHistoryTitle, QStringLiteral("Se ha cambiado el estatus del código"), 0);
-        HistoryVigilantCodes();
-    });
+    SendGuardWrite(
+        { QStringLiteral("GetOutCodeUser"), form, QStringLiteral("Salida %1").arg(code), kHistoryTitle, kHistoryTitle },
+        [this] {
+            ShowAlert(kHistoryTitle, QStringLiteral("Se ha cambiado el estatus del código"), 0);
+            HistoryVigilantCodes();
+        });
 }
 
 void AccessControlController::ScanExitCode()

@@ -12,10 +12,10 @@ namespace velmora {
 
 namespace {
 
-const QString kQueuedText =
-    QStringLiteral("Sin conexión con el servidor: quedó pendiente de enviar y se enviará cuando vuelva la conexión.");
-const QString kUnconfirmedText =
-    QStringLiteral("El servidor no respondió: quedó sin confirmar. Revísalo en el historial antes de enviarlo otra vez.");
+const QString kQueuedText
+    = QStringLiteral("Sin conexión con el servidor: quedó pendiente de enviar y se enviará cuando vuelva la conexión.");
+const QString kUnconfirmedText = QStringLiteral(
+    "El servidor no respondió: quedó sin confirmar. Revísalo en el historial antes de enviarlo otra vez.");
 
 } // namespace
 
@@ -37,17 +37,17 @@ void AccessControlController::SendGuardWrite(const GuardWrite& write, std::funct
     OpenOutbox();
     ShowLoader(QString());
     m_outbox->Send(write.endpoint, write.form, write.label, this,
-                   [this, write, accepted = std::move(accepted)](Outbox::Delivery delivery, const RequestResult& result) {
-        if (delivery == Outbox::Delivery::Answered) {
-            if (AnswerCheck::Refusal(this, write.refusalTitle)(result))
-                accepted();
-            return;
-        }
-        // Kept: the guard goes on as if it had gone, and is told where it stands.
-        HideLoader();
-        accepted();
-        ShowAlert(write.title, delivery == Outbox::Delivery::Queued ? kQueuedText : kUnconfirmedText, 1);
-    });
+        [this, write, accepted = std::move(accepted)](Outbox::Delivery delivery, const RequestResult& result) {
+            if (delivery == Outbox::Delivery::Answered) {
+                if (AnswerCheck::Refusal(this, write.refusalTitle)(result))
+                    accepted();
+                return;
+            }
+            // Kept: the guard goes on as if it had gone, and is told where it stands.
+            HideLoader();
+            accepted();
+            ShowAlert(write.title, delivery == Outbox::Delivery::Queued ? kQueuedText : kUnconfirmedText, 1);
+        });
 }
 
 void AccessControlController::FillOutbox()

@@ -35,16 +35,18 @@ struct Refusal {
 
 const QList<Refusal>& refusals()
 {
-    static const QList<Refusal> table{
-        {"NoValid", QStringLiteral("Código no válido"), QString()},
-        {"Expired", QStringLiteral("Código vencido"), QStringLiteral("El código ya expiró")},
-        {"AlreadyValidated", QStringLiteral("Código ya utilizado"), QStringLiteral("El código ya fue validado anteriormente")},
-        {"NotAvalibleCodes", QStringLiteral("Accesos del código agotados"),
-         QStringLiteral("Ya se han utilizado todos los códigos para este acceso")},
-        {"NotYetValid", QStringLiteral("Código aún no vigente"), QString()},
-        {"Disabled", QStringLiteral("Código deshabilitado"), QStringLiteral("El código de acceso esta deshabilitado")},
-        {"Unavailable", QStringLiteral("Casa no disponible para visitas"),
-         QStringLiteral("En estos momentos la propiedad no esta disponible para visitas")},
+    static const QList<Refusal> table {
+        { "NoValid", QStringLiteral("Código no válido"), QString() },
+        { "Expired", QStringLiteral("Código vencido"), QStringLiteral("El código ya expiró") },
+        { "AlreadyValidated", QStringLiteral("Código ya utilizado"),
+            QStringLiteral("El código ya fue validado anteriormente") },
+        { "NotAvalibleCodes", QStringLiteral("Accesos del código agotados"),
+            QStringLiteral("Ya se han utilizado todos los códigos para este acceso") },
+        { "NotYetValid", QStringLiteral("Código aún no vigente"), QString() },
+        { "Disabled", QStringLiteral("Código deshabilitado"),
+            QStringLiteral("El código de acceso esta deshabilitado") },
+        { "Unavailable", QStringLiteral("Casa no disponible para visitas"),
+            QStringLiteral("En estos momentos la propiedad no esta disponible para visitas") },
     };
     return table;
 }
@@ -96,18 +98,18 @@ void AccessControlController::ShowVerdict(const GateVerdict& verdict)
 void AccessControlController::ShowAllowedCode(const VisitCodeVigilant& code)
 {
     const QString validity = code.Type == AccessType::Permanent
-                                 ? QStringLiteral("%1 · Sin vigencia").arg(code.Type)
-                                 : QStringLiteral("%1 · Del %2 al %3")
-                                       .arg(code.Type, codeDateText(code.RegisterDate), codeDateText(code.Validity));
+        ? QStringLiteral("%1 · Sin vigencia").arg(code.Type)
+        : QStringLiteral("%1 · Del %2 al %3")
+              .arg(code.Type, codeDateText(code.RegisterDate), codeDateText(code.Validity));
     ShowVerdict(GateVerdict::Allowed(code.Code, codeResidentText(code), validity));
 }
 
 void AccessControlController::ShowUncheckedCode(const QString& code, const RequestResult& result)
 {
     GateVerdict verdict = GateVerdict::Refused(!result.ok() && result.httpStatus == 0
-                                                   ? QStringLiteral("Sin conexión: no se pudo validar")
-                                                   : QStringLiteral("Error del servidor: no se pudo validar"),
-                                               code);
+            ? QStringLiteral("Sin conexión: no se pudo validar")
+            : QStringLiteral("Error del servidor: no se pudo validar"),
+        code);
     verdict.retry = true;
     ShowVerdict(verdict);
     // The code stays for the guard to try again, unless something new was typed meanwhile.
@@ -116,7 +118,10 @@ void AccessControlController::ShowUncheckedCode(const QString& code, const Reque
         input.setText(code);
 }
 
-void AccessControlController::DismissVerdict() { ui(QStringLiteral("pnlVerdict")).hide(); }
+void AccessControlController::DismissVerdict()
+{
+    ui(QStringLiteral("pnlVerdict")).hide();
+}
 
 void AccessControlController::RetryValidation()
 {

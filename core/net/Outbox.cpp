@@ -15,9 +15,12 @@ namespace velmora {
 
 namespace {
 
-const char* const kStateNames[] = {"pending", "sending", "unconfirmed", "refused"};
+const char* const kStateNames[] = { "pending", "sending", "unconfirmed", "refused" };
 
-QString stateName(Outbox::State state) { return QString::fromLatin1(kStateNames[int(state)]); }
+QString stateName(Outbox::State state)
+{
+    return QString::fromLatin1(kStateNames[int(state)]);
+}
 
 Outbox::State stateFromName(const QString& name)
 {
@@ -32,7 +35,7 @@ QJsonArray formToJson(const Form& form)
 {
     QJsonArray fields;
     for (const Form::Field& field : form.fields()) {
-        QJsonObject object{{QStringLiteral("name"), field.name}};
+        QJsonObject object { { QStringLiteral("name"), field.name } };
         if (field.isFile()) {
             object.insert(QStringLiteral("file"), field.fileName);
             object.insert(QStringLiteral("type"), QString::fromLatin1(field.mimeType));
@@ -53,8 +56,8 @@ Form formFromJson(const QJsonArray& fields)
         const QString name = object.value(QStringLiteral("name")).toString();
         if (object.contains(QStringLiteral("file")))
             form.AddBinaryData(name, QByteArray::fromBase64(object.value(QStringLiteral("data")).toString().toLatin1()),
-                               object.value(QStringLiteral("file")).toString(),
-                               object.value(QStringLiteral("type")).toString().toLatin1());
+                object.value(QStringLiteral("file")).toString(),
+                object.value(QStringLiteral("type")).toString().toLatin1());
         else
             form.AddField(name, object.value(QStringLiteral("value")).toString());
     }
@@ -63,7 +66,12 @@ Form formFromJson(const QJsonArray& fields)
 
 } // namespace
 
-Outbox::Outbox(QString path, QObject* parent) : QObject(parent), m_path(std::move(path)) { load(); }
+Outbox::Outbox(QString path, QObject* parent)
+    : QObject(parent)
+    , m_path(std::move(path))
+{
+    load();
+}
 
 QString Outbox::PathFor(const QString& name, int userId)
 {
@@ -117,10 +125,10 @@ void Outbox::Send(const QString& endpoint, const Form& form, const QString& labe
     if (waitsBehindOthers) {
         // The server could not be reached a moment ago: the write waits its turn.
         if (done)
-            done(Delivery::Queued, RequestResult{});
+            done(Delivery::Queued, RequestResult {});
         return;
     }
-    m_waiting.insert(entry.id, {owner, std::move(done)});
+    m_waiting.insert(entry.id, { owner, std::move(done) });
     Flush();
 }
 
@@ -147,8 +155,8 @@ void Outbox::sendNext()
     save();
     const qint64 id = next->id;
     qCInfo(lcHttp).noquote() << QStringLiteral("Outbox: sending write %1 to %2").arg(id).arg(next->endpoint);
-    ServerConnect::Instance()->Post(next->endpoint, next->form, this,
-                                    [this, id](const RequestResult& result) { onAnswer(id, result); });
+    ServerConnect::Instance()->Post(
+        next->endpoint, next->form, this, [this, id](const RequestResult& result) { onAnswer(id, result); });
 }
 
 void Outbox::onAnswer(qint64 id, const RequestResult& result)
@@ -202,7 +210,7 @@ void Outbox::stopUntilRetry()
     for (const qint64 id : ids) {
         const Entry* entry = find(id);
         if (entry && entry->state == State::Pending)
-            finish(id, Delivery::Queued, RequestResult{});
+            finish(id, Delivery::Queued, RequestResult {});
     }
     if (m_retryScheduled)
         return;
@@ -272,17 +280,18 @@ void Outbox::save()
 {
     QJsonArray entries;
     for (const Entry& entry : m_entries) {
-        entries.append(QJsonObject{
-            {QStringLiteral("id"), entry.id},
-            {QStringLiteral("endpoint"), entry.endpoint},
-            {QStringLiteral("label"), entry.label},
-            {QStringLiteral("queuedAt"), entry.queuedAt.toString(Qt::ISODate)},
-            {QStringLiteral("state"), stateName(entry.state)},
-            {QStringLiteral("message"), entry.message},
-            {QStringLiteral("fields"), formToJson(entry.form)},
+        entries.append(QJsonObject {
+            { QStringLiteral("id"), entry.id },
+            { QStringLiteral("endpoint"), entry.endpoint },
+            { QStringLiteral("label"), entry.label },
+            { QStringLiteral("queuedAt"), entry.queuedAt.toString(Qt::ISODate) },
+            { QStringLiteral("state"), stateName(entry.state) },
+            { QStringLiteral("message"), entry.message },
+            { QStringLiteral("fields"), formToJson(entry.form) },
         });
     }
-    const QByteArray text = QJsonDocument(QJsonObject{{QStringLiteral("entries"), entries}}).toJson(QJsonDocument::Compact);
+    const QByteArray text
+        = QJsonDocument(QJsonObject { { QStringLiteral("entries"), entries } }).toJson(QJsonDocument::Compact);
     if (!WritePrivateFile(m_path, text))
         qCWarning(lcApp).noquote() << QStringLiteral("Outbox: could not write ") + m_path;
 }

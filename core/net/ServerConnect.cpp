@@ -105,30 +105,32 @@ void ServerConnect::WaitForRequestWWW(const Connection& request, QObject* owner,
     });
 
     QObject::connect(reply, &QNetworkReply::finished, owner ? owner : this,
-                     [this, reply, clock, endpoint, timeoutMs, deadline, guard, owned, tooLarge, sent, limit, completion = std::move(completion)] {
-        reply->deleteLater();
-        if (owned && !guard)
-            return; // the screen that asked is gone
-        RequestResult result;
-        result.endpoint = endpoint;
-        result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        result.sent = *sent || result.httpStatus != 0;
-        // A reply given up on a timeout is closed: reading it would only log a Qt warning.
-        result.body = reply->isOpen() && !*tooLarge ? reply->readAll() : QByteArray();
-        if (*tooLarge)
-            result.status = QStringLiteral("The answer is larger than %1 MB").arg(limit / double(1 << 20));
-        else if (reply->error() == QNetworkReply::NoError && result.httpStatus < 400)
-            result.status = QStringLiteral("ok");
-        else if ((deadline && deadline->expired()) || reply->error() == QNetworkReply::OperationCanceledError)
-            result.status = QStringLiteral("Request timed out after %1 s").arg(timeoutMs / 1000.0);
-        else
-            result.status = reply->errorString();
-        qCInfo(lcHttp).noquote() << "POST" << endpoint << "->" << (result.httpStatus ? QString::number(result.httpStatus) : result.status)
-                                 << QStringLiteral("(%1 ms)").arg(clock->elapsed());
-        statusRequest = result.status;
-        if (completion)
-            completion(result);
-    });
+        [this, reply, clock, endpoint, timeoutMs, deadline, guard, owned, tooLarge, sent, limit,
+            completion = std::move(completion)] {
+            reply->deleteLater();
+            if (owned && !guard)
+                return; // the screen that asked is gone
+            RequestResult result;
+            result.endpoint = endpoint;
+            result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            result.sent = *sent || result.httpStatus != 0;
+            // A reply given up on a timeout is closed: reading it would only log a Qt warning.
+            result.body = reply->isOpen() && !*tooLarge ? reply->readAll() : QByteArray();
+            if (*tooLarge)
+                result.status = QStringLiteral("The answer is larger than %1 MB").arg(limit / double(1 << 20));
+            else if (reply->error() == QNetworkReply::NoError && result.httpStatus < 400)
+                result.status = QStringLiteral("ok");
+            else if ((deadline && deadline->expired()) || reply->error() == QNetworkReply::OperationCanceledError)
+                result.status = QStringLiteral("Request timed out after %1 s").arg(timeoutMs / 1000.0);
+            else
+                result.status = reply->errorString();
+            qCInfo(lcHttp).noquote() << "POST" << endpoint << "->"
+                                     << (result.httpStatus ? QString::number(result.httpStatus) : result.status)
+                                     << QStringLiteral("(%1 ms)").arg(clock->elapsed());
+            statusRequest = result.status;
+            if (completion)
+                completion(result);
+        });
 }
 
 } // namespace velmora

@@ -29,7 +29,7 @@ struct RequestResult {
     int httpStatus = 0;   // 0 when no HTTP answer arrived
     QByteArray body;
     QString endpoint;
-    bool sent = false;    // bytes of the request left for the server (its connection was made)
+    bool sent = false; // bytes of the request left for the server (its connection was made)
     bool ok() const { return status == QLatin1String("ok"); }
     QString bodyText() const { return QString::fromUtf8(body); }
     // No answer, and nothing of the request ever left (refused, no route, host not found): the

@@ -412,7 +412,8 @@ void TestServerConnect::whetherARequestCanHaveReachedTheServer()
     else if (server == QLatin1String("hangs"))
         m_server->hang();
     else if (server == QLatin1String("cuts"))
-        m_server->cutMidBody("SaveNewVisit", 200, test::envelope(QStringLiteral("Success"), QString(400, QLatin1Char('x'))));
+        m_server->cutMidBody(
+            "SaveNewVisit", 200, test::envelope(QStringLiteral("Success"), QString(400, QLatin1Char('x'))));
     else
         m_server->reply(server == QLatin1String("fails") ? 500 : 200, test::envelope(QStringLiteral("Success")));
     Form form;

@@ -5,8 +5,8 @@
 
 #include "LoopbackServer.h"
 
-#include "json/Json.h"
 #include "security/records/AccessRecords.h"
+#include "json/Json.h"
 
 #include <QDate>
 
@@ -37,7 +37,8 @@ inline VisitCodeVigilant aGateCode(int id, const QString& code, const QString& t
 // The answer of ValidateAccessCode that lets the code in.
 inline QByteArray gateCodeAnswer(const VisitCodeVigilant& code)
 {
-    return envelope(QStringLiteral("Success"), QStringLiteral("Code"), {{QStringLiteral("Code"), QString::fromUtf8(json::toJson(code))}});
+    return envelope(QStringLiteral("Success"), QStringLiteral("Code"),
+        { { QStringLiteral("Code"), QString::fromUtf8(json::toJson(code)) } });
 }
 
 } // namespace velmora::test

@@ -6,9 +6,9 @@
 #include "TestEnvironment.h"
 
 #include "app/Screens.h"
+#include "crypto/PreferenceCipher.h"
 #include "net/Form.h"
 #include "net/Outbox.h"
-#include "crypto/PreferenceCipher.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 #include "state/SecureToken.h"
@@ -481,7 +481,7 @@ void Harness::runRow()
         // Other calls of the same tap may move the screen on their own.
         const QString section = m_screen->currentSection();
         QVERIFY2(otherCalls(sentDuring) || keptOffline || section == sectionBeforeTap || section == sectionAfterTap,
-                 qPrintable(QStringLiteral("the screen moved to %1 from %2").arg(section, sectionAfterTap)));
+            qPrintable(QStringLiteral("the screen moved to %1 from %2").arg(section, sectionAfterTap)));
     }
     if (mayChange) // a success may take the screen elsewhere: the next row starts anew
         m_openCall = -1;

@@ -26,12 +26,15 @@ using test::envelope;
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 23), QTime(15, 0), Qt::LocalTime);
-const QString kQueued =
-    QStringLiteral("Sin conexión con el servidor: quedó pendiente de enviar y se enviará cuando vuelva la conexión.");
-const QString kUnconfirmed =
-    QStringLiteral("El servidor no respondió: quedó sin confirmar. Revísalo en el historial antes de enviarlo otra vez.");
+const QString kQueued
+    = QStringLiteral("Sin conexión con el servidor: quedó pendiente de enviar y se enviará cuando vuelva la conexión.");
+const QString kUnconfirmed = QStringLiteral(
+    "El servidor no respondió: quedó sin confirmar. Revísalo en el historial antes de enviarlo otra vez.");
 
-VisitCodeVigilant aCode(int id, const QString& code, const QString& type) { return test::aGateCode(id, code, type, kNow.date()); }
+VisitCodeVigilant aCode(int id, const QString& code, const QString& type)
+{
+    return test::aGateCode(id, code, type, kNow.date());
+}
 
 // One of the guard's writes: how the guard makes it, and what it sends.
 enum Write { Entry, Exit, VisitWithoutCode, Delivery };
@@ -46,13 +49,13 @@ Sent expected(Write write)
 {
     switch (write) {
     case Entry:
-        return {"SaveReportAccessControl", QStringLiteral("PlatesCar"), QStringLiteral("XYZ-123")};
+        return { "SaveReportAccessControl", QStringLiteral("PlatesCar"), QStringLiteral("XYZ-123") };
     case Exit:
-        return {"GetOutCodeUser", QStringLiteral("CodeId"), QStringLiteral("7")};
+        return { "GetOutCodeUser", QStringLiteral("CodeId"), QStringLiteral("7") };
     case VisitWithoutCode:
-        return {"SaveNewVisit", QStringLiteral("idProperty"), QStringLiteral("108")};
+        return { "SaveNewVisit", QStringLiteral("idProperty"), QStringLiteral("108") };
     case Delivery:
-        return {"SaveReportAdviceAccess", QStringLiteral("IdAccess"), QStringLiteral("9")};
+        return { "SaveReportAdviceAccess", QStringLiteral("IdAccess"), QStringLiteral("9") };
     }
     return {};
 }
@@ -85,7 +88,7 @@ class TestGuardOutbox : public QObject {
             s.SaveReportCodeHandled();
             return waitUntilSettled(s) && s.ui(QStringLiteral("txtPlates")).text().isEmpty();
         case Exit:
-            s.ListHistoryVigilantCodes = {aCode(7, QStringLiteral("AB12CD"), QStringLiteral("Personal"))};
+            s.ListHistoryVigilantCodes = { aCode(7, QStringLiteral("AB12CD"), QStringLiteral("Personal")) };
             s.GetOutCodeHandled(7);
             return waitUntilSettled(s);
         case VisitWithoutCode:
@@ -154,11 +157,11 @@ private slots:
             auto screen = open();
             QVERIFY(make(*screen, Write(write)));
             QCOMPARE(screen->alert().Content, kQueued);
-            QCOMPARE(rows(*screen, "Status"), QStringList{QStringLiteral("pendiente de enviar")});
+            QCOMPARE(rows(*screen, "Status"), QStringList { QStringLiteral("pendiente de enviar") });
             QVERIFY(!screen->outboxRows().item(0)(QStringLiteral("btnResend")).shown());
             Clock::advance(screen->outbox()->retryMs); // still down: tried again, kept again
             WAIT_VERIFY(!screen->outbox()->sending());
-            QCOMPARE(rows(*screen, "Status"), QStringList{QStringLiteral("pendiente de enviar")});
+            QCOMPARE(rows(*screen, "Status"), QStringList { QStringLiteral("pendiente de enviar") });
         } // the client stops
 
         QVERIFY(QFile::exists(Outbox::PathFor(QStringLiteral("guard-outbox"), 9)));
@@ -180,14 +183,14 @@ private slots:
     {
         {
             auto screen = open();
-            for (const Write write : {Entry, Delivery, Exit, VisitWithoutCode})
+            for (const Write write : { Entry, Delivery, Exit, VisitWithoutCode })
                 QVERIFY(make(*screen, write));
             QCOMPARE(rows(*screen, "Title"),
-                     (QStringList{QStringLiteral("Entrada AB12CD · XYZ-123 · Lucía Hernández en Av. Robles #14"),
-                                  QStringLiteral("Entrega EN7REG · Lucía Hernández"), QStringLiteral("Salida AB12CD"),
-                                  QStringLiteral("Visita sin código · Personal · GAS-001 · Lucía Hernández")}));
+                (QStringList { QStringLiteral("Entrada AB12CD · XYZ-123 · Lucía Hernández en Av. Robles #14"),
+                    QStringLiteral("Entrega EN7REG · Lucía Hernández"), QStringLiteral("Salida AB12CD"),
+                    QStringLiteral("Visita sin código · Personal · GAS-001 · Lucía Hernández") }));
         }
-        for (const Write write : {Entry, Delivery, Exit, VisitWithoutCode})
+        for (const Write write : { Entry, Delivery, Exit, VisitWithoutCode })
             server->replyTo(expected(write).endpoint, 200, envelope(QStringLiteral("Success"), QString(), {}));
         serverIsBack();
         auto screen = open();
@@ -196,9 +199,11 @@ private slots:
         QList<QByteArray> order;
         for (const auto& request : server->requests())
             order << request.endpoint();
-        QCOMPARE(order, (QList<QByteArray>{"SaveReportAccessControl", "SaveReportAdviceAccess", "GetOutCodeUser", "SaveNewVisit"}));
+        QCOMPARE(order,
+            (QList<QByteArray> {
+                "SaveReportAccessControl", "SaveReportAdviceAccess", "GetOutCodeUser", "SaveNewVisit" }));
         QVERIFY(!QFile::exists(Outbox::PathFor(QStringLiteral("guard-outbox"), 9))
-                || QFile(Outbox::PathFor(QStringLiteral("guard-outbox"), 9)).size() < 40);
+            || QFile(Outbox::PathFor(QStringLiteral("guard-outbox"), 9)).size() < 40);
     }
 
     void aWriteAfterAQueuedOneWaitsBehindIt()
@@ -244,7 +249,7 @@ private slots:
             QVERIFY(server->waitForRequests(1));
             Clock::advance(Settings::current().requestTimeoutMs + 1);
             WAIT_COMPARE(screen->alert().Content, kUnconfirmed);
-            QCOMPARE(rows(*screen, "Status"), QStringList{QStringLiteral("sin confirmar")});
+            QCOMPARE(rows(*screen, "Status"), QStringList { QStringLiteral("sin confirmar") });
             QVERIFY(screen->outboxRows().item(0)(QStringLiteral("btnResend")).shown());
             QVERIFY(screen->ui(QStringLiteral("txtPlates")).text().isEmpty());
             Clock::advance(10 * screen->outbox()->retryMs);
@@ -252,7 +257,7 @@ private slots:
             QCOMPARE(server->requests().size(), 1); // never again by itself
         }
         auto screen = open();
-        QCOMPARE(rows(*screen, "Status"), QStringList{QStringLiteral("sin confirmar")});
+        QCOMPARE(rows(*screen, "Status"), QStringList { QStringLiteral("sin confirmar") });
         Clock::advance(10 * screen->outbox()->retryMs);
         QCoreApplication::processEvents();
         QCOMPARE(server->requests().size(), 1);
@@ -275,7 +280,7 @@ private slots:
             QVERIFY(server->waitForRequests(1));
         } // closed while the server holds the answer
         auto screen = open();
-        QCOMPARE(rows(*screen, "Status"), QStringList{QStringLiteral("sin confirmar")});
+        QCOMPARE(rows(*screen, "Status"), QStringList { QStringLiteral("sin confirmar") });
         Clock::advance(10 * screen->outbox()->retryMs);
         QCoreApplication::processEvents();
         QCOMPARE(server->requests().size(), 1);
@@ -292,11 +297,12 @@ private slots:
             QVERIFY(make(*screen, Exit));
         }
         serverIsBack();
-        server->replyTo("GetOutCodeUser", 200, envelope(QStringLiteral("Error"), QStringLiteral("El código no existe")));
+        server->replyTo(
+            "GetOutCodeUser", 200, envelope(QStringLiteral("Error"), QStringLiteral("El código no existe")));
         auto screen = open();
         QVERIFY(server->waitForRequests(1));
-        WAIT_COMPARE(rows(*screen, "Status"), QStringList{QStringLiteral("rechazado por el servidor")});
-        QCOMPARE(rows(*screen, "Message"), QStringList{QStringLiteral("El código no existe")});
+        WAIT_COMPARE(rows(*screen, "Status"), QStringList { QStringLiteral("rechazado por el servidor") });
+        QCOMPARE(rows(*screen, "Message"), QStringList { QStringLiteral("El código no existe") });
         Clock::advance(10 * screen->outbox()->retryMs);
         QCoreApplication::processEvents();
         QCOMPARE(server->requests().size(), 1);
@@ -307,7 +313,8 @@ private slots:
     void aRefusalWhileTheGuardWaitsIsShownAsEver()
     {
         serverIsBack();
-        server->replyTo("SaveReportAccessControl", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("El código ya expiró")));
+        server->replyTo("SaveReportAccessControl", 200,
+            envelope(QStringLiteral("Warnning"), QStringLiteral("El código ya expiró")));
         auto screen = open();
         screen->SetValidatedCode(aCode(7, QStringLiteral("AB12CD"), QStringLiteral("Personal")));
         screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
@@ -341,7 +348,7 @@ private slots:
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), QByteArray("{\"entries\": [ cut short"));
         QVERIFY(make(*screen, Exit)); // the station goes on with a new file
-        QCOMPARE(rows(*screen, "Status"), QStringList{QStringLiteral("pendiente de enviar")});
+        QCOMPARE(rows(*screen, "Status"), QStringList { QStringLiteral("pendiente de enviar") });
     }
 
     void anotherGuardsWritesAreNotSent()
@@ -350,7 +357,7 @@ private slots:
             auto screen = open();
             QVERIFY(make(*screen, Exit));
         }
-        test::logInAs(11, 3, {QStringLiteral("Vigilancia")});
+        test::logInAs(11, 3, { QStringLiteral("Vigilancia") });
         serverIsBack();
         auto screen = open();
         QCOMPARE(screen->outboxRows().count(), 0);

@@ -9,10 +9,10 @@
 #include "TestEnvironment.h"
 #include "VerdictSoundDouble.h"
 
+#include "platform/VerdictSound.h"
 #include "security/AccessControlController.h"
 #include "state/AppDataConfig.h"
 #include "state/Settings.h"
-#include "platform/VerdictSound.h"
 #include "time/Clock.h"
 
 #include <QtEndian>
@@ -28,8 +28,14 @@ const QDateTime kNow(QDate(2026, 12, 23), QTime(15, 0), Qt::LocalTime);
 const QColor kGreen(0x2e, 0x7d, 0x32);
 const QColor kRed(0xc6, 0x28, 0x28);
 
-VisitCodeVigilant aCode(const QString& code, const QString& type) { return test::aGateCode(5, code, type, kNow.date()); }
-QByteArray codeAnswer(const VisitCodeVigilant& code) { return test::gateCodeAnswer(code); }
+VisitCodeVigilant aCode(const QString& code, const QString& type)
+{
+    return test::aGateCode(5, code, type, kNow.date());
+}
+QByteArray codeAnswer(const VisitCodeVigilant& code)
+{
+    return test::gateCodeAnswer(code);
+}
 
 QByteArray neighborAnswer()
 {
@@ -44,7 +50,7 @@ QByteArray neighborAnswer()
     home.FinancialStatus = QStringLiteral("Debtor");
     neighbor.Property = home;
     return envelope(QStringLiteral("Success"), QStringLiteral("IsNeighbor"),
-                    {{QStringLiteral("Neighbor"), QString::fromUtf8(json::toJson(neighbor))}});
+        { { QStringLiteral("Neighbor"), QString::fromUtf8(json::toJson(neighbor)) } });
 }
 
 // How the server is reached for a row.
@@ -67,7 +73,10 @@ class TestGuardVerdict : public QObject {
         return screen;
     }
 
-    static QString band(AccessControlController& s, const char* name) { return s.panel(QStringLiteral("pnlVerdict"))(QString::fromLatin1(name)).text(); }
+    static QString band(AccessControlController& s, const char* name)
+    {
+        return s.panel(QStringLiteral("pnlVerdict"))(QString::fromLatin1(name)).text();
+    }
     static bool bandShown(AccessControlController& s) { return s.ui(QStringLiteral("pnlVerdict")).shown(); }
 
     void type(AccessControlController& s, const QString& code)
@@ -107,40 +116,59 @@ private slots:
         QTest::addColumn<bool>("retry"); // "Reintentar" shown, the code kept in the input
 
         const QString lucia = QStringLiteral("Lucía Hernández en Av. Robles #14");
-        QTest::newRow("valid") << int(Answers) << 200 << codeAnswer(aCode(QStringLiteral("AB12CD"), QStringLiteral("Personal")))
-                               << "ACCESO PERMITIDO" << true << lucia << "Personal · Del 22/12/2026 10:00 al 23/12/2026 23:59" << false;
-        QTest::newRow("permanent") << int(Answers) << 200 << codeAnswer(aCode(QStringLiteral("AB12CD"), QStringLiteral("Permanente")))
+        QTest::newRow("valid") << int(Answers) << 200
+                               << codeAnswer(aCode(QStringLiteral("AB12CD"), QStringLiteral("Personal")))
+                               << "ACCESO PERMITIDO" << true << lucia
+                               << "Personal · Del 22/12/2026 10:00 al 23/12/2026 23:59" << false;
+        QTest::newRow("permanent") << int(Answers) << 200
+                                   << codeAnswer(aCode(QStringLiteral("AB12CD"), QStringLiteral("Permanente")))
                                    << "ACCESO PERMITIDO" << true << lucia << "Permanente · Sin vigencia" << false;
-        QTest::newRow("a resident's profile code") << int(Answers) << 200 << neighborAnswer() << "ACCESO PERMITIDO" << true
-                                                   << "Ana Robles · Calle Pino No. 3 int. 0" << "Residente · Vecino moroso" << false;
-        const auto refusal = [](const char* message) { return envelope(QStringLiteral("Warnning"), QString::fromLatin1(message)); };
-        QTest::newRow("expired") << int(Answers) << 200 << refusal("Expired") << "Código vencido" << false << "" << "" << false;
-        QTest::newRow("already used") << int(Answers) << 200 << refusal("AlreadyValidated") << "Código ya utilizado" << false << ""
+        QTest::newRow("a resident's profile code") << int(Answers) << 200 << neighborAnswer() << "ACCESO PERMITIDO"
+                                                   << true << "Ana Robles · Calle Pino No. 3 int. 0"
+                                                   << "Residente · Vecino moroso" << false;
+        const auto refusal
+            = [](const char* message) { return envelope(QStringLiteral("Warnning"), QString::fromLatin1(message)); };
+        QTest::newRow("expired") << int(Answers) << 200 << refusal("Expired") << "Código vencido" << false << ""
+                                 << "" << false;
+        QTest::newRow("already used") << int(Answers) << 200 << refusal("AlreadyValidated") << "Código ya utilizado"
+                                      << false << ""
                                       << "" << false;
-        QTest::newRow("every entry used") << int(Answers) << 200 << refusal("NotAvalibleCodes") << "Accesos del código agotados"
-                                          << false << "" << "" << false;
-        QTest::newRow("not yet valid") << int(Answers) << 200 << refusal("NotYetValid") << "Código aún no vigente" << false << ""
+        QTest::newRow("every entry used")
+            << int(Answers) << 200 << refusal("NotAvalibleCodes") << "Accesos del código agotados" << false << ""
+            << "" << false;
+        QTest::newRow("not yet valid") << int(Answers) << 200 << refusal("NotYetValid") << "Código aún no vigente"
+                                       << false << ""
                                        << "" << false;
-        QTest::newRow("unknown code") << int(Answers) << 200 << refusal("NoValid") << "Código no válido" << false << "" << ""
-                                      << false;
-        QTest::newRow("disabled") << int(Answers) << 200 << refusal("Disabled") << "Código deshabilitado" << false << "" << ""
-                                  << false;
-        QTest::newRow("house not taking visits") << int(Answers) << 200 << refusal("Unavailable")
-                                                 << "Casa no disponible para visitas" << false << "" << "" << false;
-        QTest::newRow("another refusal") << int(Answers) << 200 << refusal("Guardia fuera de turno") << "Rechazado por el servidor"
-                                         << false << "" << "Guardia fuera de turno" << false;
-        QTest::newRow("an error") << int(Answers) << 200 << envelope(QStringLiteral("Error"), QStringLiteral("Object reference"))
-                                  << "Rechazado por el servidor" << false << "" << "Object reference" << false;
+        QTest::newRow("unknown code") << int(Answers) << 200 << refusal("NoValid") << "Código no válido" << false << ""
+                                      << "" << false;
+        QTest::newRow("disabled") << int(Answers) << 200 << refusal("Disabled") << "Código deshabilitado" << false << ""
+                                  << "" << false;
+        QTest::newRow("house not taking visits")
+            << int(Answers) << 200 << refusal("Unavailable") << "Casa no disponible para visitas" << false << ""
+            << "" << false;
+        QTest::newRow("another refusal") << int(Answers) << 200 << refusal("Guardia fuera de turno")
+                                         << "Rechazado por el servidor" << false << ""
+                                         << "Guardia fuera de turno" << false;
+        QTest::newRow("an error") << int(Answers) << 200
+                                  << envelope(QStringLiteral("Error"), QStringLiteral("Object reference"))
+                                  << "Rechazado por el servidor" << false << ""
+                                  << "Object reference" << false;
         QTest::newRow("server failing") << int(Answers) << 500 << QByteArray("<html></html>")
-                                        << "Error del servidor: no se pudo validar" << false << "" << "" << true;
+                                        << "Error del servidor: no se pudo validar" << false << ""
+                                        << "" << true;
         QTest::newRow("no envelope") << int(Answers) << 200 << QByteArray("Service Unavailable")
-                                     << "Error del servidor: no se pudo validar" << false << "" << "" << true;
-        QTest::newRow("a success without its code") << int(Answers) << 200 << envelope(QStringLiteral("Success"), QStringLiteral("Code"))
-                                                    << "Error del servidor: no se pudo validar" << false << "" << "" << true;
-        QTest::newRow("server down") << int(Refuses) << 0 << QByteArray() << "Sin conexión: no se pudo validar" << false << ""
+                                     << "Error del servidor: no se pudo validar" << false << ""
                                      << "" << true;
-        QTest::newRow("server not answering") << int(Hangs) << 0 << QByteArray() << "Sin conexión: no se pudo validar" << false
-                                              << "" << "" << true;
+        QTest::newRow("a success without its code")
+            << int(Answers) << 200 << envelope(QStringLiteral("Success"), QStringLiteral("Code"))
+            << "Error del servidor: no se pudo validar" << false << ""
+            << "" << true;
+        QTest::newRow("server down") << int(Refuses) << 0 << QByteArray() << "Sin conexión: no se pudo validar" << false
+                                     << ""
+                                     << "" << true;
+        QTest::newRow("server not answering")
+            << int(Hangs) << 0 << QByteArray() << "Sin conexión: no se pudo validar" << false << ""
+            << "" << true;
     }
     void everyOutcomeEndsInTheBand()
     {
@@ -171,7 +199,7 @@ private slots:
         QCOMPARE(band(*screen, "lblVerdictHouse"), house);
         QCOMPARE(band(*screen, "lblVerdictValidity"), validity);
         QCOMPARE(screen->ui(QStringLiteral("pnlVerdict")).color(), allowed ? kGreen : kRed);
-        QCOMPARE(sound->played, QList<bool>{allowed});
+        QCOMPARE(sound->played, QList<bool> { allowed });
         QCOMPARE(screen->panel(QStringLiteral("pnlVerdict"))(QStringLiteral("btnRetry")).shown(), retry);
         QCOMPARE(screen->ui(QStringLiteral("txtCodeValidate")).text(), retry ? QStringLiteral("AB12CD") : QString());
         QVERIFY(!screen->loader().shown());
@@ -206,14 +234,15 @@ private slots:
         QCOMPARE(screen->ui(QStringLiteral("txtCodeValidate")).text(), QStringLiteral("QW12ER"));
 
         AppDataConfig::Instance()->UrlServer = server->baseUrl(); // the network is back
-        server->replyTo("ValidateAccessCode", 200, codeAnswer(aCode(QStringLiteral("QW12ER"), QStringLiteral("Personal"))));
+        server->replyTo(
+            "ValidateAccessCode", 200, codeAnswer(aCode(QStringLiteral("QW12ER"), QStringLiteral("Personal"))));
         screen->RetryValidation();
         QVERIFY(server->waitForRequests(1));
         QCOMPARE(server->requests().at(0).field(QStringLiteral("AccessCode")), QStringLiteral("QW12ER"));
         WAIT_COMPARE(band(*screen, "lblVerdict"), QStringLiteral("ACCESO PERMITIDO"));
         QVERIFY(screen->ui(QStringLiteral("pnlValidCode")).shown());
         QVERIFY(screen->ui(QStringLiteral("txtCodeValidate")).text().isEmpty());
-        QCOMPARE(sound->played, (QList<bool>{false, true}));
+        QCOMPARE(sound->played, (QList<bool> { false, true }));
     }
 
     // The two sounds are short, distinct and playable: a wave whose cue is heard, then silence.
@@ -228,7 +257,7 @@ private slots:
         };
         const int cueEnd = VerdictCue::kSampleRate * VerdictCue::kCueMs / 1000;
         QList<int> crossings;
-        for (const bool allowed : {true, false}) {
+        for (const bool allowed : { true, false }) {
             const auto [wav, list] = samples(allowed);
             QCOMPARE(wav.left(4), QByteArray("RIFF"));
             QCOMPARE(qFromLittleEndian<quint16>(wav.constData() + 20), quint16(1)); // PCM

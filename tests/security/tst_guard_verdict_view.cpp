@@ -37,7 +37,7 @@ void record(QAccessibleEvent* event)
 {
     QAccessibleInterface* object = event->accessibleInterface();
     if (object)
-        g_told.append({event->type(), object->role(), object->text(QAccessible::Name)});
+        g_told.append({ event->type(), object->role(), object->text(QAccessible::Name) });
 }
 
 } // namespace
@@ -86,7 +86,7 @@ private slots:
         context->setContextProperty(QStringLiteral("theScreen"), screen.get());
         QQmlComponent component(engine.get());
         component.setData("import QtQuick\nimport Velmora\nGateVerdictBand { width: 360; controller: theScreen }",
-                          QUrl(QStringLiteral("qrc:/test.qml")));
+            QUrl(QStringLiteral("qrc:/test.qml")));
         band.reset(component.create(context));
         QVERIFY2(band, qPrintable(component.errorString()));
         window = std::make_unique<QQuickWindow>();
