@@ -184,7 +184,24 @@ void demoHelpScanner(AccessControlController& screen) { screen.ViewHelpScanner()
 
 void demoValidatedCode(AccessControlController& screen)
 {
-    screen.SetValidatedCode(demoVisit(1, "K7M2QX", QStringLiteral("Personal"), "Juan Pérez"));
+    const VisitCodeVigilant code = demoVisit(1, "K7M2QX", QStringLiteral("Personal"), "Juan Pérez");
+    screen.SetValidatedCode(code);
+    screen.ShowAllowedCode(code);
+}
+
+void demoRefusedCode(AccessControlController& screen)
+{
+    screen.ShowVerdict(GateVerdict::Refused(
+        AccessControlController::RefusalVerdictText(QStringLiteral("Expired")), QStringLiteral("K7M2QX")));
+}
+
+void demoNoConnection(AccessControlController& screen)
+{
+    GateVerdict verdict
+        = GateVerdict::Refused(QStringLiteral("Sin conexión: no se pudo validar"), QStringLiteral("K7M2QX"));
+    verdict.retry = true;
+    screen.ShowVerdict(verdict);
+    screen.ui(QStringLiteral("txtCodeValidate")).setText(QStringLiteral("K7M2QX"));
 }
 
 void demoValidationGuests(AccessControlController& screen)
@@ -233,6 +250,11 @@ void demoHistory(AccessControlController& screen)
     screen.SetPanel(QStringLiteral("HistoryVigilantCodes"));
     screen.ListHistoryVigilantCodes = {inside, out};
     screen.FillHistory(screen.ListHistoryVigilantCodes);
+    // An exit recorded while the tour's server does not answer: kept, pending.
+    Form exit;
+    exit.AddField(QStringLiteral("CodeId"), inside.Id);
+    if (screen.outbox() && screen.outbox()->entries().isEmpty())
+        screen.outbox()->Send(QStringLiteral("GetOutCodeUser"), exit, QStringLiteral("Salida K7M2QX"), &screen, {});
 }
 
 VisitCodeVigilant demoResident(int id, const char* name, const QString& statusVisit, const QString& financial, bool owner)
@@ -286,17 +308,19 @@ const QList<Variant> accessVariants{
     {"AccessControl-SharePanel", demoSharePanel},
     {"AccessControl-Permanent", demoPermanent},
 };
-const QList<Variant> guardVariants{
-    {"AccessControl-GuardStation", demoGuardStation},
-    {"AccessControl-ScannerOn", demoScannerOn},
-    {"AccessControl-ValidatedCode", demoValidatedCode},
-    {"AccessControl-ValidationGuests", demoValidationGuests},
-    {"AccessControl-History", demoHistory},
-    {"AccessControl-NeighborProfile", demoNeighborProfile},
-    {"AccessControl-ResidentList", demoResidentList},
-    {"AccessControl-WithoutCode", demoVisitWithoutCode},
-    {"AccessControl-Advices", demoAdvices},
-    {"AccessControl-HelpScanner", demoHelpScanner},
+const QList<Variant> guardVariants {
+    { "AccessControl-GuardStation", demoGuardStation },
+    { "AccessControl-ScannerOn", demoScannerOn },
+    { "AccessControl-ValidatedCode", demoValidatedCode },
+    { "AccessControl-VerdictRefused", demoRefusedCode },
+    { "AccessControl-NoConnection", demoNoConnection },
+    { "AccessControl-ValidationGuests", demoValidationGuests },
+    { "AccessControl-History", demoHistory },
+    { "AccessControl-NeighborProfile", demoNeighborProfile },
+    { "AccessControl-ResidentList", demoResidentList },
+    { "AccessControl-WithoutCode", demoVisitWithoutCode },
+    { "AccessControl-Advices", demoAdvices },
+    { "AccessControl-HelpScanner", demoHelpScanner },
 };
 
 // Runs steps with the selected property held by the association's guard.

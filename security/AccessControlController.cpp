@@ -86,7 +86,15 @@ QStringList AccessControlController::PermanentTypes()
 }
 
 AccessControlController::AccessControlController(QObject* parent)
-    : ScreenController(parent), m_codes(this), m_guests(this), m_qr(this), m_validationGuests(this), m_history(this), m_users(this), m_advices(this)
+    : ScreenController(parent)
+    , m_codes(this)
+    , m_guests(this)
+    , m_qr(this)
+    , m_validationGuests(this)
+    , m_history(this)
+    , m_users(this)
+    , m_advices(this)
+    , m_outboxRows(this)
 {
     // A scanned code goes into the code input like a typed one: the change validates it and
     // empties the input, which leaves the validation call after it nothing to send again.
@@ -98,7 +106,7 @@ AccessControlController::AccessControlController(QObject* parent)
     }, this);
     for (const auto& [section, panels] : sectionTable())
         DefineSection(QString::fromLatin1(section), panels);
-    for (const char* hidden : {"pnlInvalidCode", "pnlCode", "pnlResidentList", "pnlAdvicesList"})
+    for (const char* hidden : { "pnlInvalidCode", "pnlCode", "pnlResidentList", "pnlAdvicesList", "pnlVerdict" })
         ui(QString::fromLatin1(hidden)).hide();
     Widget& picker = ui(QStringLiteral("ddPermanentType"));
     picker.setOptions(PermanentTypes());
@@ -146,6 +154,7 @@ void AccessControlController::OpenGuardStation()
     ui(QStringLiteral("pnlValidCode")).hide();
     ShowMainButtons(true);
     SetPanel(QStringLiteral("Vigilant"));
+    OpenOutbox();
     ui(QStringLiteral("tglEnabledScanner")).setChecked(false);
     CheckStatusScanner();
 }

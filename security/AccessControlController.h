@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/Outbox.h"
 #include "qr/QRProController.h"
 #include "security/records/AccessRecords.h"
 #include "ui/ListModel.h"
@@ -17,6 +18,25 @@ namespace velmora {
 struct RequestResult;
 class ScannerController;
 
+// What the gate says about one code, as the verdict band shows it.
+struct GateVerdict {
+    bool allowed = false;
+    QString text; // the reason of a refusal ("ACCESO PERMITIDO" when allowed)
+    QString code; // the code as read
+    QString house; // who invited the visitor and where
+    QString validity; // the kind and the validity window, or what else the guard should know
+    bool retry = false; // the code could not be checked and may be sent again
+
+    static GateVerdict Allowed(const QString& code, const QString& house, const QString& validity)
+    {
+        return { true, QString(), code, house, validity, false };
+    }
+    static GateVerdict Refused(const QString& reason, const QString& code, const QString& detail = QString())
+    {
+        return { false, reason, code, QString(), detail, false };
+    }
+};
+
 // The access-control screen. A resident creates visitor codes (with a guest list or an
 // authorized person with photos), shares them with their QR, keeps the list of codes, says
 // whether the home takes visits and announces deliveries. A guard station (the property's
@@ -31,6 +51,7 @@ class AccessControlController : public ScreenController {
     Q_PROPERTY(QObject* history READ historyObject CONSTANT)
     Q_PROPERTY(QObject* users READ usersObject CONSTANT)
     Q_PROPERTY(QObject* advices READ advicesObject CONSTANT)
+    Q_PROPERTY(QObject* outbox READ outboxObject CONSTANT)
 
 public:
     explicit AccessControlController(QObject* parent = nullptr);
@@ -111,7 +132,8 @@ public:
     void ValidateAccessCode(const QString& code);
     void SetValidatedCode(const VisitCodeVigilant& code);
     // A resident's profile code read at the gate: the resident and the home (JSON of NeighborInAsociation).
-    void ShowNeighborProfile(const QString& payload);
+    // Returns false when the payload holds nobody to show.
+    bool ShowNeighborProfile(const QString& payload);
     Q_INVOKABLE void Scan();
     Q_INVOKABLE void StopScan();
     Q_INVOKABLE void TurnLight();
@@ -127,6 +149,16 @@ public:
     Q_INVOKABLE void CloseValidated();
     Q_INVOKABLE void ViewHelpScanner();
     Q_INVOKABLE void CheckStatusScanner();
+    // The verdict band: a tap hides it; "Reintentar" sends the code it shows again.
+    Q_INVOKABLE void DismissVerdict();
+    Q_INVOKABLE void RetryValidation();
+    // The reason in words of a refusal's Message, and the alert shown with it (may be empty).
+    static QString RefusalVerdictText(const QString& message);
+    static QString RefusalAlertText(const QString& message);
+    static GateVerdict RefusalVerdict(const QString& code, const QString& message);
+    // Shows the band, with its sound; the band of an allowed code says who and until when.
+    void ShowVerdict(const GateVerdict& verdict);
+    void ShowAllowedCode(const VisitCodeVigilant& code);
 
     // The guard's history of codes and the visitors' exits.
     QList<VisitCodeVigilant> ListHistoryVigilantCodes;
@@ -164,6 +196,18 @@ public:
     static QString ResidentRowName(const VisitCodeVigilant& entry);
     void FillUsers(const QList<VisitCodeVigilant>& users);
     void FillAdvices(const QList<VisitCodeVigilant>& advices);
+
+    // The guard's writes kept in the outbox, shown above the history: a row's buttons
+    // "btnResend" and "btnDiscard" act on an unconfirmed or refused write.
+    Q_INVOKABLE void OutboxButton(int row, const QString& button);
+    ListModel& outboxRows()
+    {
+        return m_outboxRows;
+    }
+    Outbox* outbox()
+    {
+        return m_outbox;
+    }
 
     ListModel& codes() { return m_codes; }
     ListModel& users() { return m_users; }
@@ -203,7 +247,27 @@ private:
     void TakeSlotPhoto(const QString& slot);
     void ShowHistoryAnswer(const RequestResult& result, bool store);
 
-    void ShowValidationAnswer(const RequestResult& result);
+    // One write of the guard: where it goes, what the guard reads about it while it waits, the
+    // title of a refusal and of the notice that it was kept.
+    struct GuardWrite {
+        QString endpoint;
+        Form form;
+        QString label;
+        QString refusalTitle;
+        QString title;
+    };
+    // Sends it through the outbox; `accepted` runs when the server took it or it was kept.
+    void SendGuardWrite(const GuardWrite& write, std::function<void()> accepted);
+    void OpenOutbox();
+    void FillOutbox();
+    QObject* outboxObject()
+    {
+        return &m_outboxRows;
+    }
+
+    void ShowValidationAnswer(const QString& sent, const RequestResult& result);
+    // No usable answer: the code stays in the input and the band offers to try again.
+    void ShowUncheckedCode(const QString& code, const RequestResult& result);
     void ShowMainButtons(bool shown);
     void TakeEntryPhoto(const QString& label, const QString& slot);
 
@@ -212,9 +276,13 @@ private:
     QRProController m_qr;
     ListModel m_validationGuests;
     ScannerController* m_scanner = nullptr;
+    QString m_verdictCode;
     ListModel m_history;
     ListModel m_users;
     ListModel m_advices;
+    ListModel m_outboxRows;
+    Outbox* m_outbox = nullptr;
+    int m_outboxUser = 0;
 };
 
 } // namespace velmora

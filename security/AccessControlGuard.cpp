@@ -29,19 +29,6 @@ int propertyId() { return config().PropertyId(); }
 
 bool hasGuests(const QString& type) { return type == AccessType::Party || type == AccessType::Works; }
 
-// The refusals of a validation that show an alert; "NoValid" shows the invalid-code panel.
-QString refusalText(const QString& message)
-{
-    static const QHash<QString, QString> texts{
-        {QStringLiteral("AlreadyValidated"), QStringLiteral("El código ya fue validado anteriormente")},
-        {QStringLiteral("Expired"), QStringLiteral("El código ya expiró")},
-        {QStringLiteral("NotAvalibleCodes"), QStringLiteral("Ya se han utilizado todos los códigos para este acceso")},
-        {QStringLiteral("Disabled"), QStringLiteral("El código de acceso esta deshabilitado")},
-        {QStringLiteral("Unavailable"), QStringLiteral("En estos momentos la propiedad no esta disponible para visitas")},
-    };
-    return texts.value(message);
-}
-
 } // namespace
 
 QObject* AccessControlController::scannerObject()
@@ -93,23 +80,30 @@ void AccessControlController::ValidateAccessCode(const QString& code)
     form.AddField(QStringLiteral("PropertyId"), propertyId());
     form.AddField(QStringLiteral("AccessCode"), code);
     form.AddField(QStringLiteral("Scanner"), scanner ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
+    ui(QStringLiteral("pnlVerdict")).hide(); // the next code's verdict replaces the last one
     ServerConnect::Instance()->Post(QStringLiteral("ValidateAccessCode"), form, this,
-                                    [this](const RequestResult& result) { ShowValidationAnswer(result); });
+        [this, code](const RequestResult& result) { ShowValidationAnswer(code, result); });
 }
 
-void AccessControlController::ShowValidationAnswer(const RequestResult& result)
+void AccessControlController::ShowValidationAnswer(const QString& sent, const RequestResult& result)
 {
     HideLoader();
     qCInfo(lcHttp).noquote() << result.status;
     if (!result.ok()) {
         logTransportFailure(result);
+        ShowUncheckedCode(sent, result);
         return;
     }
+    if (m_outbox) // the server answers again: what was kept goes now rather than at the next try
+        m_outbox->Flush();
     const auto envelope = ResponseAPI::Parse(result.body);
-    if (!envelope)
+    if (!envelope) {
+        ShowUncheckedCode(sent, result);
         return;
+    }
     if (!envelope->IsSuccess()) {
         ShowMainButtons(true);
+        ShowVerdict(RefusalVerdict(sent, envelope->Message));
         if (envelope->Type != QLatin1String("Warnning"))
             return;
         ui(QStringLiteral("pnlValidCode")).hide();
@@ -117,25 +111,40 @@ void AccessControlController::ShowValidationAnswer(const RequestResult& result)
             ui(QStringLiteral("pnlInvalidCode")).show();
             return;
         }
-        const QString text = refusalText(envelope->Message);
+        const QString text = RefusalAlertText(envelope->Message);
         if (!text.isEmpty())
             ShowAlert(kCodeTitle, text, 1);
         return;
     }
     const auto payload = envelope->EntryAt(0);
-    if (!payload)
+    if (!payload) {
+        ShowUncheckedCode(sent, result);
         return;
+    }
     if (envelope->Message == QLatin1String("IsNeighbor")) {
-        ShowNeighborProfile(*payload);
+        if (!ShowNeighborProfile(*payload)) {
+            ShowUncheckedCode(sent, result);
+            return;
+        }
+        ViewState& profile = panel(QStringLiteral("pnlAccessCodeProfile"));
+        ShowVerdict(GateVerdict::Allowed(sent,
+            profile(QStringLiteral("Name")).text() + QStringLiteral(" · ") + profile(QStringLiteral("Address")).text(),
+            QStringLiteral("Residente · ") + profile(QStringLiteral("FinancialStatus")).text()));
         return;
     }
     const auto code = decodePayload<VisitCodeVigilant>(*payload, QStringLiteral("code"));
-    if (!code || (code->Id == 0 && code->Code.isEmpty())) // a record of nulls is no code
+    if (!code || (code->Id == 0 && code->Code.isEmpty())) { // a record of nulls is no code
+        ShowUncheckedCode(sent, result);
         return;
+    }
     if (m_scanner && m_scanner->EnabledScanner && code->StatusVigilant == GateStatus::Validated) {
         // The visitor is inside: the history, ready to record the exit.
         // The code is looked up at once, so that its row with the exit button is there even
         // when the history was never loaded.
+        GateVerdict inside = GateVerdict::Refused(RefusalVerdictText(QStringLiteral("AlreadyValidated")), code->Code,
+            QStringLiteral("El visitante está dentro: registra su salida"));
+        inside.house = codeResidentText(*code);
+        ShowVerdict(inside);
         SetPanel(QStringLiteral("HistoryVigilantCodes"));
         panel(QStringLiteral("pnlHistory"))(QStringLiteral("txtSearchCode")).setText(code->Code);
         SearchCode();
@@ -143,6 +152,7 @@ void AccessControlController::ShowValidationAnswer(const RequestResult& result)
     }
     ShowMainButtons(false);
     SetValidatedCode(*code);
+    ShowAllowedCode(*code);
 }
 
 void AccessControlController::SetValidatedCode(const VisitCodeVigilant& code)
@@ -206,11 +216,11 @@ void AccessControlController::SetValidatedCode(const VisitCodeVigilant& code)
     CheckStatusScanner();
 }
 
-void AccessControlController::ShowNeighborProfile(const QString& payload)
+bool AccessControlController::ShowNeighborProfile(const QString& payload)
 {
     const auto neighbor = decodePayload<NeighborInAsociation>(payload, QStringLiteral("neighbor"));
     if (!neighbor || (!neighbor->Neighbor && !neighbor->Property)) // nobody to show
-        return;
+        return false;
     const ProfileUserNeighbor resident = neighbor->Neighbor.value_or(ProfileUserNeighbor{});
     const NeighborProperty property = neighbor->Property.value_or(NeighborProperty{});
     ViewState& profile = panel(QStringLiteral("pnlAccessCodeProfile"));
@@ -223,6 +233,7 @@ void AccessControlController::ShowNeighborProfile(const QString& payload)
         .setText(debtor ? QStringLiteral("Vecino moroso") : QStringLiteral("Vecino cumplido"));
     profile(QStringLiteral("ImgStatus")).setColor(debtor ? colorDiabled : colorActive);
     SetPanel(QStringLiteral("AccessCodeProfile"));
+    return true;
 }
 
 void AccessControlController::ViewAuthorizedPersonListValidation()
@@ -267,7 +278,6 @@ void AccessControlController::SaveReportCodeHandled()
         ShowAlert(kCodeTitle, QStringLiteral("Debes selecionar a una persona autorizada"), 1);
         return;
     }
-    ShowLoader(QString());
     Form form;
     form.AddField(QStringLiteral("idUser"), guardId());
     form.AddField(QStringLiteral("CodeId"), currentCodeVigilant.Id);
@@ -280,19 +290,21 @@ void AccessControlController::SaveReportCodeHandled()
     const Widget& platesPhoto = ui(QStringLiteral("imgPlatesPhoto"));
     if (platesPhoto.hasPicture())
         form.AddPicture(QStringLiteral("Plates"), platesPhoto.picture(), QStringLiteral("plates.png"));
-    ServerConnect::Instance()->Post(QStringLiteral("SaveReportAccessControl"), form, this, [this](const RequestResult& result) {
-        if (!AnswerCheck::Refusal(this, QStringLiteral("Validar código de acceso"))(result))
-            return;
-        ui(QStringLiteral("pnlVigilant")).show();
-        ui(QStringLiteral("pnlInvalidCode")).hide();
-        ui(QStringLiteral("pnlValidCode")).hide();
-        ShowAlert(kCodeTitle, QStringLiteral("Se ha validado el código correctamente"), 0);
-        ShowMainButtons(true);
-        ui(QStringLiteral("txtPlates")).setText(QString());
-        ui(QStringLiteral("imgIdPhoto")).setPicture(QImage());
-        ui(QStringLiteral("imgPlatesPhoto")).setPicture(QImage());
-        CheckStatusScanner();
-    });
+    const QString label = QStringLiteral("Entrada %1 · %2 · %3")
+                              .arg(currentCodeVigilant.Code, plates, codeResidentText(currentCodeVigilant));
+    SendGuardWrite({ QStringLiteral("SaveReportAccessControl"), form, label, QStringLiteral("Validar código de acceso"),
+                       kCodeTitle },
+        [this] {
+            ui(QStringLiteral("pnlVigilant")).show();
+            ui(QStringLiteral("pnlInvalidCode")).hide();
+            ui(QStringLiteral("pnlValidCode")).hide();
+            ShowAlert(kCodeTitle, QStringLiteral("Se ha validado el código correctamente"), 0);
+            ShowMainButtons(true);
+            ui(QStringLiteral("txtPlates")).setText(QString());
+            ui(QStringLiteral("imgIdPhoto")).setPicture(QImage());
+            ui(QStringLiteral("imgPlatesPhoto")).setPicture(QImage());
+            CheckStatusScanner();
+        });
 }
 
 void AccessControlController::CloseValidated()

@@ -96,16 +96,20 @@ void AccessControlController::SearchCode()
 
 void AccessControlController::GetOutCodeHandled(int id)
 {
-    ShowLoader(QString());
     Form form;
     form.AddField(QStringLiteral("idUser"), guardId());
     form.AddField(QStringLiteral("CodeId"), id);
-    ServerConnect::Instance()->Post(QStringLiteral("GetOutCodeUser"), form, this, [this](const RequestResult& result) {
-        if (!AnswerCheck::Refusal(this, kHistoryTitle)(result))
-            return;
-        ShowAlert(kHistoryTitle, QStringLiteral("Se ha cambiado el estatus del código"), 0);
-        HistoryVigilantCodes();
-    });
+    QString code = QString::number(id);
+    for (const VisitCodeVigilant& listed : ListHistoryVigilantCodes) {
+        if (listed.Id == id)
+            code = listed.Code;
+    }
+    SendGuardWrite(
+        { QStringLiteral("GetOutCodeUser"), form, QStringLiteral("Salida %1").arg(code), kHistoryTitle, kHistoryTitle },
+        [this] {
+            ShowAlert(kHistoryTitle, QStringLiteral("Se ha cambiado el estatus del código"), 0);
+            HistoryVigilantCodes();
+        });
 }
 
 void AccessControlController::ScanExitCode()

@@ -156,7 +156,6 @@ void AccessControlController::SaveNewVisitHandled()
         ShowAlert(kVisitTitle, QStringLiteral("Debes proporcionar toda la información de la visita"), 1);
         return;
     }
-    ShowLoader(QString());
     Form form;
     form.AddField(QStringLiteral("PlatesCar"), plates);
     form.AddField(QStringLiteral("Type"), TypeAccess);
@@ -165,24 +164,26 @@ void AccessControlController::SaveNewVisitHandled()
     form.AddField(QStringLiteral("idProperty"), currentUser->ResidentProperty().Id);
     form.AddPicture(QStringLiteral("Id"), ui(QStringLiteral("imgIdNewVisit")).picture(), QStringLiteral("id.png"));
     form.AddPicture(QStringLiteral("Plates"), ui(QStringLiteral("imgPlatesNewVisit")).picture(), QStringLiteral("plates.png"));
-    ServerConnect::Instance()->Post(QStringLiteral("SaveNewVisit"), form, this, [this](const RequestResult& result) {
-        if (!AnswerCheck::Refusal(this, QStringLiteral("Validar código de acceso"))(result))
-            return;
-        ui(QStringLiteral("txtDescriptionVisit")).setText(QString());
-        ui(QStringLiteral("txtPlatesVisit")).setText(QString());
-        TypeAccess.clear();
-        // The kind goes with it: no toggle left on that the next visit would not send.
-        for (const char* kind : {"tglVisitPersonal", "tglVisitService", "tglVisitDelivery"})
-            ui(QString::fromLatin1(kind)).setChecked(false);
-        ui(QStringLiteral("imgIdNewVisit")).setPicture(QImage());
-        ui(QStringLiteral("imgPlatesNewVisit")).setPicture(QImage());
-        currentUser.reset();
-        ViewState& visit = panel(QStringLiteral("pnlWithoutCode"));
-        visit(QStringLiteral("Name")).setText(QString());
-        visit(QStringLiteral("Address")).setText(QString());
-        SetPanel(QStringLiteral("Vigilant"));
-        ShowAlert(kVisitTitle, QStringLiteral("Se ha registrado la visita correctamente"), 0);
-    });
+    const QString label
+        = QStringLiteral("Visita sin código · %1 · %2 · %3").arg(TypeAccess, plates, fullName(*currentUser));
+    SendGuardWrite(
+        { QStringLiteral("SaveNewVisit"), form, label, QStringLiteral("Validar código de acceso"), kVisitTitle },
+        [this] {
+            ui(QStringLiteral("txtDescriptionVisit")).setText(QString());
+            ui(QStringLiteral("txtPlatesVisit")).setText(QString());
+            TypeAccess.clear();
+            // The kind goes with it: no toggle left on that the next visit would not send.
+            for (const char* kind : { "tglVisitPersonal", "tglVisitService", "tglVisitDelivery" })
+                ui(QString::fromLatin1(kind)).setChecked(false);
+            ui(QStringLiteral("imgIdNewVisit")).setPicture(QImage());
+            ui(QStringLiteral("imgPlatesNewVisit")).setPicture(QImage());
+            currentUser.reset();
+            ViewState& visit = panel(QStringLiteral("pnlWithoutCode"));
+            visit(QStringLiteral("Name")).setText(QString());
+            visit(QStringLiteral("Address")).setText(QString());
+            SetPanel(QStringLiteral("Vigilant"));
+            ShowAlert(kVisitTitle, QStringLiteral("Se ha registrado la visita correctamente"), 0);
+        });
 }
 
 // ---- delivery notices
@@ -253,22 +254,22 @@ void AccessControlController::SaveReportAdviceAccessHandled()
         ShowAlert(kAdviceTitle, QStringLiteral("Debes seleccionar un aviso para validar"), 1);
         return;
     }
-    ShowLoader(QString());
     Form form;
     form.AddField(QStringLiteral("idUser"), guardId());
     form.AddField(QStringLiteral("PlatesCar"), ui(QStringLiteral("txtPlatesAdvice")).text());
     form.AddField(QStringLiteral("IdAccess"), currentAdvice->Id);
     form.AddPicture(QStringLiteral("Id"), ui(QStringLiteral("imgIdAdvice")).picture(), QStringLiteral("id.png"));
     form.AddPicture(QStringLiteral("Plates"), ui(QStringLiteral("imgPlatesAdvice")).picture(), QStringLiteral("plates.png"));
-    ServerConnect::Instance()->Post(QStringLiteral("SaveReportAdviceAccess"), form, this, [this](const RequestResult& result) {
-        if (!AnswerCheck::Refusal(this, QStringLiteral("Validar aviso de entrega"))(result))
-            return;
-        ui(QStringLiteral("txtPlatesAdvice")).setText(QString());
-        ui(QStringLiteral("imgIdAdvice")).setPicture(QImage());
-        ui(QStringLiteral("imgPlatesAdvice")).setPicture(QImage());
-        SetPanel(QStringLiteral("Vigilant"));
-        ShowAlert(kAdviceTitle, QStringLiteral("Se ha validado la entrega correctamente"), 0);
-    });
+    const QString label = QStringLiteral("Entrega %1 · %2").arg(currentAdvice->Code, fullName(*currentAdvice));
+    SendGuardWrite({ QStringLiteral("SaveReportAdviceAccess"), form, label, QStringLiteral("Validar aviso de entrega"),
+                       kAdviceTitle },
+        [this] {
+            ui(QStringLiteral("txtPlatesAdvice")).setText(QString());
+            ui(QStringLiteral("imgIdAdvice")).setPicture(QImage());
+            ui(QStringLiteral("imgPlatesAdvice")).setPicture(QImage());
+            SetPanel(QStringLiteral("Vigilant"));
+            ShowAlert(kAdviceTitle, QStringLiteral("Se ha validado la entrega correctamente"), 0);
+        });
 }
 
 } // namespace velmora

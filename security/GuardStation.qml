@@ -31,11 +31,18 @@ FadePanel {
 
     Rectangle { anchors.fill: parent; color: Theme.background }
 
+    // The verdict on the last code, over whatever the station shows of it.
+    GateVerdictBand {
+        id: verdictBand
+        controller: root.controller
+        anchors { top: parent.top; left: parent.left; right: parent.right }
+    }
+
     ScrollView {
         id: scroll
         // Out of sight, and out of a screen reader's reach, under a panel drawn over it.
         visible: !(validPanel.fadedIn || guestsPanel.fadedIn || profilePanel.fadedIn || helpPanel.fadedIn)
-        anchors.fill: parent
+        anchors { top: verdictBand.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         contentWidth: availableWidth
 
         ColumnLayout {
@@ -61,17 +68,6 @@ FadePanel {
                     inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhPreferUppercase
                     onTextEdited: root.controller.CodeEnteredHandled()
                     onAccepted: root.controller.ValidateAccessCodeHandled()
-                }
-                FadePanel {
-                    widget: root.ui.get("pnlInvalidCode")
-                    Layout.fillWidth: true
-                    implicitHeight: visible ? 40 : 0
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: 8
-                        color: "#fdecea"
-                        Label { anchors.centerIn: parent; text: "Código no válido"; color: "#c62828"; font.bold: true }
-                    }
                 }
             }
 
@@ -210,7 +206,7 @@ FadePanel {
 
     GuardValidatedCode {
         id: validPanel
-        anchors.fill: parent
+        anchors { top: verdictBand.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         controller: root.controller
         widget: root.ui.get("pnlValidCode")
         covered: guestsPanel.fadedIn
@@ -219,7 +215,7 @@ FadePanel {
     // The guests of a party or works code.
     FadePanel {
         id: guestsPanel
-        anchors.fill: parent
+        anchors { top: verdictBand.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         widget: root.ui.get("pnlValidationListAuthorizedPerson")
         Rectangle { anchors.fill: parent; color: Theme.background }
         ColumnLayout {
@@ -296,7 +292,7 @@ FadePanel {
     // A resident's profile code.
     FadePanel {
         id: profilePanel
-        anchors.fill: parent
+        anchors { top: verdictBand.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         widget: root.ui.get("pnlAccessCodeProfile")
         Rectangle { anchors.fill: parent; color: Theme.background }
         Card {
@@ -346,7 +342,7 @@ FadePanel {
     // How to use the keyboard scanner.
     FadePanel {
         id: helpPanel
-        anchors.fill: parent
+        anchors { top: verdictBand.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         widget: root.ui.get("pnlHelpScanner")
         Rectangle { anchors.fill: parent; color: Theme.background }
         Card {

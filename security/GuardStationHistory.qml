@@ -29,6 +29,60 @@ FadePanel {
             onTextEdited: root.controller.SearchCode()
         }
 
+        // The guard's writes the server has not taken yet, oldest first. A plain column holds
+        // the rows: the layout never keeps a row that the list rebuilds.
+        Column {
+            Layout.fillWidth: true
+            spacing: 6
+            Repeater {
+                model: root.controller.outbox
+                delegate: Rectangle {
+                    id: kept
+                    required property var item
+                    required property int index
+                    width: parent ? parent.width : 0
+                    implicitHeight: keptLines.implicitHeight + 12
+                    radius: 8
+                    color: kept.item.get("btnResend").shown ? "#fdecea" : "#fff8e1"
+                    border.color: Theme.divider
+                    ColumnLayout {
+                        id: keptLines
+                        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 6 }
+                        spacing: 2
+                        PlainLabel {
+                            Layout.fillWidth: true
+                            text: kept.item.get("Title").text
+                            wrapMode: Text.Wrap
+                            color: Theme.text
+                            font.bold: true
+                        }
+                        PlainLabel {
+                            Layout.fillWidth: true
+                            text: kept.item.get("Status").text + " · " + kept.item.get("Created").text
+                                  + (kept.item.get("Message").text !== "" ? " · " + kept.item.get("Message").text : "")
+                            wrapMode: Text.Wrap
+                            color: kept.item.get("btnResend").shown ? "#c62828" : "#8d6e00"
+                            font.pixelSize: 13
+                        }
+                        RowLayout {
+                            visible: kept.item.get("btnResend").shown
+                            ActionButton {
+                                text: "Reenviar"
+                                accessibleName: "Reenviar " + kept.item.get("Title").text
+                                onClicked: root.controller.OutboxButton(kept.index, "btnResend")
+                            }
+                            ActionButton {
+                                text: "Descartar"
+                                flat: true
+                                accessibleName: "Descartar " + kept.item.get("Title").text
+                                onClicked: root.controller.OutboxButton(kept.index, "btnDiscard")
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
         ListView {
             id: list
             Layout.fillWidth: true

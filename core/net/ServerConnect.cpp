@@ -104,6 +104,11 @@ void ServerConnect::WaitForRequestWWW(const Connection& request, QObject* owner,
     QPointer<QObject> guard(owner);
     const bool owned = owner != nullptr;
     const auto tooLarge = std::make_shared<bool>(false);
+    const auto sent = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [sent](qint64 bytesSent, qint64) {
+        if (bytesSent > 0)
+            *sent = true;
+    });
     const qint64 limit = Settings::current().maxAnswerBytes;
     // An answer announced or arriving above the limit is given up before it is read whole.
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge, limit](qint64 received, qint64 total) {
@@ -114,7 +119,7 @@ void ServerConnect::WaitForRequestWWW(const Connection& request, QObject* owner,
     });
 
     QObject::connect(reply, &QNetworkReply::finished, owner ? owner : this,
-                     [this, reply, clock, request, deadline, guard, owned, tooLarge, limit, completion = std::move(completion)] {
+                     [this, reply, clock, request, deadline, guard, owned, tooLarge, sent, limit, completion = std::move(completion)] {
         const QString& endpoint = request.endpoint;
         const int timeoutMs = request.timeoutMs;
         reply->deleteLater();
@@ -123,6 +128,7 @@ void ServerConnect::WaitForRequestWWW(const Connection& request, QObject* owner,
         RequestResult result;
         result.endpoint = endpoint;
         result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        result.sent = *sent || result.httpStatus != 0;
         // A reply given up on a timeout is closed: reading it would only log a Qt warning.
         result.body = reply->isOpen() && !*tooLarge ? reply->readAll() : QByteArray();
         if (*tooLarge)

@@ -29,8 +29,12 @@ struct RequestResult {
     int httpStatus = 0;   // 0 when no HTTP answer arrived
     QByteArray body;
     QString endpoint;
+    bool sent = false; // bytes of the request left for the server (its connection was made)
     bool ok() const { return status == QLatin1String("ok"); }
     QString bodyText() const { return QString::fromUtf8(body); }
+    // No answer, and nothing of the request ever left (refused, no route, host not found): the
+    // server cannot have acted on it, so it may be sent again.
+    bool neverReachedServer() const { return !ok() && httpStatus == 0 && !sent; }
 };
 
 using Completion = std::function<void(const RequestResult&)>;

@@ -91,6 +91,8 @@ private slots:
     void answerSizeLimit_data();
     void answerSizeLimit();
     void failureLogCutsTheBody();
+    void whetherARequestCanHaveReachedTheServer_data();
+    void whetherARequestCanHaveReachedTheServer();
 
     void answerCheck_data();
     void answerCheck();
@@ -386,6 +388,44 @@ void TestServerConnect::hangingServerHitsTheTimeout()
     QCOMPARE(screen.loaderHides, 1);
     QVERIFY(screen.alerts.isEmpty());
     QVERIFY(log.texts().contains(QStringLiteral("Response:  error: ") + outcome->result.status));
+}
+
+// A write may go again only when the server cannot have seen it: nothing of it ever left.
+void TestServerConnect::whetherARequestCanHaveReachedTheServer_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("down: connection refused") << "down" << false;
+    QTest::newRow("no answer after the request went out") << "hangs" << true;
+    QTest::newRow("an answer cut in the middle") << "cuts" << true;
+    QTest::newRow("a failing server") << "fails" << true;
+    QTest::newRow("an answer") << "answers" << true;
+}
+
+void TestServerConnect::whetherARequestCanHaveReachedTheServer()
+{
+    QFETCH(QString, server);
+    QFETCH(bool, sent);
+    Clock::useManualTime(QDateTime(QDate(2027, 2, 28), QTime(23, 59)));
+    if (server == QLatin1String("down"))
+        AppDataConfig::Instance()->UrlServer = test::refusingBaseUrl();
+    else if (server == QLatin1String("hangs"))
+        m_server->hang();
+    else if (server == QLatin1String("cuts"))
+        m_server->cutMidBody(
+            "SaveNewVisit", 200, test::envelope(QStringLiteral("Success"), QString(400, QLatin1Char('x'))));
+    else
+        m_server->reply(server == QLatin1String("fails") ? 500 : 200, test::envelope(QStringLiteral("Success")));
+    Form form;
+    form.AddField(QStringLiteral("PlatesCar"), QStringLiteral("XYZ-123"));
+    const auto outcome = post(QStringLiteral("SaveNewVisit"), form, nullptr);
+    if (server == QLatin1String("hangs")) {
+        QVERIFY(m_server->waitForRequests(1));
+        Clock::advance(Settings::current().requestTimeoutMs + 1);
+    }
+    WAIT_VERIFY(outcome->done);
+    QCOMPARE(outcome->result.sent, sent);
+    QCOMPARE(outcome->result.neverReachedServer(), !sent);
 }
 
 // A server that lets out one byte a second of an answer it announced at 5,000 bytes: the request

@@ -6,8 +6,9 @@
 #include "TestEnvironment.h"
 
 #include "app/Screens.h"
-#include "net/Form.h"
 #include "crypto/PreferenceCipher.h"
+#include "net/Form.h"
+#include "net/Outbox.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 #include "state/SecureToken.h"
@@ -463,6 +464,7 @@ void Harness::runRow()
         return false;
     };
 
+    const bool keptOffline = c.keptOffline && (kind == Answer::Refused || kind == Answer::Timeout);
     qInfo("worst stall %lld ms (longest gap %lld ms)", stall, m_watchdog->worstGapMs());
     QVERIFY2(handled, "the answer was never handled");
     QVERIFY2(!m_screen->loader().shown(), "the loader is left shown");
@@ -478,11 +480,16 @@ void Harness::runRow()
                  qPrintable(QStringLiteral("rows lost: %1, shown before: %2").arg(describe(rows), describe(rowsAfterTap))));
         // Other calls of the same tap may move the screen on their own.
         const QString section = m_screen->currentSection();
-        QVERIFY2(otherCalls(sentDuring) || section == sectionBeforeTap || section == sectionAfterTap,
-                 qPrintable(QStringLiteral("the screen moved to %1 from %2").arg(section, sectionAfterTap)));
+        QVERIFY2(otherCalls(sentDuring) || keptOffline || section == sectionBeforeTap || section == sectionAfterTap,
+            qPrintable(QStringLiteral("the screen moved to %1 from %2").arg(section, sectionAfterTap)));
     }
     if (mayChange) // a success may take the screen elsewhere: the next row starts anew
         m_openCall = -1;
+    if (keptOffline) { // the kept write must not go out in the rows after this one
+        m_screen.reset();
+        QFile::remove(Outbox::PathFor(QStringLiteral("guard-outbox"), AppDataConfig::Instance()->UserId()));
+        m_openCall = -1;
+    }
 }
 
 void Harness::verifyCoverage(const QSet<QByteArray>& covered) const

@@ -57,6 +57,9 @@ struct Call {
     QList<QByteArray> precededBy;
     // A second step after prepare, once the screen has the answers prepare asked for.
     std::function<void(ScreenController&)> then;
+    // A write of the guard that a transport failure keeps in the guard's outbox, to go later:
+    // the screen then goes on as after a success.
+    bool keptOffline = false;
 };
 
 // Runs calls against hostile answers: the screens load from the stand-in server's demo data

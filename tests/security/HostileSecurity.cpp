@@ -101,6 +101,7 @@ QList<Call> securityCalls()
                       s.SaveReportCodeHandled();
                   }),
                   true});
+    calls.last().keptOffline = true;
     calls.append({"GetHistoryVigilantCodes", QStringLiteral("AccessControl"), kGuard, on<AccessControlController>(validateFirstHistoryCode),
                   on<AccessControlController>([](AccessControlController& s) { s.HistoryVigilantCodes(); })});
     calls.append({"GetVigilantCode", QStringLiteral("AccessControl"), kGuard, on<AccessControlController>(validateFirstHistoryCode),
@@ -110,6 +111,7 @@ QList<Call> securityCalls()
                   })});
     calls.append({"GetOutCodeUser", QStringLiteral("AccessControl"), kGuard, on<AccessControlController>(validateFirstHistoryCode),
                   on<AccessControlController>([](AccessControlController& s) { s.GetOutCodeHandled(firstHistoryId(s)); }), true});
+    calls.last().keptOffline = true;
     calls.append({"GetUsersVigilant", QStringLiteral("AccessControl"), kGuard, on<AccessControlController>([](AccessControlController& s) {
                       s.viewAccessWCode();
                       s.GetUsers();
@@ -129,6 +131,7 @@ QList<Call> securityCalls()
                       s.SaveNewVisitHandled();
                   }),
                   true});
+    calls.last().keptOffline = true;
     calls.append({"GetAdvicesAccess", QStringLiteral("AccessControl"), kGuard, on<AccessControlController>([](AccessControlController& s) {
                       s.viewAdvicesAccess();
                       s.GetAdvicesAccess();
@@ -145,6 +148,7 @@ QList<Call> securityCalls()
                       s.SaveReportAdviceAccessHandled();
                   }),
                   true});
+    calls.last().keptOffline = true;
     // Alerts.
     calls.append({"CreateVigilantAlert", QStringLiteral("sos"), kResident, {}, on<sosController>([](sosController& s) {
                       s.currentEmergency = QStringLiteral("Robo");

@@ -3,6 +3,7 @@
 // list reads it as validated with its trail, the guard records the exit, the list reads "Salida".
 
 #include "DevServer.h"
+#include "LoopbackServer.h"
 #include "RecordingSceneHost.h"
 #include "TestDoubles.h"
 #include "TestEnvironment.h"
@@ -21,6 +22,11 @@
 using namespace velmora;
 
 namespace {
+
+int countOf(const QString& log, const QString& endpoint)
+{
+    return int(log.count(QStringLiteral("POST ") + endpoint + QLatin1Char(' ')));
+}
 
 } // namespace
 
@@ -142,6 +148,46 @@ private slots:
         guard.reset();
 
         QCOMPARE(residentColumn(code, QStringLiteral("Status")), QStringLiteral("Salida"));
+    }
+
+    void anEntryRecordedWhileTheServerIsDownReachesItOnceAfterARestart()
+    {
+        logInAs(QStringLiteral("residente@velmora.test"));
+        auto resident = openAccessControl();
+        resident->ui(QStringLiteral("tglPersonal")).setChecked(true);
+        resident->SelectAccess();
+        resident->ui(QStringLiteral("txtDescription")).setText(QStringLiteral("Repartidor"));
+        resident->GetAccessCodeHandled();
+        WAIT_VERIFY(!resident->currentCode.isEmpty());
+        const QString code = resident->currentCode;
+        resident.reset();
+
+        logInAs(QStringLiteral("caseta@velmora.test"));
+        auto guard = openAccessControl();
+        guard->ui(QStringLiteral("txtCodeValidate")).setText(code);
+        guard->CodeEnteredHandled();
+        WAIT_VERIFY(guard->ui(QStringLiteral("pnlValidCode")).shown());
+        AppDataConfig::Instance()->UrlServer = test::refusingBaseUrl(); // the network drops
+        guard->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("OFF-123"));
+        guard->SaveReportCodeHandled();
+        WAIT_VERIFY(guard->ui(QStringLiteral("txtPlates")).text().isEmpty());
+        QVERIFY(guard->alert().contentText().contains(QStringLiteral("pendiente de enviar")));
+        QCOMPARE(guard->outboxRows().count(), 1);
+        guard.reset(); // the client stops
+
+        AppDataConfig::Instance()->UrlServer = server->apiUrl();
+        const int before = countOf(server->log(), QStringLiteral("SaveReportAccessControl"));
+        guard = openAccessControl(); // the next run sends what was kept
+        WAIT_VERIFY(guard->outboxRows().count() == 0);
+        guard.reset();
+        guard = openAccessControl();
+        QCOMPARE(guard->outboxRows().count(), 0); // a second run has nothing left to send
+        guard.reset();
+        WAIT_COMPARE(countOf(server->log(), QStringLiteral("SaveReportAccessControl")), before + 1);
+
+        QCOMPARE(residentColumn(code, QStringLiteral("Status")), QStringLiteral("Validado"));
+        QVERIFY(residentColumn(code, QStringLiteral("Tracking")).contains(QStringLiteral("OFF-123")));
+        QCOMPARE(countOf(server->log(), QStringLiteral("SaveReportAccessControl")), before + 1); // once, not twice
     }
 
     void aPartyCodesGuestsComeInOneByOneFromTheCamera()

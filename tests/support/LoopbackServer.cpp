@@ -439,4 +439,13 @@ QByteArray envelope(const QString& type, const QString& message, const QList<std
     return QJsonDocument(obj).toJson(QJsonDocument::Compact);
 }
 
+QString refusingBaseUrl()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1/api/Mobile/").arg(port);
+}
+
 } // namespace velmora::test

@@ -149,6 +149,10 @@ private:
     std::function<void()> m_endWork;
 };
 
+// A base URL like baseUrl()'s on a port of 127.0.0.1 where nothing listens: a server that is
+// down, whose connections are refused.
+QString refusingBaseUrl();
+
 // The JSON text of an envelope: Type, Message, Source and the named entries in order.
 QByteArray envelope(const QString& type, const QString& message = QString(),
                     const QList<std::pair<QString, QString>>& data = {});

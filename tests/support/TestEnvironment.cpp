@@ -5,10 +5,14 @@
 #include "crypto/PreferenceCipher.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
+#include "state/Settings.h"
 #include "state/Singleton.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtGlobal>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -21,6 +25,10 @@ MemoryPreferenceStore& freshRun()
     if (!PreferenceCipher::LoadProviders(&error))
         qFatal("%s", qPrintable(error));
     SingletonRegistry::resetAll();
+    // Files a run keeps beside its preferences (the guard's outbox) start empty in each case.
+    static std::unique_ptr<QTemporaryDir> folder;
+    folder = std::make_unique<QTemporaryDir>();
+    Settings::current().configDir = folder->path();
     auto store = std::make_unique<MemoryPreferenceStore>();
     MemoryPreferenceStore& ref = *store;
     installPreferenceStore(std::move(store));
