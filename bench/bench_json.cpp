@@ -131,24 +131,34 @@ std::vector<double> ratios(const std::vector<double>& times, const std::vector<d
     return out;
 }
 
+using Reader = qsizetype (*)(const QByteArray&);
+
+// The milliseconds of each reader on the same bytes, run after run in turn, so that all see the
+// same state of the machine.
+std::vector<std::vector<double>> interleavedTimes(const QByteArray& body, std::initializer_list<Reader> readers, int runs)
+{
+    std::vector<std::vector<double>> times(readers.size());
+    QElapsedTimer clock;
+    for (int run = 0; run < runs; ++run) {
+        std::size_t i = 0;
+        for (const Reader read : readers) {
+            clock.start();
+            read(body);
+            times[i++].push_back(clock.nsecsElapsed() / 1e6);
+        }
+    }
+    return times;
+}
+
 // Interleaves a plain parse and a decoding of the same bytes, run after run, so that both see
 // the same state of the machine; prints their medians and the ratio, and returns the ratio of
 // the medians.
-double compareWithPlainParse(const char* what, const QByteArray& body, qsizetype (*decode)(const QByteArray&),
+double compareWithPlainParse(const char* what, const QByteArray& body, Reader decode,
     int runs, double budget)
 {
-    std::vector<double> baseline;
-    std::vector<double> decoding;
-    QElapsedTimer clock;
-    const auto time = [&](auto&& run, std::vector<double>& into) {
-        clock.start();
-        run(body);
-        into.push_back(clock.nsecsElapsed() / 1e6);
-    };
-    for (int run = 0; run < runs; ++run) {
-        time(plainParse, baseline);
-        time(decode, decoding);
-    }
+    const auto times = interleavedTimes(body, {plainParse, decode}, runs);
+    const std::vector<double>& baseline = times[0];
+    const std::vector<double>& decoding = times[1];
     const Spread base = spreadOf(baseline);
     const Spread decoded = spreadOf(decoding);
     const Spread ratio = spreadOf(ratios(decoding, baseline));
@@ -244,7 +254,7 @@ void benchSizes(int runs)
     struct Size {
         const char* what;
         QByteArray body;
-        qsizetype (*decode)(const QByteArray&);
+        Reader decode;
     };
     const int charges = bench::recordsForSize(50 * 1024, bench::statementAnswer);
     const int codes = bench::recordsForSize(1 << 20, bench::historyAnswer);
@@ -291,21 +301,10 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    // Interleave the three so that all see the same state of the machine.
-    std::vector<double> baseline;
-    std::vector<double> decoding;
-    std::vector<double> throughDocument;
-    QElapsedTimer clock;
-    const auto time = [&](auto&& run, std::vector<double>& into) {
-        clock.start();
-        run(body);
-        into.push_back(clock.nsecsElapsed() / 1e6);
-    };
-    for (int run = 0; run < runs; ++run) {
-        time(plainParse, baseline);
-        time(decodeRecords, decoding);
-        time(decodeRecordsThroughDocument, throughDocument);
-    }
+    const auto times = interleavedTimes(body, {plainParse, decodeRecords, decodeRecordsThroughDocument}, runs);
+    const std::vector<double>& baseline = times[0];
+    const std::vector<double>& decoding = times[1];
+    const std::vector<double>& throughDocument = times[2];
     const Spread base = spreadOf(baseline);
     const Spread decode = spreadOf(decoding);
     const Spread before = spreadOf(throughDocument);
