@@ -1,5 +1,7 @@
 #include "GuardedServer.h"
 
+#include "MemoryUse.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -10,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace velmora::devserver {
 
@@ -99,8 +102,13 @@ public:
         do {
             n = ::send(m_sock, ptr, size, MSG_NOSIGNAL);
         } while (n < 0 && errno == EINTR);
+        if (n > 0)
+            m_moved += size_t(n);
         return n;
     }
+
+    // Bytes read and written since the last call.
+    size_t takeBytesMoved() { return std::exchange(m_moved, 0); }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override { ip = addressOf(m_sock, true, &port); }
     void get_local_ip_and_port(std::string& ip, int& port) const override { ip = addressOf(m_sock, false, &port); }
@@ -119,6 +127,7 @@ private:
             return false;
         m_begin = 0;
         m_end = size_t(n);
+        m_moved += m_end;
         if (t_rawLine.size() < kRawLineKept)
             t_rawLine.append(m_buffer.data(), std::min(m_end, kRawLineKept - t_rawLine.size()));
         return true;
@@ -129,6 +138,7 @@ private:
     std::array<char, 4096> m_buffer{};
     size_t m_begin = 0;
     size_t m_end = 0;
+    size_t m_moved = 0;
 };
 
 // Sends what is left unsaid and lets the client's unread bytes go, so that closing does not
@@ -198,6 +208,7 @@ bool GuardedServer::process_and_close_socket(socket_t sock)
         stream.startRequest(Clock::now() + m_limits.requestDeadline);
         bool closed = false;
         ok = process_request(stream, left == 1, closed, nullptr);
+        MemoryUse::afterRequest(stream.takeBytesMoved());
         if (!ok || closed || t_closeAfter)
             break;
     }

@@ -1,0 +1,43 @@
+#include "MemoryUse.h"
+
+#include <malloc.h>
+
+#include <atomic>
+
+namespace velmora::devserver::MemoryUse {
+
+namespace {
+
+// Four arenas keep the workers from queueing on one lock while bounding what stays allocated.
+constexpr int kArenas = 4;
+// Blocks of this size and above are mapped on their own and unmapped when freed. A fixed value
+// also stops glibc from raising the threshold after the first large block is freed.
+constexpr int kMappedFrom = 256 * 1024;
+constexpr size_t kLargeRequest = 1024 * 1024;
+
+std::atomic<bool> g_returning { false };
+
+} // namespace
+
+void boundTheAllocator()
+{
+    ::mallopt(M_ARENA_MAX, kArenas);
+    ::mallopt(M_MMAP_THRESHOLD, kMappedFrom);
+    ::mallopt(M_TRIM_THRESHOLD, kMappedFrom);
+}
+
+void afterRequest(size_t bytesMoved)
+{
+    if (bytesMoved >= kLargeRequest)
+        giveBackFreed();
+}
+
+void giveBackFreed()
+{
+    if (g_returning.exchange(true))
+        return;
+    ::malloc_trim(0);
+    g_returning = false;
+}
+
+} // namespace velmora::devserver::MemoryUse
