@@ -20,12 +20,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kIdleWait = std::chrono::seconds(2);  // a kept-alive connection waiting for its next request
+constexpr auto kIdleWait = std::chrono::seconds(2); // a kept-alive connection waiting for its next request
 constexpr auto kWriteWait = std::chrono::seconds(5); // each write of an answer
 constexpr auto kDrainWait = std::chrono::milliseconds(100);
 constexpr size_t kRawLineKept = 64;
 
-// The start of the request being read on this thread.
+// The start of the request being served on this thread.
 thread_local std::string t_rawLine;
 // Set while answering a request whose body is left unread: the connection ends after the answer.
 thread_local bool t_closeAfter = false;
@@ -38,7 +38,7 @@ int millisUntil(Clock::time_point end)
 
 bool waitFor(int sock, short events, int timeoutMs)
 {
-    pollfd p{sock, events, 0};
+    pollfd p { sock, events, 0 };
     int r;
     do {
         r = ::poll(&p, 1, timeoutMs);
@@ -48,7 +48,7 @@ bool waitFor(int sock, short events, int timeoutMs)
 
 std::string addressOf(int sock, bool peer, int* port)
 {
-    sockaddr_storage addr{};
+    sockaddr_storage addr {};
     socklen_t len = sizeof(addr);
     const int r = peer ? ::getpeername(sock, reinterpret_cast<sockaddr*>(&addr), &len)
                        : ::getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &len);
@@ -67,18 +67,22 @@ std::string addressOf(int sock, bool peer, int* port)
     return text;
 }
 
-// A connection whose reads all end at the deadline of the request being read.
+// A connection whose reads all end at the deadline of the request being read, starting with
+// what has already arrived of it.
 class DeadlineStream : public httplib::Stream {
 public:
-    explicit DeadlineStream(int sock) : m_sock(sock) {}
-
-    void startRequest(Clock::time_point deadline)
+    DeadlineStream(int sock, std::string arrived, Clock::time_point deadline)
+        : m_sock(sock)
+        , m_buffer(std::move(arrived))
+        , m_deadline(deadline)
+        , m_moved(m_buffer.size())
     {
-        m_deadline = deadline;
-        t_rawLine.clear();
     }
 
-    bool is_readable() const override { return m_begin < m_end || waitFor(m_sock, POLLIN, millisUntil(m_deadline)); }
+    bool is_readable() const override
+    {
+        return m_begin < m_buffer.size() || waitFor(m_sock, POLLIN, millisUntil(m_deadline));
+    }
     bool is_writable() const override
     {
         return waitFor(m_sock, POLLOUT, int(std::chrono::duration_cast<std::chrono::milliseconds>(kWriteWait).count()));
@@ -86,9 +90,9 @@ public:
 
     ssize_t read(char* ptr, size_t size) override
     {
-        if (m_begin == m_end && !fill())
+        if (m_begin == m_buffer.size() && !fill())
             return -1;
-        const size_t n = std::min(size, m_end - m_begin);
+        const size_t n = std::min(size, m_buffer.size() - m_begin);
         std::memcpy(ptr, m_buffer.data() + m_begin, n);
         m_begin += n;
         return ssize_t(n);
@@ -107,37 +111,39 @@ public:
         return n;
     }
 
-    // Bytes read and written since the last call.
-    size_t takeBytesMoved() { return std::exchange(m_moved, 0); }
-
     void get_remote_ip_and_port(std::string& ip, int& port) const override { ip = addressOf(m_sock, true, &port); }
     void get_local_ip_and_port(std::string& ip, int& port) const override { ip = addressOf(m_sock, false, &port); }
     socket_t socket() const override { return m_sock; }
+
+    // Bytes read and written.
+    size_t bytesMoved() const { return m_moved; }
+    // What arrived beyond the request served: the start of the next one.
+    std::string leftover() const { return m_buffer.substr(m_begin); }
 
 private:
     bool fill()
     {
         if (Clock::now() >= m_deadline || !waitFor(m_sock, POLLIN, millisUntil(m_deadline)))
             return false;
+        std::array<char, 16 * 1024> chunk {};
         ssize_t n;
         do {
-            n = ::recv(m_sock, m_buffer.data(), m_buffer.size(), 0);
+            n = ::recv(m_sock, chunk.data(), chunk.size(), 0);
         } while (n < 0 && errno == EINTR);
         if (n <= 0)
             return false;
+        m_buffer.assign(chunk.data(), size_t(n));
         m_begin = 0;
-        m_end = size_t(n);
-        m_moved += m_end;
+        m_moved += size_t(n);
         if (t_rawLine.size() < kRawLineKept)
-            t_rawLine.append(m_buffer.data(), std::min(m_end, kRawLineKept - t_rawLine.size()));
+            t_rawLine.append(m_buffer, 0, kRawLineKept - t_rawLine.size());
         return true;
     }
 
     int m_sock;
-    Clock::time_point m_deadline = Clock::now();
-    std::array<char, 4096> m_buffer{};
+    std::string m_buffer;
     size_t m_begin = 0;
-    size_t m_end = 0;
+    Clock::time_point m_deadline;
     size_t m_moved = 0;
 };
 
@@ -147,9 +153,8 @@ void closeGently(int sock)
 {
     ::shutdown(sock, SHUT_WR);
     const auto until = Clock::now() + kDrainWait;
-    std::array<char, 4096> sink{};
-    while (waitFor(sock, POLLIN, millisUntil(until)) && ::recv(sock, sink.data(), sink.size(), 0) > 0) {
-    }
+    std::array<char, 4096> sink {};
+    while (waitFor(sock, POLLIN, millisUntil(until)) && ::recv(sock, sink.data(), sink.size(), 0) > 0) { }
     ::close(sock);
 }
 
@@ -159,7 +164,7 @@ void refuseBusy(int sock)
         = R"({"Type":"Error","Message":"Demasiadas conexiones abiertas","Source":"velmora-devserver","Data":[]})";
     const std::string answer = "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json; charset=utf-8\r\n"
                                "Connection: close\r\nContent-Length: "
-                               + std::to_string(body.size()) + "\r\n\r\n" + body;
+        + std::to_string(body.size()) + "\r\n\r\n" + body;
     [[maybe_unused]] const auto sent = ::send(sock, answer.data(), answer.size(), MSG_NOSIGNAL);
 }
 
@@ -171,7 +176,10 @@ bool GuardedServer::rawTargetStartsWith(const char* prefix)
     return space != std::string::npos && t_rawLine.compare(space + 1, std::strlen(prefix), prefix) == 0;
 }
 
-void GuardedServer::closeAfterThisAnswer() { t_closeAfter = true; }
+void GuardedServer::closeAfterThisAnswer()
+{
+    t_closeAfter = true;
+}
 
 bool GuardedServer::admit(const std::string& address)
 {
@@ -190,33 +198,92 @@ void GuardedServer::leave(const std::string& address)
         m_open.erase(address);
 }
 
+// The library's accept loop hands each connection to this queue; it is admitted and left to the
+// header reader at once, on the accepting thread, and reaches a worker with its headers in.
+class GuardedServer::Admission : public httplib::TaskQueue {
+public:
+    explicit Admission(GuardedServer& server)
+        : m_server(server)
+    {
+        m_server.startServing();
+    }
+    void enqueue(std::function<void()> admit) override { admit(); }
+    void shutdown() override { m_server.stopServing(); }
+
+private:
+    GuardedServer& m_server;
+};
+
+GuardedServer::GuardedServer(ConnectionLimits limits)
+    : m_limits(limits)
+{
+    new_task_queue = [this] { return new Admission(*this); };
+}
+
+GuardedServer::~GuardedServer()
+{
+    stopServing();
+}
+
+void GuardedServer::startServing()
+{
+    m_workers = std::make_unique<httplib::ThreadPool>(m_limits.workers);
+    m_reader = std::make_unique<HeaderReader>(
+        m_limits.requestDeadline,
+        [this](
+            WaitingConnection&& c) { m_workers->enqueue([this, c = std::move(c)]() mutable { serve(std::move(c)); }); },
+        [this](WaitingConnection&& c) {
+            leave(c.address);
+            ::close(c.sock);
+        });
+}
+
+void GuardedServer::stopServing()
+{
+    if (m_reader)
+        m_reader->stop();
+    if (m_workers)
+        m_workers->shutdown();
+    m_workers.reset();
+    m_reader.reset();
+}
+
 bool GuardedServer::process_and_close_socket(socket_t sock)
 {
     int port = 0;
-    const std::string address = addressOf(sock, true, &port);
+    std::string address = addressOf(sock, true, &port);
     if (!admit(address)) {
-        refuseBusy(sock);
-        closeGently(sock);
+        m_workers->enqueue([sock] {
+            refuseBusy(sock);
+            closeGently(sock);
+        });
         return false;
     }
-    DeadlineStream stream(sock);
-    bool ok = true;
-    for (size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
-        const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(kIdleWait).count();
-        if (!stream.is_readable() && !waitFor(sock, POLLIN, int(idle)))
-            break;
-        stream.startRequest(Clock::now() + m_limits.requestDeadline);
-        bool closed = false;
-        ok = process_request(stream, left == 1, closed, nullptr);
-        MemoryUse::afterRequest(stream.takeBytesMoved());
-        if (!ok || closed || t_closeAfter)
-            break;
-    }
+    m_reader->add({ sock, std::move(address), {}, Clock::now() + kIdleWait, false, keep_alive_max_count_ });
+    return true;
+}
+
+void GuardedServer::serve(WaitingConnection&& c)
+{
+    t_rawLine = c.bytes.substr(0, kRawLineKept);
+    // Headers that never ended (too long, or late) are all there is: nothing more is read.
+    const Clock::time_point deadline = HeaderReader::endOfHeaders(c.bytes) > 0 ? c.deadline : Clock::now();
+    DeadlineStream stream(c.sock, std::move(c.bytes), deadline);
+    bool closed = false;
+    const bool ok = process_request(stream, c.requestsLeft == 1, closed, nullptr);
+    MemoryUse::afterRequest(stream.bytesMoved());
+    const bool keptAlive = ok && !closed && !t_closeAfter && c.requestsLeft > 1 && svr_sock_ != INVALID_SOCKET;
     t_rawLine.clear();
     t_closeAfter = false;
-    leave(address);
-    closeGently(sock);
-    return ok;
+    if (!keptAlive) {
+        leave(c.address);
+        closeGently(c.sock);
+        return;
+    }
+    WaitingConnection next { c.sock, std::move(c.address), stream.leftover(), {}, false, c.requestsLeft - 1 };
+    next.started = !next.bytes.empty();
+    next.deadline = Clock::now() + (next.started ? m_limits.requestDeadline : kIdleWait);
+    m_reader->add(std::move(next));
 }
 
 } // namespace velmora::devserver

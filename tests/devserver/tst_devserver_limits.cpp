@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -37,11 +38,22 @@ QByteArray testRequest(const QByteArray& connection)
            + QByteArray::number(kTestForm.size()) + "\r\nConnection: " + connection + "\r\n\r\n" + kTestForm;
 }
 
-std::unique_ptr<QTcpSocket> connectTo(int port)
+std::unique_ptr<QTcpSocket> connectTo(int port, const QString& from = {})
 {
     auto socket = std::make_unique<QTcpSocket>();
+    if (!from.isEmpty() && !socket->bind(QHostAddress(from), 0))
+        return nullptr;
     socket->connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
     return socket->waitForConnected(5000) ? std::move(socket) : nullptr;
+}
+
+// Reads what the server answers on this socket until it closes the connection.
+QByteArray answerOn(QTcpSocket& socket)
+{
+    QByteArray answer;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    return answer + socket.readAll();
 }
 
 } // namespace
@@ -92,6 +104,49 @@ private slots:
         QVERIFY(answer);
         QCOMPARE(answer->Message, QStringLiteral("Test ok"));
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    }
+
+    // Four addresses open all the connections they may, and each sends its headers a byte at a
+    // time: a request from another address is answered at once, and the slow ones, once they
+    // end their headers, too.
+    void connectionsDrippingFromAFewAddressesHoldNoWorker()
+    {
+        DevServer* server = m_shared.get();
+        QVERIFY(server);
+        constexpr int kPerAddress = 96;
+        std::vector<std::unique_ptr<QTcpSocket>> dripping;
+        for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
+            for (int i = 0; i < kPerAddress; ++i) {
+                dripping.push_back(connectTo(server->port(), QLatin1String(from)));
+                QVERIFY(dripping.back());
+                dripping.back()->write("POST /api/Mobile/Test HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                                       "application/x-www-form-urlencoded\r\nContent-Length: 9\r\nX-Goteo: ");
+            }
+        }
+        QTimer drip;
+        connect(&drip, &QTimer::timeout, this, [&] {
+            for (const auto& socket : dripping)
+                socket->write("a");
+        });
+        drip.start(100);
+        QTest::qWait(300);
+
+        const auto normal = connectTo(server->port(), QStringLiteral("127.0.0.6"));
+        QVERIFY(normal);
+        QElapsedTimer clock;
+        clock.start();
+        normal->write(testRequest("close"));
+        const QByteArray answer = answerOn(*normal);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+        QVERIFY2(answer.contains("Test ok"), answer.constData());
+
+        drip.stop();
+        for (const auto& socket : dripping)
+            socket->write("\r\nConnection: close\r\n\r\n" + kTestForm);
+        for (const auto& socket : dripping) {
+            const QByteArray slow = answerOn(*socket);
+            QVERIFY2(slow.contains("Test ok"), slow.constData());
+        }
     }
 
     // Headers sent a line at a time, each line well within any per-read timeout: the connection
