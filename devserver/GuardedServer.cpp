@@ -38,7 +38,7 @@ int millisUntil(Clock::time_point end)
 
 bool waitFor(int sock, short events, int timeoutMs)
 {
-    pollfd p { sock, events, 0 };
+    pollfd p {sock, events, 0};
     int r;
     do {
         r = ::poll(&p, 1, timeoutMs);
@@ -199,7 +199,7 @@ void GuardedServer::leave(const std::string& address)
 }
 
 // The library's accept loop hands each connection to this queue; it is admitted and left to the
-// header reader at once, on the accepting thread, and reaches a worker with its headers in.
+// request reader at once, on the accepting thread, and reaches a worker once its request is in.
 class GuardedServer::Admission : public httplib::TaskQueue {
 public:
     explicit Admission(GuardedServer& server)
@@ -228,8 +228,8 @@ GuardedServer::~GuardedServer()
 void GuardedServer::startServing()
 {
     m_workers = std::make_unique<httplib::ThreadPool>(m_limits.workers);
-    m_reader = std::make_unique<HeaderReader>(
-        m_limits.requestDeadline,
+    m_reader = std::make_unique<RequestReader>(
+        m_limits.requestDeadline, m_limits.workers / 4,
         [this](
             WaitingConnection&& c) { m_workers->enqueue([this, c = std::move(c)]() mutable { serve(std::move(c)); }); },
         [this](WaitingConnection&& c) {
@@ -259,18 +259,19 @@ bool GuardedServer::process_and_close_socket(socket_t sock)
         });
         return false;
     }
-    m_reader->add({ sock, std::move(address), {}, Clock::now() + kIdleWait, false, keep_alive_max_count_ });
+    m_reader->add({sock, std::move(address), {}, Clock::now() + kIdleWait, false, keep_alive_max_count_});
     return true;
 }
 
 void GuardedServer::serve(WaitingConnection&& c)
 {
     t_rawLine = c.bytes.substr(0, kRawLineKept);
-    // Headers that never ended (too long, or late) are all there is: nothing more is read.
-    const Clock::time_point deadline = HeaderReader::endOfHeaders(c.bytes) > 0 ? c.deadline : Clock::now();
-    DeadlineStream stream(c.sock, std::move(c.bytes), deadline);
+    // Only a streamed body is read here; otherwise what arrived is all there is of the request.
+    DeadlineStream stream(c.sock, std::move(c.bytes), c.streamed ? c.deadline : Clock::now());
     bool closed = false;
     const bool ok = process_request(stream, c.requestsLeft == 1, closed, nullptr);
+    if (c.streamed)
+        m_reader->streamedDone();
     MemoryUse::afterRequest(stream.bytesMoved());
     const bool keptAlive = ok && !closed && !t_closeAfter && c.requestsLeft > 1 && svr_sock_ != INVALID_SOCKET;
     t_rawLine.clear();
@@ -280,7 +281,7 @@ void GuardedServer::serve(WaitingConnection&& c)
         closeGently(c.sock);
         return;
     }
-    WaitingConnection next { c.sock, std::move(c.address), stream.leftover(), {}, false, c.requestsLeft - 1 };
+    WaitingConnection next {c.sock, std::move(c.address), stream.leftover(), {}, false, c.requestsLeft - 1};
     next.started = !next.bytes.empty();
     next.deadline = Clock::now() + (next.started ? m_limits.requestDeadline : kIdleWait);
     m_reader->add(std::move(next));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HeaderReader.h"
+#include "RequestReader.h"
 
 #include <httplib.h>
 
@@ -16,19 +16,20 @@ namespace velmora::devserver {
 struct ConnectionLimits {
     // Reading one request, its headers and its body together, must end within this time; a
     // client that sends a few bytes at a time is dropped when it runs out.
-    std::chrono::milliseconds requestDeadline { 10000 };
+    std::chrono::milliseconds requestDeadline {10000};
     // Connections open at once from one address; the next ones are refused at once.
     int perAddress = 96;
-    // Threads that serve requests. A connection reaches one only once its headers are in, so
-    // clients that send them slowly hold none, however many connections they open.
+    // Threads that serve requests. A connection reaches one only once its request has arrived
+    // (RequestReader), so clients that send it slowly hold none, however many connections they
+    // open; a quarter of them at most read large or chunked bodies.
     size_t workers = 128;
 };
 
 // httplib's server with every connection read under a whole-request deadline and a cap of
-// connections per address. One thread waits for the headers of every connection (HeaderReader);
-// the workers serve requests whose headers are in, read their bodies and answer, and give
-// kept-alive connections back to it. Each request's first bytes are kept while it is served, so
-// that a refusal of the library (a broken request line) can still be told apart by its target.
+// connections per address. One thread waits for the requests of every connection (RequestReader);
+// the workers serve the requests that have arrived and give kept-alive connections back to it. Each request's first
+// bytes are kept while it is served, so that a refusal of the library (a broken request line) can still be told apart
+// by its target.
 class GuardedServer : public httplib::Server {
 public:
     explicit GuardedServer(ConnectionLimits limits);
@@ -55,7 +56,7 @@ private:
     std::mutex m_mutex;
     std::map<std::string, int> m_open;
     std::unique_ptr<httplib::ThreadPool> m_workers;
-    std::unique_ptr<HeaderReader> m_reader;
+    std::unique_ptr<RequestReader> m_reader;
 };
 
 } // namespace velmora::devserver

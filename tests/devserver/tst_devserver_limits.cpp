@@ -106,27 +106,42 @@ private slots:
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
     }
 
-    // Four addresses open all the connections they may, and each sends its headers a byte at a
+    // Four addresses open all the connections they may, and each sends its request a byte at a
     // time: a request from another address is answered at once, and the slow ones, once they
-    // end their headers, too.
+    // end, too.
+    void connectionsDrippingFromAFewAddressesHoldNoWorker_data()
+    {
+        QTest::addColumn<QByteArray>("opening");
+        QTest::addColumn<QByteArray>("drop");
+        QTest::addColumn<QByteArray>("closing");
+        const QByteArray start = "POST /api/Mobile/Test HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                                 "application/x-www-form-urlencoded\r\nConnection: close\r\n";
+        QTest::newRow("headers") << start + "Content-Length: 9\r\nX-Goteo: " << QByteArray("a")
+                                 << QByteArray("\r\n\r\nTest=Test");
+        // The body's length is not known, so a worker reads it: a few at a time.
+        QTest::newRow("a chunked body") << start + "Transfer-Encoding: chunked\r\n\r\n6\r\nGoteo=\r\n"
+                                        << QByteArray("1\r\na\r\n") << QByteArray("a\r\n&Test=Test\r\n0\r\n\r\n");
+    }
     void connectionsDrippingFromAFewAddressesHoldNoWorker()
     {
+        QFETCH(QByteArray, opening);
+        QFETCH(QByteArray, drop);
+        QFETCH(QByteArray, closing);
         DevServer* server = m_shared.get();
         QVERIFY(server);
         constexpr int kPerAddress = 96;
         std::vector<std::unique_ptr<QTcpSocket>> dripping;
-        for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
+        for (const char* from : { "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5" }) {
             for (int i = 0; i < kPerAddress; ++i) {
                 dripping.push_back(connectTo(server->port(), QLatin1String(from)));
                 QVERIFY(dripping.back());
-                dripping.back()->write("POST /api/Mobile/Test HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
-                                       "application/x-www-form-urlencoded\r\nContent-Length: 9\r\nX-Goteo: ");
+                dripping.back()->write(opening);
             }
         }
         QTimer drip;
         connect(&drip, &QTimer::timeout, this, [&] {
             for (const auto& socket : dripping)
-                socket->write("a");
+                socket->write(drop);
         });
         drip.start(100);
         QTest::qWait(300);
@@ -141,12 +156,51 @@ private slots:
         QVERIFY2(answer.contains("Test ok"), answer.constData());
 
         drip.stop();
-        for (const auto& socket : dripping)
-            socket->write("\r\nConnection: close\r\n\r\n" + kTestForm);
+        for (const auto& socket : dripping) {
+            socket->write(closing);
+            socket->flush();
+        }
         for (const auto& socket : dripping) {
             const QByteArray slow = answerOn(*socket);
-            QVERIFY2(slow.contains("Test ok"), slow.constData());
+            QVERIFY2(slow.contains("Test ok"), qPrintable(QString::fromLatin1(slow) + socket->errorString()));
         }
+    }
+
+    // The library takes no longer request line: refused as soon as it is in, whatever follows
+    // (a line that has not ended yet cannot be answered as a request: the connection just ends).
+    void aRequestLineTooLongIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("CRLF") << QByteArray("\r\n") << true;
+        QTest::newRow("bare LF") << QByteArray("\n") << true;
+        QTest::newRow("no end yet") << QByteArray() << false;
+    }
+    void aRequestLineTooLongIsRefusedAtOnce()
+    {
+        QFETCH(QByteArray, lineEnd);
+        QFETCH(bool, answered);
+        DevServer* server = m_shared.get();
+        QVERIFY(server);
+        QElapsedTimer clock;
+        clock.start();
+        const HttpAnswer a
+            = rawHttp(server->port(), "POST /api/Mobile/" + QByteArray(9000, 'a') + " HTTP/1.1" + lineEnd);
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+        QCOMPARE(a.envelope().has_value(), answered);
+        if (answered)
+            QCOMPARE(a.envelope()->Type, QStringLiteral("Error"));
+    }
+
+    // Sent in one write: the second request waits its turn behind the first on the connection.
+    void requestsSentTogetherOnOneConnectionAreAllAnswered()
+    {
+        DevServer* server = m_shared.get();
+        QVERIFY(server);
+        const auto socket = connectTo(server->port());
+        QVERIFY(socket);
+        socket->write(testRequest("keep-alive") + testRequest("keep-alive") + testRequest("close"));
+        QCOMPARE(answerOn(*socket).count("\"Test ok\""), 3);
     }
 
     // Headers sent a line at a time, each line well within any per-read timeout: the connection
