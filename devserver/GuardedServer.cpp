@@ -230,8 +230,9 @@ void GuardedServer::startServing()
     m_workers = std::make_unique<httplib::ThreadPool>(m_limits.workers);
     m_reader = std::make_unique<RequestReader>(
         m_limits.requestDeadline, m_limits.workers / 4,
-        [this](
-            WaitingConnection&& c) { m_workers->enqueue([this, c = std::move(c)]() mutable { serve(std::move(c)); }); },
+        [this](WaitingConnection&& c) {
+            m_workers->enqueue([this, c = std::move(c)]() mutable { serveWhileArrived(std::move(c), true); });
+        },
         [this](WaitingConnection&& c) {
             leave(c.address);
             ::close(c.sock);
@@ -259,11 +260,37 @@ bool GuardedServer::process_and_close_socket(socket_t sock)
         });
         return false;
     }
-    m_reader->add({sock, std::move(address), {}, Clock::now() + kIdleWait, false, keep_alive_max_count_});
+    WaitingConnection c {sock, std::move(address), {}, Clock::now() + kIdleWait, false, keep_alive_max_count_};
+    m_workers->enqueue([this, c = std::move(c)]() mutable { serveWhileArrived(std::move(c), false); });
     return true;
 }
 
-void GuardedServer::serve(WaitingConnection&& c)
+// Serves the connection's requests for as long as the next one has already arrived whole; one
+// still arriving goes to the reader.
+void GuardedServer::serveWhileArrived(WaitingConnection&& c, bool claimed)
+{
+    for (;; claimed = false) {
+        if (!claimed) {
+            m_reader->readAvailable(c);
+            const RequestReader::Claim claim = m_reader->claim(c);
+            if (claim == RequestReader::Claim::Drop) {
+                leave(c.address);
+                ::close(c.sock);
+                return;
+            }
+            if (claim == RequestReader::Claim::Wait) {
+                m_reader->add(std::move(c));
+                return;
+            }
+        }
+        if (!serveOne(c))
+            return;
+    }
+}
+
+// Serves the request that has arrived; false when the connection ended with it, otherwise the
+// connection waits for its next one.
+bool GuardedServer::serveOne(WaitingConnection& c)
 {
     t_rawLine = c.bytes.substr(0, kRawLineKept);
     // Only a streamed body is read here; otherwise what arrived is all there is of the request.
@@ -279,12 +306,14 @@ void GuardedServer::serve(WaitingConnection&& c)
     if (!keptAlive) {
         leave(c.address);
         closeGently(c.sock);
-        return;
+        return false;
     }
-    WaitingConnection next {c.sock, std::move(c.address), stream.leftover(), {}, false, c.requestsLeft - 1};
-    next.started = !next.bytes.empty();
-    next.deadline = Clock::now() + (next.started ? m_limits.requestDeadline : kIdleWait);
-    m_reader->add(std::move(next));
+    c.bytes = stream.leftover();
+    c.started = !c.bytes.empty();
+    c.deadline = Clock::now() + (c.started ? m_limits.requestDeadline : kIdleWait);
+    c.streamed = false;
+    --c.requestsLeft;
+    return true;
 }
 
 } // namespace velmora::devserver

@@ -48,7 +48,8 @@ private:
     bool process_and_close_socket(socket_t sock) override;
     void startServing();
     void stopServing();
-    void serve(WaitingConnection&& connection);
+    void serveWhileArrived(WaitingConnection&& connection, bool claimed);
+    bool serveOne(WaitingConnection& connection);
     bool admit(const std::string& address);
     void leave(const std::string& address);
 

@@ -8,8 +8,9 @@ namespace velmora::devserver::MemoryUse {
 
 namespace {
 
-// Four arenas keep the workers from queueing on one lock while bounding what stays allocated.
-constexpr int kArenas = 4;
+// Sixteen arenas keep the workers (many hash passwords at once, which allocates at every round)
+// from queueing on a few locks, while bounding how many keep freed memory.
+constexpr int kArenas = 16;
 // Blocks of this size and above are mapped on their own and unmapped when freed. A fixed value
 // also stops glibc from raising the threshold after the first large block is freed.
 constexpr int kMappedFrom = 256 * 1024;

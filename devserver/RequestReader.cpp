@@ -174,25 +174,41 @@ RequestReader::Readiness RequestReader::readiness(const WaitingConnection& c) co
     return c.bytes.size() >= headersEnd + framing.length.value_or(0) ? Readiness::Whole : Readiness::Waiting;
 }
 
-void RequestReader::readFrom(WaitingConnection& c)
+void RequestReader::readAvailable(WaitingConnection& c) const
 {
-    std::array<char, 16 * 1024> chunk {};
-    ssize_t n;
-    do {
-        n = ::recv(c.sock, chunk.data(), chunk.size(), MSG_DONTWAIT);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-        return;
-    if (n <= 0) {
-        m_dropped(std::move(c));
-        c.sock = -1;
-        return;
+    std::array<char, 16 * 1024> chunk;
+    while (!c.ended && c.bytes.size() <= kWholeBody + kMostHeaderBytes) {
+        const ssize_t n = ::recv(c.sock, chunk.data(), chunk.size(), MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        if (n <= 0) {
+            c.ended = true;
+            return;
+        }
+        if (!c.started) {
+            c.started = true;
+            c.deadline = Clock::now() + m_requestDeadline;
+        }
+        c.bytes.append(chunk.data(), size_t(n));
     }
-    if (!c.started) {
-        c.started = true;
-        c.deadline = Clock::now() + m_requestDeadline;
+}
+
+RequestReader::Claim RequestReader::claim(WaitingConnection& c)
+{
+    const Readiness r = readiness(c);
+    if (r == Readiness::Waiting)
+        return c.ended || (!c.started && Clock::now() >= c.deadline) ? Claim::Drop : Claim::Wait;
+    if (r == Readiness::Streamed) {
+        size_t taken = m_streamed.load();
+        do {
+            if (taken >= m_streamedAtOnce)
+                return c.ended ? Claim::Drop : Claim::Wait;
+        } while (!m_streamed.compare_exchange_weak(taken, taken + 1));
     }
-    c.bytes.append(chunk.data(), size_t(n));
+    c.streamed = r == Readiness::Streamed;
+    return Claim::Serve;
 }
 
 void RequestReader::takeIncoming(std::vector<WaitingConnection>& waiting)
@@ -203,24 +219,18 @@ void RequestReader::takeIncoming(std::vector<WaitingConnection>& waiting)
     m_incoming.clear();
 }
 
-// Hands over every request that has arrived (or is late), and drops the connections idle too long.
+// Hands over every request that has arrived (or is late), and drops the connections that ended
+// or stayed idle too long.
 void RequestReader::handOverDue(std::vector<WaitingConnection>& waiting)
 {
     for (WaitingConnection& c : waiting) {
-        if (c.sock < 0)
+        const Claim claimed = claim(c);
+        if (claimed == Claim::Wait)
             continue;
-        const Readiness r = readiness(c);
-        if (r == Readiness::Waiting) {
-            if (!c.started && Clock::now() >= c.deadline) {
-                m_dropped(std::move(c));
-                c.sock = -1;
-            }
-            continue;
-        }
-        c.streamed = r == Readiness::Streamed;
-        if (c.streamed)
-            ++m_streamed;
-        m_ready(std::move(c));
+        if (claimed == Claim::Serve)
+            m_ready(std::move(c));
+        else
+            m_dropped(std::move(c));
         c.sock = -1;
     }
     std::erase_if(waiting, [](const WaitingConnection& c) { return c.sock < 0; });
@@ -232,7 +242,7 @@ void RequestReader::pollAndRead(std::vector<WaitingConnection>& waiting)
     Clock::time_point next = Clock::now() + std::chrono::milliseconds(kLongestPollMs);
     for (const WaitingConnection& c : waiting) {
         // A body awaiting a worker stays in the connection until one is free.
-        const bool full = c.bytes.size() > kWholeBody + kMostHeaderBytes;
+        const bool full = c.ended || c.bytes.size() > kWholeBody + kMostHeaderBytes;
         fds.push_back(pollfd {full ? -1 : c.sock, POLLIN, 0});
         next = std::min(next, c.deadline);
     }
@@ -244,9 +254,8 @@ void RequestReader::pollAndRead(std::vector<WaitingConnection>& waiting)
     }
     for (size_t i = 1; i < fds.size(); ++i) {
         if (fds[i].revents != 0)
-            readFrom(waiting[i - 1]);
+            readAvailable(waiting[i - 1]);
     }
-    std::erase_if(waiting, [](const WaitingConnection& c) { return c.sock < 0; });
 }
 
 void RequestReader::run()

@@ -21,10 +21,12 @@ struct WaitingConnection {
     size_t requestsLeft = 0; // on this connection, the next one included
     // Handed over with its headers only: the worker reads the body (a large or chunked one).
     bool streamed = false;
+    bool ended = false; // the client sent its last byte
 };
 
 // One thread that waits, for every open connection at once, until its next request has arrived,
-// so that a client that sends it a byte at a time holds no worker. A request arrives whole: its
+// so that a client that sends it a byte at a time holds no worker. (A worker first takes what has
+// arrived of a new connection's request itself, and serves it at once when it is whole.) A request arrives whole: its
 // headers and a body of up to kWholeBody bytes. A larger or chunked body, or one the client sends
 // only once asked ("Expect: 100-continue"), is read by the worker, and at most `streamedAtOnce`
 // such requests are handed over at a time. A request whose headers are too long to be headers,
@@ -40,6 +42,14 @@ public:
 
     // From any thread; after stop(), the connection is dropped at once.
     void add(WaitingConnection connection);
+
+    enum class Claim { Serve, Wait, Drop };
+    // Reads what the connection has sent so far, without waiting.
+    void readAvailable(WaitingConnection& c) const;
+    // Whether its request can be served now (it has arrived, or is late, or cannot be read as a
+    // request: the library answers it); Drop when it ended or stayed idle too long. A streamed
+    // request takes one of the places for those.
+    Claim claim(WaitingConnection& c);
     // A worker has done with a streamed request.
     void streamedDone();
     // Drops every waiting connection and ends the thread.
@@ -55,7 +65,6 @@ private:
     void takeIncoming(std::vector<WaitingConnection>& waiting);
     void handOverDue(std::vector<WaitingConnection>& waiting);
     void pollAndRead(std::vector<WaitingConnection>& waiting);
-    void readFrom(WaitingConnection& c);
     Readiness readiness(const WaitingConnection& c) const;
     void wake();
 

@@ -30,6 +30,8 @@ using namespace velmora::test;
 namespace {
 
 const QByteArray kTestForm = "Test=Test";
+// Bytes a slow client sends one by one before the rest of its request.
+constexpr int kDrops = 5;
 
 QByteArray testRequest(const QByteArray& connection)
 {
@@ -118,9 +120,13 @@ private slots:
                                  "application/x-www-form-urlencoded\r\nConnection: close\r\n";
         QTest::newRow("headers") << start + "Content-Length: 9\r\nX-Goteo: " << QByteArray("a")
                                  << QByteArray("\r\n\r\nTest=Test");
+        const QByteArray form = "Goteo=" + QByteArray(kDrops, 'a') + "&Test=Test";
+        QTest::newRow("a body of known length")
+            << start + "Content-Length: " + QByteArray::number(form.size()) + "\r\n\r\nGoteo=" << QByteArray("a")
+            << QByteArray("&Test=Test");
         // The body's length is not known, so a worker reads it: a few at a time.
         QTest::newRow("a chunked body") << start + "Transfer-Encoding: chunked\r\n\r\n6\r\nGoteo=\r\n"
-                                        << QByteArray("1\r\na\r\n") << QByteArray("a\r\n&Test=Test\r\n0\r\n\r\n");
+                                        << QByteArray("1\r\na\r\n") << QByteArray("A\r\n&Test=Test\r\n0\r\n\r\n");
     }
     void connectionsDrippingFromAFewAddressesHoldNoWorker()
     {
@@ -136,15 +142,16 @@ private slots:
                 dripping.push_back(connectTo(server->port(), QLatin1String(from)));
                 QVERIFY(dripping.back());
                 dripping.back()->write(opening);
+                dripping.back()->flush();
             }
         }
-        QTimer drip;
-        connect(&drip, &QTimer::timeout, this, [&] {
-            for (const auto& socket : dripping)
+        for (int i = 0; i < kDrops; ++i) {
+            QTest::qWait(60);
+            for (const auto& socket : dripping) {
                 socket->write(drop);
-        });
-        drip.start(100);
-        QTest::qWait(300);
+                socket->flush();
+            }
+        }
 
         const auto normal = connectTo(server->port(), QStringLiteral("127.0.0.6"));
         QVERIFY(normal);
@@ -155,7 +162,6 @@ private slots:
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
         QVERIFY2(answer.contains("Test ok"), answer.constData());
 
-        drip.stop();
         for (const auto& socket : dripping) {
             socket->write(closing);
             socket->flush();
