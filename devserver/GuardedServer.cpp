@@ -23,6 +23,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kIdleWait = std::chrono::seconds(2); // a kept-alive connection waiting for its next request
 constexpr auto kWriteWait = std::chrono::seconds(5); // each write of an answer
 constexpr auto kDrainWait = std::chrono::milliseconds(100);
+constexpr int kFirstBytesWaitMs = 10;
 constexpr size_t kRawLineKept = 64;
 
 // The start of the request being served on this thread.
@@ -261,7 +262,11 @@ bool GuardedServer::process_and_close_socket(socket_t sock)
         return false;
     }
     WaitingConnection c {sock, std::move(address), {}, Clock::now() + kIdleWait, false, keep_alive_max_count_};
-    m_workers->enqueue([this, c = std::move(c)]() mutable { serveWhileArrived(std::move(c), false); });
+    m_workers->enqueue([this, c = std::move(c)]() mutable {
+        // A client sends its request right after connecting: worth a moment's wait here.
+        waitFor(c.sock, POLLIN, kFirstBytesWaitMs);
+        serveWhileArrived(std::move(c), false);
+    });
     return true;
 }
 
