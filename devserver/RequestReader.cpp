@@ -24,6 +24,8 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t kLongestLine = 8192;
 constexpr size_t kMostHeaderBytes = 64 * 1024;
 constexpr int kLongestPollMs = 1000;
+// What the reader holds of requests still arriving, in all.
+constexpr size_t kBodiesHeld = 256 * 1024 * 1024;
 
 int millisUntil(Clock::time_point end)
 {
@@ -240,9 +242,14 @@ void RequestReader::pollAndRead(std::vector<WaitingConnection>& waiting)
 {
     std::vector<pollfd> fds {pollfd {m_wake, POLLIN, 0}};
     Clock::time_point next = Clock::now() + std::chrono::milliseconds(kLongestPollMs);
+    size_t held = 0;
+    for (const WaitingConnection& c : waiting)
+        held += c.bytes.size();
     for (const WaitingConnection& c : waiting) {
-        // A body awaiting a worker stays in the connection until one is free.
-        const bool full = c.ended || c.bytes.size() > kWholeBody + kMostHeaderBytes;
+        // A body awaiting a worker stays in the connection until one is free; past the budget,
+        // bodies stay there until they are late (their headers are still read).
+        const bool full = c.ended || c.bytes.size() > kWholeBody + kMostHeaderBytes
+            || (held > kBodiesHeld && c.bytes.size() > kMostHeaderBytes);
         fds.push_back(pollfd {full ? -1 : c.sock, POLLIN, 0});
         next = std::min(next, c.deadline);
     }

@@ -26,12 +26,14 @@ struct WaitingConnection {
 
 // One thread that waits, for every open connection at once, until its next request has arrived,
 // so that a client that sends it a byte at a time holds no worker. (A worker first takes what has
-// arrived of a new connection's request itself, and serves it at once when it is whole.) A request arrives whole: its
-// headers and a body of up to kWholeBody bytes. A larger or chunked body, or one the client sends
-// only once asked ("Expect: 100-continue"), is read by the worker, and at most `streamedAtOnce`
-// such requests are handed over at a time. A request whose headers are too long to be headers,
-// or that is late, is handed over as it is, for the library to refuse. A connection that closes,
-// or sends nothing within its idle time, goes to dropped().
+// arrived of a new connection's request itself, and serves it at once when it is whole.) A
+// request arrives whole: its headers and a body of up to kWholeBody bytes. A larger or chunked
+// body, or one the client sends only once asked ("Expect: 100-continue"), is read by the worker,
+// and at most `streamedAtOnce` such requests are handed over at a time. A request whose headers
+// are too long to be headers, or that is late, is handed over as it is, for the library to
+// refuse. Past 256 MB held in all, bodies still arriving are left in their connections until
+// they are late. A connection that closes, or sends nothing within its idle time, goes to
+// dropped().
 class RequestReader {
 public:
     using Handler = std::function<void(WaitingConnection&&)>;
