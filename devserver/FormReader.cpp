@@ -18,6 +18,46 @@ QString beyondLimits(const FormContents& form)
     return {};
 }
 
+QString decodedFormText(QByteArray part)
+{
+    part.replace('+', ' ');
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(part));
+}
+
+// The non-empty name=value pairs of a URL-encoded body, undecoded.
+QList<QByteArrayView> formPairs(const QByteArray& body, qsizetype atMost)
+{
+    QList<QByteArrayView> pairs;
+    for (qsizetype from = 0; from <= body.size() && pairs.size() < atMost;) {
+        qsizetype end = body.indexOf('&', from);
+        if (end < 0)
+            end = body.size();
+        if (end > from)
+            pairs.append(QByteArrayView(body.constData() + from, end - from));
+        from = end + 1;
+    }
+    return pairs;
+}
+
+// A URL-encoded body judged before it is decoded: more pairs than a form may hold, or a value so
+// long that it is too long in any encoding (a character takes at most nine bytes, "%E2%82%AC"),
+// is refused as beyondLimits() would, without making a text of every pair.
+QString beyondLimitsUndecoded(const QByteArray& body)
+{
+    constexpr qsizetype kMostBytesPerChar = 9;
+    const QList<QByteArrayView> pairs = formPairs(body, FormLimits::kMaxParts + 1);
+    if (pairs.size() > FormLimits::kMaxParts)
+        return QStringLiteral("El formulario tiene demasiados campos");
+    for (const QByteArrayView pair : pairs) {
+        const qsizetype eq = pair.indexOf('=');
+        if (eq >= 0 && pair.size() - eq - 1 > kMostBytesPerChar * FormLimits::kMaxFieldChars)
+            return QStringLiteral("El campo %1 pasa de %2 caracteres")
+                .arg(decodedFormText(pair.first(eq).toByteArray()).left(40))
+                .arg(FormLimits::kMaxFieldChars);
+    }
+    return {};
+}
+
 std::optional<FormContents> readBody(const httplib::Request& req, const httplib::ContentReader& reader, bool allowJson,
                                      QString* refusal)
 {
@@ -61,18 +101,20 @@ std::optional<FormContents> readBody(const httplib::Request& req, const httplib:
         return form;
     }
 
-    std::string body;
+    QByteArray body;
     if (!reader([&](const char* data, size_t length) {
             if (!counted(length))
                 return false;
-            body.append(data, length);
+            body.append(data, qsizetype(length));
             return true;
         }))
         return std::nullopt;
-    const QByteArray bytes = QByteArray::fromStdString(body);
     if (allowJson && req.get_header_value("Content-Type").rfind("application/json", 0) == 0)
-        return parseJsonObject(bytes);
-    return parseUrlEncoded(bytes);
+        return parseJsonObject(body);
+    *refusal = beyondLimitsUndecoded(body);
+    if (!refusal->isEmpty())
+        return std::nullopt;
+    return parseUrlEncoded(body);
 }
 
 } // namespace

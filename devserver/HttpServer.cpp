@@ -19,10 +19,6 @@ namespace velmora::devserver {
 
 namespace {
 
-// Each connection holds a worker while it is open, and a client opens several at once (API calls,
-// picture downloads, push polling); slow clients are bounded by the request deadline and the cap
-// per address, which stays below the workers.
-constexpr size_t kWorkers = 128;
 // Connections the kernel keeps waiting for their accept. The library asks for 5: a few hundred
 // phones that each open a connection per request overflow that at once, and every connection
 // refused there is tried again by its client a whole second later.
@@ -85,7 +81,6 @@ HttpServer::HttpServer(Database& db, const Auth& auth, const ApiRegistry& api, S
                        ConnectionLimits limits)
     : m_db(db), m_auth(auth), m_api(api), m_context(context), m_server(limits)
 {
-    m_server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     m_server.set_keep_alive_timeout(kKeepAliveSeconds);
     // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, which would let a second
     // server share the port of a running one instead of failing to start.

@@ -1,5 +1,7 @@
 #include "IdentityProvider.h"
 
+#include "IdentityGrants.h"
+
 #include "DemoPictures.h"
 #include "Log.h"
 #include "PasswordHash.h"
@@ -18,7 +20,6 @@
 
 #include <httplib.h>
 
-#include <mutex>
 
 namespace velmora::devserver::IdentityProvider {
 
@@ -27,33 +28,10 @@ namespace {
 constexpr qint64 kCodeSeconds = 120;
 constexpr qint64 kTokenSeconds = 3600;
 
-struct PendingCode {
-    QString provider;
-    QString personId;
-    QString clientId;
-    QString redirectUri;
-    QString challenge;
-    qint64 expires = 0;
-};
-
-struct Issued {
-    QString provider;
-    QString personId;
-    qint64 expires = 0;
-};
-
-// What the provider issued, shared by the server's worker threads.
-struct Store {
-    std::mutex lock;
-    QHash<QString, PendingCode> codes;
-    QHash<QString, Issued> accessTokens;
-    QHash<QString, Issued> identityTokens;
-};
-
-Store& store()
+IdentityGrants& grants()
 {
-    static Store s;
-    return s;
+    static IdentityGrants g;
+    return g;
 }
 
 qint64 now() { return ServerTime::secsSinceEpoch(); }
@@ -189,11 +167,9 @@ void consent(const QString& provider, const httplib::Request& req, httplib::Resp
         return;
     }
     const QString code = randomText();
-    {
-        std::lock_guard guard(store().lock);
-        store().codes.insert(code, {provider, person->id, param(req, "client_id"), redirectUri,
-                                    param(req, "code_challenge"), now() + kCodeSeconds});
-    }
+    grants().addCode(code, {provider, person->id, param(req, "client_id"), redirectUri, param(req, "code_challenge"),
+                            now() + kCodeSeconds},
+                     now());
     Log::request(QStringLiteral("identity %1: consent of %2").arg(provider, person->id));
     res.set_redirect(redirectWith(redirectUri, {{QStringLiteral("code"), code}, {QStringLiteral("state"), state}}));
 }
@@ -212,25 +188,24 @@ void token(const QString& provider, const httplib::Request& req, httplib::Respon
         sendOAuthError(res, 400, "unsupported_grant_type");
         return;
     }
-    std::lock_guard guard(store().lock);
-    const PendingCode pending = store().codes.take(param(req, "code")); // a code serves once
-    const bool matches = !pending.personId.isEmpty() && pending.provider == provider && pending.expires >= now()
-        && pending.clientId == param(req, "client_id")
-        && pending.redirectUri == decodedAddress(param(req, "redirect_uri"))
-        && pending.challenge == s256(param(req, "code_verifier"));
+    const auto pending = grants().redeem(param(req, "code"), now());
+    const bool matches = pending && !pending->personId.isEmpty() && pending->provider == provider
+        && pending->clientId == param(req, "client_id")
+        && pending->redirectUri == decodedAddress(param(req, "redirect_uri"))
+        && pending->challenge == s256(param(req, "code_verifier"));
     if (!matches) {
         sendOAuthError(res, 400, "invalid_grant");
         return;
     }
     const QString access = randomText();
-    const Issued issued{provider, pending.personId, now() + kTokenSeconds};
-    store().accessTokens.insert(access, issued);
+    const IssuedToken issued{provider, pending->personId, now() + kTokenSeconds};
+    grants().addToken(IdentityGrants::TokenKind::Access, access, issued, now());
     QJsonObject body{{QStringLiteral("access_token"), access},
                      {QStringLiteral("token_type"), QStringLiteral("bearer")},
                      {QStringLiteral("expires_in"), int(kTokenSeconds)}};
     if (provider == QLatin1String("apple")) {
         const QString identity = randomText();
-        store().identityTokens.insert(identity, issued);
+        grants().addToken(IdentityGrants::TokenKind::Identity, identity, issued, now());
         body.insert(QStringLiteral("id_token"), identity);
     }
     sendJson(res, 200, body);
@@ -296,12 +271,10 @@ void routesOf(httplib::Server& server, const QString& provider)
     server.Get(base + "me", [provider](const httplib::Request& q, httplib::Response& r) { profile(provider, q, r); });
 }
 
-std::optional<DemoPerson> liveIn(const QHash<QString, Issued>& issued, const QString& provider, const QString& token)
+std::optional<DemoPerson> liveIn(IdentityGrants::TokenKind kind, const QString& provider, const QString& token)
 {
-    const auto it = issued.constFind(token);
-    if (token.isEmpty() || it == issued.constEnd() || it->provider != provider || it->expires < now())
-        return std::nullopt;
-    return findPerson(provider, it->personId);
+    const auto issued = grants().liveToken(kind, provider, token, now());
+    return issued ? findPerson(provider, issued->personId) : std::nullopt;
 }
 
 } // namespace
@@ -334,14 +307,12 @@ void registerRoutes(httplib::Server& server)
 
 std::optional<DemoPerson> personOfAccessToken(const QString& provider, const QString& token)
 {
-    std::lock_guard guard(store().lock);
-    return liveIn(store().accessTokens, provider, token);
+    return liveIn(IdentityGrants::TokenKind::Access, provider, token);
 }
 
 std::optional<DemoPerson> personOfIdentityToken(const QString& provider, const QString& token)
 {
-    std::lock_guard guard(store().lock);
-    return liveIn(store().identityTokens, provider, token);
+    return liveIn(IdentityGrants::TokenKind::Identity, provider, token);
 }
 
 void seedSocialDemoData(Database::Session& s, const SeedOptions&)

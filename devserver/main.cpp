@@ -10,6 +10,7 @@
 #include "HttpServer.h"
 #include "Household.h"
 #include "Log.h"
+#include "MemoryUse.h"
 #include "Options.h"
 #include "Payments.h"
 #include "PushCommand.h"
@@ -157,6 +158,7 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
 
 int main(int argc, char* argv[])
 {
+    MemoryUse::boundTheAllocator();
     // Stop signals are taken by one thread that shuts the server down cleanly; every thread
     // started from here on inherits the mask.
     sigset_t stopSignals;

@@ -32,6 +32,8 @@ public:
     void stop();
 
     int port() const { return m_port; }
+    // The running server's process id (0 when it does not run).
+    qint64 processId() const { return m_process ? m_process->processId() : 0; }
     // http://127.0.0.1:PORT/api/Mobile/
     QString apiUrl() const;
     // http://127.0.0.1:PORT

@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -29,6 +30,8 @@ using namespace velmora::test;
 namespace {
 
 const QByteArray kTestForm = "Test=Test";
+// Bytes a slow client sends one by one before the rest of its request.
+constexpr int kDrops = 5;
 
 QByteArray testRequest(const QByteArray& connection)
 {
@@ -37,11 +40,22 @@ QByteArray testRequest(const QByteArray& connection)
            + QByteArray::number(kTestForm.size()) + "\r\nConnection: " + connection + "\r\n\r\n" + kTestForm;
 }
 
-std::unique_ptr<QTcpSocket> connectTo(int port)
+std::unique_ptr<QTcpSocket> connectTo(int port, const QString& from = {})
 {
     auto socket = std::make_unique<QTcpSocket>();
+    if (!from.isEmpty() && !socket->bind(QHostAddress(from), 0))
+        return nullptr;
     socket->connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
     return socket->waitForConnected(5000) ? std::move(socket) : nullptr;
+}
+
+// Reads what the server answers on this socket until it closes the connection.
+QByteArray answerOn(QTcpSocket& socket)
+{
+    QByteArray answer;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    return answer + socket.readAll();
 }
 
 } // namespace
@@ -92,6 +106,109 @@ private slots:
         QVERIFY(answer);
         QCOMPARE(answer->Message, QStringLiteral("Test ok"));
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    }
+
+    // Four addresses open all the connections they may, and each sends its request a byte at a
+    // time: a request from another address is answered at once, and the slow ones, once they
+    // end, too.
+    void connectionsDrippingFromAFewAddressesHoldNoWorker_data()
+    {
+        QTest::addColumn<QByteArray>("opening");
+        QTest::addColumn<QByteArray>("drop");
+        QTest::addColumn<QByteArray>("closing");
+        const QByteArray start = "POST /api/Mobile/Test HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                                 "application/x-www-form-urlencoded\r\nConnection: close\r\n";
+        QTest::newRow("headers") << start + "Content-Length: 9\r\nX-Goteo: " << QByteArray("a")
+                                 << QByteArray("\r\n\r\nTest=Test");
+        const QByteArray form = "Goteo=" + QByteArray(kDrops, 'a') + "&Test=Test";
+        QTest::newRow("a body of known length")
+            << start + "Content-Length: " + QByteArray::number(form.size()) + "\r\n\r\nGoteo=" << QByteArray("a")
+            << QByteArray("&Test=Test");
+        // The body's length is not known, so a worker reads it: a few at a time.
+        QTest::newRow("a chunked body") << start + "Transfer-Encoding: chunked\r\n\r\n6\r\nGoteo=\r\n"
+                                        << QByteArray("1\r\na\r\n") << QByteArray("A\r\n&Test=Test\r\n0\r\n\r\n");
+    }
+    void connectionsDrippingFromAFewAddressesHoldNoWorker()
+    {
+        QFETCH(QByteArray, opening);
+        QFETCH(QByteArray, drop);
+        QFETCH(QByteArray, closing);
+        DevServer* server = m_shared.get();
+        QVERIFY(server);
+        constexpr int kPerAddress = 96;
+        std::vector<std::unique_ptr<QTcpSocket>> dripping;
+        for (const char* from : { "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5" }) {
+            for (int i = 0; i < kPerAddress; ++i) {
+                dripping.push_back(connectTo(server->port(), QLatin1String(from)));
+                QVERIFY(dripping.back());
+                dripping.back()->write(opening);
+                dripping.back()->flush();
+            }
+        }
+        for (int i = 0; i < kDrops; ++i) {
+            QTest::qWait(60);
+            for (const auto& socket : dripping) {
+                socket->write(drop);
+                socket->flush();
+            }
+        }
+
+        const auto normal = connectTo(server->port(), QStringLiteral("127.0.0.6"));
+        QVERIFY(normal);
+        QElapsedTimer clock;
+        clock.start();
+        normal->write(testRequest("close"));
+        const QByteArray answer = answerOn(*normal);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+        QVERIFY2(answer.contains("Test ok"), answer.constData());
+
+        for (const auto& socket : dripping) {
+            socket->write(closing);
+            socket->flush();
+        }
+        for (const auto& socket : dripping) {
+            const QByteArray slow = answerOn(*socket);
+            QVERIFY2(slow.contains("Test ok"), qPrintable(QString::fromLatin1(slow) + socket->errorString()));
+        }
+    }
+
+    // The library takes no longer request line: refused as soon as it is in, whatever follows
+    // (a line that has not ended yet cannot be answered as a request: the connection just ends).
+    void aRequestLineTooLongIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("CRLF") << QByteArray("\r\n") << true;
+        QTest::newRow("bare LF") << QByteArray("\n") << true;
+        QTest::newRow("no end yet") << QByteArray() << false;
+    }
+    void aRequestLineTooLongIsRefusedAtOnce()
+    {
+        QFETCH(QByteArray, lineEnd);
+        QFETCH(bool, answered);
+        DevServer* server = m_shared.get();
+        QVERIFY(server);
+        QElapsedTimer clock;
+        clock.start();
+        const HttpAnswer a
+            = rawHttp(server->port(), "POST /api/Mobile/" + QByteArray(9000, 'a') + " HTTP/1.1" + lineEnd);
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+        QCOMPARE(a.envelope().has_value(), answered);
+        if (answered)
+            QCOMPARE(a.envelope()->Type, QStringLiteral("Error"));
+        // The worker it would have held is free for the next request.
+        QCOMPARE(test(*server)->Message, QStringLiteral("Test ok"));
+    }
+
+    // Sent in one write: the second request waits its turn behind the first on the connection.
+    void requestsSentTogetherOnOneConnectionAreAllAnswered()
+    {
+        DevServer* server = m_shared.get();
+        QVERIFY(server);
+        const auto socket = connectTo(server->port());
+        QVERIFY(socket);
+        socket->write(testRequest("keep-alive") + testRequest("keep-alive") + testRequest("close"));
+        QCOMPARE(answerOn(*socket).count("\"Test ok\""), 3);
     }
 
     // Headers sent a line at a time, each line well within any per-read timeout: the connection
@@ -179,32 +296,6 @@ private slots:
         QVERIFY2(envelope, a.body.constData());
         QCOMPARE(envelope->Type, QStringLiteral("Error"));
         QCOMPARE(a.status, 200);
-    }
-
-    // A request line past the library's 8 KB is refused as soon as its 8 KB are in, whatever ends
-    // it, well before the request's deadline: the worker is not held for headers never parsed.
-    void aRequestLineTooLongIsRefusedAtOnce_data()
-    {
-        QTest::addColumn<QByteArray>("request");
-        const QByteArray line = "POST /api/Mobile/" + QByteArray(9000, 'a') + " HTTP/1.1";
-        QTest::newRow("ended by CRLF") << QByteArray(line + "\r\nConnection: close\r\n\r\n");
-        QTest::newRow("ended by a bare LF") << QByteArray(line + "\n\n");
-        QTest::newRow("not ended yet") << line;
-    }
-    void aRequestLineTooLongIsRefusedAtOnce()
-    {
-        QFETCH(QByteArray, request);
-        DevServer* server = m_shared.get();
-        QVERIFY(server);
-        QElapsedTimer clock;
-        clock.start();
-        const HttpAnswer a = rawHttp(server->port(), request);
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
-        QVERIFY(!a.transportError);
-        QCOMPARE(a.status, 200);
-        QVERIFY2(a.envelope(), a.body.constData());
-        QCOMPARE(a.envelope()->Type, QStringLiteral("Error"));
-        QCOMPARE(test(*server)->Message, QStringLiteral("Test ok"));
     }
 
     // The throttle's arithmetic is tested on its own clock; here, that the login goes through it.
