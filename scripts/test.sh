@@ -22,9 +22,11 @@ for moment in "${moments[@]}"; do
   when=${moment%|*}
   zone=${moment#*|}
   # An offset, not a fixed start: the tests and the servers they start share one moving clock.
+  # Only the calendar moves: the monotonic clock, which timed waits are measured on, stays the
+  # machine's (moved, a wait for "now + 3 s" would last as long as the offset).
   offset=$(( $(env ${zone:+TZ=$zone} date -d "$when" +%s) - $(date +%s) ))
   sign=+
   [ "$offset" -lt 0 ] && { sign=-; offset=$(( -offset )); }
   echo "== the calendar tests with the clock at $when${zone:+ ($zone)}"
-  env ${zone:+TZ=$zone} faketime -f "$sign$offset" ctest --preset default -L calendar -j "$(nproc)" "$@"
+  env ${zone:+TZ=$zone} FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "$sign$offset" ctest --preset default -L calendar -j "$(nproc)" "$@"
 done
