@@ -12,6 +12,7 @@
 #include "money/PaymentsController.h"
 #include "money/records/PaymentRules.h"
 #include "state/AppDataConfig.h"
+#include "time/Clock.h"
 
 #include <QJsonArray>
 
@@ -137,13 +138,19 @@ class TestBrowserPaymentPage : public MoneyTest {
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(startServer(), "VELMORA_DEVSERVER names the server binary, which starts"); }
+    void initTestCase()
+    {
+        QVERIFY2(startServer(), "VELMORA_DEVSERVER names the server binary, which starts");
+        // The app and the server judge due dates on the same day.
+        Clock::useShiftedTime(nowOnSharedToday());
+    }
 
     void cleanupTestCase()
     {
         m_screen.reset();
         m_host.reset();
         m_server.reset();
+        Clock::useSystemTime();
     }
 
     void aResidentPaysTheChargesOfTheAppInChromium()

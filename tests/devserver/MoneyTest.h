@@ -40,11 +40,18 @@ inline const QString kRoof = QStringLiteral("Cuota extraordinaria: impermeabiliz
 
 using Charges = QList<PaymentUser>;
 
-// The first day of the month `offset` months from the current one (UTC).
+// The first day of the month `offset` months from the current one, on the day the server takes
+// for today (the shared day: the months of its demo data do not move as the calendar turns).
 inline QDate monthAt(int offset)
 {
-    const QDate today = QDateTime::currentDateTimeUtc().date();
+    const QDate today = sharedToday();
     return QDate(today.year(), today.month(), 1).addMonths(offset);
+}
+
+// How the money tests start the server: quiet, on the shared day.
+inline QStringList moneyServerArguments()
+{
+    return QStringList { QStringLiteral("--quiet") } + serverOnSharedToday();
 }
 
 inline bool isOwed(const QString& status)
@@ -347,7 +354,7 @@ protected:
         if (DevServer::program().isEmpty() || !m_dir.isValid())
             return false;
         m_server = std::make_unique<DevServer>(m_dir.filePath(QStringLiteral("money.sqlite")));
-        return m_server->start({ QStringLiteral("--quiet") });
+        return m_server->start(moneyServerArguments());
     }
 };
 

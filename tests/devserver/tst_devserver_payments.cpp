@@ -153,7 +153,7 @@ private slots:
             QCOMPARE(data->PendingPays, owedCount);
         else
             QVERIFY(data->PendingPays <= 0);
-        QVERIFY(qAbs(data->ConsultationDate.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+        QVERIFY(qAbs(data->ConsultationDate.secsTo(nowOnSharedToday().toUTC())) < 60);
     }
 
     void debtorsFollowTheirStatements_data()

@@ -305,7 +305,7 @@ private slots:
     {
         const auto home = property(kTenant, S("Casa Jacaranda"));
         QVERIFY(home);
-        const int year = QDate::currentDate().year();
+        const int year = sharedToday().year();
         auto typesOf = [&](const QString& area) {
             Fields fields { { "idUser", id(kTenant) }, { "AssociationId", QString::number(home->Association().Id) },
                 { "period", QStringLiteral("%1-01-01").arg(year) }, { "period2", QStringLiteral("%1-12-31").arg(year) },
@@ -360,7 +360,7 @@ private slots:
         m_server->stop();
         QVERIFY(exec(S("ALTER TABLE payment_charges DROP COLUMN decision;"
                        " ALTER TABLE payment_charges DROP COLUMN whole; PRAGMA user_version = 19;")));
-        QVERIFY(m_server->start({ S("--quiet") }));
+        QVERIFY(m_server->start(moneyServerArguments()));
         QCOMPARE(historyOf(kResident, paid->Id).first().Status, S("Pay"));
         QCOMPARE(historyOf(kResident, waiting->Id).first().Status, S("Standby"));
         verifyEnvelope(
