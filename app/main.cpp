@@ -1,4 +1,5 @@
 #include "account/PushNotificationsHandler.h"
+#include "app/DesktopPushRelay.h"
 #include "app/Navigator.h"
 #include "app/PictureProvider.h"
 #include "app/PushBridge.h"
@@ -8,6 +9,7 @@
 #include "home/NotificationCentre.h"
 #include "security/AlertWatch.h"
 #include "crypto/PreferenceCipher.h"
+#include "platform/DesktopNotifierDBus.h"
 #include "platform/DesktopSocialSignIn.h"
 #include "platform/LoopbackPushService.h"
 #include "state/SecureToken.h"
@@ -126,6 +128,7 @@ int main(int argc, char* argv[])
     DesktopNativeDialog nativeDialog;
     NativeDialog::install(&nativeDialog);
     PushBridge pushBridge(pushService.get());
+    DBusDesktopNotifier desktopNotifier;
     QNetworkAccessManager signInNetwork;
     const Settings& settings = Settings::current();
     DesktopFacebookSignIn facebook({QUrl(settings.facebookAuthorizeUrl), QUrl(settings.facebookTokenUrl),
@@ -169,6 +172,7 @@ int main(int argc, char* argv[])
             if (parser.isSet(firstFrame))
                 quitAfterFirstFrame(window);
             checkCipherAfterFirstFrame(window);
+            const DesktopPushRelay desktopPush(pushService.get(), &desktopNotifier, window);
             navigator.OpenNow(QStringLiteral("Login"));
             code = app.exec();
         }
