@@ -17,6 +17,7 @@
 #include "platform/FileCameraFeed.h"
 #include "security/AccessControlController.h"
 #include "state/AppDataConfig.h"
+#include "ui/Widget.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -126,6 +127,8 @@ struct Run {
     QImage picture; // the frame that shows the verdict
     int read = 0; // the frame whose scan reported the code
     int drawn = 0; // the frame whose picture shows the verdict
+    double shownMs = 0; // from the start of the first frame that holds the whole code to the verdict set
+    double ms = 0; // from the same moment to the picture that shows it
     bool allowed = false;
     QString verdict;
 };
@@ -177,11 +180,17 @@ std::optional<Run> runOnce(QQuickWindow& window, Station& station, const Feed& f
     int frame = 0;
     QObject::connect(&screen.qrProController(), &QRProController::onQRScanFinished, &window,
         [&] { scannedAt = scannedAt ? scannedAt : frame; });
+    QElapsedTimer clock;
+    double shownAtMs = 0;
+    Widget& verdict = screen.ui(QStringLiteral("pnlVerdict"));
+    QObject::connect(&verdict, &Widget::changed, &window, [&] {
+        if (verdict.shown() && shownAtMs == 0)
+            shownAtMs = double(clock.nsecsElapsed()) / 1e6;
+    });
     (void)window.grabWindow();
     screen.Scan();
 
     std::optional<Run> run;
-    QElapsedTimer clock;
     clock.start();
     for (frame = 1; frame <= kMostFrames && !run; ++frame) {
         if (frame > 1 && camera.frameIndex() < camera.frameCount() - 1)
@@ -191,11 +200,14 @@ std::optional<Run> runOnce(QQuickWindow& window, Station& station, const Feed& f
         const QImage picture = window.grabWindow();
         const QColor band = picture.pixelColor(4, 4);
         if (band == kAllowedBand || band == kRefusedBand) {
-            const QString verdict = screen.panel(QStringLiteral("pnlVerdict"))(QStringLiteral("lblVerdict")).text();
-            run = Run { picture, scannedAt - feed.firstWhole, frame - feed.firstWhole, band == kAllowedBand, verdict };
+            const double wholeMs = feed.firstWhole * kFrameMs;
+            run = Run { picture, scannedAt - feed.firstWhole, frame - feed.firstWhole, shownAtMs - wholeMs,
+                double(clock.nsecsElapsed()) / 1e6 - wholeMs, band == kAllowedBand,
+                screen.panel(QStringLiteral("pnlVerdict"))(QStringLiteral("lblVerdict")).text() };
         }
     }
     QObject::disconnect(&screen.qrProController(), nullptr, &window, nullptr);
+    QObject::disconnect(&verdict, nullptr, &window, nullptr);
     screen.qrProController().setCamera(nullptr);
     return run;
 }
@@ -208,10 +220,13 @@ template <class T> T median(std::vector<T> v)
 
 struct Runs {
     std::vector<int> read, drawn;
+    std::vector<double> shownMs, ms;
     void add(const Run& run)
     {
+        shownMs.push_back(run.shownMs);
         read.push_back(run.read);
         drawn.push_back(run.drawn);
+        ms.push_back(run.ms);
     }
 };
 
@@ -224,6 +239,11 @@ void report(const Runs& runs)
         kBudgetFrames, worst <= kBudgetFrames ? "within budget" : "OVER BUDGET");
     std::printf("  to the code read:     median %d, worst %d\n", median(runs.read),
         *std::max_element(runs.read.begin(), runs.read.end()));
+    std::printf("  time to the verdict set:   median %.1f ms, min %.1f ms, worst %.1f ms\n", median(runs.shownMs),
+        *std::min_element(runs.shownMs.begin(), runs.shownMs.end()),
+        *std::max_element(runs.shownMs.begin(), runs.shownMs.end()));
+    std::printf("  time to the verdict drawn: median %.1f ms, min %.1f ms, worst %.1f ms\n", median(runs.ms),
+        *std::min_element(runs.ms.begin(), runs.ms.end()), *std::max_element(runs.ms.begin(), runs.ms.end()));
     std::printf("  runs by frames to the verdict:");
     for (int frames = *std::min_element(runs.drawn.begin(), runs.drawn.end()); frames <= worst; ++frames)
         std::printf(" %d: %d", frames, int(std::count(runs.drawn.begin(), runs.drawn.end(), frames)));
