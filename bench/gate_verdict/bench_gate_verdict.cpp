@@ -309,7 +309,7 @@ int main(int argc, char* argv[])
         Station station(engine, window, host);
         if (!station.ready())
             return 1;
-        const std::optional<Run> run = runOnce(window, station, enteringCode(codes.at(i), 3 + i % 5));
+        const std::optional<Run> run = runOnce(window, station, enteringCode(codes.at(i), 3 + i % 15));
         if (!run) {
             std::fprintf(stderr, "bench_gate_verdict: run %d drew no verdict within %d frames\n", i, kMostFrames);
             return 1;
