@@ -23,6 +23,7 @@ FadePanel {
 
     // The camera scan's frames, for the entry scan and the exit scan alike.
     Timer {
+        objectName: "cameraFrameTick"
         interval: 33
         repeat: true
         running: root.ui.get("imgCamera").shown || root.ui.get("imgExitCamera").shown

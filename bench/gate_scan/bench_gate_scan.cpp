@@ -2,7 +2,7 @@
 // leaving the client: how many camera frames and milliseconds it takes, with the file-fed camera
 // and a loopback server. Two cases: the code is in view from the camera's first frame (20 runs;
 // budget: the request leaves after that frame's pass, before the next frame), and the code enters
-// the view later, on each frame of a decoding interval in turn (budget: at most 16 frames in view).
+// the view later, on each of the frames 2 to 16 in turn (budget: the same, for the worst).
 
 #include "LoopbackServer.h"
 #include "QrPictures.h"
@@ -31,9 +31,9 @@ namespace {
 
 constexpr int kRuns = 20;
 constexpr int kFrameMs = 16; // a 60 Hz display
-constexpr int kFramesPerPass = 15;
+constexpr int kLastEntering = 16;
 constexpr int kInViewBudget = 1; // the request leaves during the first frame's pass, before the second
-constexpr int kEnteringBudget = kFramesPerPass + 1;
+constexpr int kEnteringBudget = 1; // every frame that comes while no pass runs is read
 
 // The request leaves the client when ServerConnect builds it.
 bool validationSent()
@@ -157,7 +157,7 @@ int main(int argc, char* argv[])
     report("QR in view from the camera's first frame to ValidateAccessCode sent", inView, kInViewBudget, false);
 
     Runs entering;
-    for (int frame = 2; frame <= kFramesPerPass + 1; ++frame) {
+    for (int frame = 2; frame <= kLastEntering; ++frame) {
         const std::optional<Run> run = runOnce(empty, code, frame);
         if (!run) {
             std::fprintf(stderr, "the code entering on frame %d was never validated\n", frame);

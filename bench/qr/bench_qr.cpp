@@ -23,7 +23,7 @@ using Pass = std::function<QRProController::PassResult(const QImage&)>;
 
 namespace {
 
-constexpr double kPassIntervalMs = 15.0 * 1000.0 / 60.0; // 250 ms
+constexpr double kFrameMs = 1000.0 / 60.0; // a pass may run on every frame the camera delivers
 constexpr QSize kFrameSize = test::kGateFrameSize;
 const QString kCode = QStringLiteral("K7M2QX");
 
@@ -82,8 +82,8 @@ Spread spreadOf(std::vector<double> v)
 
 void reportTime(const char* what, const Spread& ms)
 {
-    std::printf("  %-34s median %7.2f ms (min %.2f, max %.2f) = %.3f of the 250 ms interval\n", what, ms.median, ms.min,
-        ms.max, ms.median / kPassIntervalMs);
+    std::printf("  %-34s median %7.2f ms (min %.2f, max %.2f) = %.3f of a 60 fps frame\n", what, ms.median, ms.min,
+        ms.max, ms.median / kFrameMs);
 }
 
 // The ratios of the pass to the reference pass, run by run.

@@ -17,7 +17,6 @@ namespace velmora {
 
 namespace {
 
-constexpr int kFramesPerPass = 15;
 constexpr int kSmallestCamera = 100;
 constexpr int kPermissionSettleMs = 100;
 constexpr int kCode128MaxLength = 80;
@@ -176,7 +175,6 @@ void QRProController::StartDecode()
     StartCamera();
     m_decoding = false;
     m_tempDecodeing = false;
-    m_frameCount = 0; // the next frame is decoded
     ++m_generation;
 }
 
@@ -199,10 +197,8 @@ void QRProController::StartCamera()
         }
         return;
     }
-    if (!m_camera->isPlaying()) {
+    if (!m_camera->isPlaying())
         m_camera->play();
-        m_frameCount = 0; // a code already in view is read on the camera's first frame
-    }
 }
 
 void QRProController::answerPermission(bool granted)
@@ -236,10 +232,10 @@ void QRProController::OnFrame()
         textureCamera->setPicture(m_camera->currentFrame());
     if (!enableDecoding)
         return;
-    if (m_frameCount++ % kFramesPerPass != 0)
-        return;
-    if (playing && !m_decoding && !startPass())
-        m_frameCount = 0; // this frame could not be sampled: the next one tries
+    // A pass costs a millisecond or two: every frame that comes while none runs is read, so a
+    // code is read on the first frame that holds it whole, or on the next one.
+    if (playing && !m_decoding && !m_passRunning)
+        startPass();
     if (m_decoding)
         reportFound();
     else
@@ -254,22 +250,20 @@ void QRProController::reportFound()
     emit onQRScanFinished(m_dataText);
 }
 
-bool QRProController::startPass()
+void QRProController::startPass()
 {
-    if (m_passRunning)
-        return m_passGeneration == m_generation;
     const QSize size = m_camera->size();
     const int w = size.width();
     const int h = size.height();
     if (w < kSmallestCamera || h < kSmallestCamera)
-        return false;
+        return;
     if (!m_blockWidthSet && w > kSmallestCamera && h > kSmallestCamera) {
         m_blockWidth = std::min(w, h);
         m_blockWidthSet = true;
     }
     const QImage frame = m_camera->currentFrame();
     if (frame.isNull())
-        return false;
+        return;
     Sample sample = SampleSquare(frame, m_blockWidth);
     Barcodes(); // loaded here, on the interface thread, rather than by the worker
 
@@ -277,7 +271,6 @@ bool QRProController::startPass()
     m_passRunning = true;
     m_passGeneration = m_generation;
     m_pass.setFuture(QtConcurrent::run([sample = std::move(sample)] { return DecodeSample(sample); }));
-    return true;
 }
 
 void QRProController::finishPass()

@@ -14,9 +14,9 @@ class Widget;
 
 // The one place where screens make code pictures and read QR codes with the camera. A screen
 // sets the fields, calls Open(), and listens to the two signals. Scanning samples the centred
-// square of the first frame after the camera starts (or decoding starts again) and of every
-// fifteenth frame after it, reads it on a worker thread, and reports a decoded text as soon as
-// the pass ends, once, until the screen asks for the next one with StartDecode().
+// square of every frame that comes while no decoding pass runs, reads it on a worker thread,
+// and reports a decoded text as soon as the pass ends, once, until the screen asks for the next
+// one with StartDecode().
 class QRProController : public QObject {
     Q_OBJECT
 
@@ -86,9 +86,9 @@ signals:
     void onQRScanFinished(const QString& text);
 
 private:
-    // Whether the frame was sampled, or a pass of this decoding still runs; false while the camera
-    // is still starting (a tiny or missing frame) or a pass from before the last StartDecode runs.
-    bool startPass();
+    // Samples the camera's frame and reads it on the worker; nothing while the camera is still
+    // starting (a tiny or missing frame).
+    void startPass();
     void finishPass();
     void reportFound();
     void answerPermission(bool granted);
@@ -101,7 +101,6 @@ private:
     bool m_decoding = false; // a decoded text waits, or scanning is stopped
     bool m_tempDecodeing = false; // that text was reported
     QString m_dataText;
-    qint64 m_frameCount = 0;
     int m_blockWidth = 350;
     bool m_blockWidthSet = false;
     QImage m_picture; // the latest symbol picture

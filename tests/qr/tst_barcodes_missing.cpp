@@ -92,7 +92,7 @@ private slots:
             qr.OnFrame();
             WAIT_VERIFY(!qr.isDecodePassRunning());
         }
-        QCOMPARE(qr.decodePasses(), 4); // frames 0, 15, 30 and 45
+        QCOMPARE(qr.decodePasses(), 46); // every frame, each after the last pass ended
         QCOMPARE(scanned.count(), 0);
         QVERIFY(camera.isPlaying());
     }

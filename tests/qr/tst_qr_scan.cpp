@@ -77,6 +77,8 @@ private slots:
 
     void framesThatStartAPass_data();
     void framesThatStartAPass();
+    void aPassStartsOnTheFrameAfterTheLastEnded_data();
+    void aPassStartsOnTheFrameAfterTheLastEnded();
     void cameraNotReadyIsNotSampled_data();
     void cameraNotReadyIsNotSampled();
     void symbolInViewIsReportedOnce();
@@ -102,10 +104,11 @@ void TestQrScan::framesThatStartAPass_data()
     QTest::addColumn<bool>("playing");
     QTest::addColumn<bool>("decodingEnabled");
     QTest::addColumn<int>("passes");
+    // Each frame's pass has ended before the next frame comes.
     QTest::newRow("the first frame") << 1 << true << true << 1;
-    QTest::newRow("not the next fourteen") << 15 << true << true << 1;
-    QTest::newRow("the sixteenth") << 16 << true << true << 2;
-    QTest::newRow("every fifteenth after") << 46 << true << true << 4;
+    QTest::newRow("each of the next fourteen") << 15 << true << true << 15;
+    QTest::newRow("the sixteenth") << 16 << true << true << 16;
+    QTest::newRow("every frame after") << 46 << true << true << 46;
     QTest::newRow("nothing while the camera is stopped") << 46 << false << true << 0;
     QTest::newRow("nothing without decoding") << 46 << true << false << 0;
 }
@@ -123,6 +126,46 @@ void TestQrScan::framesThatStartAPass()
 
     QVERIFY(runFrames(s.qr, frames));
     QCOMPARE(s.qr.decodePasses(), passes);
+    QCOMPARE(s.scanned.count(), 0);
+}
+
+void TestQrScan::aPassStartsOnTheFrameAfterTheLastEnded_data()
+{
+    QTest::addColumn<int>("busyFrames"); // frames the camera delivers while the first pass runs
+    QTest::newRow("it ended before the next frame") << 0;
+    QTest::newRow("one frame came while it ran") << 1;
+    QTest::newRow("four frames came while it ran") << 4;
+}
+
+// The camera delivers a frame, then the scanning loop runs; a pass ends on the interface thread
+// only when its events are handled, so no pass ends between two frames unless they are.
+void TestQrScan::aPassStartsOnTheFrameAfterTheLastEnded()
+{
+    QFETCH(int, busyFrames);
+    Scanner s({ blankFrame(), blankFrame(), blankFrame() });
+    s.qr.StartDecode();
+    const auto deliverFrame = [&] {
+        s.camera.advance();
+        s.qr.OnFrame();
+    };
+
+    s.qr.OnFrame();
+    QCOMPARE(s.qr.decodePasses(), 1);
+    for (int frame = 0; frame < busyFrames; ++frame) {
+        deliverFrame();
+        QVERIFY(s.qr.isDecodePassRunning());
+        QCOMPARE(s.qr.decodePasses(), 1); // one pass at a time, and none waits for its turn
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!s.qr.isDecodePassRunning(), kWorkerTimeoutMs);
+    QCOMPARE(s.qr.decodePasses(), 1);
+
+    deliverFrame();
+    QCOMPARE(s.qr.decodePasses(), 2);
+    QVERIFY(s.qr.isDecodePassRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!s.qr.isDecodePassRunning(), kWorkerTimeoutMs);
+    deliverFrame();
+    QCOMPARE(s.qr.decodePasses(), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.qr.isDecodePassRunning(), kWorkerTimeoutMs);
     QCOMPARE(s.scanned.count(), 0);
 }
 
@@ -148,7 +191,7 @@ void TestQrScan::cameraNotReadyIsNotSampled()
     for (int i = 0; i < 3; ++i)
         s.camera.advance();
     QCOMPARE(s.camera.size(), QSize(640, 480));
-    QVERIFY(runFrames(s.qr, 16)); // one sampling frame, then the next reports
+    QVERIFY(runFrames(s.qr, 16)); // the first frame of the code is read and reported
     QCOMPARE(s.qr.decodePasses(), 1);
     QCOMPARE(s.qr.blockWidth(), 480);
     QCOMPARE(reports(s.scanned), QStringList { QStringLiteral("K7Q2ZX") });
@@ -184,11 +227,11 @@ void TestQrScan::symbolEnteringTheViewLater_data()
 {
     QTest::addColumn<int>("entering"); // the first frame that shows the symbol
     QTest::addColumn<int>("reportedAt");
-    // Frames 1, 16, 31... are sampled.
-    QTest::newRow("right after the first pass") << 2 << 16;
-    QTest::newRow("in the middle of the interval") << 9 << 16;
-    QTest::newRow("on a sampled frame") << 16 << 16;
-    QTest::newRow("right after the second pass") << 17 << 31;
+    // Every frame is sampled: the code is read on the frame it enters.
+    QTest::newRow("right after the first pass") << 2 << 2;
+    QTest::newRow("a few frames later") << 9 << 9;
+    QTest::newRow("the sixteenth frame") << 16 << 16;
+    QTest::newRow("the seventeenth frame") << 17 << 17;
 }
 
 void TestQrScan::symbolEnteringTheViewLater()
@@ -205,7 +248,7 @@ void TestQrScan::symbolEnteringTheViewLater()
         QVERIFY(runFrames(s.qr, 1));
     }
     QCOMPARE(frame, reportedAt);
-    QVERIFY(reportedAt - entering + 1 <= 15); // never more than one interval in view unread
+    QCOMPARE(reportedAt - entering + 1, 1); // never a frame in view unread
     QCOMPARE(reports(s.scanned), QStringList { QStringLiteral("K7Q2ZX") });
 }
 
