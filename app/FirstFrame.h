@@ -73,8 +73,9 @@ inline ResidentSplit residentSplit()
     if (!smaps.open(QIODevice::ReadOnly))
         return split;
     long* share = &split.other;
-    while (!smaps.atEnd()) {
-        const QList<QByteArray> fields = smaps.readLine().simplified().split(' ');
+    // Read a line at a time: the file says it is empty (size 0), so there is no end to test.
+    for (QByteArray line = smaps.readLine(); !line.isEmpty(); line = smaps.readLine()) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields[0] == "Rss:")
             *share += fields.value(1).toLong();
         else if (fields.size() >= 5 && !fields[0].endsWith(':')) // "start-end perms offset dev inode path"
