@@ -73,8 +73,8 @@ void printRatioSpread(const std::vector<double>& app, const std::vector<double>&
 
 // The medians of both programs with their spread, the ratio of the medians against the budget,
 // and the spread of the ratios of the run pairs.
-void reportMeasure(const char* what, const char* unit, double budget, const std::vector<double>& app,
-    const std::vector<double>& bare)
+void reportMeasure(
+    const char* what, const char* unit, double budget, const std::vector<double>& app, const std::vector<double>& bare)
 {
     const double ratio = median(app) / median(bare);
     const auto [appMin, appMax] = range(app);
