@@ -12,7 +12,13 @@ ApplicationWindow {
     Material.primary: Theme.primary
     Material.accent: Theme.primary
     color: Theme.background
-    header: OfflineBar {}
+    // The word that the server cannot be reached is built the first time it is said, then kept.
+    header: LazyItem {
+        objectName: "offlineBarLoader"
+        wanted: connectionState.offline
+        view: "qrc:/Velmora/OfflineBar.qml"
+        visible: !!item && item.shown
+    }
 
     Loader {
         id: screen

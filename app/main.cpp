@@ -28,7 +28,6 @@
 
 #include <QCommandLineParser>
 #include <QFontDatabase>
-#include <QNetworkAccessManager>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -129,15 +128,16 @@ int main(int argc, char* argv[])
     NativeDialog::install(&nativeDialog);
     PushBridge pushBridge(pushService.get());
     DBusDesktopNotifier desktopNotifier;
-    QNetworkAccessManager signInNetwork;
+    // No network manager is made before the first frame: each sign-in makes its own at its
+    // first use.
     const Settings& settings = Settings::current();
     DesktopFacebookSignIn facebook({QUrl(settings.facebookAuthorizeUrl), QUrl(settings.facebookTokenUrl),
                                     settings.facebookClientId, QStringLiteral("public_profile,email,user_birthday")},
-                                   settings.facebookGraphUrl, &signInNetwork, &ExternalAddress::OpenWebPage);
+                                   settings.facebookGraphUrl, nullptr, &ExternalAddress::OpenWebPage);
     FacebookSignIn::install(&facebook);
     DesktopAppleSignIn apple({QUrl(settings.appleAuthorizeUrl), QUrl(settings.appleTokenUrl), settings.appleClientId,
                               QStringLiteral("name email")},
-                             QUrl(settings.appleProfileUrl), &signInNetwork, &ExternalAddress::OpenWebPage);
+                             QUrl(settings.appleProfileUrl), nullptr, &ExternalAddress::OpenWebPage);
     AppleSignIn::install(&apple);
 
     int code = 0;

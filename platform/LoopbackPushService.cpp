@@ -55,11 +55,17 @@ std::unique_ptr<LoopbackPushService> LoopbackPushService::KeptIn(const QString& 
 }
 
 LoopbackPushService::LoopbackPushService(QUrl pollBase, QString deviceId, int pollIntervalMs, QObject* parent)
-    : QObject(parent), m_base(std::move(pollBase)), m_deviceId(std::move(deviceId)),
-      m_network(new QNetworkAccessManager(this))
+    : QObject(parent), m_base(std::move(pollBase)), m_deviceId(std::move(deviceId))
 {
     m_poll.setInterval(pollIntervalMs);
     connect(&m_poll, &QTimer::timeout, this, &LoopbackPushService::PollNow);
+}
+
+QNetworkAccessManager* LoopbackPushService::network()
+{
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    return m_network;
 }
 
 bool LoopbackPushService::Initialise(const QString&, const QString&, Handler received, Handler opened, QString* error)
@@ -108,7 +114,7 @@ void LoopbackPushService::PollNow()
     QNetworkRequest request(url);
     if (m_token)
         request.setRawHeader("Authorization", "Basic " + m_token().toUtf8());
-    QNetworkReply* reply = m_network->get(request);
+    QNetworkReply* reply = network()->get(request);
     m_pending = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();

@@ -59,7 +59,11 @@ private:
     QUrl m_base;
     QString m_deviceId;
     QTimer m_poll;
-    QNetworkAccessManager* m_network;
+    QNetworkAccessManager* network();
+
+    // Made at the first poll: a manager sets up Qt Network's types and proxies when made, work
+    // that a start which does not poll yet (no one logged in) need not do before its first frame.
+    QNetworkAccessManager* m_network = nullptr;
     qint64 m_lastSeen = 0;
     QString m_lastSeenFile; // empty: remembered for this run only
     QPointer<QNetworkReply> m_pending;

@@ -35,7 +35,7 @@ void OAuthBrowserSignIn::Start()
         emit failed(QStringLiteral("no browser sign-in in this run"));
         return;
     }
-    m_flow = flows->MakeFlow(m_provider, m_network, this,
+    m_flow = flows->MakeFlow(m_provider, network(), this,
                               {[this](const QUrl& address) {
                                    if (!m_browser(address)) {
                                        Drop();
@@ -59,11 +59,18 @@ void OAuthBrowserSignIn::Start()
     flows->Grant(m_flow);
 }
 
+QNetworkAccessManager* OAuthBrowserSignIn::network() const
+{
+    if (!m_network)
+        m_network = new QNetworkAccessManager(const_cast<OAuthBrowserSignIn*>(this));
+    return m_network;
+}
+
 QNetworkReply* OAuthBrowserSignIn::Get(const QUrl& address) const
 {
     QNetworkRequest request(address);
     request.setRawHeader("Authorization", "Bearer " + m_accessToken.toUtf8());
-    return m_network->get(request);
+    return network()->get(request);
 }
 
 void OAuthBrowserSignIn::Forget()

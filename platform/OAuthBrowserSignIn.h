@@ -26,6 +26,7 @@ public:
     // Hands the authorization address to the browser; false when it could not be opened.
     using Browser = std::function<bool(const QUrl&)>;
 
+    // Without a network manager, it makes its own at the first sign-in.
     OAuthBrowserSignIn(OAuthProvider provider, QNetworkAccessManager* network, Browser browser,
                        QObject* parent = nullptr);
     ~OAuthBrowserSignIn() override;
@@ -51,7 +52,9 @@ private:
     void Drop();
 
     OAuthProvider m_provider;
-    QNetworkAccessManager* m_network;
+    QNetworkAccessManager* network() const;
+
+    mutable QNetworkAccessManager* m_network;
     Browser m_browser;
     QPointer<QObject> m_flow;
     // The flow that ended last: its listener may still be sending the browser its answer.

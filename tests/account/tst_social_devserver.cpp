@@ -121,7 +121,8 @@ private slots:
         apple = std::make_unique<DesktopAppleSignIn>(
             OAuthProvider{at(QStringLiteral("/identity/apple/authorize")), at(QStringLiteral("/identity/apple/token")),
                           QStringLiteral("velmora-test"), QStringLiteral("name email")},
-            at(QStringLiteral("/identity/apple/me")), &network, open);
+            // Without a manager handed in, as the client makes it: the sign-in makes its own.
+            at(QStringLiteral("/identity/apple/me")), nullptr, open);
         FacebookSignIn::install(facebook.get());
         AppleSignIn::install(apple.get());
     }

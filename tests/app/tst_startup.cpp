@@ -97,6 +97,8 @@ private slots:
         QTest::newRow("the hidden busy overlay") << "qrc:/Velmora/LoaderOverlay.qml" << false;
         QTest::newRow("the busy indicator") << "/Material/BusyIndicator.qml" << false;
         QTest::newRow("a dialog not asked for") << "qrc:/Velmora/ShareSheet.qml" << false;
+        QTest::newRow("the offline bar, while the server answers") << "qrc:/Velmora/OfflineBar.qml" << false;
+        QTest::newRow("the guard's alert banner") << "qrc:/Velmora/AlertBanner.qml" << false;
     }
     void viewsLoadedForTheFirstFrame()
     {
