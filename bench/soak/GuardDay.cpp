@@ -159,6 +159,9 @@ bool GuardDay::act(int index, AccessControlController& station, QString* error)
     }
     if (!ok)
         *error = QStringLiteral("act %1 of the guard's day (%2) did not finish").arg(index + 1).arg(int(m_acts.at(index)));
+    // A frame's time for what else the client has under way (the alert watch's round), before
+    // the clock moves on to the next act.
+    waitOneFrame();
     Clock::advance(m_stepMs);
     reloadHistoryEachMinute(station);
     return ok;

@@ -47,6 +47,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cmath>
 #include <cstdio>
@@ -64,6 +65,7 @@ constexpr qint64 kStallBudgetMs = 50;
 // The injected clock's time on each screen of the resident's week: below the 30 s after which
 // the client gives a request up.
 constexpr qint64 kScreenMs = 10 * 1000;
+constexpr int kFrameMs = 16;
 
 struct Options {
     double scale = 1.0;
@@ -192,9 +194,8 @@ bool openAndSettle(Navigator& navigator, const QString& name)
 {
     navigator.OpenNow(name);
     ScreenController* screen = navigator.controller();
-    const bool settled = test::waitUntil([&] { return !screen->loader().shown(); }, 10000);
-    QCoreApplication::processEvents();
-    return settled;
+    QTest::qWait(kFrameMs); // a frame at least: its first requests are answered meanwhile
+    return test::waitUntil([&] { return !screen->loader().shown(); }, 10000);
 }
 
 } // namespace
@@ -207,7 +208,7 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("velmora"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    QLoggingCategory::setFilterRules(QStringLiteral("velmora.*.info=false"));
+    QLoggingCategory::setFilterRules(qEnvironmentVariableIsSet("SOAK_VERBOSE") ? QStringLiteral("velmora.*.info=true") : QStringLiteral("velmora.*.info=false"));
     const Options options = parse(app);
     if (test::DevServer::program().isEmpty())
         qputenv("VELMORA_DEVSERVER", (QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-devserver")).toUtf8());
