@@ -3,8 +3,12 @@
 #include <QDir>
 #include <QFile>
 
+#include <QObject>
+
 #include <atomic>
 #include <malloc.h>
+#include <mutex>
+#include <unordered_map>
 
 // Qt's hook table for debugging tools (qhooks_p.h is a private header, not installed): a
 // version, the table's size, Qt's version, then the object construction and destruction
@@ -23,9 +27,18 @@ std::atomic<qint64> g_objects { 0 };
 ObjectHook g_previousAdd = nullptr;
 ObjectHook g_previousRemove = nullptr;
 
+bool g_tracking = false;
+std::mutex g_liveMutex;
+std::unordered_map<QObject*, quint64> g_live;
+quint64 g_serial = 0;
+
 void added(QObject* object)
 {
     g_objects.fetch_add(1, std::memory_order_relaxed);
+    if (g_tracking) {
+        const std::lock_guard lock(g_liveMutex);
+        g_live[object] = ++g_serial;
+    }
     if (g_previousAdd)
         g_previousAdd(object);
 }
@@ -33,6 +46,10 @@ void added(QObject* object)
 void removed(QObject* object)
 {
     g_objects.fetch_sub(1, std::memory_order_relaxed);
+    if (g_tracking) {
+        const std::lock_guard lock(g_liveMutex);
+        g_live.erase(object);
+    }
     if (g_previousRemove)
         g_previousRemove(object);
 }
@@ -63,6 +80,28 @@ void countObjects()
     g_previousRemove = reinterpret_cast<ObjectHook>(qtHookData[kRemoveQObject]);
     qtHookData[kAddQObject] = reinterpret_cast<quintptr>(&added);
     qtHookData[kRemoveQObject] = reinterpret_cast<quintptr>(&removed);
+}
+
+void trackObjects()
+{
+    g_tracking = true;
+}
+
+quint64 objectSerial()
+{
+    const std::lock_guard lock(g_liveMutex);
+    return g_serial;
+}
+
+QMap<QString, int> youngClasses(quint64 since)
+{
+    const std::lock_guard lock(g_liveMutex);
+    QMap<QString, int> classes;
+    for (const auto& [object, serial] : g_live) {
+        if (serial > since)
+            ++classes[QString::fromLatin1(object->metaObject()->className())];
+    }
+    return classes;
 }
 
 Gauges readGauges()

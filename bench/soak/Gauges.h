@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 #include <cstdint>
@@ -21,6 +22,13 @@ struct Gauges {
 void countObjects();
 
 Gauges readGauges();
+
+// With tracking on (before the application object is made), every live object is noted with the
+// order it was made in: objectSerial() is the order of the latest, and youngClasses(serial) counts
+// by class the live objects made after it, for finding what a run keeps.
+void trackObjects();
+quint64 objectSerial();
+QMap<QString, int> youngClasses(quint64 since);
 
 // "rss 61.2 MiB  heap 14.0 MiB  objects 4210  fds 23"
 QString describe(const Gauges& g);

@@ -7,6 +7,7 @@
 
 #include "home/NotificationCentre.h"
 #include "net/Form.h"
+#include "net/ServerConnect.h"
 #include "platform/FileCameraFeed.h"
 #include "security/AccessControlController.h"
 #include "security/AlertWatch.h"
@@ -140,8 +141,9 @@ bool GuardDay::act(int index, AccessControlController& station, QString* error)
     case Kind::Typed: {
         // One code in ten is one the station does not know.
         const int n = m_validated++;
-        ok = validateTyped(station, n % 10 == 9 ? QStringLiteral("ZQ%1").arg(n % 10000, 4, 10, QLatin1Char('0'))
-                                                : m_pool.at(n % m_pool.size()).text);
+        ok = validateTyped(station,
+            n % 10 == 9 ? QStringLiteral("ZQ%1").arg(n % 10000, 4, 10, QLatin1Char('0'))
+                        : m_pool.at(n % m_pool.size()).text);
         break;
     }
     case Kind::Scanned:
@@ -158,10 +160,12 @@ bool GuardDay::act(int index, AccessControlController& station, QString* error)
         break;
     }
     if (!ok)
-        *error = QStringLiteral("act %1 of the guard's day (%2) did not finish").arg(index + 1).arg(int(m_acts.at(index)));
-    // A frame's time for what else the client has under way (the alert watch's round), before
-    // the clock moves on to the next act.
+        *error
+            = QStringLiteral("act %1 of the guard's day (%2) did not finish").arg(index + 1).arg(int(m_acts.at(index)));
+    // What else the client has under way (the alert watch's round) is answered before the clock
+    // moves on: a loaded machine's slow answer is no request the client gives up.
     waitOneFrame();
+    test::waitUntil([] { return ServerConnect::Instance()->requestsInFlight() == 0; }, kAnswerMs);
     Clock::advance(m_stepMs);
     reloadHistoryEachMinute(station);
     return ok;
@@ -183,7 +187,8 @@ bool GuardDay::validateScanned(AccessControlController& station, int pool)
         station.ui(name).hide();
     const auto read = [&] {
         return station.loader().shown()
-            || std::any_of(shownOnAnswer.cbegin(), shownOnAnswer.cend(), [&](const QString& n) { return station.ui(n).shown(); });
+            || std::any_of(
+                shownOnAnswer.cbegin(), shownOnAnswer.cend(), [&](const QString& n) { return station.ui(n).shown(); });
     };
     FileCameraFeed camera(QList<QImage> { m_poolPictures.at(pool) });
     station.qrProController().setCamera(&camera);
@@ -242,8 +247,7 @@ bool GuardDay::raiseAndAttendAlert()
     // What the push of the alert leaves on the guard's phone, then the watch's own round.
     PushNotification push { QStringLiteral("S.O.S"), QStringLiteral("Robo en la alberca"),
         { { QStringLiteral("Type"), QStringLiteral("sos") } } };
-    m_times.time(QStringLiteral("notification centre: push kept"),
-        [&] { NotificationCentre::Instance()->Keep(push); });
+    m_times.time(QStringLiteral("notification centre: push kept"), [&] { NotificationCentre::Instance()->Keep(push); });
     AlertWatch* watch = AlertWatch::Instance();
     int id = 0;
     const auto found = [&] {
@@ -253,8 +257,12 @@ bool GuardDay::raiseAndAttendAlert()
         }
         return id > 0;
     };
-    watch->Poll();
-    if (!test::waitUntil(found, kAnswerMs))
+    bool seen = false;
+    for (int round = 0; round < 5 && !seen; ++round) { // a round that failed is asked again
+        watch->Poll();
+        seen = test::waitUntil(found, kAnswerMs / 5);
+    }
+    if (!seen)
         return false;
     Form report;
     report.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->UserId());

@@ -13,8 +13,8 @@ class AccessControlController;
 namespace test {
 class DevServer;
 class FrameWatchdog;
-}
-}
+} // namespace test
+} // namespace velmora
 
 namespace velmora::soak {
 

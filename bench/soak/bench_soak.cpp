@@ -26,6 +26,7 @@
 #include "app/Screens.h"
 #include "home/NotificationCentre.h"
 #include "net/ConnectionState.h"
+#include "net/ServerConnect.h"
 #include "platform/LoopbackPushService.h"
 #include "platform/NativeDialogDesktop.h"
 #include "platform/PhotoPickerDesktop.h"
@@ -81,7 +82,9 @@ Options parse(const QCoreApplication& app)
         QStringLiteral("The share of the guard's day and of the rounds of screens to run (1)."), QStringLiteral("F"));
     const QCommandLineOption rounds(
         QStringLiteral("rounds"), QStringLiteral("Rounds of every screen at scale 1 (100)."), QStringLiteral("N"));
-    p.addOptions({ scale, rounds });
+    const QCommandLineOption classes(QStringLiteral("classes"),
+        QStringLiteral("Also list by class the objects made after each part's first tenth and alive at its end."));
+    p.addOptions({ scale, rounds, classes });
     p.process(app);
     Options o;
     if (p.isSet(scale))
@@ -105,23 +108,34 @@ void say(const QString& line)
 // One part of the run, gauged at its start, after each tenth of its steps and at its end.
 class Part {
 public:
-    Part(QString name, std::function<void()> settle) : m_name(std::move(name)), m_settle(std::move(settle)) { }
+    Part(QString name, std::function<void()> settle, std::function<QString()> note = {})
+        : m_name(std::move(name))
+        , m_settle(std::move(settle))
+        , m_note(std::move(note))
+    {
+    }
 
     bool run(int steps, const std::function<bool(int)>& step)
     {
         say(QStringLiteral("%1: %2 steps").arg(m_name).arg(steps));
         m_marks.append(gauge());
-        say(QStringLiteral("  start     ") + describe(m_marks.last()));
+        say(QStringLiteral("  start     ") + describe(m_marks.last()) + noted());
         int tenth = 1;
+        quint64 afterFirstTenth = 0;
         for (int i = 0; i < steps; ++i) {
             if (!step(i))
                 return false;
             while (tenth <= 10 && i + 1 >= steps * tenth / 10) {
                 m_marks.append(gauge());
-                say(QStringLiteral("  tenth %1  ").arg(tenth, 2) + describe(m_marks.last()));
+                say(QStringLiteral("  tenth %1  ").arg(tenth, 2) + describe(m_marks.last()) + noted());
+                if (tenth == 1)
+                    afterFirstTenth = objectSerial();
                 ++tenth;
             }
         }
+        const QMap<QString, int> young = youngClasses(afterFirstTenth);
+        for (auto it = young.cbegin(); it != young.cend(); ++it)
+            say(QStringLiteral("  kept since the first tenth: %1 %2").arg(it.value(), 6).arg(it.key()));
         return true;
     }
 
@@ -163,8 +177,11 @@ private:
         return readGauges();
     }
 
+    QString noted() const { return m_note ? QStringLiteral("  ") + m_note() : QString(); }
+
     QString m_name;
     std::function<void()> m_settle;
+    std::function<QString()> m_note;
     QList<Gauges> m_marks;
 };
 
@@ -195,7 +212,8 @@ bool openAndSettle(Navigator& navigator, const QString& name)
     navigator.OpenNow(name);
     ScreenController* screen = navigator.controller();
     QTest::qWait(kFrameMs); // a frame at least: its first requests are answered meanwhile
-    return test::waitUntil([&] { return !screen->loader().shown(); }, 10000);
+    return test::waitUntil(
+        [&] { return !screen->loader().shown() && ServerConnect::Instance()->requestsInFlight() == 0; }, 10000);
 }
 
 } // namespace
@@ -203,15 +221,21 @@ bool openAndSettle(Navigator& navigator, const QString& name)
 int main(int argc, char* argv[])
 {
     countObjects();
+    const bool classes = std::any_of(argv, argv + argc, [](const char* a) { return qstrcmp(a, "--classes") == 0; });
+    if (classes)
+        trackObjects();
     qputenv(
         "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("velmora"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    QLoggingCategory::setFilterRules(qEnvironmentVariableIsSet("SOAK_VERBOSE") ? QStringLiteral("velmora.*.info=true") : QStringLiteral("velmora.*.info=false"));
+    QLoggingCategory::setFilterRules(qEnvironmentVariableIsSet("SOAK_VERBOSE")
+            ? QStringLiteral("velmora.*.info=true")
+            : QStringLiteral("velmora.*.info=false"));
     const Options options = parse(app);
     if (test::DevServer::program().isEmpty())
-        qputenv("VELMORA_DEVSERVER", (QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-devserver")).toUtf8());
+        qputenv("VELMORA_DEVSERVER",
+            (QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-devserver")).toUtf8());
 
     QTemporaryDir dir;
     test::DevServer server(dir.filePath(QStringLiteral("soak.sqlite")));
@@ -271,7 +295,8 @@ int main(int argc, char* argv[])
         GuardDay day(server, plan, writes, watchdog);
         QString error;
         if (!logIn(navigator, kResident) || !day.prepare(&error) || !logIn(navigator, kGuard)) {
-            std::fprintf(stderr, "bench_soak: %s\n", qPrintable(error.isEmpty() ? QStringLiteral("a login failed") : error));
+            std::fprintf(
+                stderr, "bench_soak: %s\n", qPrintable(error.isEmpty() ? QStringLiteral("a login failed") : error));
             return 1;
         }
         say(QStringLiteral("A guard's day: %1 validations (%2 of them for entries), %2 entries and exits, %3 alerts")
@@ -281,11 +306,15 @@ int main(int argc, char* argv[])
         navigator.OpenNow(QStringLiteral("AccessControl"));
         auto* station = qobject_cast<AccessControlController*>(navigator.controller());
         watchdog.restart();
-        Part guard(QStringLiteral("guard's day"), settle);
+        // The history holds the day's codes, one row (a view state and its widgets) each: it grows
+        // with the visits of the day, as it should, and its size is shown beside the figures.
+        Part guard(QStringLiteral("guard's day"), settle,
+            [station] { return QStringLiteral("history rows %1").arg(station->history().count()); });
         bool ok = guard.run(day.acts(), [&](int i) {
             if (i % 25 == 0)
-                writes.time(QStringLiteral("preferences: one value written"),
-                    [] { EncryptedPreferences::Write(QStringLiteral("soak.lastAct"), Clock::now().toString(Qt::ISODate)); });
+                writes.time(QStringLiteral("preferences: one value written"), [] {
+                    EncryptedPreferences::Write(QStringLiteral("soak.lastAct"), Clock::now().toString(Qt::ISODate));
+                });
             return day.act(i, *station, &error);
         });
 
@@ -315,7 +344,8 @@ int main(int argc, char* argv[])
             });
         }
         if (!ok) {
-            std::fprintf(stderr, "bench_soak: %s\n", qPrintable(error.isEmpty() ? QStringLiteral("a login failed") : error));
+            std::fprintf(
+                stderr, "bench_soak: %s\n", qPrintable(error.isEmpty() ? QStringLiteral("a login failed") : error));
             code = 1;
         } else {
             guard.report();

@@ -11,7 +11,10 @@ WriteBehindPreferenceStore::WriteBehindPreferenceStore(std::unique_ptr<MemoryPre
     m_writer.setExpiryTimeout(-1);
 }
 
-WriteBehindPreferenceStore::~WriteBehindPreferenceStore() { waitForWrites(); }
+WriteBehindPreferenceStore::~WriteBehindPreferenceStore()
+{
+    waitForWrites();
+}
 
 void WriteBehindPreferenceStore::setValue(const QString& key, const QString& value)
 {
@@ -29,6 +32,9 @@ void WriteBehindPreferenceStore::remove(const QString& key)
     m_writer.start([disk = m_disk, key] { disk->remove(key); });
 }
 
-void WriteBehindPreferenceStore::waitForWrites() { m_writer.waitForDone(); }
+void WriteBehindPreferenceStore::waitForWrites()
+{
+    m_writer.waitForDone();
+}
 
 } // namespace velmora
