@@ -9,11 +9,13 @@
 #include "net/Form.h"
 #include "net/ServerConnect.h"
 #include "platform/FileCameraFeed.h"
+#include "platform/PrivateFile.h"
 #include "security/AccessControlController.h"
 #include "security/AlertWatch.h"
 #include "security/records/AccessRecords.h"
 #include "security/records/AlertRecords.h"
 #include "state/AppDataConfig.h"
+#include "state/EncryptedPreferences.h"
 #include "time/Clock.h"
 
 #include <QEventLoop>
@@ -248,6 +250,11 @@ bool GuardDay::raiseAndAttendAlert()
     PushNotification push { QStringLiteral("S.O.S"), QStringLiteral("Robo en la alberca"),
         { { QStringLiteral("Type"), QStringLiteral("sos") } } };
     m_times.time(QStringLiteral("notification centre: push kept"), [&] { NotificationCentre::Instance()->Keep(push); });
+    // The push service notes the last push it saw in a file of its own, by the same private
+    // write; timed here on a file of that size in the same folder.
+    m_times.time(QStringLiteral("push files: last seen (same write)"), [&] {
+        WritePrivateFile(preferencesFolder() + QStringLiteral("/soak-push-last-seen"), QByteArray::number(m_alerted));
+    });
     AlertWatch* watch = AlertWatch::Instance();
     int id = 0;
     const auto found = [&] {
