@@ -10,6 +10,7 @@
 #include "net/ServerConnect.h"
 #include "platform/FileCameraFeed.h"
 #include "platform/PrivateFile.h"
+#include "records/Neighbor.h"
 #include "security/AccessControlController.h"
 #include "security/AlertWatch.h"
 #include "security/records/AccessRecords.h"
@@ -35,7 +36,8 @@ constexpr qint64 kLongestStepMs = 15 * 1000;
 constexpr int kPoolSize = 20;
 constexpr int kFrameMs = 16;
 constexpr int kAnswerMs = 10000;
-const QString kResident = QStringLiteral("residente@velmora.test");
+const QStringList kRaisers { QStringLiteral("residente@velmora.test"), QStringLiteral("admin@velmora.test"),
+    QStringLiteral("secretaria@velmora.test") };
 
 bool answered(AccessControlController& station)
 {
@@ -132,7 +134,34 @@ bool GuardDay::prepare(QString* error)
         return false;
     }
     m_place = list->first().Id;
-    m_residentAuth = "Basic " + test::tokenFor(kResident, test::demoPassword(), test::clientKey()).toUtf8();
+    for (const QString& user : kRaisers) {
+        if (!addRaiser(user)) {
+            *error = QStringLiteral("%1 could not log in to raise alerts").arg(user);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The neighbour's phone logs in through the API, as another device than the guard's.
+bool GuardDay::addRaiser(const QString& user)
+{
+    Raiser raiser;
+    raiser.auth = "Basic " + test::tokenFor(user, test::demoPassword(), test::clientKey()).toUtf8();
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("user"), user);
+    form.addQueryItem(QStringLiteral("password"), test::demoPassword());
+    const test::HttpAnswer answer = test::httpPost(QUrl(m_server.apiUrl() + QStringLiteral("LoginUser")),
+        form.toString(QUrl::FullyEncoded).toUtf8(), "application/x-www-form-urlencoded",
+        { { "Authorization", raiser.auth } });
+    const auto envelope = answer.envelope();
+    const auto profile = envelope ? envelope->Decode<ProfileUserNeighbor>(QStringLiteral("Profile")) : std::nullopt;
+    const auto home = envelope ? envelope->Decode<NeighborProperty>(QStringLiteral("LastProperty")) : std::nullopt;
+    if (!profile || !home)
+        return false;
+    raiser.user = profile->Id;
+    raiser.property = home->Id;
+    m_raisers.append(raiser);
     return true;
 }
 
@@ -162,8 +191,10 @@ bool GuardDay::act(int index, AccessControlController& station, QString* error)
         break;
     }
     if (!ok)
-        *error
-            = QStringLiteral("act %1 of the guard's day (%2) did not finish").arg(index + 1).arg(int(m_acts.at(index)));
+        *error = QStringLiteral("act %1 of the guard's day (%2) did not finish: %3")
+                     .arg(index + 1)
+                     .arg(int(m_acts.at(index)))
+                     .arg(std::exchange(m_fault, QString()));
     // What else the client has under way (the alert watch's round) is answered before the clock
     // moves on: a loaded machine's slow answer is no request the client gives up.
     waitOneFrame();
@@ -227,10 +258,10 @@ bool GuardDay::leave(AccessControlController& station)
 
 bool GuardDay::raiseAndAttendAlert()
 {
-    ++m_alerted;
+    const Raiser& raiser = m_raisers.at(m_alerted++ % m_raisers.size());
     QUrlQuery form;
-    form.addQueryItem(QStringLiteral("idUser"), QString::number(m_residentId));
-    form.addQueryItem(QStringLiteral("PropertyId"), QString::number(m_residentProperty));
+    form.addQueryItem(QStringLiteral("idUser"), QString::number(raiser.user));
+    form.addQueryItem(QStringLiteral("PropertyId"), QString::number(raiser.property));
     form.addQueryItem(QStringLiteral("Type"), QStringLiteral("sos"));
     form.addQueryItem(QStringLiteral("Emergency"), QStringLiteral("Robo"));
     form.addQueryItem(QStringLiteral("IdPlace"), QString::number(m_place));
@@ -241,10 +272,12 @@ bool GuardDay::raiseAndAttendAlert()
     m_watchdog.beginOwnWork();
     const test::HttpAnswer raised = test::httpPost(QUrl(m_server.apiUrl() + QStringLiteral("CreateVigilantAlert")),
         form.toString(QUrl::FullyEncoded).toUtf8(), "application/x-www-form-urlencoded",
-        { { "Authorization", m_residentAuth } });
+        { { "Authorization", raiser.auth } });
     m_watchdog.endOwnWork();
-    if (!raised.envelope() || !raised.envelope()->IsSuccess())
+    if (!raised.envelope() || !raised.envelope()->IsSuccess()) {
+        m_fault = QStringLiteral("the alert was not raised: ") + QString::fromUtf8(raised.body.left(200));
         return false;
+    }
 
     // What the push of the alert leaves on the guard's phone, then the watch's own round.
     PushNotification push { QStringLiteral("S.O.S"), QStringLiteral("Robo en la alberca"),
@@ -269,8 +302,10 @@ bool GuardDay::raiseAndAttendAlert()
         watch->Poll();
         seen = test::waitUntil(found, kAnswerMs / 5);
     }
-    if (!seen)
+    if (!seen) {
+        m_fault = QStringLiteral("the guard's watch never saw the alert among %1").arg(watch->alerts().size());
         return false;
+    }
     Form report;
     report.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->UserId());
     report.AddField(QStringLiteral("PropertyId"), AppDataConfig::Instance()->PropertyId());
@@ -278,6 +313,8 @@ bool GuardDay::raiseAndAttendAlert()
     report.AddField(QStringLiteral("Report"), QStringLiteral("Atendida en la caseta"));
     const auto attended = test::clientPost(QStringLiteral("SaveReportVigilantAlert"), report);
     watch->Poll();
+    if (!attended || !attended->IsSuccess())
+        m_fault = QStringLiteral("the alert was not attended: ") + (attended ? attended->Message : QString());
     return attended && attended->IsSuccess();
 }
 

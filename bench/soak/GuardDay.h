@@ -57,11 +57,19 @@ private:
     DayPlan m_plan;
     WriteTimes& m_times;
     test::FrameWatchdog& m_watchdog;
+    QString m_fault; // why the latest act failed, when it can tell
     QList<Kind> m_acts;
     QList<Code> m_visits; // entered and left, one each
     QList<Code> m_pool; // validated over and over
     QList<QImage> m_poolPictures;
-    QByteArray m_residentAuth;
+    // The neighbours who raise the day's alerts in turn (the server takes 20 a day from each).
+    struct Raiser {
+        QByteArray auth;
+        int user = 0;
+        int property = 0;
+    };
+    bool addRaiser(const QString& user);
+    QList<Raiser> m_raisers;
     int m_residentId = 0;
     int m_residentProperty = 0;
     int m_place = 0;
