@@ -5,6 +5,7 @@
 #include "state/Settings.h"
 
 #include "state/Logging.h"
+#include "state/WriteBehindPreferences.h"
 #include <QStandardPaths>
 
 #include <stdexcept>
@@ -60,7 +61,8 @@ PreferenceStore& preferenceStore()
 {
     auto& store = installed();
     if (!store)
-        store = std::make_unique<FilePreferenceStore>(preferencesFolder() + QStringLiteral("/preferences.json"));
+        store = std::make_unique<WriteBehindPreferenceStore>(
+            std::make_unique<FilePreferenceStore>(preferencesFolder() + QStringLiteral("/preferences.json")));
     return *store;
 }
 

@@ -12,10 +12,12 @@
 #include "state/SecureToken.h"
 #include "state/Settings.h"
 #include "state/Singleton.h"
+#include "state/WriteBehindPreferences.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 
 #include <stdexcept>
@@ -97,6 +99,8 @@ private slots:
     void damagedFileReadsEmpty();
     void fileStoreLeavesNoTemporaryFiles();
     void fileStoreIsOwnerOnly();
+    void writeBehindStoreReadsAtOnceAndWritesInOrder();
+    void writeBehindStoreWritesOffTheCallersThread();
 
     // singletons
     void oneInstancePerType();
@@ -420,6 +424,67 @@ void TestState::fileStoreIsOwnerOnly()
     QCOMPARE(actual & others, QFileDevice::Permissions());
     QVERIFY(actual & QFileDevice::ReadOwner);
     QVERIFY(actual & QFileDevice::WriteOwner);
+}
+
+void TestState::writeBehindStoreReadsAtOnceAndWritesInOrder()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("preferences.json"));
+    {
+        FilePreferenceStore earlier(path);
+        earlier.setValue(QStringLiteral("C"), QStringLiteral("antes"));
+    }
+    {
+        WriteBehindPreferenceStore store(std::make_unique<FilePreferenceStore>(path));
+        QCOMPARE(store.value(QStringLiteral("C")), QStringLiteral("antes"));
+        store.setValue(QStringLiteral("A"), QStringLiteral("uno"));
+        store.setValue(QStringLiteral("B"), QStringLiteral("dos ñ"));
+        store.setValue(QStringLiteral("A"), QStringLiteral("tres"));
+        store.remove(QStringLiteral("C"));
+        QCOMPARE(store.value(QStringLiteral("A")), QStringLiteral("tres"));
+        QVERIFY(!store.contains(QStringLiteral("C")));
+    } // the writes under way end with the store
+    FilePreferenceStore reopened(path);
+    QCOMPARE(reopened.value(QStringLiteral("A")), QStringLiteral("tres"));
+    QCOMPARE(reopened.value(QStringLiteral("B")), QStringLiteral("dos ñ"));
+    QVERIFY(!reopened.contains(QStringLiteral("C")));
+}
+
+namespace {
+
+// A disk store that notes the thread each change reaches it on.
+class ThreadNotingStore : public MemoryPreferenceStore {
+public:
+    explicit ThreadNotingStore(QList<QThread*>* threads) : m_threads(threads) { }
+    void setValue(const QString& key, const QString& value) override
+    {
+        m_threads->append(QThread::currentThread());
+        MemoryPreferenceStore::setValue(key, value);
+    }
+    void remove(const QString& key) override
+    {
+        m_threads->append(QThread::currentThread());
+        MemoryPreferenceStore::remove(key);
+    }
+
+private:
+    QList<QThread*>* m_threads;
+};
+
+} // namespace
+
+void TestState::writeBehindStoreWritesOffTheCallersThread()
+{
+    QList<QThread*> threads;
+    WriteBehindPreferenceStore store(std::make_unique<ThreadNotingStore>(&threads));
+    store.setValue(QStringLiteral("A"), QStringLiteral("uno"));
+    store.setValue(QStringLiteral("A"), QStringLiteral("uno")); // unchanged: nothing to write
+    store.remove(QStringLiteral("A"));
+    store.remove(QStringLiteral("B")); // absent: nothing to write
+    store.waitForWrites();
+    QCOMPARE(threads.size(), 2);
+    for (QThread* thread : threads)
+        QVERIFY(thread != QThread::currentThread());
 }
 
 // ---- singletons -----------------------------------------------------------------------------
