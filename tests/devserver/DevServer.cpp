@@ -140,7 +140,12 @@ QDate sharedToday() { return QDate(2026, 6, 15); }
 
 QStringList serverOnSharedToday() { return { QStringLiteral("--today"), sharedToday().toString(Qt::ISODate) }; }
 
-QDateTime nowOnSharedToday() { return QDateTime(sharedToday(), QTime::currentTime()); }
+// Moved as the server moves its clock: by whole days of 86,400 s, so that both agree to the
+// second also across a change of the local zone's offset.
+QDateTime nowOnSharedToday()
+{
+    return QDateTime::currentDateTime().addSecs(QDate::currentDate().daysTo(sharedToday()) * 86400);
+}
 
 DevServer::Run DevServer::run(const QStringList& arguments)
 {

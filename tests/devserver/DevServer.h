@@ -71,7 +71,7 @@ private:
 // that runs past midnight, reads the same data on any day of the calendar.
 QDate sharedToday();
 QStringList serverOnSharedToday();
-// Now's time of day on the shared day.
+// Now, on the shared day.
 QDateTime nowOnSharedToday();
 
 // An HTTP answer as it came off the wire.

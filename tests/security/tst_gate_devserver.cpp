@@ -15,6 +15,7 @@
 #include "platform/PhotoPicker.h"
 #include "security/AccessControlController.h"
 #include "state/AppDataConfig.h"
+#include "time/Clock.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -77,16 +78,22 @@ private slots:
     {
         camera.next = test::aPhoto(QColor(0x1f, 0x5f, 0x8b), QSize(64, 48));
         server = std::make_unique<test::DevServer>(dir.filePath(QStringLiteral("gate.sqlite")));
-        QVERIFY(server->start());
+        QVERIFY(server->start(test::serverOnSharedToday()));
     }
 
     void init()
     {
         test::freshRun();
+        // The codes' days are the server's: a run that crosses midnight keeps them valid.
+        Clock::useShiftedTime(test::nowOnSharedToday());
         AppDataConfig::Instance()->UrlServer = server->apiUrl();
         host = std::make_unique<test::RecordingSceneHost>(QStringLiteral("Login"));
     }
-    void cleanup() { host.reset(); }
+    void cleanup()
+    {
+        host.reset();
+        Clock::useSystemTime();
+    }
 
     void aPersonalCodeGoesInAndOut_data()
     {
