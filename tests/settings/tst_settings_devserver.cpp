@@ -15,10 +15,13 @@
 #include "time/Clock.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -157,10 +160,20 @@ private slots:
             QSKIP("chromium is not installed");
         QTemporaryDir profile;
         QProcess browser;
-        browser.start(chromium,
-            { QStringLiteral("--headless"), QStringLiteral("--disable-gpu"), QStringLiteral("--no-sandbox"),
-                QStringLiteral("--user-data-dir=") + profile.path(), QStringLiteral("--dump-dom"),
-                server->baseUrl().toString() + QStringLiteral("/Support") });
+        // The browser keeps the machine's own clock: a calendar moved for the tests makes it spin.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : { "LD_PRELOAD", "FAKETIME", "FAKETIME_DONT_FAKE_MONOTONIC" })
+            environment.remove(QString::fromLatin1(name));
+        browser.setProcessEnvironment(environment);
+        QStringList arguments { QStringLiteral("--headless"), QStringLiteral("--disable-gpu"),
+            QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
+            QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+            QStringLiteral("--user-data-dir=") + profile.path(), QStringLiteral("--dump-dom"),
+            server->baseUrl().toString() + QStringLiteral("/Support") };
+        // Chromium starts as root only without its sandbox; anyone else keeps it.
+        if (::geteuid() == 0)
+            arguments.prepend(QStringLiteral("--no-sandbox"));
+        browser.start(chromium, arguments);
         QVERIFY(browser.waitForFinished(60000));
         const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
         QVERIFY2(dom.contains(QStringLiteral("<title>Soporte Velmora</title>")), qPrintable(dom.left(300)));
