@@ -28,12 +28,8 @@
 using namespace velmora;
 using namespace velmora::test;
 
-namespace {
-
-const QString kResident = QStringLiteral("residente@velmora.test");
-const QString kGuard = QStringLiteral("caseta@velmora.test");
-
-} // namespace
+using demo::kGuard;
+using demo::kResident;
 
 class TestAlertWatchDevServer : public QObject {
     Q_OBJECT

@@ -27,9 +27,10 @@
 using namespace velmora;
 using namespace velmora::test;
 
+using demo::kResident;
+
 namespace {
 
-const QString kResident = QStringLiteral("residente@velmora.test");
 const QString kBarText = QStringLiteral("Sin conexión con el servidor");
 const QString kRetry = QStringLiteral("Reintentar");
 

@@ -107,6 +107,12 @@ QString clientKey();
 // Starts a fresh client run pointed at the server, with this token stored (none: "noToken").
 void freshClient(const DevServer& server, const std::optional<QString>& token = std::nullopt);
 
+// Demo accounts the stand-in server seeds (README.md lists them all).
+namespace demo {
+inline const QString kResident = QStringLiteral("residente@velmora.test");
+inline const QString kGuard = QStringLiteral("caseta@velmora.test");
+} // namespace demo
+
 // The demo users' password (the build's default, or VELMORA_DEMO_PASSWORD).
 QString demoPassword();
 

@@ -29,12 +29,8 @@
 using namespace velmora;
 using namespace velmora::test;
 
-namespace {
-
-const QString kResident = QStringLiteral("residente@velmora.test");
-const QString kGuard = QStringLiteral("caseta@velmora.test");
-
-} // namespace
+using demo::kGuard;
+using demo::kResident;
 
 class TestAlertDevServer : public QObject {
     Q_OBJECT

@@ -26,12 +26,8 @@
 using namespace velmora;
 using namespace velmora::test;
 
-namespace {
-
-const QString kResident = QStringLiteral("residente@velmora.test");
-const QString kGuard = QStringLiteral("caseta@velmora.test");
-
-} // namespace
+using demo::kGuard;
+using demo::kResident;
 
 class TestSettingsDevServer : public QObject {
     Q_OBJECT
