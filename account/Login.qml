@@ -9,14 +9,14 @@ ScreenPage {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 24
+        anchors.margins: Theme.spacingXLarge
         spacing: Theme.spacing
 
         Item { Layout.fillHeight: true }
 
         Label {
             text: "Velmora"
-            font.pixelSize: 34
+            font.pixelSize: Theme.fontCode
             font.bold: true
             color: Theme.primary
             Layout.alignment: Qt.AlignHCenter
@@ -26,7 +26,7 @@ ScreenPage {
             text: "Tu comunidad, segura y conectada"
             color: Theme.muted
             Layout.alignment: Qt.AlignHCenter
-            Layout.bottomMargin: 24
+            Layout.bottomMargin: Theme.spacingXLarge
         }
 
         BoundField {
@@ -47,7 +47,7 @@ ScreenPage {
             text: "Iniciar sesión"
             highlighted: true
             Layout.fillWidth: true
-            Layout.topMargin: 8
+            Layout.topMargin: Theme.spacingMedium
             onClicked: page.controller.LoginUserHandled()
         }
         ColumnLayout {
@@ -122,10 +122,10 @@ ScreenPage {
         color: Theme.background
         ColumnLayout {
             anchors.fill: parent
-            anchors.margins: 24
+            anchors.margins: Theme.spacingXLarge
             spacing: Theme.spacing
             Item { Layout.fillHeight: true }
-            Label { text: "Nueva contraseña"; font.pixelSize: 22; font.bold: true; color: Theme.text }
+            Label { text: "Nueva contraseña"; font.pixelSize: Theme.fontHeadline; font.bold: true; color: Theme.text }
             FadePanel {
                 widget: page.ui.get("passwordChanged")
                 Layout.fillWidth: true
@@ -177,13 +177,13 @@ ScreenPage {
                     ColumnLayout {
                         anchors.fill: parent
                         spacing: Theme.spacing
-                        Label { text: "Recuperar contraseña"; font.pixelSize: 18; font.bold: true; color: Theme.text; Layout.leftMargin: 24; Layout.topMargin: 12 }
-                        Label { text: "Te enviaremos una contraseña temporal a tu correo."; color: Theme.muted; wrapMode: Text.Wrap; Layout.fillWidth: true; Layout.leftMargin: 24; Layout.rightMargin: 24 }
-                        BoundField { widget: page.ui.get("txtEmailForgot"); placeholderText: "Correo electrónico"; inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase; Layout.leftMargin: 24; Layout.rightMargin: 24 }
+                        Label { text: "Recuperar contraseña"; font.pixelSize: Theme.fontTitle; font.bold: true; color: Theme.text; Layout.leftMargin: Theme.spacingXLarge; Layout.topMargin: Theme.spacing }
+                        Label { text: "Te enviaremos una contraseña temporal a tu correo."; color: Theme.muted; wrapMode: Text.Wrap; Layout.fillWidth: true; Layout.leftMargin: Theme.spacingXLarge; Layout.rightMargin: Theme.spacingXLarge }
+                        BoundField { widget: page.ui.get("txtEmailForgot"); placeholderText: "Correo electrónico"; inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase; Layout.leftMargin: Theme.spacingXLarge; Layout.rightMargin: Theme.spacingXLarge }
                         RowLayout {
-                            Layout.leftMargin: 24
-                            Layout.rightMargin: 24
-                            Layout.bottomMargin: 12
+                            Layout.leftMargin: Theme.spacingXLarge
+                            Layout.rightMargin: Theme.spacingXLarge
+                            Layout.bottomMargin: Theme.spacing
                             ActionButton { text: "Cancelar"; Layout.preferredWidth: 112; onClicked: page.controller.CloseForgotPassword() }
                             ActionButton { text: "Recuperar contraseña"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.ForgotPasswordHandled() }
                         }
@@ -194,7 +194,7 @@ ScreenPage {
                     anchors.fill: parent
                     ColumnLayout {
                         anchors.fill: parent
-                        anchors.margins: 24
+                        anchors.margins: Theme.spacingXLarge
                         spacing: Theme.spacing
                         Label {
                             text: "Te enviamos un correo para recuperar tu contraseña"

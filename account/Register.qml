@@ -18,13 +18,13 @@ ScreenPage {
                 width: scroll.availableWidth
                 spacing: Theme.spacing
                 RowLayout {
-                    Layout.margins: 16
+                    Layout.margins: Theme.spacingLarge
                     ActionButton { text: "Regresar"; onClicked: page.controller.Return() }
-                    Label { text: "Crear una cuenta"; font.pixelSize: 22; font.bold: true; color: Theme.text; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter }
+                    Label { text: "Crear una cuenta"; font.pixelSize: Theme.fontHeadline; font.bold: true; color: Theme.text; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter }
                 }
                 ColumnLayout {
-                    Layout.leftMargin: 24
-                    Layout.rightMargin: 24
+                    Layout.leftMargin: Theme.spacingXLarge
+                    Layout.rightMargin: Theme.spacingXLarge
                     Layout.fillWidth: true
                     spacing: Theme.spacing
                     BoundField { widget: page.ui.get("txtName"); placeholderText: "Nombre" }
@@ -34,7 +34,7 @@ ScreenPage {
                     BoundField { widget: page.ui.get("txtEmail"); placeholderText: "Correo electrónico"; inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase }
                     BoundField { widget: page.ui.get("txtPassword"); placeholderText: "Contraseña (al menos 6 caracteres)"; echoMode: TextInput.Password }
                     BoundField { widget: page.ui.get("txtPassword2"); placeholderText: "Repite la contraseña"; echoMode: TextInput.Password }
-                    ActionButton { text: "Registrarme"; highlighted: true; Layout.fillWidth: true; Layout.topMargin: 8; Layout.bottomMargin: 24; onClicked: page.controller.RegisterHandled() }
+                    ActionButton { text: "Registrarme"; highlighted: true; Layout.fillWidth: true; Layout.topMargin: Theme.spacingMedium; Layout.bottomMargin: Theme.spacingXLarge; onClicked: page.controller.RegisterHandled() }
                 }
             }
         }
@@ -45,10 +45,10 @@ ScreenPage {
         anchors.fill: parent
         ColumnLayout {
             anchors.fill: parent
-            anchors.margins: 24
+            anchors.margins: Theme.spacingXLarge
             spacing: Theme.spacing
             Item { Layout.fillHeight: true }
-            Label { text: "¡Bienvenido a Velmora!"; font.pixelSize: 24; font.bold: true; color: Theme.primary; Layout.alignment: Qt.AlignHCenter }
+            Label { text: "¡Bienvenido a Velmora!"; font.pixelSize: Theme.fontDisplay; font.bold: true; color: Theme.primary; Layout.alignment: Qt.AlignHCenter }
             Label {
                 text: "Tu cuenta está lista. Inicia sesión con tu correo y tu contraseña para registrar tu propiedad."
                 wrapMode: Text.Wrap

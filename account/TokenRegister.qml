@@ -21,13 +21,13 @@ ScreenPage {
                     width: scroll.availableWidth
                     spacing: Theme.spacing
                     RowLayout {
-                        Layout.margins: 16
+                        Layout.margins: Theme.spacingLarge
                         ActionButton { text: "Regresar"; onClicked: page.controller.Return() }
-                        Label { text: "Registra tu propiedad"; font.pixelSize: 20; font.bold: true; color: Theme.text; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap }
+                        Label { text: "Registra tu propiedad"; font.pixelSize: Theme.fontHeadline; font.bold: true; color: Theme.text; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap }
                     }
                     ColumnLayout {
-                        Layout.leftMargin: 24
-                        Layout.rightMargin: 24
+                        Layout.leftMargin: Theme.spacingXLarge
+                        Layout.rightMargin: Theme.spacingXLarge
                         Layout.fillWidth: true
                         spacing: Theme.spacing
                         Label {
@@ -51,7 +51,7 @@ ScreenPage {
                         BoundField { widget: page.ui.get("txtZipCode"); placeholderText: "Código postal"; inputMethodHints: Qt.ImhDigitsOnly; enabled: page.ui.get("txtZipCode").enabled }
                         RowLayout {
                             spacing: Theme.spacing
-                            WidgetImage { widget: page.ui.get("imgProperty"); radius: 8; Layout.preferredWidth: 96; Layout.preferredHeight: 72 }
+                            WidgetImage { widget: page.ui.get("imgProperty"); radius: Theme.radiusMedium; Layout.preferredWidth: 96; Layout.preferredHeight: 72 }
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 ActionButton { text: "Foto de la galería"; Layout.fillWidth: true; onClicked: page.controller.GetImageFromGallery() }
@@ -61,7 +61,7 @@ ScreenPage {
                         ActionButton { text: "Ubicación en el mapa"; Layout.fillWidth: true; onClicked: page.controller.ViewMap() }
                         ActionButton { text: "Registrar propiedad"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.RegisterPropertyHanled() }
                         ActionButton { text: "Tengo un subtoken"; Layout.fillWidth: true; onClicked: page.controller.ViewRegisterSubtoken() }
-                        ActionButton { text: page.controller.hasProperty ? "Volver al inicio" : "Cerrar sesión"; flat: true; Layout.alignment: Qt.AlignHCenter; Layout.bottomMargin: 16; onClicked: page.controller.LogOut() }
+                        ActionButton { text: page.controller.hasProperty ? "Volver al inicio" : "Cerrar sesión"; flat: true; Layout.alignment: Qt.AlignHCenter; Layout.bottomMargin: Theme.spacingLarge; onClicked: page.controller.LogOut() }
                     }
                 }
             }
@@ -74,11 +74,11 @@ ScreenPage {
             Rectangle { anchors.fill: parent; color: Theme.background }
             ColumnLayout {
                 anchors.fill: parent
-                anchors.margins: 24
+                anchors.margins: Theme.spacingXLarge
                 spacing: Theme.spacing
                 RowLayout {
                     ActionButton { text: "Regresar"; onClicked: page.controller.Return() }
-                    Label { text: "Subtoken"; font.pixelSize: 20; font.bold: true; color: Theme.text; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter }
+                    Label { text: "Subtoken"; font.pixelSize: Theme.fontHeadline; font.bold: true; color: Theme.text; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter }
                 }
                 Label {
                     text: "Escribe el subtoken que te compartió el propietario de la casa para unirte a ella."

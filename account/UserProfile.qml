@@ -15,30 +15,30 @@ ScreenPage {
             width: scroll.availableWidth
             spacing: Theme.spacing
             RowLayout {
-                Layout.margins: 16
+                Layout.margins: Theme.spacingLarge
                 ActionButton { text: "Regresar"; onClicked: page.controller.Return() }
-                Label { text: "Mi perfil"; font.pixelSize: 22; font.bold: true; color: Theme.text; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter }
+                Label { text: "Mi perfil"; font.pixelSize: Theme.fontHeadline; font.bold: true; color: Theme.text; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter }
             }
             WidgetImage { widget: page.ui.get("imgProfile"); radius: 48; Layout.preferredWidth: 96; Layout.preferredHeight: 96; Layout.alignment: Qt.AlignHCenter }
             FadePanel {
                 widget: page.ui.get("emailChanged")
                 Layout.fillWidth: true
-                Layout.leftMargin: 24
-                Layout.rightMargin: 24
+                Layout.leftMargin: Theme.spacingXLarge
+                Layout.rightMargin: Theme.spacingXLarge
                 implicitHeight: notice.implicitHeight + 16
-                Rectangle { anchors.fill: parent; radius: 8; color: Theme.surface; border.color: Theme.primary }
+                Rectangle { anchors.fill: parent; radius: Theme.radiusMedium; color: Theme.surface; border.color: Theme.primary }
                 Label {
                     id: notice
                     anchors.fill: parent
-                    anchors.margins: 8
+                    anchors.margins: Theme.spacingMedium
                     text: "Te enviamos un correo para confirmar tu nueva dirección. Seguirás entrando con la anterior hasta que la confirmes."
                     wrapMode: Text.Wrap
                     color: Theme.text
                 }
             }
             ColumnLayout {
-                Layout.leftMargin: 24
-                Layout.rightMargin: 24
+                Layout.leftMargin: Theme.spacingXLarge
+                Layout.rightMargin: Theme.spacingXLarge
                 Layout.fillWidth: true
                 spacing: Theme.spacing
                 BoundField { widget: page.ui.get("txtName"); placeholderText: "Nombre" }
@@ -47,9 +47,9 @@ ScreenPage {
                 BoundField { widget: page.ui.get("txtPhone"); placeholderText: "Teléfono"; inputMethodHints: Qt.ImhDialableCharactersOnly }
                 Label { text: "Fecha de nacimiento"; color: Theme.muted }
                 DatetimeInputView { input: page.controller.dtBirthday; Layout.fillWidth: true }
-                ActionButton { text: "Guardar"; highlighted: true; Layout.fillWidth: true; Layout.topMargin: 8; onClicked: page.controller.UpdateUserProfileHandled() }
+                ActionButton { text: "Guardar"; highlighted: true; Layout.fillWidth: true; Layout.topMargin: Theme.spacingMedium; onClicked: page.controller.UpdateUserProfileHandled() }
                 ActionButton { text: "Cambiar contraseña"; Layout.fillWidth: true; onClicked: page.controller.ViewChangePassword() }
-                ActionButton { text: "Cerrar sesión"; Layout.fillWidth: true; Layout.bottomMargin: 24; onClicked: page.controller.LogOut() }
+                ActionButton { text: "Cerrar sesión"; Layout.fillWidth: true; Layout.bottomMargin: Theme.spacingXLarge; onClicked: page.controller.LogOut() }
             }
         }
     }
@@ -61,10 +61,10 @@ ScreenPage {
         Rectangle { anchors.fill: parent; color: Theme.background }
         ColumnLayout {
             anchors.fill: parent
-            anchors.margins: 24
+            anchors.margins: Theme.spacingXLarge
             spacing: Theme.spacing
             Item { Layout.fillHeight: true }
-            Label { text: "Nueva contraseña"; font.pixelSize: 22; font.bold: true; color: Theme.text }
+            Label { text: "Nueva contraseña"; font.pixelSize: Theme.fontHeadline; font.bold: true; color: Theme.text }
             Label {
                 text: "Al cambiarla tendrás que iniciar sesión de nuevo."
                 color: Theme.muted
@@ -86,10 +86,10 @@ ScreenPage {
         Rectangle { anchors.fill: parent; color: Theme.background }
         ColumnLayout {
             anchors.fill: parent
-            anchors.margins: 24
+            anchors.margins: Theme.spacingXLarge
             spacing: Theme.spacing
             Item { Layout.fillHeight: true }
-            Label { text: "Tu contraseña ha cambiado"; font.pixelSize: 20; font.bold: true; color: Theme.primary; Layout.alignment: Qt.AlignHCenter }
+            Label { text: "Tu contraseña ha cambiado"; font.pixelSize: Theme.fontHeadline; font.bold: true; color: Theme.primary; Layout.alignment: Qt.AlignHCenter }
             Label {
                 text: "Inicia sesión con tu nueva contraseña."
                 color: Theme.text

@@ -16,11 +16,11 @@ Item {
     Rectangle {
         id: banner
         objectName: "alertBanner"
-        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.spacingMedium }
         height: Math.max(72, content.implicitHeight + 20)
         radius: Theme.radius
-        color: "#c62828"
-        border.color: "#7f0000"
+        color: Theme.danger
+        border.color: Theme.dangerDark
         border.width: 2
         Accessible.role: Accessible.Button
         Accessible.name: "Alerta: " + root.watch.bannerTitle + ", " + root.watch.bannerText + ". Abrir alerta"
@@ -28,19 +28,19 @@ Item {
         MouseArea { anchors.fill: parent; onClicked: root.watch.OpenBanner() }
         RowLayout {
             id: content
-            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 12 }
-            spacing: 8
-            Label { text: "⚠"; color: "white"; font.pixelSize: 28; Accessible.ignored: true }
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: Theme.spacing }
+            spacing: Theme.spacingMedium
+            Label { text: "⚠"; color: Theme.textOnPrimary; font.pixelSize: Theme.fontHero; Accessible.ignored: true }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
-                PlainLabel { text: root.watch.bannerTitle; color: "white"; font.bold: true; font.pixelSize: 18; Layout.fillWidth: true; elide: Text.ElideRight }
-                PlainLabel { text: root.watch.bannerText; color: "white"; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; Layout.fillWidth: true }
+                spacing: Theme.spacingHair
+                PlainLabel { text: root.watch.bannerTitle; color: Theme.textOnPrimary; font.bold: true; font.pixelSize: Theme.fontTitle; Layout.fillWidth: true; elide: Text.ElideRight }
+                PlainLabel { text: root.watch.bannerText; color: Theme.textOnPrimary; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; Layout.fillWidth: true }
                 PlainLabel {
                     visible: root.watch.othersWaiting > 0
                     text: root.watch.othersWaiting === 1 ? "y 1 alerta más" : "y " + root.watch.othersWaiting + " alertas más"
-                    color: "#ffd7d7"
-                    font.pixelSize: 12
+                    color: Theme.dangerSurface
+                    font.pixelSize: Theme.fontSmall
                 }
             }
             ActionButton {
@@ -49,7 +49,7 @@ Item {
                 accessibleName: root.watch.bannerMuted ? "Alarma silenciada" : "Silenciar esta alerta"
                 enabled: !root.watch.bannerMuted
                 flat: true
-                foreground: "white"
+                foreground: Theme.textOnPrimary
                 onClicked: root.watch.MuteBanner()
             }
         }

@@ -57,7 +57,7 @@ ApplicationWindow {
                 id: banner
                 property var notification: null
                 Component.onCompleted: notification = Qt.binding(() => window.notification)
-                anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }
+                anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.spacingMedium }
                 height: 64
                 radius: Theme.radius
                 color: Theme.primaryDark
@@ -66,9 +66,9 @@ ApplicationWindow {
                 Behavior on opacity { NumberAnimation { duration: Theme.fadeMs } }
                 Column {
                     anchors.fill: parent
-                    anchors.margins: 12
-                    Label { text: banner.notification ? banner.notification.title : ""; color: "white"; font.bold: true; textFormat: Text.PlainText }
-                    Label { text: banner.notification ? banner.notification.body : ""; color: "#d6e4f0"; elide: Text.ElideRight; width: parent.width; textFormat: Text.PlainText }
+                    anchors.margins: Theme.spacing
+                    Label { text: banner.notification ? banner.notification.title : ""; color: Theme.textOnPrimary; font.bold: true; textFormat: Text.PlainText }
+                    Label { text: banner.notification ? banner.notification.body : ""; color: Theme.mutedOnPrimary; elide: Text.ElideRight; width: parent.width; textFormat: Text.PlainText }
                 }
                 MouseArea {
                     anchors.fill: parent

@@ -11,7 +11,7 @@ Rectangle {
     property QtObject connection: typeof connectionState !== "undefined" ? connectionState : null
     readonly property bool shown: !!connection && connection.offline
     implicitHeight: 36
-    color: "#3d4852"
+    color: Theme.inverseSurface
     // Said at once, without a fade, so that a screen reader finds it as soon as it is drawn.
     visible: shown
     Accessible.role: Accessible.AlertMessage
@@ -19,20 +19,20 @@ Rectangle {
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: 4
+        anchors.leftMargin: Theme.spacingLarge
+        anchors.rightMargin: Theme.spacingTight
         PlainLabel {
             id: message
             Layout.fillWidth: true
             text: "Sin conexión con el servidor"
-            color: "white"
-            font.pixelSize: 13
+            color: Theme.textOnPrimary
+            font.pixelSize: Theme.fontSmall
             elide: Text.ElideRight
         }
         ActionButton {
             text: "Reintentar"
             flat: true
-            foreground: "white"
+            foreground: Theme.textOnPrimary
             implicitHeight: 36
             visible: bar.shown && bar.connection.canRetry
             onClicked: bar.connection.retry()

@@ -21,12 +21,12 @@ ScreenPage {
             color: Theme.primary
             RowLayout {
                 anchors.fill: parent
-                anchors.leftMargin: 4
-                anchors.rightMargin: 8
+                anchors.leftMargin: Theme.spacingTight
+                anchors.rightMargin: Theme.spacingMedium
                 BarButton {
                     text: "‹"
-                    font.pixelSize: 24
-                    Material.foreground: "white"
+                    font.pixelSize: Theme.fontDisplay
+                    Material.foreground: Theme.textOnPrimary
                     accessibleName: "Volver"
                     onClicked: page.controller.Return()
                 }
@@ -34,16 +34,16 @@ ScreenPage {
                     Layout.fillWidth: true
                     text: page.ui.get("lblTitle").text
                     textFormat: Text.PlainText
-                    color: "white"
-                    font.pixelSize: 16
+                    color: Theme.textOnPrimary
+                    font.pixelSize: Theme.fontSubtitle
                     font.bold: true
                     elide: Text.ElideRight
                 }
                 BarButton {
                     visible: page.controller.currentSection === "List"
                     text: "↻"
-                    font.pixelSize: 20
-                    Material.foreground: "white"
+                    font.pixelSize: Theme.fontHeadline
+                    Material.foreground: Theme.textOnPrimary
                     Accessible.name: "Actualizar"
                     onClicked: page.controller.RefreshScene()
                 }

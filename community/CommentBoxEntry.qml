@@ -26,7 +26,7 @@ Card {
     RowLayout {
         visible: !card.empty
         Layout.fillWidth: true
-        spacing: 10
+        spacing: Theme.spacingMedium
         WidgetImage {
             widget: card.item.get("ImageProfile")
             Layout.preferredWidth: 40
@@ -41,7 +41,7 @@ Card {
                 text: card.field("User")
                 textFormat: Text.PlainText
                 font.bold: true
-                color: card.report ? "#c62828" : Theme.text
+                color: card.report ? Theme.danger : Theme.text
                 elide: Text.ElideRight
             }
             Label {
@@ -49,7 +49,7 @@ Card {
                 text: card.field("Property")
                 textFormat: Text.PlainText
                 color: Theme.muted
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSmall
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
@@ -59,7 +59,7 @@ Card {
             text: card.field("Date")
             textFormat: Text.PlainText
             color: Theme.muted
-            font.pixelSize: 11
+            font.pixelSize: Theme.fontCaption
         }
     }
     WidgetText {
@@ -76,15 +76,15 @@ Card {
         widget: card.item.get("ImgReport")
         Layout.fillWidth: true
         Layout.preferredHeight: 120
-        radius: 8
+        radius: Theme.radiusMedium
     }
     RowLayout {
         visible: !card.empty && (card.field("Response") !== "" || card.item.get("Check").alpha > 0)
         Layout.fillWidth: true
-        spacing: 6
+        spacing: Theme.spacingSmall
         Label {
             text: "✔"
-            color: "#2e7d32"
+            color: Theme.success
             opacity: card.item.get("Check").alpha
         }
         WidgetText {
@@ -102,7 +102,7 @@ Card {
         text: card.field("Admin") + (card.field("DateResponse") !== "" ? "  ·  " + card.field("DateResponse") : "")
         textFormat: Text.PlainText
         color: Theme.muted
-        font.pixelSize: 11
+        font.pixelSize: Theme.fontCaption
         elide: Text.ElideRight
     }
     RowLayout {

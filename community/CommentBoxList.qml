@@ -45,9 +45,9 @@ FadePanel {
                     ListView {
                         id: entries
                         anchors.fill: parent
-                        anchors.margins: 8
+                        anchors.margins: Theme.spacingMedium
                         clip: true
-                        spacing: 8
+                        spacing: Theme.spacingMedium
                         model: tab.modelData.list
                         delegate: CommentBoxEntry {
                             required property int index
@@ -62,8 +62,8 @@ FadePanel {
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.margins: 8
-            spacing: 8
+            Layout.margins: Theme.spacingMedium
+            spacing: Theme.spacingMedium
             ActionButton {
                 Layout.fillWidth: true
                 highlighted: true

@@ -13,8 +13,8 @@ FadePanel {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 12
-        spacing: 10
+        anchors.margins: Theme.spacing
+        spacing: Theme.spacingMedium
 
         Card {
             title: "Para"
@@ -56,16 +56,16 @@ FadePanel {
         Rectangle { anchors.fill: parent; color: Theme.background }
         ColumnLayout {
             anchors.fill: parent
-            anchors.margins: 12
-            spacing: 8
-            Label { text: "Elige a un vecino"; font.pixelSize: 18; font.bold: true; color: Theme.text }
+            anchors.margins: Theme.spacing
+            spacing: Theme.spacingMedium
+            Label { text: "Elige a un vecino"; font.pixelSize: Theme.fontTitle; font.bold: true; color: Theme.text }
             BoundField { widget: root.ui.get("txtSearchUser"); placeholderText: "Buscar por nombre, calle o número"; onTextEdited: root.controller.SearchUser() }
             ListView {
                 id: users
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 clip: true
-                spacing: 6
+                spacing: Theme.spacingSmall
                 model: root.controller.users
                 delegate: EntryButton {
                     id: row
@@ -74,7 +74,7 @@ FadePanel {
                     width: users.width
                     text: row.item.get("Name").text
                     accessibleName: row.item.get("Name").text
-                    background: Rectangle { radius: 8; color: row.down ? Theme.divider : Theme.surface; border.color: Theme.divider }
+                    background: Rectangle { radius: Theme.radiusMedium; color: row.down ? Theme.divider : Theme.surface; border.color: Theme.divider }
                     onClicked: root.controller.SelectUser(row.index)
                     contentItem: ColumnLayout {
                         spacing: 0

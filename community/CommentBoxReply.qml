@@ -14,13 +14,13 @@ FadePanel {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 8
-        spacing: 8
+        anchors.margins: Theme.spacingMedium
+        spacing: Theme.spacingMedium
 
         Card {
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacingMedium
                 WidgetImage {
                     widget: root.entry.get("ImageProfile")
                     Layout.preferredWidth: 40
@@ -31,9 +31,9 @@ FadePanel {
                     Layout.fillWidth: true
                     spacing: 0
                     Label { Layout.fillWidth: true; text: root.entry.get("User").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; elide: Text.ElideRight }
-                    Label { Layout.fillWidth: true; text: root.entry.get("Property").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 12 }
+                    Label { Layout.fillWidth: true; text: root.entry.get("Property").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontSmall }
                 }
-                Label { text: root.entry.get("Date").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 11 }
+                Label { text: root.entry.get("Date").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontCaption }
             }
             WidgetText {
                 Layout.fillWidth: true
@@ -48,7 +48,7 @@ FadePanel {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 6
+            spacing: Theme.spacingSmall
             model: root.controller.conversation
             delegate: Item {
                 id: bubble
@@ -62,18 +62,18 @@ FadePanel {
                     implicitHeight: column.implicitHeight + 12
                     anchors.right: bubble.own ? parent.right : undefined
                     anchors.left: bubble.own ? undefined : parent.left
-                    radius: 10
-                    color: bubble.own ? "#dcebf7" : Theme.surface
+                    radius: Theme.radiusMedium
+                    color: bubble.own ? Theme.primarySurface : Theme.surface
                     border.color: Theme.divider
                     ColumnLayout {
                         id: column
                         anchors.fill: parent
-                        anchors.margins: 6
-                        anchors.leftMargin: 10
-                        anchors.rightMargin: 10
-                        spacing: 2
+                        anchors.margins: Theme.spacingSmall
+                        anchors.leftMargin: Theme.spacingMedium
+                        anchors.rightMargin: Theme.spacingMedium
+                        spacing: Theme.spacingHair
                         WidgetText { Layout.fillWidth: true; Layout.maximumWidth: messages.width * 0.8 - 20; widget: bubble.item.get("Message"); color: Theme.text; wrapMode: Text.Wrap }
-                        Label { Layout.alignment: Qt.AlignRight; text: bubble.item.get("Date").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 10 }
+                        Label { Layout.alignment: Qt.AlignRight; text: bubble.item.get("Date").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontCaption }
                     }
                 }
             }
@@ -81,7 +81,7 @@ FadePanel {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 6
+            spacing: Theme.spacingSmall
             BoundField { widget: root.ui.get("txtReply"); placeholderText: "Escribe una respuesta" }
             ActionButton { text: "Enviar"; highlighted: true; onClicked: root.controller.SaveReplayHandled() }
         }

@@ -23,12 +23,12 @@ FadePanel {
         contentWidth: availableWidth
         ColumnLayout {
             width: scroll.availableWidth
-            spacing: 10
+            spacing: Theme.spacingMedium
             Item { implicitHeight: 2 }
             Card {
                 title: root.title
-                Layout.leftMargin: 12
-                Layout.rightMargin: 12
+                Layout.leftMargin: Theme.spacing
+                Layout.rightMargin: Theme.spacing
                 Label {
                     Layout.fillWidth: true
                     text: root.hint
@@ -47,7 +47,7 @@ FadePanel {
                 }
                 RowLayout {
                     visible: root.withPicture
-                    spacing: 10
+                    spacing: Theme.spacingMedium
                     PhotoSlot {
                         widget: root.controller.ui.get("imgReport")
                         caption: "Tomar foto"
@@ -64,8 +64,8 @@ FadePanel {
                 text: root.sendText
                 highlighted: true
                 Layout.fillWidth: true
-                Layout.leftMargin: 12
-                Layout.rightMargin: 12
+                Layout.leftMargin: Theme.spacing
+                Layout.rightMargin: Theme.spacing
                 onClicked: root.send()
             }
         }

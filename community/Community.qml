@@ -20,7 +20,7 @@ ScreenPage {
                 visible: page.controller.currentSection === "List"
                 text: "↻"
                 Accessible.name: "Actualizar"
-                Material.foreground: "white"
+                Material.foreground: Theme.textOnPrimary
                 onClicked: page.controller.RefreshScene()
             }
         }

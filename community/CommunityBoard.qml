@@ -25,9 +25,9 @@ FadePanel {
             id: list
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.margins: 8
+            Layout.margins: Theme.spacingMedium
             clip: true
-            spacing: 8
+            spacing: Theme.spacingMedium
             model: root.tabs[bar.currentIndex]
             delegate: Card {
                 id: card
@@ -41,16 +41,16 @@ FadePanel {
                 TapHandler { onTapped: card.open() }
                 RowLayout {
                     Layout.fillWidth: true
-                    WidgetText { widget: card.item.get("Title"); font.bold: true; font.pixelSize: 15; elide: Text.ElideRight; Layout.fillWidth: true }
-                    PlainLabel { visible: card.item.get("Sold").shown; text: card.item.get("Sold").text; color: "#c62828"; font.bold: true }
+                    WidgetText { widget: card.item.get("Title"); font.bold: true; font.pixelSize: Theme.fontBody; elide: Text.ElideRight; Layout.fillWidth: true }
+                    PlainLabel { visible: card.item.get("Sold").shown; text: card.item.get("Sold").text; color: Theme.danger; font.bold: true }
                     PlainLabel { text: card.item.get("Price").text; color: Theme.primary; font.bold: true }
                 }
-                PlainLabel { text: card.item.get("Date").text + " " + card.item.get("Time").text; color: Theme.muted; font.pixelSize: 12 }
+                PlainLabel { text: card.item.get("Date").text + " " + card.item.get("Time").text; color: Theme.muted; font.pixelSize: Theme.fontSmall }
                 WidgetText { widget: card.item.get("ContentLine"); wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; Layout.fillWidth: true }
                 ListView {
                     id: strip
                     orientation: ListView.Horizontal
-                    spacing: 6
+                    spacing: Theme.spacingSmall
                     clip: true
                     interactive: card.item.get("Images").enabled
                     model: card.item.get("Images").index > 0 ? card.item.get("Images").index : 0
@@ -59,7 +59,7 @@ FadePanel {
                     delegate: WidgetImage {
                         required property int index
                         widget: card.item.get("Image_" + index)
-                        radius: 6
+                        radius: Theme.radiusMedium
                         width: 84
                         height: 64
                     }
@@ -76,7 +76,7 @@ FadePanel {
             text: "Nueva publicación"
             highlighted: true
             Layout.fillWidth: true
-            Layout.margins: 8
+            Layout.margins: Theme.spacingMedium
             onClicked: root.controller.AddAdviceHandled()
         }
     }

@@ -21,14 +21,14 @@ FadePanel {
             x: Theme.spacing
             y: Theme.spacing
             width: parent.width - 2 * Theme.spacing
-            spacing: 8
+            spacing: Theme.spacingMedium
             PictureRow { model: root.controller.detailImages; side: 150 }
-            PlainLabel { text: root.d.get("Title").text; font.bold: true; font.pixelSize: 17; wrapMode: Text.Wrap; Layout.fillWidth: true }
+            PlainLabel { text: root.d.get("Title").text; font.bold: true; font.pixelSize: Theme.fontSubtitle; wrapMode: Text.Wrap; Layout.fillWidth: true }
             RowLayout {
-                PlainLabel { text: root.d.get("Price").text; color: Theme.primary; font.bold: true; font.pixelSize: 15 }
-                PlainLabel { visible: root.d.get("Sold").shown; text: root.d.get("Sold").text; color: "#c62828"; font.bold: true }
+                PlainLabel { text: root.d.get("Price").text; color: Theme.primary; font.bold: true; font.pixelSize: Theme.fontBody }
+                PlainLabel { visible: root.d.get("Sold").shown; text: root.d.get("Sold").text; color: Theme.danger; font.bold: true }
             }
-            PlainLabel { text: root.d.get("Date").text + " " + root.d.get("Time").text; color: Theme.muted; font.pixelSize: 12 }
+            PlainLabel { text: root.d.get("Date").text + " " + root.d.get("Time").text; color: Theme.muted; font.pixelSize: Theme.fontSmall }
             PlainLabel { text: root.d.get("Content").text; wrapMode: Text.Wrap; Layout.fillWidth: true }
             RowLayout {
                 Layout.fillWidth: true

@@ -20,8 +20,8 @@ FadePanel {
             x: Theme.spacing
             y: Theme.spacing
             width: parent.width - 2 * Theme.spacing
-            spacing: 8
-            PlainLabel { text: "Fecha: " + root.f.get("lblDate").text; color: Theme.muted; font.pixelSize: 12 }
+            spacing: Theme.spacingMedium
+            PlainLabel { text: "Fecha: " + root.f.get("lblDate").text; color: Theme.muted; font.pixelSize: Theme.fontSmall }
             BoundField { widget: root.f.get("txtTitle"); placeholderText: "Título" }
             TextArea {
                 placeholderText: "Descripción"

@@ -21,17 +21,17 @@ FadePanel {
             x: Theme.spacing
             y: Theme.spacing
             width: parent.width - 2 * Theme.spacing
-            spacing: 8
+            spacing: Theme.spacingMedium
             Item {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 160
-                WidgetImage { anchors.fill: parent; widget: root.d.get("ImageCoupon"); radius: 8 }
+                WidgetImage { anchors.fill: parent; widget: root.d.get("ImageCoupon"); radius: Theme.radiusMedium }
                 Rectangle {
                     anchors.right: parent.right
                     anchors.top: parent.top
-                    anchors.margins: 8
+                    anchors.margins: Theme.spacingMedium
                     visible: root.d.get("RemainingShare").text !== ""
-                    radius: 12
+                    radius: Theme.radius
                     color: Theme.primary
                     width: shares.implicitWidth + 16
                     height: 24
@@ -44,8 +44,8 @@ FadePanel {
                     }
                 }
             }
-            PlainLabel { text: root.d.get("Title").text; font.bold: true; font.pixelSize: 17; wrapMode: Text.Wrap; Layout.fillWidth: true }
-            PlainLabel { text: "Disponibles: " + root.d.get("Number").text; color: Theme.muted; font.pixelSize: 12 }
+            PlainLabel { text: root.d.get("Title").text; font.bold: true; font.pixelSize: Theme.fontSubtitle; wrapMode: Text.Wrap; Layout.fillWidth: true }
+            PlainLabel { text: "Disponibles: " + root.d.get("Number").text; color: Theme.muted; font.pixelSize: Theme.fontSmall }
             PlainLabel { text: root.d.get("Description").text; wrapMode: Text.Wrap; Layout.fillWidth: true }
             PlainLabel { text: root.d.get("Address").text; color: Theme.muted; wrapMode: Text.Wrap; Layout.fillWidth: true }
             PlainLabel { text: root.d.get("Phone").text; color: Theme.muted }
@@ -61,7 +61,7 @@ FadePanel {
                     PlainLabel {
                         anchors.centerIn: parent
                         text: root.d.get("Code").text
-                        font.pixelSize: 24
+                        font.pixelSize: Theme.fontDisplay
                         font.bold: true
                         font.letterSpacing: 3
                         color: Theme.primary

@@ -14,7 +14,7 @@ FadePanel {
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: Theme.spacing
-        spacing: 4
+        spacing: Theme.spacingTight
         Label { text: "Elige lo que te interesa"; color: Theme.muted }
         ListView {
             id: table

@@ -21,14 +21,14 @@ ScreenPage {
                 visible: page.controller.currentSection === "List"
                 text: "♥"
                 Accessible.name: "Mis intereses"
-                Material.foreground: "white"
+                Material.foreground: Theme.textOnPrimary
                 onClicked: page.controller.ViewInterest()
             }
             BarButton {
                 visible: page.controller.currentSection === "List"
                 text: "↻"
                 Accessible.name: "Actualizar"
-                Material.foreground: "white"
+                Material.foreground: Theme.textOnPrimary
                 onClicked: page.controller.RefreshScene()
             }
         }
@@ -44,7 +44,7 @@ ScreenPage {
                     anchors.fill: parent
                     spacing: 0
                     RowLayout {
-                        Layout.margins: 8
+                        Layout.margins: Theme.spacingMedium
                         TickBox {
                             text: "Todos"
                             checked: page.ui.get("tglAll").checked
@@ -70,7 +70,7 @@ ScreenPage {
                         id: grid
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        Layout.leftMargin: 8
+                        Layout.leftMargin: Theme.spacingMedium
                         clip: true
                         cellWidth: (width - 4) / 2
                         cellHeight: 190
@@ -80,15 +80,15 @@ ScreenPage {
                             required property int index
                             required property var item
                             width: grid.cellWidth - 8
-                            padding: 8
+                            padding: Theme.spacingMedium
                             function open() { page.controller.ViewDetailAt(card.index) }
                             Accessible.role: Accessible.Button
                             Accessible.name: card.item.get("Title").text
                             Accessible.onPressAction: card.open()
                             TapHandler { onTapped: card.open() }
-                            WidgetImage { widget: card.item.get("Image"); radius: 6; Layout.fillWidth: true; Layout.preferredHeight: 100 }
+                            WidgetImage { widget: card.item.get("Image"); radius: Theme.radiusMedium; Layout.fillWidth: true; Layout.preferredHeight: 100 }
                             WidgetText { widget: card.item.get("Title"); font.bold: true; elide: Text.ElideRight; maximumLineCount: 2; wrapMode: Text.Wrap; Layout.fillWidth: true }
-                            PlainLabel { text: "Disponibles: " + card.item.get("Number").text; color: Theme.muted; font.pixelSize: 12 }
+                            PlainLabel { text: "Disponibles: " + card.item.get("Number").text; color: Theme.muted; font.pixelSize: Theme.fontSmall }
                         }
                         Label {
                             anchors.centerIn: parent

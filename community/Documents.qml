@@ -21,7 +21,7 @@ ScreenPage {
                 visible: page.controller.currentSection === "Folders"
                 text: "↻"
                 Accessible.name: "Actualizar"
-                Material.foreground: "white"
+                Material.foreground: Theme.textOnPrimary
                 onClicked: page.controller.RefreshScene()
             }
         }
@@ -39,7 +39,7 @@ ScreenPage {
                         id: grid
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        Layout.margins: 8
+                        Layout.margins: Theme.spacingMedium
                         clip: true
                         cellWidth: width / 3
                         cellHeight: 110
@@ -53,12 +53,12 @@ ScreenPage {
                             accessibleName: item.get("Name").text
                             onClicked: page.controller.ViewFolderAt(folder.index)
                             contentItem: ColumnLayout {
-                                spacing: 4
+                                spacing: Theme.spacingTight
                                 Rectangle {
                                     Layout.alignment: Qt.AlignHCenter
-                                    width: 56; height: 44; radius: 6
-                                    color: "#f2b84b"
-                                    Rectangle { x: 0; y: -6; width: 24; height: 10; radius: 3; color: "#f2b84b" }
+                                    width: 56; height: 44; radius: Theme.radiusMedium
+                                    color: Theme.accent
+                                    Rectangle { x: 0; y: -6; width: 24; height: 10; radius: 3; color: Theme.accent }
                                 }
                                 WidgetText {
                                     widget: folder.item.get("Name")
@@ -66,7 +66,7 @@ ScreenPage {
                                     wrapMode: Text.Wrap
                                     maximumLineCount: 2
                                     elide: Text.ElideRight
-                                    font.pixelSize: 11
+                                    font.pixelSize: Theme.fontCaption
                                     verticalAlignment: Text.AlignTop
                                     Layout.fillWidth: true
                                     Layout.fillHeight: true
@@ -86,8 +86,8 @@ ScreenPage {
                         Layout.preferredHeight: page.ui.get("pnlNewFolder").shown ? 56 : 0
                         RowLayout {
                             anchors.fill: parent
-                            anchors.leftMargin: 8
-                            anchors.rightMargin: 8
+                            anchors.leftMargin: Theme.spacingMedium
+                            anchors.rightMargin: Theme.spacingMedium
                             BoundField { widget: page.ui.get("txtNameFolder"); placeholderText: "Nombre de la carpeta" }
                             ActionButton { text: "Cancelar"; flat: true; onClicked: page.controller.CancelNewFolder() }
                             ActionButton { text: "Crear"; highlighted: true; onClicked: page.controller.CreateFolderHandled() }
@@ -97,7 +97,7 @@ ScreenPage {
                         visible: page.ui.get("btnNewFolder").shown && !page.ui.get("pnlNewFolder").shown
                         text: "Nueva carpeta"
                         Layout.fillWidth: true
-                        Layout.margins: 8
+                        Layout.margins: Theme.spacingMedium
                         onClicked: page.controller.ViewNewFolder()
                     }
                 }
@@ -109,7 +109,7 @@ ScreenPage {
                 ListView {
                     id: documents
                     anchors.fill: parent
-                    anchors.margins: 8
+                    anchors.margins: Theme.spacingMedium
                     clip: true
                     model: page.controller.documents
                     delegate: EntryButton {

@@ -19,20 +19,20 @@ ScreenPage {
             color: Theme.primary
             RowLayout {
                 anchors.fill: parent
-                anchors.leftMargin: 4
-                anchors.rightMargin: 4
+                anchors.leftMargin: Theme.spacingTight
+                anchors.rightMargin: Theme.spacingTight
                 BarButton {
                     text: "‹"
-                    font.pixelSize: 24
+                    font.pixelSize: Theme.fontDisplay
                     Accessible.name: "Regresar"
-                    Material.foreground: "white"
+                    Material.foreground: Theme.textOnPrimary
                     onClicked: page.controller.Return()
                 }
                 PlainLabel {
                     Layout.fillWidth: true
                     text: page.controller.currentSection === "NewReservation" ? "NUEVA RESERVACIÓN" : page.ui.get("lblTitle").text
-                    color: "white"
-                    font.pixelSize: 16
+                    color: Theme.textOnPrimary
+                    font.pixelSize: Theme.fontSubtitle
                     font.bold: true
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: 12
@@ -41,9 +41,9 @@ ScreenPage {
                 BarButton {
                     visible: page.controller.currentSection === "Reservations"
                     text: "⟳"
-                    font.pixelSize: 20
+                    font.pixelSize: Theme.fontHeadline
                     Accessible.name: "Actualizar"
-                    Material.foreground: "white"
+                    Material.foreground: Theme.textOnPrimary
                     onClicked: page.controller.RefreshScene()
                 }
             }

@@ -11,14 +11,14 @@ FadePanel {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 8
-        spacing: 8
+        anchors.margins: Theme.spacingMedium
+        spacing: Theme.spacingMedium
         ListView {
             id: list
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 8
+            spacing: Theme.spacingMedium
             model: root.controller.reservations
             delegate: Card {
                 id: card
@@ -37,11 +37,11 @@ FadePanel {
                 RowLayout {
                     visible: !card.empty
                     Layout.fillWidth: true
-                    spacing: 10
-                    WidgetImage { widget: card.item.get("Image"); implicitWidth: 64; implicitHeight: 64; radius: 8 }
+                    spacing: Theme.spacingMedium
+                    WidgetImage { widget: card.item.get("Image"); implicitWidth: 64; implicitHeight: 64; radius: Theme.radiusMedium }
                     ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 2
+                        spacing: Theme.spacingHair
                         Label { text: card.item.get("Name").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true; elide: Text.ElideRight }
                         Label { text: card.item.get("Description").text; textFormat: Text.PlainText; color: Theme.muted; Layout.fillWidth: true; elide: Text.ElideRight }
                         Label {
@@ -52,9 +52,9 @@ FadePanel {
                         Rectangle {
                             implicitWidth: statusText.implicitWidth + 12
                             implicitHeight: statusText.implicitHeight + 4
-                            radius: 6
+                            radius: Theme.radiusMedium
                             color: card.item.get("Status").color.a > 0 ? card.item.get("Status").color : Theme.divider
-                            Label { id: statusText; anchors.centerIn: parent; text: card.item.get("Status").text; textFormat: Text.PlainText; color: "white"; font.pixelSize: 11; font.bold: true }
+                            Label { id: statusText; anchors.centerIn: parent; text: card.item.get("Status").text; textFormat: Text.PlainText; color: Theme.textOnPrimary; font.pixelSize: Theme.fontCaption; font.bold: true }
                         }
                     }
                 }

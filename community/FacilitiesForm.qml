@@ -14,12 +14,12 @@ FadePanel {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 8
-        spacing: 6
+        anchors.margins: Theme.spacingMedium
+        spacing: Theme.spacingSmall
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 4
+            spacing: Theme.spacingTight
             BarButton { text: "‹"; Accessible.name: "Instalación anterior"; onClicked: root.controller.SelectFacility(carousel.currentIndex - 1) }
             ListView {
                 id: carousel
@@ -55,15 +55,15 @@ FadePanel {
                     required property var item
                     width: carousel.width
                     height: carousel.height
-                    padding: 8
+                    padding: Theme.spacingMedium
                     RowLayout {
                         Layout.fillWidth: true
-                        WidgetImage { widget: item.get("Image"); implicitWidth: 60; implicitHeight: 60; radius: 8 }
+                        WidgetImage { widget: item.get("Image"); implicitWidth: 60; implicitHeight: 60; radius: Theme.radiusMedium }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 2
+                            spacing: Theme.spacingHair
                             Label { text: item.get("Name").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true; elide: Text.ElideRight }
-                            Label { text: item.get("Description").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 12; Layout.fillWidth: true; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
+                            Label { text: item.get("Description").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontSmall; Layout.fillWidth: true; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
                         }
                     }
                 }

@@ -22,16 +22,16 @@ Rectangle {
     ListView {
         id: grid
         anchors.fill: parent
-        anchors.margins: 6
+        anchors.margins: Theme.spacingSmall
         clip: true
-        spacing: 4
+        spacing: Theme.spacingTight
         model: root.controller.hours
         delegate: RowLayout {
             id: hourRow
             required property var item
             required property int index
             width: grid.width
-            spacing: 6
+            spacing: Theme.spacingSmall
             Label { text: hourRow.item.get("Time").text; textFormat: Text.PlainText; color: Theme.muted; Layout.preferredWidth: 56 }
             Repeater {
                 model: [["0", "Oclock"], ["30", "Half"]]
@@ -56,11 +56,11 @@ Rectangle {
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        color: slot.toggle.checked ? "white" : Theme.text
+                        color: slot.toggle.checked ? Theme.textOnPrimary : Theme.text
                         font.bold: slot.toggle.checked
                     }
                     background: Rectangle {
-                        radius: 6
+                        radius: Theme.radiusMedium
                         color: slot.toggle.color.a > 0 ? slot.toggle.color : Theme.divider
                     }
                 }

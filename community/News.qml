@@ -21,7 +21,7 @@ ScreenPage {
                 visible: page.controller.currentSection === "List"
                 text: "↻"
                 Accessible.name: "Actualizar"
-                Material.foreground: "white"
+                Material.foreground: Theme.textOnPrimary
                 onClicked: page.controller.RefreshScene()
             }
         }
@@ -35,8 +35,8 @@ ScreenPage {
                 widget: page.ui.get("pnlList")
                 ColumnLayout {
                     anchors.fill: parent
-                    anchors.margins: 8
-                    spacing: 8
+                    anchors.margins: Theme.spacingMedium
+                    spacing: Theme.spacingMedium
                     ActionButton {
                         visible: page.ui.get("btnNewAdvice").shown
                         text: "Nuevo aviso"
@@ -49,7 +49,7 @@ ScreenPage {
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         clip: true
-                        spacing: 8
+                        spacing: Theme.spacingMedium
                         model: page.controller.news
                         delegate: NewsItem {
                             id: card

@@ -13,15 +13,15 @@ FadePanel {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 8
-        spacing: 8
+        anchors.margins: Theme.spacingMedium
+        spacing: Theme.spacingMedium
 
         ListView {
             id: list
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 8
+            spacing: Theme.spacingMedium
             model: root.controller.comments
             delegate: Card {
                 id: card
@@ -29,13 +29,13 @@ FadePanel {
                 required property var item
                 width: list.width
                 RowLayout {
-                    spacing: 8
+                    spacing: Theme.spacingMedium
                     WidgetImage { widget: card.item.get("Image"); radius: 16; Layout.preferredWidth: 32; Layout.preferredHeight: 32 }
                     ColumnLayout {
                         spacing: 0
                         Layout.fillWidth: true
                         PlainLabel { text: card.item.get("User").text; font.bold: true; elide: Text.ElideRight; Layout.fillWidth: true }
-                        PlainLabel { text: card.item.get("Property").text + " · " + card.item.get("Date").text; color: Theme.muted; font.pixelSize: 11; elide: Text.ElideRight; Layout.fillWidth: true }
+                        PlainLabel { text: card.item.get("Property").text + " · " + card.item.get("Date").text; color: Theme.muted; font.pixelSize: Theme.fontCaption; elide: Text.ElideRight; Layout.fillWidth: true }
                     }
                 }
                 WidgetText { widget: card.item.get("Message"); wrapMode: Text.Wrap; Layout.fillWidth: true }

@@ -20,11 +20,11 @@ FadePanel {
             x: Theme.spacing
             y: Theme.spacing
             width: parent.width - 2 * Theme.spacing
-            spacing: 8
+            spacing: Theme.spacingMedium
             WidgetImage {
                 widget: root.d.get("ImageDetail")
                 visible: root.d.get("ImageDetail").shown
-                radius: 8
+                radius: Theme.radiusMedium
                 fillMode: Image.PreserveAspectFit
                 Layout.fillWidth: true
                 Layout.preferredHeight: 180
@@ -33,8 +33,8 @@ FadePanel {
                 Accessible.onPressAction: root.controller.ViewImage()
                 MouseArea { anchors.fill: parent; onClicked: root.controller.ViewImage() }
             }
-            PlainLabel { text: root.d.get("Title").text; font.bold: true; font.pixelSize: 17; wrapMode: Text.Wrap; Layout.fillWidth: true }
-            PlainLabel { text: root.d.get("Date").text; color: Theme.muted; font.pixelSize: 12 }
+            PlainLabel { text: root.d.get("Title").text; font.bold: true; font.pixelSize: Theme.fontSubtitle; wrapMode: Text.Wrap; Layout.fillWidth: true }
+            PlainLabel { text: root.d.get("Date").text; color: Theme.muted; font.pixelSize: Theme.fontSmall }
             PlainLabel { text: root.d.get("Content").text; wrapMode: Text.Wrap; Layout.fillWidth: true }
             RowLayout {
                 Layout.fillWidth: true

@@ -20,8 +20,8 @@ FadePanel {
             x: Theme.spacing
             y: Theme.spacing
             width: parent.width - 2 * Theme.spacing
-            spacing: 8
-            Label { text: "Nuevo aviso"; font.bold: true; font.pixelSize: 17 }
+            spacing: Theme.spacingMedium
+            Label { text: "Nuevo aviso"; font.bold: true; font.pixelSize: Theme.fontSubtitle }
             BoundField { widget: root.ui.get("txtTitleAdvice"); placeholderText: "Título" }
             TextArea {
                 id: description
@@ -33,10 +33,10 @@ FadePanel {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 96
             }
-            Label { text: "Fecha del aviso"; color: Theme.muted; font.pixelSize: 12 }
+            Label { text: "Fecha del aviso"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
             DatetimeInputStandardView { input: root.controller.dateAdvice; Layout.fillWidth: true }
             RowLayout {
-                spacing: 10
+                spacing: Theme.spacingMedium
                 PhotoSlot {
                     widget: root.ui.get("imgAdvice")
                     caption: "Cámara"

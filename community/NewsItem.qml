@@ -9,8 +9,8 @@ Card {
     required property var item
     signal tapped(string button)
 
-    WidgetText { widget: card.item.get("Title"); font.bold: true; font.pixelSize: 15; wrapMode: Text.Wrap; Layout.fillWidth: true }
-    PlainLabel { text: card.item.get("Date").text; color: Theme.muted; font.pixelSize: 12 }
+    WidgetText { widget: card.item.get("Title"); font.bold: true; font.pixelSize: Theme.fontBody; wrapMode: Text.Wrap; Layout.fillWidth: true }
+    PlainLabel { text: card.item.get("Date").text; color: Theme.muted; font.pixelSize: Theme.fontSmall }
     WidgetText {
         widget: card.item.get("Content")
         wrapMode: Text.Wrap

@@ -7,7 +7,7 @@ ListView {
     id: strip
     property real side: 120
     orientation: ListView.Horizontal
-    spacing: 6
+    spacing: Theme.spacingSmall
     clip: true
     implicitHeight: count > 0 ? side : 0
     Layout.fillWidth: true
@@ -15,7 +15,7 @@ ListView {
     delegate: WidgetImage {
         required property var item
         widget: item.get("Image")
-        radius: 8
+        radius: Theme.radiusMedium
         width: strip.side * 1.33
         height: strip.side
     }

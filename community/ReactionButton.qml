@@ -15,7 +15,7 @@ ActionButton {
     contentItem: Text {
         textFormat: Text.PlainText
         text: control.text
-        font.pixelSize: 13
+        font.pixelSize: Theme.fontSmall
         font.bold: control.marked
         color: control.marked ? control.widget.color : Theme.muted
         verticalAlignment: Text.AlignVCenter

@@ -20,35 +20,35 @@ ScreenPage {
             color: Theme.primary
             RowLayout {
                 anchors.fill: parent
-                anchors.leftMargin: 4
-                anchors.rightMargin: 4
+                anchors.leftMargin: Theme.spacingTight
+                anchors.rightMargin: Theme.spacingTight
                 BarButton {
                     text: "‹"
-                    font.pixelSize: 24
+                    font.pixelSize: Theme.fontDisplay
                     Accessible.name: "Regresar"
-                    Material.foreground: "white"
+                    Material.foreground: Theme.textOnPrimary
                     onClicked: page.controller.Return()
                 }
                 PlainLabel {
                     Layout.fillWidth: true
                     text: page.ui.get("lblTitle").text
-                    color: "white"
-                    font.pixelSize: 16
+                    color: Theme.textOnPrimary
+                    font.pixelSize: Theme.fontSubtitle
                     font.bold: true
                     elide: Text.ElideRight
                 }
                 BarButton {
                     text: "⟳"
-                    font.pixelSize: 20
+                    font.pixelSize: Theme.fontHeadline
                     Accessible.name: "Actualizar"
-                    Material.foreground: "white"
+                    Material.foreground: Theme.textOnPrimary
                     onClicked: page.controller.RefreshScene()
                 }
                 BarButton {
                     visible: page.ui.get("btnNewVoting").shown
                     text: "Nueva"
                     Accessible.name: "Nueva votación"
-                    Material.foreground: "white"
+                    Material.foreground: Theme.textOnPrimary
                     onClicked: page.controller.ViewNewVoting()
                 }
             }
@@ -77,9 +77,9 @@ ScreenPage {
                     ListView {
                         id: votesList
                         clip: true
-                        spacing: 8
+                        spacing: Theme.spacingMedium
                         interactive: page.ui.get("scrollVotes").enabled
-                        topMargin: 8; bottomMargin: 8; leftMargin: 8; rightMargin: 8
+                        topMargin: Theme.spacingMedium; bottomMargin: Theme.spacingMedium; leftMargin: Theme.spacingMedium; rightMargin: Theme.spacingMedium
                         model: page.controller.votes
                         delegate: VotingCard {
                             required property int index
@@ -91,9 +91,9 @@ ScreenPage {
                     ListView {
                         id: resultsList
                         clip: true
-                        spacing: 8
+                        spacing: Theme.spacingMedium
                         interactive: page.ui.get("ScrollResults").enabled
-                        topMargin: 8; bottomMargin: 8; leftMargin: 8; rightMargin: 8
+                        topMargin: Theme.spacingMedium; bottomMargin: Theme.spacingMedium; leftMargin: Theme.spacingMedium; rightMargin: Theme.spacingMedium
                         model: page.controller.results
                         delegate: VotingResultCard { width: resultsList.width - 16 }
                     }
@@ -138,7 +138,7 @@ ScreenPage {
             anchors.right: parent.right
             text: "✕"
             Accessible.name: "Cerrar imagen"
-            Material.foreground: "white"
+            Material.foreground: Theme.textOnPrimary
             onClicked: page.controller.Return()
         }
     }

@@ -29,16 +29,16 @@ Card {
         Layout.fillWidth: true
         widget: card.w("Title")
         font.bold: true
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontSubtitle
         color: Theme.text
         wrapMode: Text.Wrap
     }
     RowLayout {
         visible: !card.empty
         Layout.fillWidth: true
-        Label { text: "Cierra: " + card.w("Date").text; color: Theme.muted; font.pixelSize: 12; textFormat: Text.PlainText }
+        Label { text: "Cierra: " + card.w("Date").text; color: Theme.muted; font.pixelSize: Theme.fontSmall; textFormat: Text.PlainText }
         Item { Layout.fillWidth: true }
-        Label { text: card.w("Finish").text; color: Theme.primary; font.pixelSize: 12; font.bold: true; textFormat: Text.PlainText }
+        Label { text: card.w("Finish").text; color: Theme.primary; font.pixelSize: Theme.fontSmall; font.bold: true; textFormat: Text.PlainText }
     }
     Repeater {
         model: card.empty ? 0 : 4

@@ -13,13 +13,13 @@ FadePanel {
     signal confirmed()
     signal cancelled()
 
-    Rectangle { anchors.fill: parent; color: "#99000000" }
+    Rectangle { anchors.fill: parent; color: Theme.scrim }
     MouseArea { anchors.fill: parent }
 
     Card {
         anchors.centerIn: parent
         width: parent.width - 2 * Theme.spacing
-        PlainLabel { text: root.question; font.bold: true; font.pixelSize: 16; color: Theme.text; Layout.fillWidth: true; wrapMode: Text.Wrap }
+        PlainLabel { text: root.question; font.bold: true; font.pixelSize: Theme.fontSubtitle; color: Theme.text; Layout.fillWidth: true; wrapMode: Text.Wrap }
         Label { text: root.title; textFormat: Text.PlainText; color: Theme.text; Layout.fillWidth: true; wrapMode: Text.Wrap }
         Label { visible: root.detail !== ""; text: root.detail; textFormat: Text.PlainText; font.bold: true; color: Theme.primary; Layout.fillWidth: true; wrapMode: Text.Wrap }
         RowLayout {

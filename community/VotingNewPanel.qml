@@ -21,20 +21,20 @@ FadePanel {
             x: Theme.spacing
             y: Theme.spacing
             width: parent.width - 2 * Theme.spacing
-            spacing: 8
-            Label { text: "Nueva votación"; font.bold: true; font.pixelSize: 18; color: Theme.text }
+            spacing: Theme.spacingMedium
+            Label { text: "Nueva votación"; font.bold: true; font.pixelSize: Theme.fontTitle; color: Theme.text }
             BoundField { widget: root.ui.get("txtTitle"); placeholderText: "Pregunta de la votación" }
             BoundField { widget: root.ui.get("txtDescription"); placeholderText: "Descripción (opcional)" }
             BoundField { widget: root.ui.get("txtOption1"); placeholderText: "Opción 1" }
             BoundField { widget: root.ui.get("txtOption2"); placeholderText: "Opción 2" }
             BoundField { widget: root.ui.get("txtOption3"); placeholderText: "Opción 3 (opcional)" }
             BoundField { widget: root.ui.get("txtOption4"); placeholderText: "Opción 4 (opcional)" }
-            Label { text: "Fecha límite"; color: Theme.muted; font.pixelSize: 12 }
+            Label { text: "Fecha límite"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
             DatetimeInputView { input: root.controller.deadline; Layout.fillWidth: true }
             RowLayout {
                 Layout.fillWidth: true
-                Label { text: "Hora"; color: Theme.muted; font.pixelSize: 12; Layout.fillWidth: true; Layout.preferredWidth: 1 }
-                Label { text: "Minuto"; color: Theme.muted; font.pixelSize: 12; Layout.fillWidth: true; Layout.preferredWidth: 1 }
+                Label { text: "Hora"; color: Theme.muted; font.pixelSize: Theme.fontSmall; Layout.fillWidth: true; Layout.preferredWidth: 1 }
+                Label { text: "Minuto"; color: Theme.muted; font.pixelSize: Theme.fontSmall; Layout.fillWidth: true; Layout.preferredWidth: 1 }
             }
             RowLayout {
                 Layout.fillWidth: true

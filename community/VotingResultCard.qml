@@ -24,16 +24,16 @@ Card {
     RowLayout {
         visible: !card.empty
         Layout.fillWidth: true
-        Label { text: card.w("Status").text; color: Theme.primary; font.pixelSize: 12; font.bold: true; textFormat: Text.PlainText }
+        Label { text: card.w("Status").text; color: Theme.primary; font.pixelSize: Theme.fontSmall; font.bold: true; textFormat: Text.PlainText }
         Item { Layout.fillWidth: true }
-        Label { text: card.w("Date").text; color: Theme.muted; font.pixelSize: 12; textFormat: Text.PlainText }
+        Label { text: card.w("Date").text; color: Theme.muted; font.pixelSize: Theme.fontSmall; textFormat: Text.PlainText }
     }
     WidgetText {
         visible: !card.empty
         Layout.fillWidth: true
         widget: card.w("Title")
         font.bold: true
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontSubtitle
         color: Theme.text
         wrapMode: Text.Wrap
     }
@@ -46,7 +46,7 @@ Card {
             readonly property bool mine: card.w("UserVote_" + n).shown
             visible: card.w("Option_" + n).shown
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingHair
             Accessible.role: Accessible.StaticText
             Accessible.name: card.w("Option_" + n).text + ": " + card.w("Percent_" + n).text + (mine ? ", tu voto" : "")
             RowLayout {
@@ -80,8 +80,8 @@ Card {
     RowLayout {
         visible: !card.empty
         Layout.fillWidth: true
-        Label { text: card.w("NumVotes").text; color: Theme.muted; font.pixelSize: 12; textFormat: Text.PlainText }
+        Label { text: card.w("NumVotes").text; color: Theme.muted; font.pixelSize: Theme.fontSmall; textFormat: Text.PlainText }
         Item { Layout.fillWidth: true }
-        Label { text: card.w("NotVote").text; color: Theme.muted; font.pixelSize: 12; textFormat: Text.PlainText }
+        Label { text: card.w("NotVote").text; color: Theme.muted; font.pixelSize: Theme.fontSmall; textFormat: Text.PlainText }
     }
 }

@@ -20,8 +20,8 @@ ScreenPage {
             color: Theme.primary
             RowLayout {
                 anchors.fill: parent
-                anchors.margins: 16
-                spacing: 12
+                anchors.margins: Theme.spacingLarge
+                spacing: Theme.spacing
                 WidgetImage {
                     widget: page.ui.get("imgProfile")
                     Layout.preferredWidth: 64
@@ -39,22 +39,22 @@ ScreenPage {
                     visible: widget.hasPicture
                     Layout.preferredWidth: 40
                     Layout.preferredHeight: 40
-                    radius: 8
+                    radius: Theme.radiusMedium
                     placeholder: Theme.primaryDark
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 2
-                    PlainLabel { text: page.ui.get("lblPropertyName").text; color: "white"; font.pixelSize: 20; font.bold: true; elide: Text.ElideRight; Layout.fillWidth: true }
-                    PlainLabel { text: page.ui.get("lblUserName").text; color: "#cfe0ee"; elide: Text.ElideRight; Layout.fillWidth: true }
+                    spacing: Theme.spacingHair
+                    PlainLabel { text: page.ui.get("lblPropertyName").text; color: Theme.textOnPrimary; font.pixelSize: Theme.fontHeadline; font.bold: true; elide: Text.ElideRight; Layout.fillWidth: true }
+                    PlainLabel { text: page.ui.get("lblUserName").text; color: Theme.mutedOnPrimary; elide: Text.ElideRight; Layout.fillWidth: true }
                 }
                 // The notification centre's bell, with the count of those not read yet.
                 ActionButton {
                     objectName: "btnNotifications"
                     accessibleName: notificationCentre.unread > 0 ? "Notificaciones, " + notificationCentre.unread + " sin leer" : "Notificaciones"
                     flat: true
-                    font.pixelSize: 20
-                    foreground: "white"
+                    font.pixelSize: Theme.fontHeadline
+                    foreground: Theme.textOnPrimary
                     Layout.preferredWidth: 44
                     onClicked: page.controller.ShowNotifications()
                     // A bell, drawn: the fonts of a phone need not have its symbol.
@@ -64,7 +64,7 @@ ScreenPage {
                         onPaint: {
                             const c = getContext("2d")
                             c.reset()
-                            c.fillStyle = "white"
+                            c.fillStyle = Theme.textOnPrimary
                             const x = width / 2 - 10, y = height / 2 - 11
                             c.beginPath()
                             c.moveTo(x + 10, y + 1)
@@ -81,20 +81,20 @@ ScreenPage {
                     }
                     Rectangle {
                         visible: notificationCentre.unread > 0
-                        anchors { right: parent.right; top: parent.top; topMargin: 2 }
+                        anchors { right: parent.right; top: parent.top; topMargin: Theme.spacingHair }
                         width: Math.max(18, unreadCount.implicitWidth + 8)
                         height: 18
                         radius: 9
-                        color: "#c62828"
-                        Label { id: unreadCount; anchors.centerIn: parent; text: notificationCentre.unread > 99 ? "99+" : notificationCentre.unread; color: "white"; font.pixelSize: 11; font.bold: true }
+                        color: Theme.danger
+                        Label { id: unreadCount; anchors.centerIn: parent; text: notificationCentre.unread > 99 ? "99+" : notificationCentre.unread; color: Theme.textOnPrimary; font.pixelSize: Theme.fontCaption; font.bold: true }
                     }
                 }
                 ActionButton {
                     text: "⋮"
                     accessibleName: "Opciones"
                     flat: true
-                    font.pixelSize: 22
-                    foreground: "white"
+                    font.pixelSize: Theme.fontHeadline
+                    foreground: Theme.textOnPrimary
                     onClicked: optionsMenu.open()
                     Menu {
                         id: optionsMenu
@@ -104,19 +104,19 @@ ScreenPage {
                         margins: 8
                         // Who the menu is for: the user's picture and name.
                         RowLayout {
-                            spacing: 10
+                            spacing: Theme.spacingMedium
                             Layout.fillWidth: true
                             WidgetImage {
                                 objectName: "imgProfileMenu"
                                 widget: page.ui.get("imgProfileMenu")
                                 Layout.preferredWidth: 40
                                 Layout.preferredHeight: 40
-                                Layout.leftMargin: 12
-                                Layout.topMargin: 8
-                                Layout.bottomMargin: 4
+                                Layout.leftMargin: Theme.spacing
+                                Layout.topMargin: Theme.spacingMedium
+                                Layout.bottomMargin: Theme.spacingTight
                                 radius: 20
                             }
-                            PlainLabel { text: page.ui.get("lblUserName").text; font.bold: true; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true; Layout.rightMargin: 12 }
+                            PlainLabel { text: page.ui.get("lblUserName").text; font.bold: true; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true; Layout.rightMargin: Theme.spacing }
                         }
                         MenuEntry { text: "Mi propiedad"; onTriggered: page.controller.ShowPropertyInfo() }
                         MenuEntry { text: "Mi perfil"; onTriggered: page.controller.ShowUserInfo() }
@@ -138,8 +138,8 @@ ScreenPage {
             implicitHeight: visible ? 44 : 0
             Rectangle {
                 anchors.fill: parent
-                color: "#fdecea"
-                Label { anchors.centerIn: parent; text: "Tu propiedad tiene pagos pendientes"; color: "#b3261e"; font.bold: true }
+                color: Theme.dangerSurface
+                Label { anchors.centerIn: parent; text: "Tu propiedad tiene pagos pendientes"; color: Theme.danger; font.bold: true }
             }
         }
 
@@ -151,7 +151,7 @@ ScreenPage {
             SwipeView {
                 id: pages
                 anchors.fill: parent
-                anchors.topMargin: 12
+                anchors.topMargin: Theme.spacing
                 currentIndex: page.menu.centeredPage === "Options" ? 1 : 0
                 onCurrentIndexChanged: page.menu.OnCentered(currentIndex === 1 ? "Options" : "Protect")
 
@@ -163,11 +163,11 @@ ScreenPage {
                         GridLayout {
                             anchors.horizontalCenter: parent.horizontalCenter
                             columns: 3
-                            columnSpacing: 12
-                            rowSpacing: 16
+                            columnSpacing: Theme.spacing
+                            rowSpacing: Theme.spacingLarge
                             FeatureButton { caption: "Accesos"; symbol: "⇆"; screen: "AccessControl"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnAccess"); onActivated: page.controller.OpenFeature("btnAccess", screen) }
                             FeatureButton { caption: "Vigilancia"; symbol: "◉"; screen: "Vigilant"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnVigilant"); badge: page.ui.get("Dashboard_Vigilant"); onActivated: page.controller.OpenFeature("btnVigilant", screen) }
-                            FeatureButton { caption: "SOS"; symbol: "!"; tint: "#c62828"; screen: "sos"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnSos"); badge: page.ui.get("Dashboard_sos"); onActivated: page.controller.OpenFeature("btnSos", screen) }
+                            FeatureButton { caption: "SOS"; symbol: "!"; tint: Theme.danger; screen: "sos"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnSos"); badge: page.ui.get("Dashboard_sos"); onActivated: page.controller.OpenFeature("btnSos", screen) }
                             FeatureButton { caption: "Buzón"; symbol: "✉"; screen: "CommentBox"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnComments"); badge: page.ui.get("Dashboard_Comments"); onActivated: page.controller.OpenFeature("btnComments", screen) }
                             FeatureButton { caption: "Avisos"; symbol: "✦"; screen: "News"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnNews"); badge: page.ui.get("Dashboard_News"); onActivated: page.controller.OpenFeature("btnNews", screen) }
                             FeatureButton { caption: "Comunidad"; symbol: "☷"; screen: "Community"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnCommunity"); badge: page.ui.get("Dashboard_Comunity"); onActivated: page.controller.OpenFeature("btnCommunity", screen) }
@@ -180,8 +180,8 @@ ScreenPage {
                     GridLayout {
                         anchors.horizontalCenter: parent.horizontalCenter
                         columns: 3
-                        columnSpacing: 12
-                        rowSpacing: 16
+                        columnSpacing: Theme.spacing
+                        rowSpacing: Theme.spacingLarge
                         FeatureButton { caption: "Pagos"; symbol: "$"; screen: "Payments"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnPayments"); badge: page.ui.get("Dashboard_Payments"); onActivated: page.controller.OpenFeature("btnPayments", screen) }
                         FeatureButton { caption: "Finanzas"; symbol: "▤"; screen: "Finances"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnFinances"); onActivated: page.controller.OpenFeature("btnFinances", screen) }
                         FeatureButton { caption: "Reservas"; symbol: "◷"; screen: "Facilities"; built: page.controller.IsBuilt(screen); widget: page.ui.get("btnBooking"); onActivated: page.controller.OpenFeature("btnBooking", screen) }
@@ -200,14 +200,14 @@ ScreenPage {
             Layout.fillHeight: true
             ColumnLayout {
                 anchors.centerIn: parent
-                spacing: 16
-                Label { text: "Caseta de vigilancia"; font.pixelSize: 20; font.bold: true; color: Theme.text; Layout.alignment: Qt.AlignHCenter }
+                spacing: Theme.spacingLarge
+                Label { text: "Caseta de vigilancia"; font.pixelSize: Theme.fontHeadline; font.bold: true; color: Theme.text; Layout.alignment: Qt.AlignHCenter }
                 RowLayout {
-                    spacing: 12
+                    spacing: Theme.spacing
                     Layout.alignment: Qt.AlignHCenter
                     FeatureButton { caption: "Accesos"; screen: "AccessControl"; built: page.controller.IsBuilt(screen); symbol: "⇆"; onActivated: page.controller.LoadScene(screen) }
                     FeatureButton { caption: "Alertas"; screen: "Vigilant"; built: page.controller.IsBuilt(screen); symbol: "◉"; badge: page.ui.get("Dashboard_Vigilant"); onActivated: page.controller.LoadScene(screen) }
-                    FeatureButton { caption: "SOS"; screen: "sos"; built: page.controller.IsBuilt(screen); symbol: "!"; tint: "#c62828"; badge: page.ui.get("Dashboard_sos"); onActivated: page.controller.LoadScene(screen) }
+                    FeatureButton { caption: "SOS"; screen: "sos"; built: page.controller.IsBuilt(screen); symbol: "!"; tint: Theme.danger; badge: page.ui.get("Dashboard_sos"); onActivated: page.controller.LoadScene(screen) }
                 }
                 // The guard's reports go through the comment box.
                 FeatureButton { caption: "Reportes"; symbol: "✉"; badge: page.ui.get("Dashboard_Comments"); Layout.alignment: Qt.AlignHCenter; onActivated: page.controller.LoadScene("CommentBox") }
@@ -220,7 +220,7 @@ ScreenPage {
             implicitHeight: visible ? 56 : 0
             RowLayout {
                 anchors.fill: parent
-                anchors.margins: 8
+                anchors.margins: Theme.spacingMedium
                 ActionButton { text: "Mi código"; Layout.fillWidth: true; onClicked: page.controller.ViewAccessCodeProfileHandler() }
                 ActionButton {
                     text: page.menu.isShowOption ? "▲ Seguridad" : "▼ Servicios"
@@ -245,7 +245,7 @@ ScreenPage {
             Layout.preferredHeight: 220
             Layout.alignment: Qt.AlignHCenter
         }
-        PlainLabel { text: page.ui.get("codeProfile").text; font.pixelSize: 30; font.bold: true; font.letterSpacing: 4; color: Theme.text; Layout.alignment: Qt.AlignHCenter }
+        PlainLabel { text: page.ui.get("codeProfile").text; font.pixelSize: Theme.fontHero; font.bold: true; font.letterSpacing: 4; color: Theme.text; Layout.alignment: Qt.AlignHCenter }
         PlainLabel { text: "Válido por " + page.ui.get("remaingTimeCodeProfile").text; color: Theme.muted; Layout.alignment: Qt.AlignHCenter }
     }
 
@@ -254,7 +254,7 @@ ScreenPage {
         title: "Mi propiedad"
         onClosed: page.controller.CloseInfo()
         PropertyInfo { info: page.controller.part("pnlInfoProperty"); Layout.fillWidth: true }
-        Label { text: "Mis propiedades"; font.bold: true; color: Theme.text; Layout.topMargin: 8 }
+        Label { text: "Mis propiedades"; font.bold: true; color: Theme.text; Layout.topMargin: Theme.spacingMedium }
         FadePanel {
             widget: page.ui.get("noProperties")
             Layout.fillWidth: true
@@ -307,9 +307,9 @@ ScreenPage {
         Rectangle { anchors.fill: parent; color: Theme.surface }
         ColumnLayout {
             anchors.centerIn: parent
-            spacing: 16
+            spacing: Theme.spacingLarge
             WidgetImage { widget: page.ui.get("imgPreloader"); Layout.preferredWidth: 200; Layout.preferredHeight: 200; radius: 16; Layout.alignment: Qt.AlignHCenter }
-            PlainLabel { text: page.ui.get("lblNameAsociationPreloader").text; font.pixelSize: 22; font.bold: true; color: Theme.primary; Layout.alignment: Qt.AlignHCenter }
+            PlainLabel { text: page.ui.get("lblNameAsociationPreloader").text; font.pixelSize: Theme.fontHeadline; font.bold: true; color: Theme.primary; Layout.alignment: Qt.AlignHCenter }
         }
     }
 

@@ -39,7 +39,7 @@ Item {
         PlainLabel {
             anchors.centerIn: parent
             text: root.symbol
-            font.pixelSize: 24
+            font.pixelSize: Theme.fontDisplay
             font.bold: true
             color: root.tint
             Accessible.ignored: true
@@ -48,17 +48,17 @@ Item {
     Rectangle {
         visible: root.badge ? root.badge.shown : false
         anchors { right: circle.right; top: circle.top; rightMargin: -6; topMargin: -4 }
-        width: Math.max(20, badgeText.implicitWidth + 10); height: 20; radius: 10
-        color: "#d64545"
-        PlainLabel { id: badgeText; anchors.centerIn: parent; text: root.badge ? root.badge.text : ""; color: "white"; font.pixelSize: 11; font.bold: true; Accessible.ignored: true }
+        width: Math.max(20, badgeText.implicitWidth + 10); height: 20; radius: Theme.radiusMedium
+        color: Theme.danger
+        PlainLabel { id: badgeText; anchors.centerIn: parent; text: root.badge ? root.badge.text : ""; color: Theme.textOnPrimary; font.pixelSize: Theme.fontCaption; font.bold: true; Accessible.ignored: true }
     }
     PlainLabel {
-        anchors { top: circle.bottom; topMargin: 6; horizontalCenter: parent.horizontalCenter }
+        anchors { top: circle.bottom; topMargin: Theme.spacingSmall; horizontalCenter: parent.horizontalCenter }
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         text: root.caption
         color: Theme.text
-        font.pixelSize: 12
+        font.pixelSize: Theme.fontSmall
         wrapMode: Text.Wrap
         Accessible.ignored: true
     }

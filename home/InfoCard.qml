@@ -12,22 +12,22 @@ FadePanel {
     anchors.fill: parent
     z: 20
 
-    Rectangle { anchors.fill: parent; color: "#66000000"; MouseArea { anchors.fill: parent; onClicked: root.closed() } }
+    Rectangle { anchors.fill: parent; color: Theme.scrimLight; MouseArea { anchors.fill: parent; onClicked: root.closed() } }
     Rectangle {
-        anchors { fill: parent; margins: 16; topMargin: 48; bottomMargin: 48 }
+        anchors { fill: parent; margins: Theme.spacingLarge; topMargin: 48; bottomMargin: 48 }
         radius: Theme.radius
         color: Theme.surface
         MouseArea { anchors.fill: parent }
         ColumnLayout {
             anchors.fill: parent
-            anchors.margins: 16
-            spacing: 8
+            anchors.margins: Theme.spacingLarge
+            spacing: Theme.spacingMedium
             RowLayout {
                 Layout.fillWidth: true
-                PlainLabel { text: root.title; font.pixelSize: 18; font.bold: true; color: Theme.text; Layout.fillWidth: true }
+                PlainLabel { text: root.title; font.pixelSize: Theme.fontTitle; font.bold: true; color: Theme.text; Layout.fillWidth: true }
                 ActionButton { text: "✕"; accessibleName: "Cerrar"; flat: true; onClicked: root.closed() }
             }
-            ColumnLayout { id: body; Layout.fillWidth: true; Layout.preferredWidth: parent.width; Layout.fillHeight: true; spacing: 6 }
+            ColumnLayout { id: body; Layout.fillWidth: true; Layout.preferredWidth: parent.width; Layout.fillHeight: true; spacing: Theme.spacingSmall }
         }
     }
 }

@@ -20,7 +20,7 @@ InfoCard {
         Layout.fillWidth: true
         Layout.fillHeight: true
         clip: true
-        spacing: 4
+        spacing: Theme.spacingTight
         model: root.centre.entries
         delegate: EntryButton {
             required property var modelData
@@ -28,21 +28,21 @@ InfoCard {
             width: ListView.view.width
             accessibleName: (modelData.read ? "" : "No leída: ") + modelData.title + ", " + modelData.body + ", " + modelData.time
             contentItem: RowLayout {
-                spacing: 8
+                spacing: Theme.spacingMedium
                 Rectangle {
                     Layout.preferredWidth: 10
                     Layout.preferredHeight: 10
                     Layout.alignment: Qt.AlignTop
-                    Layout.topMargin: 6
-                    radius: 5
+                    Layout.topMargin: Theme.spacingSmall
+                    radius: Theme.radiusSmall
                     color: modelData.read ? "transparent" : Theme.primary
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 2
+                    spacing: Theme.spacingHair
                     PlainLabel { text: modelData.title; font.bold: !modelData.read; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
                     PlainLabel { text: modelData.body; color: Theme.text; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; Layout.fillWidth: true }
-                    PlainLabel { text: modelData.time; color: Theme.muted; font.pixelSize: 12 }
+                    PlainLabel { text: modelData.time; color: Theme.muted; font.pixelSize: Theme.fontSmall }
                 }
             }
             onClicked: root.centre.Open(index)

@@ -44,7 +44,7 @@ ScreenPage {
                             x: 16
                             y: 12
                             width: scroll.width - 32
-                            spacing: 8
+                            spacing: Theme.spacingMedium
 
                             WidgetImage {
                                 widget: page.ui.get("imgProperty")
@@ -53,24 +53,24 @@ ScreenPage {
                                 Layout.preferredHeight: 150
                             }
                             RowLayout {
-                                spacing: 8
+                                spacing: Theme.spacingMedium
                                 ActionButton { text: "Foto de la galería"; Layout.fillWidth: true; onClicked: page.controller.GetImageFromGallery() }
                                 ActionButton { text: "Tomar foto"; Layout.fillWidth: true; enabled: page.controller.hasCamera; onClicked: page.controller.GetImageFromCamera() }
                             }
-                            Label { text: "Nombre de la propiedad"; color: Theme.muted; font.pixelSize: 12 }
+                            Label { text: "Nombre de la propiedad"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
                             BoundField { widget: page.ui.get("txtAlias"); placeholderText: "Nombre de la propiedad" }
-                            Label { text: "Calle"; color: Theme.muted; font.pixelSize: 12 }
+                            Label { text: "Calle"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
                             BoundField { widget: page.ui.get("txtStreet"); placeholderText: "Calle" }
                             GridLayout {
                                 columns: 2
-                                columnSpacing: 8
+                                columnSpacing: Theme.spacingMedium
                                 rowSpacing: 0
-                                Label { text: "Núm. exterior"; color: Theme.muted; font.pixelSize: 12 }
-                                Label { text: "Núm. interior"; color: Theme.muted; font.pixelSize: 12 }
+                                Label { text: "Núm. exterior"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
+                                Label { text: "Núm. interior"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
                                 BoundField { widget: page.ui.get("txtNumExt"); placeholderText: "Núm. exterior"; inputMethodHints: Qt.ImhDigitsOnly }
                                 BoundField { widget: page.ui.get("txtNumInt"); placeholderText: "Núm. interior"; inputMethodHints: Qt.ImhDigitsOnly }
                             }
-                            Label { text: "Código postal"; color: Theme.muted; font.pixelSize: 12 }
+                            Label { text: "Código postal"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
                             BoundField { widget: page.ui.get("txtZipCode"); placeholderText: "Código postal"; inputMethodHints: Qt.ImhDigitsOnly }
                             PlainLabel {
                                 Layout.fillWidth: true
@@ -83,7 +83,7 @@ ScreenPage {
                             ActionButton { text: "Guardar cambios"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.UpdatePropertyHanled() }
                             Card {
                                 title: "Subtokens"
-                                Layout.topMargin: 8
+                                Layout.topMargin: Theme.spacingMedium
                                 Label {
                                     Layout.fillWidth: true
                                     text: "Comparte un subtoken con un familiar o inquilino para que se registre en esta propiedad con las áreas que elijas."

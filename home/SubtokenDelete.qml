@@ -11,15 +11,15 @@ FadePanel {
 
     Rectangle {
         anchors.fill: parent
-        color: "#99000000"
+        color: Theme.scrim
         MouseArea { anchors.fill: parent } // the list below stays untouched while asking
     }
     Card {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        anchors.margins: 24
-        Label { text: "¿Eliminar este subtoken?"; font.bold: true; font.pixelSize: 16; color: Theme.text; Layout.fillWidth: true; wrapMode: Text.Wrap }
+        anchors.margins: Theme.spacingXLarge
+        Label { text: "¿Eliminar este subtoken?"; font.bold: true; font.pixelSize: Theme.fontSubtitle; color: Theme.text; Layout.fillWidth: true; wrapMode: Text.Wrap }
         WidgetText { widget: root.ui.get("lblDeleteSubtoken"); Layout.fillWidth: true }
         Label {
             Layout.fillWidth: true

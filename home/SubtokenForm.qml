@@ -26,13 +26,13 @@ FadePanel {
                 x: 16
                 y: 8
                 width: scroll.width - 32
-                spacing: 4
+                spacing: Theme.spacingTight
                 WidgetText { widget: root.ui.get("lblDescriptionProperty"); color: Theme.muted; Layout.fillWidth: true }
-                Label { text: "Descripción"; color: Theme.muted; Layout.topMargin: 4 }
+                Label { text: "Descripción"; color: Theme.muted; Layout.topMargin: Theme.spacingTight }
                 BoundField { widget: root.ui.get("txtDescriptionSubtoken"); label: "Descripción"; placeholderText: "p. ej. Para mi hermana" }
-                Label { text: "Persona a quien va dirigido"; color: Theme.muted; Layout.topMargin: 4 }
+                Label { text: "Persona a quien va dirigido"; color: Theme.muted; Layout.topMargin: Theme.spacingTight }
                 BoundField { widget: root.ui.get("txtPersonAccessSubtoken"); label: "Persona a quien va dirigido"; placeholderText: "Nombre y apellidos" }
-                Label { text: "Tipo de persona"; color: Theme.muted; Layout.topMargin: 4 }
+                Label { text: "Tipo de persona"; color: Theme.muted; Layout.topMargin: Theme.spacingTight }
                 ChoiceList {
                     Layout.fillWidth: true
                     label: "Tipo de persona"
@@ -43,7 +43,7 @@ FadePanel {
                         root.ui.get("dplTypeSubtoken").text = textAt(index)
                     }
                 }
-                Label { text: "Áreas que podrá ver"; color: Theme.muted; Layout.topMargin: 8 }
+                Label { text: "Áreas que podrá ver"; color: Theme.muted; Layout.topMargin: Theme.spacingMedium }
                 Repeater {
                     model: [
                         { name: "tglPayments", caption: "Pagos" },
@@ -63,7 +63,7 @@ FadePanel {
         }
         RowLayout {
             Layout.fillWidth: true
-            Layout.margins: 12
+            Layout.margins: Theme.spacing
             ActionButton { text: "Regresar"; Layout.fillWidth: true; onClicked: root.controller.Return() }
             ActionButton { text: "Guardar"; highlighted: true; Layout.fillWidth: true; onClicked: root.controller.SaveSubTokenHandled() }
         }

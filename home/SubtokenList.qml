@@ -12,14 +12,14 @@ FadePanel {
     Rectangle { anchors.fill: parent; color: Theme.background }
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 12
-        spacing: 8
+        anchors.margins: Theme.spacing
+        spacing: Theme.spacingMedium
         ListView {
             id: list
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 8
+            spacing: Theme.spacingMedium
             model: root.controller.subtokens
             delegate: Card {
                 id: card
@@ -38,7 +38,7 @@ FadePanel {
                 RowLayout {
                     visible: !card.empty
                     Layout.fillWidth: true
-                    WidgetText { widget: card.item.get("Code"); font.bold: true; font.pixelSize: 18; color: Theme.primary; Layout.fillWidth: true }
+                    WidgetText { widget: card.item.get("Code"); font.bold: true; font.pixelSize: Theme.fontTitle; color: Theme.primary; Layout.fillWidth: true }
                     WidgetText { widget: card.item.get("Status"); color: Theme.muted; font.bold: true }
                 }
                 WidgetText { visible: !card.empty; widget: card.item.get("Description"); font.bold: true; Layout.fillWidth: true }
@@ -72,7 +72,7 @@ FadePanel {
                     text: "Creado: " + card.item.get("Created").text + "   Uso: " + card.item.get("UsedTime").text
                     textFormat: Text.PlainText
                     color: Theme.muted
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.fontSmall
                     wrapMode: Text.Wrap
                 }
                 RowLayout {

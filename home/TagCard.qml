@@ -17,7 +17,7 @@ Card {
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Theme.spacingMedium
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 0
@@ -25,7 +25,7 @@ Card {
                 Layout.fillWidth: true
                 text: card.field("Brand")
                 textFormat: Text.PlainText
-                font.pixelSize: 17
+                font.pixelSize: Theme.fontSubtitle
                 font.bold: true
                 color: Theme.text
                 elide: Text.ElideRight
@@ -36,7 +36,7 @@ Card {
                 text: card.field("Info")
                 textFormat: Text.PlainText
                 color: Theme.muted
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSmall
                 elide: Text.ElideRight
             }
         }
@@ -51,7 +51,7 @@ Card {
                 anchors.centerIn: parent
                 text: card.field("Status")
                 textFormat: Text.PlainText
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSmall
                 font.bold: true
                 color: card.item ? card.item.get("Status").color : Theme.muted
             }
@@ -59,25 +59,25 @@ Card {
     }
     GridLayout {
         columns: 2
-        columnSpacing: 10
+        columnSpacing: Theme.spacingMedium
         rowSpacing: 1
-        Label { text: "Placas"; color: Theme.muted; font.pixelSize: 12 }
-        Label { text: card.field("Plates"); textFormat: Text.PlainText; color: Theme.text; font.pixelSize: 12; font.bold: true }
-        Label { text: "Tag"; color: Theme.muted; font.pixelSize: 12 }
-        Label { text: card.field("Code"); textFormat: Text.PlainText; color: Theme.text; font.pixelSize: 12 }
-        Label { text: "Último uso"; color: Theme.muted; font.pixelSize: 12 }
-        Label { text: card.field("LastActivity"); textFormat: Text.PlainText; color: Theme.text; font.pixelSize: 12 }
+        Label { text: "Placas"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
+        Label { text: card.field("Plates"); textFormat: Text.PlainText; color: Theme.text; font.pixelSize: Theme.fontSmall; font.bold: true }
+        Label { text: "Tag"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
+        Label { text: card.field("Code"); textFormat: Text.PlainText; color: Theme.text; font.pixelSize: Theme.fontSmall }
+        Label { text: "Último uso"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
+        Label { text: card.field("LastActivity"); textFormat: Text.PlainText; color: Theme.text; font.pixelSize: Theme.fontSmall }
     }
     RowLayout {
         Layout.fillWidth: true
-        Layout.topMargin: 4
-        spacing: 8
+        Layout.topMargin: Theme.spacingTight
+        spacing: Theme.spacingMedium
         ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             Layout.alignment: Qt.AlignTop
-            spacing: 2
-            Label { text: "Interruptor"; color: Theme.muted; font.pixelSize: 11 }
+            spacing: Theme.spacingHair
+            Label { text: "Interruptor"; color: Theme.muted; font.pixelSize: Theme.fontCaption }
             ActionButton {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 44
@@ -86,7 +86,7 @@ Card {
                 enabled: card.active ? card.active.enabled : false
                 foreground: card.active ? card.active.color : Theme.primary
                 background: Rectangle {
-                    radius: 8
+                    radius: Theme.radiusMedium
                     color: card.active ? Qt.rgba(card.active.color.r, card.active.color.g, card.active.color.b, 0.14) : Theme.surface
                     border.color: card.active ? card.active.color : Theme.divider
                     border.width: 2
@@ -98,8 +98,8 @@ Card {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             Layout.alignment: Qt.AlignTop
-            spacing: 2
-            Label { text: "Notificaciones"; color: Theme.muted; font.pixelSize: 11 }
+            spacing: Theme.spacingHair
+            Label { text: "Notificaciones"; color: Theme.muted; font.pixelSize: Theme.fontCaption }
             ActionButton {
                 Layout.preferredHeight: 44
                 readonly property string stateText: card.notifications && card.notifications.checked ? "Activadas" : "Desactivadas"
@@ -108,7 +108,7 @@ Card {
                 accessibleName: "Notificaciones del tag " + card.field("Code") + ": " + stateText
                 foreground: card.notifications ? card.notifications.color : Theme.primary
                 background: Rectangle {
-                    radius: 8
+                    radius: Theme.radiusMedium
                     color: card.notifications ? Qt.rgba(card.notifications.color.r, card.notifications.color.g, card.notifications.color.b, 0.14) : Theme.surface
                     border.color: card.notifications ? card.notifications.color : Theme.divider
                     border.width: 2

@@ -19,7 +19,7 @@ ScreenPage {
             BarButton {
                 text: "↻"
                 accessibleName: "Actualizar"
-                Material.foreground: "white"
+                Material.foreground: Theme.textOnPrimary
                 onClicked: page.controller.Reload()
             }
         }
@@ -29,15 +29,15 @@ ScreenPage {
             implicitHeight: visible ? 44 : 0
             Rectangle {
                 anchors.fill: parent
-                color: "#fdecea"
+                color: Theme.dangerSurface
                 PlainLabel {
                     anchors.fill: parent
-                    anchors.leftMargin: 12
-                    anchors.rightMargin: 12
+                    anchors.leftMargin: Theme.spacing
+                    anchors.rightMargin: Theme.spacing
                     verticalAlignment: Text.AlignVCenter
                     horizontalAlignment: Text.AlignHCenter
                     text: page.ui.get("lblDebtor").text
-                    color: "#b3261e"
+                    color: Theme.danger
                     font.bold: true
                     wrapMode: Text.Wrap
                 }
@@ -50,8 +50,8 @@ ScreenPage {
             ListView {
                 id: list
                 anchors.fill: parent
-                anchors.margins: 12
-                spacing: 10
+                anchors.margins: Theme.spacing
+                spacing: Theme.spacingMedium
                 clip: true
                 model: page.controller.tags
                 delegate: TagCard {

@@ -10,12 +10,12 @@ ColumnLayout {
     spacing: 4
     // A long name, address or property wraps within the panel rather than widen it.
     RowLayout {
-        spacing: 12
+        spacing: Theme.spacing
         Layout.fillWidth: true
         WidgetImage { widget: root.info.get("ImageUser"); Layout.preferredWidth: 72; Layout.preferredHeight: 72; radius: 36 }
         ColumnLayout {
             Layout.fillWidth: true
-            PlainLabel { text: root.info.get("lblNameUser").text; font.pixelSize: 16; font.bold: true; color: Theme.text; wrapMode: Text.Wrap; Layout.fillWidth: true }
+            PlainLabel { text: root.info.get("lblNameUser").text; font.pixelSize: Theme.fontSubtitle; font.bold: true; color: Theme.text; wrapMode: Text.Wrap; Layout.fillWidth: true }
             PlainLabel { text: root.info.get("lblEmail").text; color: Theme.muted; wrapMode: Text.WrapAnywhere; Layout.fillWidth: true }
             PlainLabel { text: root.info.get("lblPhone").text; color: Theme.muted }
         }
@@ -36,9 +36,9 @@ ColumnLayout {
         Layout.fillWidth: true
     }
     RowLayout {
-        spacing: 8
+        spacing: Theme.spacingMedium
         Layout.fillWidth: true
-        WidgetImage { widget: root.info.get("ImageProperty"); Layout.preferredWidth: 28; Layout.preferredHeight: 28; radius: 6 }
+        WidgetImage { widget: root.info.get("ImageProperty"); Layout.preferredWidth: 28; Layout.preferredHeight: 28; radius: Theme.radiusMedium }
         PlainLabel { text: root.info.get("lblNameProperty").text + " · " + root.info.get("lblNameAssociation").text; color: Theme.text; wrapMode: Text.Wrap; Layout.fillWidth: true }
     }
 }

@@ -9,7 +9,7 @@ RowLayout {
     property string day
     property string month
     property string year
-    spacing: 4
+    spacing: Theme.spacingTight
     BoundField { widget: root.ui.get(root.day); placeholderText: "Día"; inputMethodHints: Qt.ImhDigitsOnly; Layout.preferredWidth: 44 }
     BoundField { widget: root.ui.get(root.month); placeholderText: "Mes"; inputMethodHints: Qt.ImhDigitsOnly; Layout.preferredWidth: 44 }
     BoundField { widget: root.ui.get(root.year); placeholderText: "Año"; inputMethodHints: Qt.ImhDigitsOnly; Layout.preferredWidth: 64 }

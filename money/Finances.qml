@@ -24,15 +24,15 @@ ScreenPage {
             BarButton {
                 visible: page.controller.currentSection === "Main" && page.ui.get("btnDeposit").shown
                 text: "Depósitos"
-                font.pixelSize: 12
-                Material.foreground: "white"
+                font.pixelSize: Theme.fontSmall
+                Material.foreground: Theme.textOnPrimary
                 onClicked: page.controller.ViewDeposit()
             }
             BarButton {
                 visible: page.controller.currentSection === "Main" && page.ui.get("btnNewPurchase").shown
                 text: "+ Egreso"
-                font.pixelSize: 12
-                Material.foreground: "white"
+                font.pixelSize: Theme.fontSmall
+                Material.foreground: Theme.textOnPrimary
                 onClicked: page.controller.ViewNewPurchase()
             }
         }
@@ -52,7 +52,7 @@ ScreenPage {
                     id: books
                     readonly property bool accountsShown: page.ui.get("pnlFinancialStatus").shown && page.ui.get("tblAccounts").shown
                     anchors.fill: parent
-                    anchors.margins: 8
+                    anchors.margins: Theme.spacingMedium
                     clip: true
                     // An account that scrolls out is kept and filled again with the one scrolling in.
                     reuseItems: true
@@ -76,7 +76,7 @@ ScreenPage {
                     model: accountsShown ? page.controller.accounts : null
                     header: ColumnLayout {
                         width: books.width
-                        spacing: 8
+                        spacing: Theme.spacingMedium
                             Card {
                                 ChoiceList {
                                     Layout.fillWidth: true
@@ -96,9 +96,9 @@ ScreenPage {
                                     Label { text: "Saldo anterior"; color: Theme.muted }
                                     PlainLabel { text: page.ui.get("txtCurrentAmount").text; color: Theme.text; Layout.alignment: Qt.AlignRight }
                                     Label { text: "Ingresos"; color: Theme.muted }
-                                    PlainLabel { text: page.ui.get("txtTotalIn").text; color: "#2e7d32"; Layout.alignment: Qt.AlignRight }
+                                    PlainLabel { text: page.ui.get("txtTotalIn").text; color: Theme.success; Layout.alignment: Qt.AlignRight }
                                     Label { text: "Egresos"; color: Theme.muted }
-                                    PlainLabel { text: page.ui.get("txtTotalOut").text; color: "#c62828"; Layout.alignment: Qt.AlignRight }
+                                    PlainLabel { text: page.ui.get("txtTotalOut").text; color: Theme.danger; Layout.alignment: Qt.AlignRight }
                                     Label { text: "Saldo final"; color: Theme.text; font.bold: true }
                                     PlainLabel { text: page.ui.get("txtBalance").text; color: Theme.text; font.bold: true; Layout.alignment: Qt.AlignRight }
                                 }
@@ -153,7 +153,7 @@ ScreenPage {
                                 text: "Cuentas por cobrar"
                                 textFormat: Text.PlainText
                                 color: Theme.muted
-                                font.pixelSize: 12
+                                font.pixelSize: Theme.fontSmall
                                 font.bold: true
                                 font.capitalization: Font.AllUppercase
                             }

@@ -9,11 +9,11 @@ ColumnLayout {
     id: root
     property var controller
     readonly property var ui: controller.ui
-    readonly property color incomeColor: "#2e7d32"
-    readonly property color expenseColor: "#c62828"
-    spacing: 6
+    readonly property color incomeColor: Theme.success
+    readonly property color expenseColor: Theme.danger
+    spacing: Theme.spacingSmall
 
-    Text { text: "Ingresos y egresos por mes"; color: Theme.muted; font.pixelSize: 12; font.bold: true }
+    Text { text: "Ingresos y egresos por mes"; color: Theme.muted; font.pixelSize: Theme.fontSmall; font.bold: true }
     Item {
         Layout.fillWidth: true
         Layout.preferredHeight: 120
@@ -22,7 +22,7 @@ ColumnLayout {
         Item {
             id: bars
             anchors.fill: parent
-            anchors.bottomMargin: 16
+            anchors.bottomMargin: Theme.spacingLarge
             readonly property real slot: (root.width - 4 * 5) / 6
             readonly property real tall: 104
             Repeater {
@@ -55,7 +55,7 @@ ColumnLayout {
                         y: bars.tall + 2
                         x: (bars.slot - width) / 2
                         text: month.item.get("Month").text
-                        font.pixelSize: 10
+                        font.pixelSize: Theme.fontCaption
                         color: Theme.muted
                     }
                 }
@@ -63,14 +63,14 @@ ColumnLayout {
         }
     }
     RowLayout {
-        spacing: 12
+        spacing: Theme.spacing
         Rectangle { width: 10; height: 10; color: root.incomeColor }
-        Text { text: "Ingresos"; font.pixelSize: 11; color: Theme.text }
+        Text { text: "Ingresos"; font.pixelSize: Theme.fontCaption; color: Theme.text }
         Rectangle { width: 10; height: 10; color: root.expenseColor }
-        Text { text: "Egresos"; font.pixelSize: 11; color: Theme.text }
+        Text { text: "Egresos"; font.pixelSize: Theme.fontCaption; color: Theme.text }
     }
 
-    Text { text: "Casas al corriente y con adeudo"; color: Theme.muted; font.pixelSize: 12; font.bold: true }
+    Text { text: "Casas al corriente y con adeudo"; color: Theme.muted; font.pixelSize: Theme.fontSmall; font.bold: true }
     Rectangle {
         Layout.fillWidth: true
         Layout.preferredHeight: 18

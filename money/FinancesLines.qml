@@ -13,7 +13,7 @@ ColumnLayout {
     property string total
     property string conceptName: "Concept"
     signal picked(int row)
-    spacing: 2
+    spacing: Theme.spacingHair
 
     EntryButton {
         Layout.fillWidth: true

@@ -17,13 +17,13 @@ FadePanel {
     ListView {
         id: list
         anchors.fill: parent
-        anchors.margins: 8
+        anchors.margins: Theme.spacingMedium
         clip: true
-        spacing: 6
+        spacing: Theme.spacingSmall
         model: root.model
         header: Label {
             width: list.width
-            bottomPadding: 8
+            bottomPadding: Theme.spacingMedium
             text: root.title
             textFormat: Text.PlainText
             font.bold: true
@@ -35,7 +35,7 @@ FadePanel {
             required property int index
             required property var item
             width: list.width
-            padding: 10
+            padding: Theme.spacingMedium
             Label {
                 Layout.fillWidth: true
                 text: entry.item.get(root.kind === "detail" ? "Concept" : "Name").text

@@ -13,7 +13,7 @@ FadePanel {
 
     Flickable {
         anchors.fill: parent
-        anchors.margins: 8
+        anchors.margins: Theme.spacingMedium
         contentHeight: card.implicitHeight
         clip: true
         Card {

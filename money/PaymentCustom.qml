@@ -14,15 +14,15 @@ FadePanel {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 8
-        spacing: 8
+        anchors.margins: Theme.spacingMedium
+        spacing: Theme.spacingMedium
         Label { text: root.ui.get("lblUserSelected").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text }
         ListView {
             id: list
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 4
+            spacing: Theme.spacingTight
             model: root.controller.customPayments
             delegate: RowLayout {
                 id: entry

@@ -14,7 +14,7 @@ FadePanel {
 
     Rectangle {
         anchors.fill: parent
-        color: "#99000000"
+        color: Theme.scrim
         Accessible.role: Accessible.Button
         Accessible.name: "Cerrar"
         Accessible.onPressAction: root.controller.Return()
@@ -25,17 +25,17 @@ FadePanel {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 8
+        anchors.margins: Theme.spacingMedium
         padding: 14
         title: root.text("AditionalInfo")
 
-        Label { text: root.text("Concept"); textFormat: Text.PlainText; font.pixelSize: 18; font.bold: true; color: Theme.text; Layout.fillWidth: true; wrapMode: Text.Wrap }
+        Label { text: root.text("Concept"); textFormat: Text.PlainText; font.pixelSize: Theme.fontTitle; font.bold: true; color: Theme.text; Layout.fillWidth: true; wrapMode: Text.Wrap }
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: status.implicitHeight + 12
-            radius: 6
+            radius: Theme.radiusMedium
             color: root.detail.get("Status").color.a > 0 ? root.detail.get("Status").color : Theme.muted
-            Label { id: status; anchors.centerIn: parent; width: parent.width - 12; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: root.text("Status"); textFormat: Text.PlainText; color: "white"; font.bold: true }
+            Label { id: status; anchors.centerIn: parent; width: parent.width - 12; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: root.text("Status"); textFormat: Text.PlainText; color: Theme.textOnPrimary; font.bold: true }
         }
         GridLayout {
             columns: 2
@@ -50,10 +50,10 @@ FadePanel {
         RowLayout {
             visible: root.text("CurrentService") !== "0" && root.text("CurrentService") !== ""
             Layout.fillWidth: true
-            WidgetImage { widget: root.detail.get("ImageService"); Layout.preferredWidth: 56; Layout.preferredHeight: 56; radius: 8 }
+            WidgetImage { widget: root.detail.get("ImageService"); Layout.preferredWidth: 56; Layout.preferredHeight: 56; radius: Theme.radiusMedium }
             ColumnLayout {
                 Label { text: "Consumo: " + root.text("Quantity"); textFormat: Text.PlainText; color: Theme.text }
-                Label { text: "Lectura anterior " + root.text("BeforeService") + " · actual " + root.text("CurrentService"); textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 12 }
+                Label { text: "Lectura anterior " + root.text("BeforeService") + " · actual " + root.text("CurrentService"); textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontSmall }
             }
         }
         RowLayout {

@@ -13,9 +13,9 @@ FadePanel {
     ListView {
         id: list
         anchors.fill: parent
-        anchors.margins: 8
+        anchors.margins: Theme.spacingMedium
         clip: true
-        spacing: 8
+        spacing: Theme.spacingMedium
         model: root.controller.history
         header: Item {
             width: list.width
@@ -34,7 +34,7 @@ FadePanel {
             required property int index
             required property var item
             width: list.width
-            padding: 10
+            padding: Theme.spacingMedium
             RowLayout {
                 Layout.fillWidth: true
                 WidgetText { Layout.fillWidth: true; widget: entry.item.get("Name"); color: Theme.text; wrapMode: Text.Wrap }

@@ -25,7 +25,7 @@ FadePanel {
             ColumnLayout {
                 id: form
                 anchors.fill: parent
-                anchors.margins: 8
+                anchors.margins: Theme.spacingMedium
                 Label { text: root.ui.get("lblImageValidation").text; textFormat: Text.PlainText; color: Theme.text; wrapMode: Text.Wrap; Layout.fillWidth: true }
                 BoundField { widget: root.ui.get("txtReasonValidation"); placeholderText: "Razón o comentario" }
                 RowLayout {

@@ -13,13 +13,13 @@ FadePanel {
 
     Flickable {
         anchors.fill: parent
-        anchors.margins: 8
+        anchors.margins: Theme.spacingMedium
         contentHeight: column.implicitHeight
         clip: true
         ColumnLayout {
             id: column
             width: parent.width
-            spacing: 8
+            spacing: Theme.spacingMedium
             Card {
                 title: "Abono de " + root.ui.get("lblUserSelected").text
                 Label {

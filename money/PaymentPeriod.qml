@@ -14,7 +14,7 @@ FadePanel {
 
     Rectangle {
         anchors.fill: parent
-        color: "#99000000"
+        color: Theme.scrim
         Accessible.role: Accessible.Button
         Accessible.name: "Cerrar"
         Accessible.onPressAction: root.controller.Return()

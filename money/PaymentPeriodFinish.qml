@@ -10,7 +10,7 @@ FadePanel {
 
     Rectangle {
         anchors.fill: parent
-        color: "#99000000"
+        color: Theme.scrim
         Accessible.role: Accessible.Button
         Accessible.name: "Cerrar"
         Accessible.onPressAction: root.controller.Return()
@@ -21,7 +21,7 @@ FadePanel {
         anchors.centerIn: parent
         width: parent.width - 48
         title: "Fin del periodo"
-        Label { text: root.controller.ui.get("lblPeriodFinish").text; textFormat: Text.PlainText; font.pixelSize: 20; font.bold: true; color: Theme.text }
+        Label { text: root.controller.ui.get("lblPeriodFinish").text; textFormat: Text.PlainText; font.pixelSize: Theme.fontHeadline; font.bold: true; color: Theme.text }
         PlainLabel { Layout.fillWidth: true; wrapMode: Text.Wrap; text: "El estado de cuenta abarca el año completo; elige otro año para cambiarlo."; color: Theme.muted }
         ActionButton { Layout.fillWidth: true; text: "Cerrar"; onClicked: root.controller.Return() }
     }

@@ -10,11 +10,11 @@ FadePanel {
     readonly property var ui: controller.ui
     readonly property var repetitions: ["Nunca", "Semanal", "Quincenal", "Mensual", "Semestral"]
 
-    Rectangle { anchors.fill: parent; color: "#99000000"; MouseArea { anchors.fill: parent } }
+    Rectangle { anchors.fill: parent; color: Theme.scrim; MouseArea { anchors.fill: parent } }
 
     Flickable {
         anchors.fill: parent
-        anchors.margins: 8
+        anchors.margins: Theme.spacingMedium
         contentHeight: card.implicitHeight
         clip: true
         Card {

@@ -12,14 +12,14 @@ FadePanel {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 8
-        spacing: 8
+        anchors.margins: Theme.spacingMedium
+        spacing: Theme.spacingMedium
         ListView {
             id: list
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 8
+            spacing: Theme.spacingMedium
             model: root.controller.reminders
             delegate: EntryButton {
                 id: reminder
@@ -30,20 +30,20 @@ FadePanel {
                 onClicked: root.controller.EditReminderHandled(reminder.index)
                 background: Rectangle { radius: Theme.radius; color: Theme.surface; border.color: Theme.divider }
                 contentItem: ColumnLayout {
-                    spacing: 4
+                    spacing: Theme.spacingTight
                     RowLayout {
                         Label { Layout.fillWidth: true; text: reminder.item.get("Payment").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; elide: Text.ElideRight }
-                        Label { text: reminder.item.get("ReamingDays").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 12 }
+                        Label { text: reminder.item.get("ReamingDays").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontSmall }
                     }
                     Rectangle {
                         Layout.fillWidth: true
                         implicitHeight: 8
-                        radius: 4
+                        radius: Theme.radiusSmall
                         color: Theme.divider
                         Rectangle {
                             width: parent.width * Math.max(0, Math.min(1, reminder.item.get("Bar").value))
                             height: parent.height
-                            radius: 4
+                            radius: Theme.radiusSmall
                             color: reminder.item.get("Bar").color
                         }
                     }

@@ -15,8 +15,8 @@ FadePanel {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 8
-        spacing: 6
+        anchors.margins: Theme.spacingMedium
+        spacing: Theme.spacingSmall
         ActionButton {
             Layout.fillWidth: true
             readonly property string home: root.ui.get("lblHomeSelectedServices").text
@@ -33,17 +33,17 @@ FadePanel {
         RowLayout {
             Layout.fillWidth: true
             visible: root.ui.get("lblAmountSummaryServices").text !== ""
-            Rectangle { width: 8; height: 8; radius: 4; color: root.ui.get("imgBarSummaryServices").color }
+            Rectangle { width: 8; height: 8; radius: Theme.radiusSmall; color: root.ui.get("imgBarSummaryServices").color }
             Label { text: root.ui.get("lblAmountSummaryServices").text; textFormat: Text.PlainText; color: Theme.text; font.bold: true }
-            Label { text: root.ui.get("lblStatusSummaryServices").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 11 }
-            Label { text: root.ui.get("lblCountSummaryServices").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 11; elide: Text.ElideRight; Layout.fillWidth: true; horizontalAlignment: Text.AlignRight }
+            Label { text: root.ui.get("lblStatusSummaryServices").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontCaption }
+            Label { text: root.ui.get("lblCountSummaryServices").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontCaption; elide: Text.ElideRight; Layout.fillWidth: true; horizontalAlignment: Text.AlignRight }
         }
         ListView {
             id: months
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 4
+            spacing: Theme.spacingTight
             model: root.controller.statementServices
             delegate: ColumnLayout {
                 id: month
@@ -66,7 +66,7 @@ FadePanel {
                         onClicked: root.controller.SelectPaymentUserService(month.index, charge.index)
                         contentItem: RowLayout {
                             WidgetText { widget: charge.item.get("Concept"); color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
-                            Label { text: charge.item.get("Status").text; textFormat: Text.PlainText; color: charge.item.get("Status").color; font.pixelSize: 10 }
+                            Label { text: charge.item.get("Status").text; textFormat: Text.PlainText; color: charge.item.get("Status").color; font.pixelSize: Theme.fontCaption }
                             Label { text: charge.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                         }
                     }
@@ -74,7 +74,7 @@ FadePanel {
             }
         }
         Card {
-            padding: 8
+            padding: Theme.spacingMedium
             RowLayout {
                 Layout.fillWidth: true
                 WidgetImage { widget: root.form.get("ImageService"); fillMode: Image.PreserveAspectFit; Layout.preferredWidth: 56; Layout.preferredHeight: 56 }
@@ -82,8 +82,8 @@ FadePanel {
                     Layout.fillWidth: true
                     spacing: 0
                     Label { text: root.form.get("Concept").text + " " + root.form.get("Period").text; textFormat: Text.PlainText; color: Theme.text; font.bold: true; elide: Text.ElideRight; Layout.fillWidth: true }
-                    Label { text: root.form.get("Status").text; textFormat: Text.PlainText; color: root.form.get("Status").color.a > 0 && root.form.get("Status").color !== Qt.color("white") ? root.form.get("Status").color : Theme.muted; font.pixelSize: 11 }
-                    Label { text: "Anterior " + root.form.get("BeforeService").text + " · Actual " + root.form.get("CurrentService").text + " · " + root.form.get("Quantity").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 11 }
+                    Label { text: root.form.get("Status").text; textFormat: Text.PlainText; color: root.form.get("Status").color.a > 0 && root.form.get("Status").color !== Qt.color("white") ? root.form.get("Status").color : Theme.muted; font.pixelSize: Theme.fontCaption }
+                    Label { text: "Anterior " + root.form.get("BeforeService").text + " · Actual " + root.form.get("CurrentService").text + " · " + root.form.get("Quantity").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontCaption }
                 }
             }
             RowLayout {

@@ -14,8 +14,8 @@ FadePanel {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 8
-        spacing: 8
+        anchors.margins: Theme.spacingMedium
+        spacing: Theme.spacingMedium
 
         Card {
             title: "Pagos a comprobar"
@@ -25,12 +25,12 @@ FadePanel {
                 Layout.fillWidth: true
                 Layout.preferredHeight: Math.min(contentHeight, 220)
                 clip: true
-                spacing: 6
+                spacing: Theme.spacingSmall
                 model: root.controller.checkoutUpload
                 delegate: CheckoutRow { width: list.width }
             }
             Label { text: "Total " + root.ui.get("lblTotal").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text }
-            Label { visible: text !== ""; text: root.ui.get("lblDiscount").text; textFormat: Text.PlainText; color: "#2e7d32"; font.pixelSize: 12 }
+            Label { visible: text !== ""; text: root.ui.get("lblDiscount").text; textFormat: Text.PlainText; color: Theme.success; font.pixelSize: Theme.fontSmall }
         }
         Card {
             title: "Comprobante"

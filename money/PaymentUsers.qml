@@ -17,8 +17,8 @@ FadePanel {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 8
-        spacing: 8
+        anchors.margins: Theme.spacingMedium
+        spacing: Theme.spacingMedium
         BoundField {
             widget: root.ui.get(root.searchName)
             placeholderText: "Buscar residente"
@@ -29,7 +29,7 @@ FadePanel {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 2
+            spacing: Theme.spacingHair
             model: root.model
             delegate: EntryButton {
                 id: resident
@@ -46,7 +46,7 @@ FadePanel {
                         color: resident.item.get("Name").color.a > 0 ? resident.item.get("Name").color : Theme.text
                         font.bold: true
                     }
-                    Label { text: resident.item.get("Address").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 12 }
+                    Label { text: resident.item.get("Address").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontSmall }
                 }
             }
         }

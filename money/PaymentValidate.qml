@@ -15,8 +15,8 @@ FadePanel {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 8
-        spacing: 6
+        anchors.margins: Theme.spacingMedium
+        spacing: Theme.spacingSmall
 
         RowLayout {
             Layout.fillWidth: true
@@ -37,9 +37,9 @@ FadePanel {
                 Layout.fillWidth: true
                 spacing: 0
                 Label { text: root.ui.get("lblAmountSummaryValidate").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text }
-                Label { text: root.ui.get("lblStatusSummaryValidate").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 11 }
+                Label { text: root.ui.get("lblStatusSummaryValidate").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontCaption }
             }
-            Label { text: root.ui.get("lblCountSummaryValidate").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 11 }
+            Label { text: root.ui.get("lblCountSummaryValidate").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontCaption }
         }
         RowLayout {
             Layout.fillWidth: true
@@ -52,17 +52,17 @@ FadePanel {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 6
+            spacing: Theme.spacingSmall
             model: root.controller.statementValidate
             delegate: Card {
                 id: month
                 required property int index
                 required property var item
                 width: months.width
-                padding: 8
+                padding: Theme.spacingMedium
                 RowLayout {
                     Layout.fillWidth: true
-                    Rectangle { width: 10; height: 10; radius: 5; color: month.item.get("Status").color }
+                    Rectangle { width: 10; height: 10; radius: Theme.radiusSmall; color: month.item.get("Status").color }
                     Label { text: month.item.get("Period").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true }
                     Label { text: month.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                     FlatSwitch {
@@ -83,7 +83,7 @@ FadePanel {
                         required property int index
                         required property var item
                         Layout.fillWidth: true
-                        Rectangle { width: 8; height: 8; radius: 4; color: charge.item.get("imgStatus").color }
+                        Rectangle { width: 8; height: 8; radius: Theme.radiusSmall; color: charge.item.get("imgStatus").color }
                         EntryButton {
                             Layout.fillWidth: true
                             accessibleName: charge.item.get("Concept").text
@@ -97,7 +97,7 @@ FadePanel {
                                     WidgetText { widget: charge.item.get("Concept"); color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
                                     Label { text: charge.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                                 }
-                                Label { text: charge.item.get("Status").text; textFormat: Text.PlainText; color: charge.item.get("imgStatus").color; font.pixelSize: 11 }
+                                Label { text: charge.item.get("Status").text; textFormat: Text.PlainText; color: charge.item.get("imgStatus").color; font.pixelSize: Theme.fontCaption }
                             }
                         }
                         Item {
@@ -121,13 +121,13 @@ FadePanel {
         }
 
         Card {
-            padding: 8
+            padding: Theme.spacingMedium
             ListView {
                 id: selection
                 Layout.fillWidth: true
                 Layout.preferredHeight: Math.min(contentHeight, 88)
                 clip: true
-                spacing: 2
+                spacing: Theme.spacingHair
                 model: root.controller.checkoutValidate
                 delegate: RowLayout {
                     id: row
@@ -150,7 +150,7 @@ FadePanel {
             RowLayout {
                 Layout.fillWidth: true
                 Label { text: root.ui.get("lblTotalValidate").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true }
-                Label { visible: text !== ""; text: root.ui.get("lblDiscountValidate").text; textFormat: Text.PlainText; color: "#2e7d32"; font.pixelSize: 11 }
+                Label { visible: text !== ""; text: root.ui.get("lblDiscountValidate").text; textFormat: Text.PlainText; color: Theme.success; font.pixelSize: Theme.fontCaption }
             }
             RowLayout {
                 Layout.fillWidth: true

@@ -12,7 +12,7 @@ FadePanel {
 
     Rectangle {
         anchors.fill: parent
-        color: "#99000000"
+        color: Theme.scrim
         Accessible.role: Accessible.Button
         Accessible.name: "Cerrar"
         Accessible.onPressAction: root.widget.shown = false
@@ -24,7 +24,7 @@ FadePanel {
         title: "Confirmar registro"
         Label { text: root.part.get("Name").text; textFormat: Text.PlainText; color: Theme.text; wrapMode: Text.Wrap; Layout.fillWidth: true }
         Label { text: root.part.get("Home").text; textFormat: Text.PlainText; color: Theme.muted; wrapMode: Text.Wrap; Layout.fillWidth: true }
-        Label { text: root.part.get("Amount").text; textFormat: Text.PlainText; color: Theme.text; font.pixelSize: 20; font.bold: true }
+        Label { text: root.part.get("Amount").text; textFormat: Text.PlainText; color: Theme.text; font.pixelSize: Theme.fontHeadline; font.bold: true }
         ActionButton {
             Layout.fillWidth: true
             text: "Confirmar"

@@ -21,13 +21,13 @@ ScreenPage {
             color: Theme.primary
             RowLayout {
                 anchors.fill: parent
-                anchors.leftMargin: 4
-                anchors.rightMargin: 4
+                anchors.leftMargin: Theme.spacingTight
+                anchors.rightMargin: Theme.spacingTight
                 BarButton {
                     text: "‹"
                     accessibleName: "Volver"
-                    font.pixelSize: 24
-                    Material.foreground: "white"
+                    font.pixelSize: Theme.fontDisplay
+                    Material.foreground: Theme.textOnPrimary
                     onClicked: page.controller.Return()
                 }
                 PlainLabel {
@@ -41,16 +41,16 @@ ScreenPage {
                         : ["Services", "UsersServices", "PeriodServices", "PeriodServicesFinish"].indexOf(page.controller.currentSection) >= 0 ? "Lecturas de servicios"
                         : ["ValidatePayment", "PeriodValidate", "PartialValidation"].indexOf(page.controller.currentSection) >= 0 ? "Validación de pagos"
                         : "Pagos"
-                    color: "white"
-                    font.pixelSize: 16
+                    color: Theme.textOnPrimary
+                    font.pixelSize: Theme.fontSubtitle
                     font.bold: true
                     elide: Text.ElideRight
                 }
                 BarButton {
                     visible: page.controller.currentSection === "Main"
                     text: "Recordatorios"
-                    font.pixelSize: 12
-                    Material.foreground: "white"
+                    font.pixelSize: Theme.fontSmall
+                    Material.foreground: Theme.textOnPrimary
                     onClicked: page.controller.ViewReminders()
                 }
             }

@@ -14,7 +14,7 @@ FadePanel {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 8
+        anchors.margins: Theme.spacingMedium
         spacing: 8
 
         // The period and, for staff, their views: two to a row, so four still fit a phone.
@@ -24,8 +24,8 @@ FadePanel {
             readonly property int buttons: 2 + (root.ui.get("btnValdatePaymentUser").shown ? 1 : 0)
                                           + (root.ui.get("btnServicesUser").shown ? 1 : 0)
             columns: buttons > 2 ? 2 : buttons
-            columnSpacing: 8
-            rowSpacing: 4
+            columnSpacing: Theme.spacingMedium
+            rowSpacing: Theme.spacingTight
             ActionButton {
                 Layout.fillWidth: true
                 text: "Año " + root.ui.get("lblYear").text
@@ -51,23 +51,23 @@ FadePanel {
         }
 
         Card {
-            padding: 10
+            padding: Theme.spacingMedium
             RowLayout {
                 Layout.fillWidth: true
                 Rectangle {
                     width: 8
                     Layout.fillHeight: true
-                    radius: 4
+                    radius: Theme.radiusSmall
                     color: root.ui.get("imgBarSummary").color
                     opacity: root.ui.get("imgBarSummary").alpha
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 2
-                    Label { text: root.ui.get("lblAmountSummary").text; textFormat: Text.PlainText; font.pixelSize: 20; font.bold: true; color: Theme.text }
+                    spacing: Theme.spacingHair
+                    Label { text: root.ui.get("lblAmountSummary").text; textFormat: Text.PlainText; font.pixelSize: Theme.fontHeadline; font.bold: true; color: Theme.text }
                     Label { text: root.ui.get("lblStatusSummary").text; textFormat: Text.PlainText; color: root.ui.get("imgBarSummary").color }
                 }
-                Label { text: root.ui.get("lblCountSummary").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: 12 }
+                Label { text: root.ui.get("lblCountSummary").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontSmall }
             }
         }
 
@@ -76,7 +76,7 @@ FadePanel {
             visible: root.ui.get("btnPreviousYearsDebt").shown
             Layout.fillWidth: true
             flat: true
-            foreground: "#c62828"
+            foreground: Theme.danger
             font.capitalization: Font.MixedCase
             text: root.ui.get("btnPreviousYearsDebt").text
             onClicked: root.controller.ViewPreviousYearsDebtHandled()
@@ -125,7 +125,7 @@ FadePanel {
                 visible: !pooled
                 // The gap between two months' cards.
                 readonly property int gap: last && group < root.controller.statement.count - 1 ? 8 : 0
-                readonly property int padding: 10
+                readonly property int padding: Theme.spacingMedium
                 width: months.width
                 height: part.y + part.height + (last ? padding : 0) + gap
                 clip: true
@@ -149,7 +149,7 @@ FadePanel {
                 Component {
                     id: monthRow
                     RowLayout {
-                        Rectangle { width: 10; height: 10; radius: 5; color: entry.look("Status").color }
+                        Rectangle { width: 10; height: 10; radius: Theme.radiusSmall; color: entry.look("Status").color }
                         Label { text: entry.look("Period").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true }
                         Label { text: entry.look("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                         FlatSwitch {
@@ -180,7 +180,7 @@ FadePanel {
                                     WidgetText { look: entry.look("Concept"); row: entry; name: "Concept"; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
                                     Label { text: entry.look("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                                 }
-                                Label { text: entry.look("Status").text; textFormat: Text.PlainText; color: entry.look("Status").color; font.pixelSize: 11 }
+                                Label { text: entry.look("Status").text; textFormat: Text.PlainText; color: entry.look("Status").color; font.pixelSize: Theme.fontCaption }
                             }
                         }
                         // A hidden toggle keeps its room, so the amounts stay in one column.
@@ -207,15 +207,15 @@ FadePanel {
         }
 
         Card {
-            padding: 10
+            padding: Theme.spacingMedium
             RowLayout {
                 Layout.fillWidth: true
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 0
-                    PlainLabel { text: "Total (" + root.controller.checkoutCount + ")"; color: Theme.muted; font.pixelSize: 12 }
-                    Label { text: root.ui.get("lblTotal").text; textFormat: Text.PlainText; font.pixelSize: 18; font.bold: true; color: Theme.text }
-                    Label { visible: text !== ""; text: root.ui.get("lblDiscount").text; textFormat: Text.PlainText; color: "#2e7d32"; font.pixelSize: 12 }
+                    PlainLabel { text: "Total (" + root.controller.checkoutCount + ")"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
+                    Label { text: root.ui.get("lblTotal").text; textFormat: Text.PlainText; font.pixelSize: Theme.fontTitle; font.bold: true; color: Theme.text }
+                    Label { visible: text !== ""; text: root.ui.get("lblDiscount").text; textFormat: Text.PlainText; color: Theme.success; font.pixelSize: Theme.fontSmall }
                 }
                 ActionButton { text: "Abono"; onClicked: root.controller.ViewPartialUser() }
             }
@@ -232,7 +232,7 @@ FadePanel {
                 Layout.fillWidth: true
                 Layout.preferredHeight: visible ? Math.min(contentHeight, 132) : 0
                 clip: true
-                spacing: 4
+                spacing: Theme.spacingTight
                 model: root.controller.checkout
                 delegate: CheckoutRow { width: selection.width }
             }

@@ -13,7 +13,7 @@ ColumnLayout {
     readonly property bool picked: root.picture && root.picture.hasPicture
     signal fromGallery()
     signal fromCamera()
-    spacing: 6
+    spacing: Theme.spacingSmall
 
     ChoiceList {
         Layout.fillWidth: true
@@ -29,7 +29,7 @@ ColumnLayout {
         Layout.fillWidth: true
         WidgetImage {
             widget: !root.picked && root.stored && root.stored.hasPicture ? root.stored : root.picture
-            radius: 8
+            radius: Theme.radiusMedium
             fillMode: Image.PreserveAspectFit
             Layout.preferredWidth: 96
             Layout.preferredHeight: 96
@@ -38,7 +38,7 @@ ColumnLayout {
                 visible: !root.picked && !(root.stored && root.stored.hasPicture)
                 text: "Sin comprobante"
                 color: Theme.muted
-                font.pixelSize: 11
+                font.pixelSize: Theme.fontCaption
             }
         }
         ColumnLayout {

@@ -22,12 +22,12 @@ Item {
             text: dialog.title
             visible: dialog.title !== ""
             elide: Label.ElideRight
-            padding: 24
+            padding: Theme.spacingXLarge
             bottomPadding: 0
             font.bold: true
-            font.pixelSize: 16
+            font.pixelSize: Theme.fontSubtitle
         }
-        background: Rectangle { color: Theme.surface; radius: 4 }
+        background: Rectangle { color: Theme.surface; radius: Theme.radiusSmall }
 
         ColumnLayout {
             width: parent.width

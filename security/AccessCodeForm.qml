@@ -37,7 +37,7 @@ FadePanel {
 
             RowLayout {
                 Layout.fillWidth: true
-                Layout.margins: 12
+                Layout.margins: Theme.spacing
                 Label { text: "Mi casa recibe visitas"; color: Theme.text; Layout.fillWidth: true }
                 FlatSwitch {
                     label: "Mi casa recibe visitas"
@@ -52,9 +52,9 @@ FadePanel {
 
             Flow {
                 Layout.fillWidth: true
-                Layout.leftMargin: 12
-                Layout.rightMargin: 12
-                spacing: 4
+                Layout.leftMargin: Theme.spacing
+                Layout.rightMargin: Theme.spacing
+                spacing: Theme.spacingTight
                 Repeater {
                     model: root.kinds
                     ChoiceButton {
@@ -74,8 +74,8 @@ FadePanel {
             BoundField {
                 widget: root.ui.get("txtDescription")
                 placeholderText: "Descripción o nombre de la visita"
-                Layout.leftMargin: 12
-                Layout.rightMargin: 12
+                Layout.leftMargin: Theme.spacing
+                Layout.rightMargin: Theme.spacing
             }
 
             FadePanel {
@@ -85,8 +85,8 @@ FadePanel {
                 RowLayout {
                     id: validity
                     anchors.fill: parent
-                    anchors.leftMargin: 12
-                    anchors.rightMargin: 12
+                    anchors.leftMargin: Theme.spacing
+                    anchors.rightMargin: Theme.spacing
                     Label { text: "Vigencia"; color: Theme.muted }
                     BoundField { widget: root.ui.get("txtDay"); placeholderText: "dd"; inputMethodHints: Qt.ImhDigitsOnly }
                     BoundField { widget: root.ui.get("txtMonth"); placeholderText: "mm"; inputMethodHints: Qt.ImhDigitsOnly }
@@ -101,8 +101,8 @@ FadePanel {
                 RowLayout {
                     id: persons
                     anchors.fill: parent
-                    anchors.leftMargin: 12
-                    anchors.rightMargin: 12
+                    anchors.leftMargin: Theme.spacing
+                    anchors.rightMargin: Theme.spacing
                     BoundField { widget: root.ui.get("txtNumPersons"); placeholderText: "Número de personas"; inputMethodHints: Qt.ImhDigitsOnly }
                     ActionButton { text: "Lista de invitados"; onClicked: root.controller.ListAuthorizedPersonHandled() }
                 }
@@ -116,8 +116,8 @@ FadePanel {
                     id: permanent
                     anchors.left: parent.left
                     anchors.right: parent.right
-                    anchors.leftMargin: 12
-                    anchors.rightMargin: 12
+                    anchors.leftMargin: Theme.spacing
+                    anchors.rightMargin: Theme.spacing
                     ChoiceList {
                         label: "Tipo de acceso permanente"
                         Layout.fillWidth: true
@@ -130,7 +130,7 @@ FadePanel {
                     }
                     BoundField { widget: root.ui.get("txtAuthorizedPerson"); placeholderText: "Persona autorizada" }
                     RowLayout {
-                        spacing: 8
+                        spacing: Theme.spacingMedium
                         Repeater {
                             model: [
                                 { slot: "imgPerm1", take: "GetImageFromCamera_Perm" },
@@ -143,7 +143,7 @@ FadePanel {
                                     widget: root.ui.get(modelData.slot)
                                     Layout.preferredWidth: 88
                                     Layout.preferredHeight: 88
-                                    radius: 8
+                                    radius: Theme.radiusMedium
                                 }
                                 ActionButton {
                                     text: "Foto"
@@ -165,8 +165,8 @@ FadePanel {
                     id: codeBox
                     anchors.left: parent.left
                     anchors.right: parent.right
-                    anchors.leftMargin: 12
-                    anchors.rightMargin: 12
+                    anchors.leftMargin: Theme.spacing
+                    anchors.rightMargin: Theme.spacing
                     ActionButton {
                         text: "Generar código"
                         highlighted: true
@@ -183,7 +183,7 @@ FadePanel {
                             id: newCode
                             anchors.left: parent.left
                             anchors.right: parent.right
-                            spacing: 12
+                            spacing: Theme.spacing
                             WidgetImage {
                                 widget: root.ui.get("imgQR")
                                 Layout.preferredWidth: 150
@@ -192,12 +192,12 @@ FadePanel {
                             }
                             ColumnLayout {
                                 Layout.fillWidth: true
-                                spacing: 8
+                                spacing: Theme.spacingMedium
                                 Label {
                                     Layout.alignment: Qt.AlignHCenter
                                     text: root.ui.get("txtCode").text
                                     textFormat: Text.PlainText
-                                    font.pixelSize: 26
+                                    font.pixelSize: Theme.fontDisplay
                                     font.bold: true
                                     font.letterSpacing: 3
                                     color: Theme.text
@@ -218,8 +218,8 @@ FadePanel {
                     id: delivery
                     anchors.left: parent.left
                     anchors.right: parent.right
-                    anchors.leftMargin: 12
-                    anchors.rightMargin: 12
+                    anchors.leftMargin: Theme.spacing
+                    anchors.rightMargin: Theme.spacing
                     Label { text: "¿Qué entrega esperas?"; color: Theme.text }
                     Repeater {
                         model: root.deliveries

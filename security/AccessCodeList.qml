@@ -14,8 +14,8 @@ FadePanel {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 8
-        spacing: 8
+        anchors.margins: Theme.spacingMedium
+        spacing: Theme.spacingMedium
 
         BoundField {
             widget: root.ui.get("txtSearchCode")
@@ -28,7 +28,7 @@ FadePanel {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 8
+            spacing: Theme.spacingMedium
             model: root.controller.codes
             delegate: CodeCard {
                 id: card

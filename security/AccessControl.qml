@@ -23,14 +23,14 @@ ScreenPage {
                 color: Theme.primary
                 RowLayout {
                     anchors.fill: parent
-                    anchors.leftMargin: 4
-                    anchors.rightMargin: 12
+                    anchors.leftMargin: Theme.spacingTight
+                    anchors.rightMargin: Theme.spacing
                     ActionButton {
                         text: "‹"
                         accessibleName: "Volver"
                         flat: true
-                        font.pixelSize: 24
-                        foreground: "white"
+                        font.pixelSize: Theme.fontDisplay
+                        foreground: Theme.textOnPrimary
                         onClicked: page.controller.Return()
                     }
                     // The whole title beside "Mis códigos": it gives up a little size rather
@@ -39,8 +39,8 @@ ScreenPage {
                         objectName: "lblTitle"
                         Layout.fillWidth: true
                         text: page.ui.get("lblTitle").text
-                        color: "white"
-                        font.pixelSize: 16
+                        color: Theme.textOnPrimary
+                        font.pixelSize: Theme.fontSubtitle
                         font.bold: true
                         fontSizeMode: Text.HorizontalFit
                         minimumPixelSize: 11
@@ -50,10 +50,10 @@ ScreenPage {
                         visible: page.controller.currentSection === "User"
                         text: "Mis códigos"
                         flat: true
-                        font.pixelSize: 13
-                        leftPadding: 6
-                        rightPadding: 6
-                        foreground: "white"
+                        font.pixelSize: Theme.fontSmall
+                        leftPadding: Theme.spacingSmall
+                        rightPadding: Theme.spacingSmall
+                        foreground: Theme.textOnPrimary
                         onClicked: page.controller.MyCodes()
                     }
                 }
@@ -69,34 +69,34 @@ ScreenPage {
             color: Theme.primaryDark
             RowLayout {
                 anchors.fill: parent
-                anchors.leftMargin: 4
-                anchors.rightMargin: 12
+                anchors.leftMargin: Theme.spacingTight
+                anchors.rightMargin: Theme.spacing
                 ActionButton {
                     text: "‹"
                     accessibleName: "Volver"
                     flat: true
-                    font.pixelSize: 24
-                    foreground: "white"
+                    font.pixelSize: Theme.fontDisplay
+                    foreground: Theme.textOnPrimary
                     onClicked: page.controller.Return()
                 }
                 PlainLabel {
                     Layout.fillWidth: true
                     text: page.ui.get("lblTitle").text
-                    color: "white"
-                    font.pixelSize: 16
+                    color: Theme.textOnPrimary
+                    font.pixelSize: Theme.fontSubtitle
                     font.bold: true
                     elide: Text.ElideRight
                 }
                 Rectangle {
                     width: 10
                     height: 10
-                    radius: 5
-                    color: page.ui.get("AnimLoader").shown ? "#66bb6a" : "#90a4ae"
+                    radius: Theme.radiusSmall
+                    color: page.ui.get("AnimLoader").shown ? Theme.successLight : Theme.inactive
                 }
                 Label {
                     text: "Lector"
-                    color: "white"
-                    font.pixelSize: 12
+                    color: Theme.textOnPrimary
+                    font.pixelSize: Theme.fontSmall
                 }
             }
         }

@@ -12,15 +12,15 @@ FadePanel {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 12
-        spacing: 8
+        anchors.margins: Theme.spacing
+        spacing: Theme.spacingMedium
         Label { text: "Lista de personas autorizadas"; font.bold: true; color: Theme.text }
         ListView {
             id: list
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 4
+            spacing: Theme.spacingTight
             model: root.controller.guests
             delegate: RowLayout {
                 required property var item

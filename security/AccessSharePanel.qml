@@ -13,7 +13,7 @@ FadePanel {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 16
+        anchors.margins: Theme.spacingLarge
         spacing: Theme.spacing
         Label {
             Layout.fillWidth: true

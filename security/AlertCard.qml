@@ -15,7 +15,7 @@ Card {
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 10
+        spacing: Theme.spacingMedium
         WidgetImage {
             widget: card.item ? card.item.get("ImageEmergency") : null
             placeholder: "transparent"
@@ -25,12 +25,12 @@ Card {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingHair
             Label {
                 Layout.fillWidth: true
                 text: card.field("NameEmergency")
                 textFormat: Text.PlainText
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontSubtitle
                 font.bold: true
                 color: Theme.text
                 elide: Text.ElideRight
@@ -45,14 +45,14 @@ Card {
         }
         WidgetImage {
             widget: card.item ? card.item.get("ImagePlace") : null
-            radius: 8
+            radius: Theme.radiusMedium
             Layout.preferredWidth: 56
             Layout.preferredHeight: 56
         }
     }
     RowLayout {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Theme.spacingMedium
         WidgetImage {
             widget: card.item ? card.item.get("ImageUser") : null
             radius: 14
@@ -72,7 +72,7 @@ Card {
         text: card.field("DateRegister")
         textFormat: Text.PlainText
         color: Theme.muted
-        font.pixelSize: 12
+        font.pixelSize: Theme.fontSmall
     }
     WidgetText {
         Layout.fillWidth: true
@@ -83,7 +83,7 @@ Card {
     }
     Flow {
         Layout.fillWidth: true
-        spacing: 6
+        spacing: Theme.spacingSmall
         visible: pictures.count > 0
         Repeater {
             id: pictures
@@ -91,7 +91,7 @@ Card {
             delegate: WidgetImage {
                 required property int index
                 widget: card.item.get("Picture" + index)
-                radius: 6
+                radius: Theme.radiusMedium
                 width: 72
                 height: 54
             }
@@ -99,7 +99,7 @@ Card {
     }
     RowLayout {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Theme.spacingMedium
         PlainLabel {
             visible: card.shown("NoLocation")
             text: card.field("NoLocation")

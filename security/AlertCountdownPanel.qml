@@ -11,21 +11,21 @@ FadePanel {
     readonly property var ui: controller.ui
     widget: ui.get("pnlCountdown")
 
-    Rectangle { anchors.fill: parent; color: "#141414" }
+    Rectangle { anchors.fill: parent; color: Theme.emergencySurface }
     // Taps do not reach the form behind.
     MouseArea { anchors.fill: parent }
 
     ColumnLayout {
         anchors.centerIn: parent
         width: parent.width - 48
-        spacing: 16
+        spacing: Theme.spacingLarge
         Label {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: root.controller.countdown
-            font.pixelSize: 72
+            font.pixelSize: Theme.fontGiant
             font.bold: true
-            color: "white"
+            color: Theme.textOnPrimary
             Accessible.ignored: true
         }
         PlainLabel {
@@ -34,8 +34,8 @@ FadePanel {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: root.ui.get("lblCountdown").text
-            color: "white"
-            font.pixelSize: 18
+            color: Theme.textOnPrimary
+            font.pixelSize: Theme.fontTitle
             Accessible.role: Accessible.AlertMessage
         }
         PlainLabel {
@@ -44,7 +44,7 @@ FadePanel {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: root.ui.get("lblNoLocation").text
-            color: "#ffcc80"
+            color: Theme.warningLight
         }
         ActionButton {
             Layout.fillWidth: true

@@ -14,7 +14,7 @@ Card {
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Theme.spacingMedium
         Rectangle {
             implicitWidth: statusText.implicitWidth + 16
             implicitHeight: statusText.implicitHeight + 6
@@ -25,9 +25,9 @@ Card {
                 anchors.centerIn: parent
                 text: card.field("Status")
                 textFormat: Text.PlainText
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSmall
                 font.bold: true
-                color: "white"
+                color: Theme.textOnPrimary
             }
         }
         Label {
@@ -41,23 +41,23 @@ Card {
         Label {
             text: card.field("Date")
             textFormat: Text.PlainText
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSmall
             color: Theme.muted
         }
     }
     RowLayout {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Theme.spacingMedium
         WidgetImage {
             visible: card.item ? card.item.get("Image").hasPicture : false
             widget: card.item ? card.item.get("Image") : null
-            radius: 6
+            radius: Theme.radiusMedium
             Layout.preferredWidth: 64
             Layout.preferredHeight: 48
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingHair
             Label {
                 Layout.fillWidth: true
                 text: card.field("User")
@@ -78,7 +78,7 @@ Card {
         Layout.fillWidth: true
         text: "Atención: " + card.field("DateReport")
         textFormat: Text.PlainText
-        font.pixelSize: 12
+        font.pixelSize: Theme.fontSmall
         color: Theme.muted
     }
     WidgetText {

@@ -19,13 +19,13 @@ Flickable {
         x: 16
         y: 16
         width: root.width - 32
-        spacing: 12
+        spacing: Theme.spacing
         Label {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: root.attended ? "Tu alerta fue atendida" : "Tu alerta está activa"
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontHeadline
             font.bold: true
             color: root.owner.get("Status").color
         }
@@ -39,15 +39,15 @@ Flickable {
                 id: status
                 anchors.centerIn: parent
                 text: root.owner.get("Status").text
-                color: "white"
-                font.pixelSize: 18
+                color: Theme.textOnPrimary
+                font.pixelSize: Theme.fontTitle
                 font.bold: true
                 Accessible.name: "Estado: " + text
             }
         }
         WidgetImage {
             widget: root.owner.get("ImagePlace")
-            radius: 12
+            radius: Theme.radius
             Layout.fillWidth: true
             Layout.preferredHeight: 120
         }
@@ -55,7 +55,7 @@ Flickable {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: root.owner.get("PlaceName").text
-            font.pixelSize: 18
+            font.pixelSize: Theme.fontTitle
             font.bold: true
             color: Theme.text
         }
@@ -65,12 +65,12 @@ Flickable {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: root.owner.get("NoLocation").text
-            color: "#e65100"
+            color: Theme.warning
         }
         RowLayout {
             Layout.fillWidth: true
             visible: !root.attended
-            spacing: 10
+            spacing: Theme.spacingMedium
             WidgetImage {
                 widget: root.owner.get("ImageUser")
                 radius: 24
@@ -98,7 +98,7 @@ Flickable {
                 Layout.fillWidth: true
                 text: root.owner.get("ReportDate").text
                 color: Theme.muted
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSmall
             }
         }
         ActionButton {

@@ -23,27 +23,27 @@ ColumnLayout {
         color: Theme.primary
         RowLayout {
             anchors.fill: parent
-            anchors.leftMargin: 4
-            anchors.rightMargin: 8
+            anchors.leftMargin: Theme.spacingTight
+            anchors.rightMargin: Theme.spacingMedium
             BarButton {
                 text: "‹"
                 accessibleName: "Volver"
-                font.pixelSize: 24
-                Material.foreground: "white"
+                font.pixelSize: Theme.fontDisplay
+                Material.foreground: Theme.textOnPrimary
                 onClicked: root.controller.Return()
             }
             PlainLabel {
                 Layout.fillWidth: true
                 text: root.title
-                color: "white"
-                font.pixelSize: 16
+                color: Theme.textOnPrimary
+                font.pixelSize: Theme.fontSubtitle
                 font.bold: true
                 elide: Text.ElideRight
             }
             BarButton {
                 visible: root.controller.currentSection !== "HistoryAlert"
                 text: "Historial"
-                Material.foreground: "white"
+                Material.foreground: Theme.textOnPrimary
                 onClicked: root.controller.ViewHistoryAlert()
             }
         }
@@ -57,7 +57,7 @@ ColumnLayout {
         implicitHeight: visible ? 48 : 0
         Rectangle {
             anchors.fill: parent
-            color: "#c62828"
+            color: Theme.danger
             SequentialAnimation on opacity {
                 running: alarm.visible
                 loops: Animation.Infinite
@@ -67,18 +67,18 @@ ColumnLayout {
         }
         RowLayout {
             anchors.fill: parent
-            anchors.leftMargin: 12
-            anchors.rightMargin: 4
+            anchors.leftMargin: Theme.spacing
+            anchors.rightMargin: Theme.spacingTight
             Label {
                 Layout.fillWidth: true
                 text: "¡Alerta activa!"
-                color: "white"
+                color: Theme.textOnPrimary
                 font.bold: true
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontSubtitle
             }
             FlatSwitch {
                 text: "Sonido"
-                Material.foreground: "white"
+                Material.foreground: Theme.textOnPrimary
                 checked: root.ui.get("tglSound").checked
                 onToggled: {
                     root.ui.get("tglSound").checked = checked
@@ -104,20 +104,20 @@ ColumnLayout {
             ColumnLayout {
                 anchors.centerIn: parent
                 width: parent.width - 48
-                spacing: 12
+                spacing: Theme.spacing
                 Rectangle {
                     Layout.alignment: Qt.AlignHCenter
                     width: 72
                     height: 72
                     radius: 36
-                    color: "#e3f1e5"
-                    Rectangle { anchors.centerIn: parent; width: 28; height: 28; radius: 14; color: "#2e7d32" }
+                    color: Theme.successSurface
+                    Rectangle { anchors.centerIn: parent; width: 28; height: 28; radius: 14; color: Theme.success }
                 }
                 Label {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     text: "Sin alertas activas"
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.fontTitle
                     font.bold: true
                     color: Theme.text
                 }
@@ -146,17 +146,17 @@ ColumnLayout {
             ListView {
                 id: active
                 anchors.fill: parent
-                anchors.margins: 12
+                anchors.margins: Theme.spacing
                 clip: true
-                spacing: 10
+                spacing: Theme.spacingMedium
                 model: root.controller.activeAlerts
                 header: RowLayout {
                     width: active.width
                     Label {
                         Layout.fillWidth: true
-                        bottomPadding: 8
+                        bottomPadding: Theme.spacingMedium
                         text: "Alertas activas"
-                        font.pixelSize: 18
+                        font.pixelSize: Theme.fontTitle
                         font.bold: true
                         color: Theme.text
                     }
@@ -180,14 +180,14 @@ ColumnLayout {
             widget: root.ui.get("pnlReport")
             Flickable {
                 anchors.fill: parent
-                anchors.margins: 12
+                anchors.margins: Theme.spacing
                 contentHeight: reportColumn.implicitHeight
                 clip: true
                 ColumnLayout {
                     id: reportColumn
                     width: parent.width
-                    spacing: 10
-                    Label { text: "Reporte de emergencia"; font.pixelSize: 18; font.bold: true; color: Theme.text }
+                    spacing: Theme.spacingMedium
+                    Label { text: "Reporte de emergencia"; font.pixelSize: Theme.fontTitle; font.bold: true; color: Theme.text }
                     TextArea {
                         Layout.fillWidth: true
                         Layout.preferredHeight: 96
@@ -211,15 +211,15 @@ ColumnLayout {
             ListView {
                 id: historyList
                 anchors.fill: parent
-                anchors.margins: 12
+                anchors.margins: Theme.spacing
                 clip: true
-                spacing: 10
+                spacing: Theme.spacingMedium
                 model: root.controller.history
                 header: Label {
                     width: historyList.width
-                    bottomPadding: 8
+                    bottomPadding: Theme.spacingMedium
                     text: "Historial de alertas"
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.fontTitle
                     font.bold: true
                     color: Theme.text
                 }

@@ -41,7 +41,7 @@ Card {
             Layout.fillWidth: true
             text: card.field("Code")
             textFormat: Text.PlainText
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontHeadline
             font.bold: true
             font.letterSpacing: 2
             color: Theme.text
@@ -51,15 +51,15 @@ Card {
             implicitWidth: statusText.implicitWidth + 16
             implicitHeight: statusText.implicitHeight + 6
             radius: height / 2
-            color: card.status === "Validado" ? "#e3f1e5" : Theme.background
+            color: card.status === "Validado" ? Theme.successSurface : Theme.background
             Label {
                 id: statusText
                 anchors.centerIn: parent
                 text: card.status
                 textFormat: Text.PlainText
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSmall
                 font.bold: true
-                color: card.status === "Validado" ? "#2e7d32" : Theme.muted
+                color: card.status === "Validado" ? Theme.success : Theme.muted
             }
         }
     }
@@ -88,8 +88,8 @@ Card {
         property string caption
         property string value
         visible: value !== ""
-        PlainLabel { text: caption.replace(/:$/, ""); color: Theme.muted; font.pixelSize: 12; Layout.preferredWidth: 64 }
-        Label { text: value; textFormat: Text.PlainText; color: Theme.text; font.pixelSize: 12 }
+        PlainLabel { text: caption.replace(/:$/, ""); color: Theme.muted; font.pixelSize: Theme.fontSmall; Layout.preferredWidth: 64 }
+        Label { text: value; textFormat: Text.PlainText; color: Theme.text; font.pixelSize: Theme.fontSmall }
     }
     ColumnLayout {
         visible: !card.empty
@@ -107,7 +107,7 @@ Card {
         name: "Tracking"
         textFormat: Text.PlainText
         color: Theme.muted
-        font.pixelSize: 12
+        font.pixelSize: Theme.fontSmall
         wrapMode: Text.Wrap
         maximumLineCount: 3
         elide: Text.ElideRight
@@ -117,6 +117,6 @@ Card {
         id: actionRow
         visible: !card.empty && children.length > 0
         Layout.fillWidth: true
-        spacing: 4
+        spacing: Theme.spacingTight
     }
 }

@@ -10,8 +10,8 @@ GridLayout {
     property var controller
     property var toggles: []
     columns: 3
-    columnSpacing: 8
-    rowSpacing: 8
+    columnSpacing: Theme.spacingMedium
+    rowSpacing: Theme.spacingMedium
 
     Repeater {
         model: root.toggles
@@ -23,7 +23,7 @@ GridLayout {
             Layout.preferredHeight: 56
             text: modelData.label
             font.capitalization: Font.MixedCase
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontSmall
             highlighted: widget.checked
             Accessible.description: widget.checked ? "Seleccionada" : ""
             onClicked: {

@@ -28,24 +28,24 @@ Rectangle {
 
     ColumnLayout {
         id: content
-        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
-        spacing: 2
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.spacing }
+        spacing: Theme.spacingHair
         PlainLabel {
             objectName: "lblVerdict"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: band.verdictText
-            color: "white"
-            font.pixelSize: 30
+            color: Theme.textOnPrimary
+            font.pixelSize: Theme.fontHero
             font.bold: true
         }
         PlainLabel {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: band.parts.get("lblVerdictCode").text
-            color: "white"
-            font.pixelSize: 40
+            color: Theme.textOnPrimary
+            font.pixelSize: Theme.fontCode
             font.bold: true
             font.letterSpacing: 6
         }
@@ -55,8 +55,8 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: band.parts.get("lblVerdictHouse").text
-            color: "white"
-            font.pixelSize: 18
+            color: Theme.textOnPrimary
+            font.pixelSize: Theme.fontTitle
         }
         PlainLabel {
             visible: text !== ""
@@ -64,8 +64,8 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: band.parts.get("lblVerdictValidity").text
-            color: "white"
-            font.pixelSize: 16
+            color: Theme.textOnPrimary
+            font.pixelSize: Theme.fontSubtitle
         }
         ActionButton {
             visible: band.parts.get("btnRetry").shown

@@ -54,8 +54,8 @@ FadePanel {
 
             Card {
                 title: "Código de acceso"
-                Layout.leftMargin: 12
-                Layout.rightMargin: 12
+                Layout.leftMargin: Theme.spacing
+                Layout.rightMargin: Theme.spacing
                 BoundField {
                     objectName: "txtCodeValidate"
                     // The scanner fills this field itself; its keys go to the scanner.
@@ -63,7 +63,7 @@ FadePanel {
                     widget: root.ui.get("txtCodeValidate")
                     placeholderText: "Código"
                     horizontalAlignment: TextInput.AlignHCenter
-                    font.pixelSize: 26
+                    font.pixelSize: Theme.fontDisplay
                     font.letterSpacing: 4
                     font.capitalization: Font.AllUppercase
                     inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhPreferUppercase
@@ -73,8 +73,8 @@ FadePanel {
             }
 
             Card {
-                Layout.leftMargin: 12
-                Layout.rightMargin: 12
+                Layout.leftMargin: Theme.spacing
+                Layout.rightMargin: Theme.spacing
                 RowLayout {
                     Layout.fillWidth: true
                     ColumnLayout {
@@ -84,7 +84,7 @@ FadePanel {
                         PlainLabel {
                             text: root.ui.get("AnimLoader").shown ? "Escuchando…" : "Apagado"
                             color: root.ui.get("AnimLoader").shown ? Theme.primary : Theme.muted
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.fontSmall
                         }
                     }
                     // The listening animation: a dot that breathes while the scanner waits.
@@ -92,8 +92,8 @@ FadePanel {
                         visible: root.ui.get("AnimLoader").shown
                         width: 12
                         height: 12
-                        radius: 6
-                        color: "#43a047"
+                        radius: Theme.radiusMedium
+                        color: Theme.success
                         SequentialAnimation on opacity {
                             running: root.ui.get("AnimLoader").shown
                             loops: Animation.Infinite
@@ -120,7 +120,7 @@ FadePanel {
                     text: root.ui.get("labelTest").text !== "" ? "Último código leído: " + root.ui.get("labelTest").text : ""
                     textFormat: Text.PlainText
                     color: Theme.muted
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.fontSmall
                 }
             }
 
@@ -129,13 +129,13 @@ FadePanel {
                 id: camera
                 visible: root.ui.get("imgCamera").shown
                 Layout.fillWidth: true
-                Layout.leftMargin: 12
-                Layout.rightMargin: 12
+                Layout.leftMargin: Theme.spacing
+                Layout.rightMargin: Theme.spacing
                 implicitHeight: width * 3 / 4
                 radius: Theme.radius
-                color: "black"
+                color: Theme.mediaBackground
                 clip: true
-                WidgetImage { anchors.fill: parent; widget: root.ui.get("imgCamera"); fillMode: Image.PreserveAspectFit; placeholder: "black" }
+                WidgetImage { anchors.fill: parent; widget: root.ui.get("imgCamera"); fillMode: Image.PreserveAspectFit; placeholder: Theme.mediaBackground }
                 // The scan line sweeps the picture; its phase runs 0 → 1 → 0 so that the sweep
                 // follows the picture's height as the layout settles.
                 Rectangle {
@@ -157,7 +157,7 @@ FadePanel {
                     visible: root.ui.get("btnCancelScan").shown
                     anchors.bottom: parent.bottom
                     anchors.horizontalCenter: parent.horizontalCenter
-                    anchors.bottomMargin: 8
+                    anchors.bottomMargin: Theme.spacingMedium
                     ActionButton { text: "Cancelar"; onClicked: root.controller.StopScan() }
                     FlatSwitch {
                         label: "Luz"
@@ -168,18 +168,18 @@ FadePanel {
                             root.controller.TurnLight()
                         }
                     }
-                    Label { text: "Luz"; color: "white" }
+                    Label { text: "Luz"; color: Theme.textOnPrimary }
                 }
             }
 
             GridLayout {
                 visible: root.anyTask
                 Layout.fillWidth: true
-                Layout.leftMargin: 12
-                Layout.rightMargin: 12
+                Layout.leftMargin: Theme.spacing
+                Layout.rightMargin: Theme.spacing
                 columns: 2
-                columnSpacing: 8
-                rowSpacing: 8
+                columnSpacing: Theme.spacingMedium
+                rowSpacing: Theme.spacingMedium
                 Repeater {
                     model: [
                         { button: "btnScan", caption: "Escanear QR", action: "Scan" },
@@ -221,14 +221,14 @@ FadePanel {
         Rectangle { anchors.fill: parent; color: Theme.background }
         ColumnLayout {
             anchors.fill: parent
-            anchors.margins: 12
-            spacing: 8
+            anchors.margins: Theme.spacing
+            spacing: Theme.spacingMedium
             RowLayout {
                 Layout.fillWidth: true
                 Label {
                     Layout.fillWidth: true
                     text: "¿Quién entra?"
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.fontTitle
                     font.bold: true
                     color: Theme.text
                 }
@@ -238,7 +238,7 @@ FadePanel {
                 Layout.fillWidth: true
                 text: "Marca a la persona que llega; puedes corregir su nombre antes de marcarla."
                 color: Theme.muted
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSmall
                 wrapMode: Text.Wrap
             }
             ListView {
@@ -246,7 +246,7 @@ FadePanel {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 clip: true
-                spacing: 6
+                spacing: Theme.spacingSmall
                 model: root.controller.validationGuests
                 delegate: Rectangle {
                     id: guestRow
@@ -255,14 +255,14 @@ FadePanel {
                     readonly property bool validated: !item.get("tglGuest").enabled
                     width: guestList.width
                     implicitHeight: guestLine.implicitHeight + 12
-                    radius: 8
+                    radius: Theme.radiusMedium
                     color: Theme.surface
                     border.color: item.get("tglGuest").checked ? Theme.primary : Theme.divider
                     RowLayout {
                         id: guestLine
                         anchors.fill: parent
-                        anchors.leftMargin: 4
-                        anchors.rightMargin: 10
+                        anchors.leftMargin: Theme.spacingTight
+                        anchors.rightMargin: Theme.spacingMedium
                         TickBox {
                             label: "Entra " + guestRow.item.get("txtName").text
                             enabled: guestRow.item.get("tglGuest").enabled
@@ -281,8 +281,8 @@ FadePanel {
                         Label {
                             text: guestRow.item.get("lblStatus").text
                             textFormat: Text.PlainText
-                            font.pixelSize: 12
-                            color: guestRow.validated ? "#2e7d32" : Theme.muted
+                            font.pixelSize: Theme.fontSmall
+                            color: guestRow.validated ? Theme.success : Theme.muted
                         }
                     }
                 }
@@ -300,7 +300,7 @@ FadePanel {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            anchors.margins: 16
+            anchors.margins: Theme.spacingLarge
             padding: 20
             title: "Residente"
             Rectangle {
@@ -315,7 +315,7 @@ FadePanel {
                 horizontalAlignment: Text.AlignHCenter
                 text: root.profile.get("Name").text
                 textFormat: Text.PlainText
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontHeadline
                 font.bold: true
                 color: Theme.text
                 wrapMode: Text.Wrap
@@ -350,7 +350,7 @@ FadePanel {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.margins: 12
+            anchors.margins: Theme.spacing
             title: "Lector de códigos"
             Label {
                 Layout.fillWidth: true

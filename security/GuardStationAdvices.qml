@@ -22,14 +22,14 @@ FadePanel {
         contentWidth: availableWidth
         ColumnLayout {
             width: scroll.availableWidth
-            spacing: 10
+            spacing: Theme.spacingMedium
 
             Item { implicitHeight: 2 }
 
             Card {
                 title: "Aviso"
-                Layout.leftMargin: 12
-                Layout.rightMargin: 12
+                Layout.leftMargin: Theme.spacing
+                Layout.rightMargin: Theme.spacing
                 Label {
                     visible: !root.picked
                     Layout.fillWidth: true
@@ -56,15 +56,15 @@ FadePanel {
 
             Card {
                 title: "Entrega"
-                Layout.leftMargin: 12
-                Layout.rightMargin: 12
+                Layout.leftMargin: Theme.spacing
+                Layout.rightMargin: Theme.spacing
                 BoundField {
                     widget: root.ui.get("txtPlatesAdvice")
                     placeholderText: "Identificador (placas, opcional)"
                     font.capitalization: Font.AllUppercase
                 }
                 RowLayout {
-                    spacing: 10
+                    spacing: Theme.spacingMedium
                     PhotoSlot {
                         widget: root.ui.get("imgIdAdvice")
                         caption: "Identificación"
@@ -84,8 +84,8 @@ FadePanel {
                 text: "Validar entrega"
                 highlighted: true
                 Layout.fillWidth: true
-                Layout.leftMargin: 12
-                Layout.rightMargin: 12
+                Layout.leftMargin: Theme.spacing
+                Layout.rightMargin: Theme.spacing
                 onClicked: root.controller.SaveReportAdviceAccessHandled()
             }
 
@@ -100,11 +100,11 @@ FadePanel {
         Rectangle { anchors.fill: parent; color: Theme.background }
         ColumnLayout {
             anchors.fill: parent
-            anchors.margins: 12
-            spacing: 8
+            anchors.margins: Theme.spacing
+            spacing: Theme.spacingMedium
             RowLayout {
                 Layout.fillWidth: true
-                Label { text: "Avisos pendientes"; font.pixelSize: 18; font.bold: true; color: Theme.text; Layout.fillWidth: true }
+                Label { text: "Avisos pendientes"; font.pixelSize: Theme.fontTitle; font.bold: true; color: Theme.text; Layout.fillWidth: true }
                 ActionButton { text: "Cerrar"; flat: true; onClicked: root.ui.get("pnlAdvicesList").shown = false }
             }
             BoundField { widget: root.ui.get("txtSearchAdvice"); placeholderText: "Buscar aviso"; onTextEdited: root.controller.SearchAdvice() }
@@ -113,7 +113,7 @@ FadePanel {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 clip: true
-                spacing: 8
+                spacing: Theme.spacingMedium
                 model: root.controller.advices
                 delegate: CodeCard {
                     id: card

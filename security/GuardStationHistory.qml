@@ -14,12 +14,12 @@ FadePanel {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 12
-        spacing: 8
+        anchors.margins: Theme.spacing
+        spacing: Theme.spacingMedium
 
         RowLayout {
             Layout.fillWidth: true
-            Label { text: "Historial"; font.pixelSize: 18; font.bold: true; color: Theme.text; Layout.fillWidth: true }
+            Label { text: "Historial"; font.pixelSize: Theme.fontTitle; font.bold: true; color: Theme.text; Layout.fillWidth: true }
             ActionButton { text: "Escanear salida"; highlighted: true; onClicked: root.controller.ScanExitCode() }
         }
         BoundField {
@@ -33,7 +33,7 @@ FadePanel {
         // the rows: the layout never keeps a row that the list rebuilds.
         Column {
             Layout.fillWidth: true
-            spacing: 6
+            spacing: Theme.spacingSmall
             Repeater {
                 model: root.controller.outbox
                 delegate: Rectangle {
@@ -42,13 +42,13 @@ FadePanel {
                     required property int index
                     width: parent ? parent.width : 0
                     implicitHeight: keptLines.implicitHeight + 12
-                    radius: 8
-                    color: kept.item.get("btnResend").shown ? "#fdecea" : "#fff8e1"
+                    radius: Theme.radiusMedium
+                    color: kept.item.get("btnResend").shown ? Theme.dangerSurface : Theme.warningSurface
                     border.color: Theme.divider
                     ColumnLayout {
                         id: keptLines
-                        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 6 }
-                        spacing: 2
+                        anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.spacingSmall }
+                        spacing: Theme.spacingHair
                         PlainLabel {
                             Layout.fillWidth: true
                             text: kept.item.get("Title").text
@@ -61,8 +61,8 @@ FadePanel {
                             text: kept.item.get("Status").text + " · " + kept.item.get("Created").text
                                   + (kept.item.get("Message").text !== "" ? " · " + kept.item.get("Message").text : "")
                             wrapMode: Text.Wrap
-                            color: kept.item.get("btnResend").shown ? "#c62828" : "#8d6e00"
-                            font.pixelSize: 13
+                            color: kept.item.get("btnResend").shown ? Theme.danger : Theme.warning
+                            font.pixelSize: Theme.fontSmall
                         }
                         RowLayout {
                             visible: kept.item.get("btnResend").shown
@@ -116,19 +116,19 @@ FadePanel {
     FadePanel {
         anchors.fill: parent
         widget: root.ui.get("pnlExitQR")
-        Rectangle { anchors.fill: parent; color: "black" }
-        WidgetImage { anchors.fill: parent; widget: root.ui.get("imgExitCamera"); fillMode: Image.PreserveAspectFit; placeholder: "black" }
+        Rectangle { anchors.fill: parent; color: Theme.mediaBackground }
+        WidgetImage { anchors.fill: parent; widget: root.ui.get("imgExitCamera"); fillMode: Image.PreserveAspectFit; placeholder: Theme.mediaBackground }
         Label {
             anchors.top: parent.top
             anchors.horizontalCenter: parent.horizontalCenter
-            anchors.topMargin: 16
+            anchors.topMargin: Theme.spacingLarge
             text: "Apunta al código QR del visitante que sale"
-            color: "white"
+            color: Theme.textOnPrimary
         }
         ActionButton {
             anchors.bottom: parent.bottom
             anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottomMargin: 16
+            anchors.bottomMargin: Theme.spacingLarge
             text: "Cancelar"
             onClicked: root.controller.Return()
         }

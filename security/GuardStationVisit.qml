@@ -25,14 +25,14 @@ FadePanel {
         contentWidth: availableWidth
         ColumnLayout {
             width: scroll.availableWidth
-            spacing: 10
+            spacing: Theme.spacingMedium
 
             Item { implicitHeight: 2 }
 
             Card {
                 title: "Residente visitado"
-                Layout.leftMargin: 12
-                Layout.rightMargin: 12
+                Layout.leftMargin: Theme.spacing
+                Layout.rightMargin: Theme.spacing
                 RowLayout {
                     Layout.fillWidth: true
                     ColumnLayout {
@@ -63,11 +63,11 @@ FadePanel {
 
             Card {
                 title: "Visita"
-                Layout.leftMargin: 12
-                Layout.rightMargin: 12
+                Layout.leftMargin: Theme.spacing
+                Layout.rightMargin: Theme.spacing
                 Flow {
                     Layout.fillWidth: true
-                    spacing: 4
+                    spacing: Theme.spacingTight
                     Repeater {
                         model: root.kinds
                         ChoiceButton {
@@ -91,7 +91,7 @@ FadePanel {
                     font.capitalization: Font.AllUppercase
                 }
                 RowLayout {
-                    spacing: 10
+                    spacing: Theme.spacingMedium
                     PhotoSlot {
                         widget: root.ui.get("imgIdNewVisit")
                         caption: "Identificación"
@@ -111,8 +111,8 @@ FadePanel {
                 text: "Registrar visita"
                 highlighted: true
                 Layout.fillWidth: true
-                Layout.leftMargin: 12
-                Layout.rightMargin: 12
+                Layout.leftMargin: Theme.spacing
+                Layout.rightMargin: Theme.spacing
                 onClicked: root.controller.SaveNewVisitHandled()
             }
 
@@ -128,11 +128,11 @@ FadePanel {
         Rectangle { anchors.fill: parent; color: Theme.background }
         ColumnLayout {
             anchors.fill: parent
-            anchors.margins: 12
-            spacing: 8
+            anchors.margins: Theme.spacing
+            spacing: Theme.spacingMedium
             RowLayout {
                 Layout.fillWidth: true
-                Label { text: "¿A quién visita?"; font.pixelSize: 18; font.bold: true; color: Theme.text; Layout.fillWidth: true }
+                Label { text: "¿A quién visita?"; font.pixelSize: Theme.fontTitle; font.bold: true; color: Theme.text; Layout.fillWidth: true }
                 ActionButton { text: "Cerrar"; flat: true; onClicked: root.ui.get("pnlResidentList").shown = false }
             }
             BoundField { widget: root.ui.get("txtSearchUser"); placeholderText: "Buscar por nombre o calle"; onTextEdited: root.controller.SearchUser() }
@@ -141,7 +141,7 @@ FadePanel {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 clip: true
-                spacing: 6
+                spacing: Theme.spacingSmall
                 model: root.controller.users
                 delegate: EntryButton {
                     id: row
@@ -149,7 +149,7 @@ FadePanel {
                     required property int index
                     width: users.width
                     accessibleName: row.plainText(row.item.get("Name").text) + ", " + row.item.get("Address").text
-                    background: Rectangle { radius: 8; color: row.down ? Theme.divider : Theme.surface; border.color: Theme.divider }
+                    background: Rectangle { radius: Theme.radiusMedium; color: row.down ? Theme.divider : Theme.surface; border.color: Theme.divider }
                     onClicked: root.controller.SelectUser(row.index)
                     contentItem: ColumnLayout {
                         spacing: 0

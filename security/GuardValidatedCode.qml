@@ -26,13 +26,13 @@ FadePanel {
 
             ColumnLayout {
                 width: scroll.availableWidth
-                spacing: 10
+                spacing: Theme.spacingMedium
 
                 Item { implicitHeight: 2 }
 
                 Card {
-                    Layout.leftMargin: 12
-                    Layout.rightMargin: 12
+                    Layout.leftMargin: Theme.spacing
+                    Layout.rightMargin: Theme.spacing
                     Label {
                         Layout.fillWidth: true
                         text: root.code.get("VisitType").text
@@ -44,7 +44,7 @@ FadePanel {
                     Label {
                         text: root.code.get("Code").text
                         textFormat: Text.PlainText
-                        font.pixelSize: 26
+                        font.pixelSize: Theme.fontDisplay
                         font.bold: true
                         font.letterSpacing: 4
                         color: Theme.text
@@ -68,8 +68,8 @@ FadePanel {
 
                 Card {
                     title: "Validaciones anteriores"
-                    Layout.leftMargin: 12
-                    Layout.rightMargin: 12
+                    Layout.leftMargin: Theme.spacing
+                    Layout.rightMargin: Theme.spacing
                     Label {
                         Layout.fillWidth: true
                         visible: !moreTracking.checked
@@ -98,8 +98,8 @@ FadePanel {
                 Card {
                     visible: root.code.get("PermanentInfo").alpha > 0
                     title: "Acceso permanente"
-                    Layout.leftMargin: 12
-                    Layout.rightMargin: 12
+                    Layout.leftMargin: Theme.spacing
+                    Layout.rightMargin: Theme.spacing
                     Label {
                         Layout.fillWidth: true
                         text: root.code.get("PermanentInfo").text
@@ -108,13 +108,13 @@ FadePanel {
                         wrapMode: Text.Wrap
                     }
                     RowLayout {
-                        spacing: 6
+                        spacing: Theme.spacingSmall
                         Repeater {
                             model: ["ImgPermanent", "ImgPermanent2", "ImgPermanent3"]
                             WidgetImage {
                                 required property string modelData
                                 visible: root.code.get(modelData).hasPicture
-                                radius: 8
+                                radius: Theme.radiusMedium
                                 Layout.preferredWidth: 88
                                 Layout.preferredHeight: 88
                                 widget: root.code.get(modelData)
@@ -127,22 +127,22 @@ FadePanel {
                     visible: root.code.get("btnAuthorizedPerson").shown
                     text: "Elegir persona autorizada"
                     Layout.fillWidth: true
-                    Layout.leftMargin: 12
-                    Layout.rightMargin: 12
+                    Layout.leftMargin: Theme.spacing
+                    Layout.rightMargin: Theme.spacing
                     onClicked: root.controller.ViewAuthorizedPersonListValidation()
                 }
 
                 Card {
                     title: "Entrada"
-                    Layout.leftMargin: 12
-                    Layout.rightMargin: 12
+                    Layout.leftMargin: Theme.spacing
+                    Layout.rightMargin: Theme.spacing
                     BoundField {
                         widget: root.ui.get("txtPlates")
                         placeholderText: "Identificador (placas)"
                         font.capitalization: Font.AllUppercase
                     }
                     RowLayout {
-                        spacing: 10
+                        spacing: Theme.spacingMedium
                         PhotoSlot {
                             visible: root.code.get("ImgId").shown
                             widget: root.ui.get("imgIdPhoto")
@@ -172,9 +172,9 @@ FadePanel {
             RowLayout {
                 id: footer
                 anchors.fill: parent
-                anchors.margins: 8
-                anchors.leftMargin: 12
-                anchors.rightMargin: 12
+                anchors.margins: Theme.spacingMedium
+                anchors.leftMargin: Theme.spacing
+                anchors.rightMargin: Theme.spacing
                 ActionButton { text: "Cerrar"; flat: true; onClicked: root.controller.CloseValidated() }
                 ActionButton {
                     text: "Registrar entrada"

@@ -8,8 +8,8 @@ GridLayout {
     id: root
     property var controller
     columns: 3
-    columnSpacing: 8
-    rowSpacing: 8
+    columnSpacing: Theme.spacingMedium
+    rowSpacing: Theme.spacingMedium
 
     Label {
         visible: root.controller.places.count === 0
@@ -28,13 +28,13 @@ GridLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             text: item.get("Name").text
-            padding: 4
-            background: Rectangle { radius: 10; color: tile.down ? Theme.divider : Theme.surface; border.color: Theme.divider }
+            padding: Theme.spacingTight
+            background: Rectangle { radius: Theme.radiusMedium; color: tile.down ? Theme.divider : Theme.surface; border.color: Theme.divider }
             contentItem: ColumnLayout {
-                spacing: 4
+                spacing: Theme.spacingTight
                 WidgetImage {
                     widget: tile.item.get("Image")
-                    radius: 8
+                    radius: Theme.radiusMedium
                     Layout.fillWidth: true
                     Layout.preferredHeight: 64
                 }
@@ -43,7 +43,7 @@ GridLayout {
                     horizontalAlignment: Text.AlignHCenter
                     text: tile.text
                     textFormat: Text.PlainText
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.fontSmall
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     color: Theme.text

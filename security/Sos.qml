@@ -24,8 +24,8 @@ ScreenPage {
                 x: 12
                 y: 12
                 width: parent.width - 24
-                spacing: 10
-                Label { text: "¿Qué emergencia tienes?"; font.pixelSize: 18; font.bold: true; color: Theme.text }
+                spacing: Theme.spacingMedium
+                Label { text: "¿Qué emergencia tienes?"; font.pixelSize: Theme.fontTitle; font.bold: true; color: Theme.text }
                 EmergencyChoice {
                     Layout.fillWidth: true
                     controller: page.controller
@@ -47,7 +47,7 @@ ScreenPage {
                 Label {
                     Layout.fillWidth: true
                     text: "Toca el lugar para enviar la alerta"
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.fontTitle
                     font.bold: true
                     color: Theme.text
                     wrapMode: Text.Wrap

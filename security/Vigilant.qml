@@ -23,8 +23,8 @@ ScreenPage {
                 x: 12
                 y: 12
                 width: parent.width - 24
-                spacing: 10
-                Label { text: "¿Qué está pasando?"; font.pixelSize: 18; font.bold: true; color: Theme.text }
+                spacing: Theme.spacingMedium
+                Label { text: "¿Qué está pasando?"; font.pixelSize: Theme.fontTitle; font.bold: true; color: Theme.text }
                 EmergencyChoice {
                     Layout.fillWidth: true
                     controller: page.controller
@@ -32,7 +32,7 @@ ScreenPage {
                               { name: "tglToxic", label: "Fuga tóxica" },
                               { name: "tglFire", label: "Incendio" }]
                 }
-                Label { text: "¿Dónde?"; font.pixelSize: 18; font.bold: true; color: Theme.text }
+                Label { text: "¿Dónde?"; font.pixelSize: Theme.fontTitle; font.bold: true; color: Theme.text }
                 PlaceGrid { Layout.fillWidth: true; controller: page.controller }
             }
         }
@@ -51,12 +51,12 @@ ScreenPage {
                     x: 12
                     y: 12
                     width: parent.width - 24
-                    spacing: 10
+                    spacing: Theme.spacingMedium
                     Label {
                         Layout.fillWidth: true
                         text: page.ui.get("lblInformationPlace").text
                         textFormat: Text.PlainText
-                        font.pixelSize: 18
+                        font.pixelSize: Theme.fontTitle
                         font.bold: true
                         color: Theme.text
                     }
@@ -71,7 +71,7 @@ ScreenPage {
                     }
                     Flow {
                         Layout.fillWidth: true
-                        spacing: 8
+                        spacing: Theme.spacingMedium
                         Repeater {
                             model: page.controller.formPictures
                             delegate: WidgetImage {
@@ -79,7 +79,7 @@ ScreenPage {
                                 required property int index
                                 required property var item
                                 widget: item.get("Picture")
-                                radius: 8
+                                radius: Theme.radiusMedium
                                 width: 96
                                 height: 72
                                 BarButton {
@@ -94,7 +94,7 @@ ScreenPage {
                     }
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 8
+                        spacing: Theme.spacingMedium
                         ActionButton { text: "Galería"; Layout.fillWidth: true; onClicked: page.controller.GetImageFromGallery() }
                         ActionButton { text: "Cámara"; Layout.fillWidth: true; onClicked: page.controller.GetImageFromCamera() }
                     }

@@ -11,14 +11,14 @@ FadePanel {
     Rectangle { anchors.fill: parent; color: Theme.background }
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 16
-        spacing: 8
-        Label { text: "¿Qué deseas agregar?"; font.bold: true; font.pixelSize: 18; color: Theme.text }
+        anchors.margins: Theme.spacingLarge
+        spacing: Theme.spacingMedium
+        Label { text: "¿Qué deseas agregar?"; font.bold: true; font.pixelSize: Theme.fontTitle; color: Theme.text }
         GridLayout {
             Layout.fillWidth: true
             columns: 2
-            columnSpacing: 8
-            rowSpacing: 8
+            columnSpacing: Theme.spacingMedium
+            rowSpacing: Theme.spacingMedium
             Repeater {
                 model: root.controller.staffKinds
                 ActionButton {

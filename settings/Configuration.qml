@@ -21,16 +21,16 @@ ScreenPage {
             color: Theme.primary
             RowLayout {
                 anchors.fill: parent
-                anchors.leftMargin: 4
-                anchors.rightMargin: 12
+                anchors.leftMargin: Theme.spacingTight
+                anchors.rightMargin: Theme.spacing
                 BarButton {
                     text: "‹"
                     accessibleName: "Regresar"
-                    font.pixelSize: 24
-                    Material.foreground: "white"
+                    font.pixelSize: Theme.fontDisplay
+                    Material.foreground: Theme.textOnPrimary
                     onClicked: page.controller.Return()
                 }
-                Label { Layout.fillWidth: true; text: "Configuración"; color: "white"; font.pixelSize: 16; font.bold: true }
+                Label { Layout.fillWidth: true; text: "Configuración"; color: Theme.textOnPrimary; font.pixelSize: Theme.fontSubtitle; font.bold: true }
             }
         }
 
@@ -50,7 +50,7 @@ ScreenPage {
 
                 Card {
                     RowLayout {
-                        spacing: 12
+                        spacing: Theme.spacing
                         WidgetImage {
                             widget: page.ui.get("imgProfile")
                             Layout.preferredWidth: 72
@@ -59,8 +59,8 @@ ScreenPage {
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 2
-                            PlainLabel { text: page.ui.get("lblNameNeighbor").text; font.bold: true; font.pixelSize: 16; elide: Text.ElideRight; Layout.fillWidth: true; color: Theme.text }
+                            spacing: Theme.spacingHair
+                            PlainLabel { text: page.ui.get("lblNameNeighbor").text; font.bold: true; font.pixelSize: Theme.fontSubtitle; elide: Text.ElideRight; Layout.fillWidth: true; color: Theme.text }
                             PlainLabel { text: page.ui.get("lblEmail").text; color: Theme.muted; elide: Text.ElideRight; Layout.fillWidth: true }
                             PlainLabel { text: page.ui.get("lblPhone").text; color: Theme.muted; elide: Text.ElideRight; Layout.fillWidth: true }
                             PlainLabel { text: "Nacimiento: " + page.ui.get("lblBirthday").text; color: Theme.muted; visible: page.ui.get("lblBirthday").text !== "" }
@@ -125,8 +125,8 @@ ScreenPage {
         Rectangle { anchors.fill: parent; color: Theme.background }
         ColumnLayout {
             anchors.fill: parent
-            anchors.margins: 16
-            Label { text: "Aviso de privacidad"; font.bold: true; font.pixelSize: 18; color: Theme.text }
+            anchors.margins: Theme.spacingLarge
+            Label { text: "Aviso de privacidad"; font.bold: true; font.pixelSize: Theme.fontTitle; color: Theme.text }
             ScrollView {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
@@ -149,9 +149,9 @@ ScreenPage {
         Rectangle { anchors.fill: parent; color: Theme.background }
         ColumnLayout {
             anchors.fill: parent
-            anchors.margins: 16
+            anchors.margins: Theme.spacingLarge
             spacing: Theme.spacing
-            Label { text: "Mi código de acceso"; font.bold: true; font.pixelSize: 18; color: Theme.text; Layout.alignment: Qt.AlignHCenter }
+            Label { text: "Mi código de acceso"; font.bold: true; font.pixelSize: Theme.fontTitle; color: Theme.text; Layout.alignment: Qt.AlignHCenter }
             WidgetImage {
                 widget: page.ui.get("imgProfileQR")
                 Layout.alignment: Qt.AlignHCenter
@@ -162,7 +162,7 @@ ScreenPage {
             }
             PlainLabel {
                 text: page.ui.get("lblProfileCode").text
-                font.pixelSize: 28
+                font.pixelSize: Theme.fontHero
                 font.bold: true
                 font.letterSpacing: 4
                 color: Theme.primary
@@ -194,7 +194,7 @@ ScreenPage {
         Rectangle { anchors.fill: parent; color: Theme.surface }
         ColumnLayout {
             anchors.fill: parent
-            anchors.margins: 16
+            anchors.margins: Theme.spacingLarge
             spacing: Theme.spacing
             Label { Layout.fillWidth: true; text: page.ui.get("ShareText").text; textFormat: Text.PlainText; wrapMode: Text.Wrap; color: Theme.text }
             WidgetImage {

@@ -13,15 +13,15 @@ FadePanel {
     Rectangle { anchors.fill: parent; color: Theme.background }
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 8
-        spacing: 8
-        PlainLabel { text: root.ui.get("lblMoreInfoTitle").text; font.bold: true; font.pixelSize: 18; color: Theme.text; Layout.margins: 4 }
+        anchors.margins: Theme.spacingMedium
+        spacing: Theme.spacingMedium
+        PlainLabel { text: root.ui.get("lblMoreInfoTitle").text; font.bold: true; font.pixelSize: Theme.fontTitle; color: Theme.text; Layout.margins: Theme.spacingTight }
         ListView {
             id: list
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 8
+            spacing: Theme.spacingMedium
             model: root.controller.moreInfo
             delegate: Card {
                 id: card
@@ -29,11 +29,11 @@ FadePanel {
                 required property var item
                 width: list.width
                 RowLayout {
-                    spacing: 10
-                    WidgetImage { widget: card.item.get("imgProfile"); Layout.preferredWidth: 56; Layout.preferredHeight: 56; radius: 8 }
+                    spacing: Theme.spacingMedium
+                    WidgetImage { widget: card.item.get("imgProfile"); Layout.preferredWidth: 56; Layout.preferredHeight: 56; radius: Theme.radiusMedium }
                     ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 2
+                        spacing: Theme.spacingHair
                         PlainLabel { text: card.item.get("Name").text; font.bold: true; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
                         Repeater {
                             model: ["Email", "CellPhone", "Brand", "Model", "Year", "Type", "Plates", "Species", "Breed", "Gender"]

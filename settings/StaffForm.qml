@@ -14,7 +14,7 @@ FadePanel {
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
-        PlainLabel { text: root.ui.get("lblStaffTitle").text; font.bold: true; font.pixelSize: 18; color: Theme.text; Layout.margins: 12 }
+        PlainLabel { text: root.ui.get("lblStaffTitle").text; font.bold: true; font.pixelSize: Theme.fontTitle; color: Theme.text; Layout.margins: Theme.spacing }
         Flickable {
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -25,7 +25,7 @@ FadePanel {
                 id: fields
                 x: 12
                 width: parent.width - 24
-                spacing: 4
+                spacing: Theme.spacingTight
                 BoundField { widget: root.ui.get("txtStaffName"); placeholderText: "Nombre" }
                 BoundField { widget: root.ui.get("txtStaffLastName"); placeholderText: "Apellidos" }
                 BoundField { widget: root.ui.get("txtStaffAge"); placeholderText: "Edad"; inputMethodHints: Qt.ImhDigitsOnly }
@@ -43,7 +43,7 @@ FadePanel {
                 ColumnLayout {
                     visible: root.ui.get("tglStaffHasCar").checked
                     Layout.fillWidth: true
-                    spacing: 4
+                    spacing: Theme.spacingTight
                     BoundField { widget: root.ui.get("txtStaffCarBrand"); placeholderText: "Marca del auto" }
                     BoundField { widget: root.ui.get("txtStaffCarModel"); placeholderText: "Modelo del auto" }
                     BoundField { widget: root.ui.get("txtStaffCarYear"); placeholderText: "Año del auto"; inputMethodHints: Qt.ImhDigitsOnly }
@@ -75,7 +75,7 @@ FadePanel {
         }
         RowLayout {
             Layout.fillWidth: true
-            Layout.margins: 12
+            Layout.margins: Theme.spacing
             ActionButton { text: "Regresar"; Layout.fillWidth: true; onClicked: root.controller.Return() }
             ActionButton { text: "Guardar"; highlighted: true; Layout.fillWidth: true; onClicked: root.controller.SaveStaffHandled() }
         }

@@ -13,7 +13,7 @@ FadePanel {
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
-        Label { text: "VEHÍCULO"; font.bold: true; font.pixelSize: 18; color: Theme.text; Layout.margins: 12 }
+        Label { text: "VEHÍCULO"; font.bold: true; font.pixelSize: Theme.fontTitle; color: Theme.text; Layout.margins: Theme.spacing }
         Flickable {
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -24,7 +24,7 @@ FadePanel {
                 id: fields
                 x: 12
                 width: parent.width - 24
-                spacing: 4
+                spacing: Theme.spacingTight
                 BoundField { widget: root.ui.get("txtVehicleName"); placeholderText: "Nombre (p. ej. Auto familiar)" }
                 ChoiceList {
                     Layout.fillWidth: true
@@ -54,7 +54,7 @@ FadePanel {
         }
         RowLayout {
             Layout.fillWidth: true
-            Layout.margins: 12
+            Layout.margins: Theme.spacing
             ActionButton { text: "Regresar"; Layout.fillWidth: true; onClicked: root.controller.Return() }
             ActionButton { text: "Guardar"; highlighted: true; Layout.fillWidth: true; onClicked: root.controller.SaveVehicleHandled() }
         }

@@ -22,7 +22,7 @@ Rectangle {
         id: column
         anchors.fill: parent
         anchors.margins: Theme.spacing / 2
-        spacing: 4
+        spacing: Theme.spacingTight
 
         RowLayout {
             Layout.fillWidth: true
@@ -41,8 +41,8 @@ Rectangle {
         GridLayout {
             Layout.fillWidth: true
             columns: 7
-            rowSpacing: 2
-            columnSpacing: 2
+            rowSpacing: Theme.spacingHair
+            columnSpacing: Theme.spacingHair
 
             Repeater {
                 model: 7

@@ -10,7 +10,7 @@ ScreenPage {
         anchors.centerIn: parent
         width: parent.width - 48
         spacing: Theme.spacing
-        Label { text: "Diagnóstico"; font.pixelSize: 24; font.bold: true; color: Theme.text }
+        Label { text: "Diagnóstico"; font.pixelSize: Theme.fontDisplay; font.bold: true; color: Theme.text }
         Label { text: "Las pruebas escriben su resultado en el registro."; color: Theme.muted; wrapMode: Text.Wrap; Layout.fillWidth: true }
         ActionButton { text: "Test"; Layout.fillWidth: true; onClicked: page.controller.Test() }
         ActionButton { text: "SecureTest"; Layout.fillWidth: true; onClicked: page.controller.SecureTest() }

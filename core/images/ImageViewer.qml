@@ -15,7 +15,7 @@ FadePanel {
     }
     onVisibleChanged: if (visible) open()
 
-    Rectangle { anchors.fill: parent; color: "#ee000000" }
+    Rectangle { anchors.fill: parent; color: Theme.scrimStrong }
 
     ColumnLayout {
         anchors.fill: parent

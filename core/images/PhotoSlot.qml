@@ -10,11 +10,11 @@ ColumnLayout {
     property string caption
     property bool canTake: true
     signal take()
-    spacing: 4
+    spacing: Theme.spacingTight
 
     WidgetImage {
         widget: slot.widget
-        radius: 8
+        radius: Theme.radiusMedium
         Layout.preferredWidth: 136
         Layout.preferredHeight: 96
         Text {
@@ -22,7 +22,7 @@ ColumnLayout {
             visible: !(slot.widget && slot.widget.hasPicture)
             text: "Sin foto"
             color: Theme.muted
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSmall
         }
     }
     ActionButton {

@@ -19,7 +19,7 @@ FadePanel {
         anchors.margins: Theme.spacing
         spacing: Theme.spacing
 
-        Label { text: "Ubicación"; font.pixelSize: 20; font.bold: true; color: Theme.text }
+        Label { text: "Ubicación"; font.pixelSize: Theme.fontHeadline; font.bold: true; color: Theme.text }
 
         Label { text: "Latitud"; color: Theme.muted }
         TextField {

@@ -49,7 +49,7 @@ Item {
                 text: root.sheet ? root.sheet.notice : ""
                 wrapMode: Text.Wrap
                 color: Theme.muted
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSmall
             }
         }
     }

@@ -14,7 +14,7 @@ Button {
     // What it leads to is not built yet: drawn faded, and a reader hears so; a tap tells the user.
     property bool comingSoon: false
     // The text's colour when enabled (white on the screens' coloured bars).
-    property color foreground: highlighted ? "white" : Theme.primary
+    property color foreground: highlighted ? Theme.textOnPrimary : Theme.primary
     font.bold: true
     implicitHeight: Math.max(44, implicitContentHeight + topPadding + bottomPadding)
     Accessible.role: Accessible.Button
@@ -45,7 +45,7 @@ Button {
     }
     background: Rectangle {
         visible: !control.flat || control.down
-        radius: 8
+        radius: Theme.radiusMedium
         color: control.highlighted ? (control.down ? Theme.primaryDark : Theme.primary)
                                    : (control.down ? Theme.divider : Theme.surface)
         border.color: control.highlighted || control.flat ? "transparent" : Theme.divider

@@ -27,13 +27,13 @@ Item {
         Rectangle {
             width: 6
             radius: 3
-            anchors { left: parent.left; top: parent.top; bottom: parent.bottom; margins: 6 }
+            anchors { left: parent.left; top: parent.top; bottom: parent.bottom; margins: Theme.spacingSmall }
             color: root.alert ? root.alert.indicatorColor : "transparent"
         }
         ColumnLayout {
             id: column
-            anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.spacing; leftMargin: 24 }
-            spacing: 4
+            anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.spacing; leftMargin: Theme.spacingXLarge }
+            spacing: Theme.spacingTight
             PlainLabel {
                 text: root.alert ? root.alert.titleText : ""
                 font.bold: true

@@ -21,7 +21,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: card.padding
-        spacing: 6
+        spacing: Theme.spacingSmall
         Text {
             visible: card.title !== ""
             text: card.title
@@ -30,7 +30,7 @@ Rectangle {
             wrapMode: Text.Wrap
             Layout.fillWidth: true
             color: Theme.muted
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSmall
             font.bold: true
             font.capitalization: Font.AllUppercase
         }

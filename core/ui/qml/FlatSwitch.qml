@@ -31,8 +31,8 @@ Switch {
         anchors.verticalCenter: parent.verticalCenter
         implicitWidth: 44
         implicitHeight: 24
-        radius: 12
-        color: control.checked ? Theme.primary : "#b0bec5"
+        radius: Theme.radius
+        color: control.checked ? Theme.primary : Theme.inactive
         opacity: control.enabled ? 1 : 0.5
         Rectangle {
             x: control.checked ? parent.width - width - 3 : 3
@@ -40,7 +40,7 @@ Switch {
             width: 18
             height: 18
             radius: 9
-            color: "white"
+            color: Theme.textOnPrimary
             Behavior on x { enabled: control.slides; NumberAnimation { duration: 120 } }
         }
     }

@@ -16,20 +16,20 @@ Rectangle {
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: 4
-        anchors.rightMargin: 8
+        anchors.leftMargin: Theme.spacingTight
+        anchors.rightMargin: Theme.spacingMedium
         BarButton {
             text: "‹"
-            font.pixelSize: 24
+            font.pixelSize: Theme.fontDisplay
             accessibleName: "Volver"
-            Material.foreground: "white"
+            Material.foreground: Theme.textOnPrimary
             onClicked: bar.back()
         }
         PlainLabel {
             Layout.fillWidth: true
             text: bar.title
-            color: "white"
-            font.pixelSize: 16
+            color: Theme.textOnPrimary
+            font.pixelSize: Theme.fontSubtitle
             font.bold: true
             elide: Text.ElideRight
         }

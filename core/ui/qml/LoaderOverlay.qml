@@ -8,7 +8,7 @@ Rectangle {
     id: root
     property QtObject loader
     anchors.fill: parent
-    color: "#99000000"
+    color: Theme.scrim
     opacity: loader && loader.shown ? 1 : 0
     visible: opacity > 0
     Behavior on opacity { NumberAnimation { duration: Theme.fadeMs } }
@@ -25,7 +25,7 @@ Rectangle {
         }
         PlainLabel {
             text: root.loader ? root.loader.labelText : ""
-            color: "white"
+            color: Theme.textOnPrimary
             Layout.alignment: Qt.AlignHCenter
         }
     }
