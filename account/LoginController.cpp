@@ -1,10 +1,9 @@
 #include "account/LoginController.h"
 
-#include "account/LogoutController.h"
-#include "account/NewPassword.h"
 #include "account/AppleIdController.h"
 #include "account/FacebookController.h"
-#include "account/PushNotificationsHandler.h"
+#include "account/LogoutController.h"
+#include "account/NewPassword.h"
 #include "account/SocialSignIn.h"
 #include "net/Completion.h"
 #include "platform/AppleSignIn.h"
@@ -12,6 +11,7 @@
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 #include "state/Logging.h"
+#include "state/PushNotificationsHandler.h"
 #include "state/SecureToken.h"
 #include "ui/SceneHost.h"
 

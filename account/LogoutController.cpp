@@ -1,11 +1,12 @@
 #include "account/LogoutController.h"
 
 #include "account/FacebookController.h"
-#include "account/PushNotificationsHandler.h"
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 #include "state/Logging.h"
+#include "state/PushNotificationsHandler.h"
+#include "state/SessionEvents.h"
 #include "ui/SceneHost.h"
 
 namespace velmora {
@@ -23,7 +24,7 @@ void LogoutController::LogOutSession()
     config->PictureProperty = QImage();
     config->CurrentProfileUser.reset();
     config->CurrentProperty.reset();
-    emit sessionEnded();
+    emit SessionEvents::Instance()->ended();
 }
 
 void LogoutController::DeleteDataLogin()

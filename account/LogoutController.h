@@ -18,10 +18,6 @@ public:
     Q_INVOKABLE void DeleteDataLogin();
     Q_INVOKABLE void UnlinkUser();
 
-signals:
-    // The session is over: services holding something of the user drop it.
-    void sessionEnded();
-
 private:
     LogoutController() = default;
 };

@@ -2,8 +2,8 @@
 
 #include "location/GPSController.h"
 #include "platform/AlarmPlayer.h"
+#include "records/AccessValues.h"
 #include "security/VigilantController.h"
-#include "security/records/AccessValues.h"
 #include "security/sosController.h"
 #include "state/AppDataConfig.h"
 

@@ -1,12 +1,12 @@
 #include "app/NotificationTour.h"
 
-#include "account/PushNotificationsHandler.h"
 #include "home/DashboardController.h"
 #include "home/NotificationCentre.h"
 #include "platform/AlarmPlayer.h"
+#include "records/AccessValues.h"
 #include "security/AlertWatch.h"
-#include "security/records/AccessValues.h"
 #include "state/AppDataConfig.h"
+#include "state/PushNotificationsHandler.h"
 #include "state/Settings.h"
 
 #include <QTemporaryDir>

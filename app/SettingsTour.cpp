@@ -1,6 +1,6 @@
 #include "app/SettingsTour.h"
 
-#include "security/records/AccessRecords.h"
+#include "records/AccessRecords.h"
 #include "settings/ConfigurationController.h"
 #include "state/AppDataConfig.h"
 

@@ -1,27 +1,29 @@
-#include "account/PushNotificationsHandler.h"
+#include "account/LogoutController.h"
 #include "app/DesktopPushRelay.h"
+#include "app/FirstFrame.h"
 #include "app/Navigator.h"
 #include "app/PictureProvider.h"
 #include "app/PushBridge.h"
 #include "app/Screens.h"
 #include "app/Tour.h"
-#include "app/FirstFrame.h"
-#include "home/NotificationCentre.h"
-#include "security/AlertWatch.h"
 #include "crypto/PreferenceCipher.h"
+#include "home/NotificationCentre.h"
+#include "net/ConnectionState.h"
 #include "platform/DesktopNotifierDBus.h"
 #include "platform/DesktopSocialSignIn.h"
 #include "platform/LoopbackPushService.h"
-#include "state/SecureToken.h"
-#include "platform/PositioningBackend.h"
-#include "net/ConnectionState.h"
 #include "platform/NativeDialogDesktop.h"
 #include "platform/PhotoPickerDesktop.h"
+#include "platform/PositioningBackend.h"
 #include "platform/ScreenCaptureWindow.h"
 #include "platform/ShareServiceDesktop.h"
+#include "security/AlertWatch.h"
 #include "sharing/ExternalAddress.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
+#include "state/PushNotificationsHandler.h"
+#include "state/SecureToken.h"
+#include "state/SessionEvents.h"
 #include "state/Settings.h"
 #include "state/Singleton.h"
 #include "time/LocalZone.h"
@@ -139,6 +141,8 @@ int main(int argc, char* argv[])
                               QStringLiteral("name email")},
                              QUrl(settings.appleProfileUrl), nullptr, &ExternalAddress::OpenWebPage);
     AppleSignIn::install(&apple);
+
+    SessionEvents::Instance()->installLogOut([] { LogoutController::Instance()->LogOutSession(); });
 
     int code = 0;
     {

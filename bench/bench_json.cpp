@@ -20,9 +20,9 @@
 #include "money/records/PaymentRecords.h"
 #include "net/ResponseAPI.h"
 #include "net/ServerConnect.h"
+#include "records/AccessRecords.h"
 #include "records/Neighbor.h"
 #include "security/AccessControlController.h"
-#include "security/records/AccessRecords.h"
 #include "state/AppDataConfig.h"
 #include "time/LocalZone.h"
 

@@ -1,9 +1,10 @@
 #include "community/CommentBoxController.h"
 
-#include "home/DashboardNotification.h"
 #include "images/Pictures.h"
 #include "net/Completion.h"
+#include "net/Form.h"
 #include "state/AppDataConfig.h"
+#include "state/DashboardNotification.h"
 #include "ui/UtilsCommon.h"
 
 namespace velmora {
@@ -17,28 +18,6 @@ const QString kReportTitle = QStringLiteral("Nuevo reporte");
 const QString kMessagesTitle = QStringLiteral("Mensajes");
 const QString kNoComments = QStringLiteral("No hay comentarios disponibles");
 const QString kCommentSaved = QStringLiteral("Se ha registrado tu comentario");
-
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
-
-int userId()
-{
-    return config().UserId();
-}
-int propertyId()
-{
-    return config().PropertyId();
-}
-int associationId()
-{
-    return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
-}
-bool hasRole(const QString& role)
-{
-    return config().CurrentProperty && config().CurrentProperty->HasRole(role);
-}
 
 const QList<std::pair<const char*, QStringList>>& sectionTable()
 {
@@ -94,17 +73,17 @@ CommentsController::CommentsController(QObject* parent)
 
 bool CommentsController::IsAdministration() const
 {
-    return hasRole(Role::Administrator) || hasRole(Role::Secretary);
+    return AppDataConfig::Instance()->HasRole(Role::Administrator) || AppDataConfig::Instance()->HasRole(Role::Secretary);
 }
 
 void CommentsController::Start()
 {
-    const auto& property = config().CurrentProperty;
+    const auto& property = AppDataConfig::Instance()->CurrentProperty;
     m_neighborMessages = property && property->Association().EnabledNeighborChat == QLatin1String("Enabled");
     if (IsAdministration()) {
         userType = QStringLiteral("Admin");
         m_neighborMessages = true;
-    } else if (hasRole(Role::Guard)) {
+    } else if (AppDataConfig::Instance()->HasRole(Role::Guard)) {
         userType = QStringLiteral("Vigilant");
         m_neighborMessages = false;
     } else {
@@ -152,8 +131,8 @@ void CommentsController::GetCommentBox()
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idProperty"), propertyId());
-    form.AddField(QStringLiteral("AssociationId"), associationId());
+    form.AddField(QStringLiteral("idProperty"), AppDataConfig::Instance()->PropertyId());
+    form.AddField(QStringLiteral("AssociationId"), AppDataConfig::Instance()->AssociationId());
     form.AddField(QStringLiteral("UserType"), userType);
     ServerConnect::Instance()->Post(QStringLiteral("GetCommentBox"), form, this, [this](const RequestResult& result) {
         const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Datos de noticias"))(result);
@@ -284,8 +263,7 @@ void CommentsController::SaveCommentHandled()
     }
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    addUserAndProperty(form);
     form.AddField(QStringLiteral("Comment"), text);
     ServerConnect::Instance()->Post(
         QStringLiteral("SaveCommmentboxUser"), form, this, [this](const RequestResult& result) {
@@ -302,8 +280,7 @@ void CommentsController::SaveReportHandled()
     }
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    addUserAndProperty(form);
     form.AddField(QStringLiteral("Comment"), text);
     form.AddPicture(QStringLiteral("Report"), ui(QStringLiteral("imgReport")).picture(), QStringLiteral("report.png"));
     ServerConnect::Instance()->Post(
@@ -367,8 +344,7 @@ void CommentsController::FillConversation(const CommentboxUser& entry)
 void CommentsController::SendSeen(const CommentboxUser& entry)
 {
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    addUserAndProperty(form);
     form.AddField(QStringLiteral("CommentboxId"), entry.Id);
     ServerConnect::Instance()->Post(QStringLiteral("UpdateSeenReplayCommmentboxUser"), form, this,
         [this](const RequestResult& result) { AnswerCheck::Refusal(this, kMessagesTitle)(result); });
@@ -385,8 +361,7 @@ void CommentsController::SaveReplayHandled()
         return;
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    addUserAndProperty(form);
     form.AddField(QStringLiteral("CommentboxId"), currentComment->Id);
     form.AddField(QStringLiteral("Comment"), text);
     ServerConnect::Instance()->Post(QStringLiteral("SaveReplayCommmentboxUser"), form, this,
@@ -408,7 +383,7 @@ void CommentsController::ShowReplyAnswer(const RequestResult& result)
 void CommentsController::StoreComment(const CommentboxUser& entry)
 {
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
+    form.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->UserId());
     form.AddField(QStringLiteral("Status"), QStringLiteral("Archived"));
     form.AddField(QStringLiteral("CommentboxId"), entry.Id);
     ServerConnect::Instance()->Post(

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "community/CommentBoxRecords.h"
-#include "security/records/AccessRecords.h"
+#include "records/AccessRecords.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 

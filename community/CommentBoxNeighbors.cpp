@@ -2,9 +2,10 @@
 // search, the choice, and the message sent by the administration or by a neighbour.
 
 #include "community/CommentBoxController.h"
+#include "net/Form.h"
 
 #include "net/Completion.h"
-#include "security/records/ListFilter.h"
+#include "records/ListFilter.h"
 #include "state/AppDataConfig.h"
 
 namespace velmora {
@@ -13,24 +14,6 @@ namespace {
 
 const QString kMessageTitle = QStringLiteral("Nuevo mensaje a vecino");
 const QString kChooseNeighbor = QStringLiteral("Selecciona un vecino");
-
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
-
-int userId()
-{
-    return config().UserId();
-}
-int propertyId()
-{
-    return config().PropertyId();
-}
-int associationId()
-{
-    return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
-}
 
 QString addressText(const NeighborProperty& property)
 {
@@ -66,8 +49,7 @@ void CommentsController::GetNeighbors()
     ClearChosenResident();
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("AssociationId"), associationId());
+    addUserAndAssociation(form);
     ServerConnect::Instance()->Post(QStringLiteral("GetUsersVigilant"), form, this,
         [this](const RequestResult& result) { ShowUsersAnswer(result); });
     SetPanel(QStringLiteral("SelectUser"));
@@ -111,7 +93,7 @@ void CommentsController::FillUsers(const QList<VisitCodeVigilant>& users)
         return;
     m_users.clear();
     for (const VisitCodeVigilant& entry : users) {
-        if (entry.ResidentProperty().Id == propertyId())
+        if (entry.ResidentProperty().Id == AppDataConfig::Instance()->PropertyId())
             continue;
         ViewState& item = m_users.append(entry);
         item.setObjectName(QStringLiteral("ItemUser"));
@@ -158,8 +140,7 @@ void CommentsController::SaveMessageNeighborHandled()
     const bool administration = IsAdministration();
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    addUserAndProperty(form);
     form.AddField(QStringLiteral("NeighborPropertyId"), currentProperty->Id);
     form.AddField(QStringLiteral("NeighborId"), currentUserSelected->Id);
     form.AddField(QStringLiteral("Comment"), text);

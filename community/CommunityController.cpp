@@ -2,11 +2,12 @@
 
 #include "community/CommunityController.h"
 
-#include "home/DashboardNotification.h"
 #include "images/Pictures.h"
 #include "net/Completion.h"
+#include "net/Form.h"
 #include "sharing/ExternalAddress.h"
 #include "state/AppDataConfig.h"
+#include "state/DashboardNotification.h"
 #include "ui/UtilsCommon.h"
 
 #include <QLocale>
@@ -16,16 +17,6 @@ namespace velmora {
 namespace {
 
 const QString kScreenTitle = QStringLiteral("COMUNIDAD");
-
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
-
-int userId()
-{
-    return config().UserId();
-}
 
 const QStringList& tabTypes()
 {
@@ -129,8 +120,7 @@ void CommunityController::GetAdviceCommunity()
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("AssociationId"), config().AssociationId());
+    addUserAndAssociation(form);
     ServerConnect::Instance()->Post(
         QStringLiteral("GetAdviceCommunity"), form, this, [this](const RequestResult& result) { ShowAdverts(result); });
 }
@@ -188,7 +178,7 @@ void CommunityController::ViewDetailAt(const QString& type, int row)
 
 bool CommunityController::IsPoster(const AdviceCommunity& advice)
 {
-    return advice.UserNeighbor && userId() != 0 && advice.UserNeighbor->Id == userId();
+    return advice.UserNeighbor && AppDataConfig::Instance()->UserId() != 0 && advice.UserNeighbor->Id == AppDataConfig::Instance()->UserId();
 }
 
 void CommunityController::ViewDetailAdvice(const AdviceCommunity& advice)

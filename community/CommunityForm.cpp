@@ -17,20 +17,6 @@ namespace {
 
 const QString kBoardTitle = QStringLiteral("Publicación en comunidad");
 
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
-
-int userId()
-{
-    return config().UserId();
-}
-int propertyId()
-{
-    return config().PropertyId();
-}
-
 } // namespace
 
 void CommunityController::FillFormInputs(const QString& title, const QString& description, const QString& price,
@@ -48,7 +34,7 @@ void CommunityController::FillFormInputs(const QString& title, const QString& de
 void CommunityController::AddAdviceHandled()
 {
     ui(QStringLiteral("lblTitle")).setText(QStringLiteral("NUEVA PUBLICACIÓN"));
-    const ProfileUserNeighbor user = config().CurrentProfileUser.value_or(ProfileUserNeighbor());
+    const ProfileUserNeighbor user = AppDataConfig::Instance()->CurrentProfileUser.value_or(ProfileUserNeighbor());
     FillFormInputs(QString(), QString(), QString(), user.Email, user.Phone, Clock::now());
     listimages.clear();
     m_formImages.clear();
@@ -110,8 +96,8 @@ void CommunityController::SaveAdviceHandled()
 
     ShowLoader(QString());
     Form request;
-    request.AddField(QStringLiteral("idUser"), userId());
-    request.AddField(QStringLiteral("AssociationId"), propertyId());
+    request.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->UserId());
+    request.AddField(QStringLiteral("AssociationId"), AppDataConfig::Instance()->PropertyId());
     request.AddField(QStringLiteral("Advice"), QString::fromUtf8(json::toJson(*currentAdvice)));
     ServerConnect::Instance()->Post(QStringLiteral("SaveAdviceCommunity"), request, this,
         [this](const RequestResult& result) { ShowSaveAnswer(result); });
@@ -148,7 +134,7 @@ void CommunityController::UploadImageAdviceCommunity(int adviceId)
 {
     ShowLoader(QStringLiteral("Subiendo imagenes de publicación"));
     Form request;
-    request.AddField(QStringLiteral("idUser"), userId());
+    request.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->UserId());
     request.AddField(QStringLiteral("AdviceId"), adviceId);
     for (const QImage& picture : listimages)
         request.AddPicture(QStringLiteral("advice"), picture, QStringLiteral("advice.png"));
@@ -173,8 +159,8 @@ void CommunityController::ChangeStatus(const QString& status)
         return;
     ShowLoader(QString());
     Form request;
-    request.AddField(QStringLiteral("idUser"), userId());
-    request.AddField(QStringLiteral("AssociationId"), propertyId());
+    request.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->UserId());
+    request.AddField(QStringLiteral("AssociationId"), AppDataConfig::Instance()->PropertyId());
     request.AddField(QStringLiteral("AdiviceId"), currentAdvice->Id);
     request.AddField(QStringLiteral("Status"), status);
     const int adviceId = currentAdvice->Id;

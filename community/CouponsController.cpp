@@ -5,6 +5,7 @@
 
 #include "location/GPSController.h"
 #include "net/Completion.h"
+#include "net/Form.h"
 #include "platform/ScreenCapture.h"
 #include "platform/ShareService.h"
 #include "sharing/ExternalAddress.h"
@@ -25,11 +26,6 @@ const QString kTitle = QStringLiteral("Datos de cupones");
 const QString kInterestTitle = QStringLiteral("Intereses");
 const QString kMale = QStringLiteral("Hombre");
 const QString kFemale = QStringLiteral("Mujer");
-
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
 
 } // namespace
 
@@ -95,8 +91,7 @@ void CouponsController::GetCoupons()
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), config().UserId());
-    form.AddField(QStringLiteral("AssociationId"), config().AssociationId());
+    addUserAndAssociation(form);
     ServerConnect::Instance()->Post(
         QStringLiteral("GetCoupons"), form, this, [this](const RequestResult& result) { ShowCoupons(result); });
 }
@@ -167,7 +162,7 @@ void CouponsController::ViewDetailAt(int row)
 
 void CouponsController::ViewDetailCoupon(const CouponTicket& coupon)
 {
-    if (config().CurrentProperty && config().CurrentProperty->IsDebtor()) {
+    if (AppDataConfig::Instance()->CurrentProperty && AppDataConfig::Instance()->CurrentProperty->IsDebtor()) {
         ShowAlert(QStringLiteral("Cupones"),
             QStringLiteral("En este momento no puedes usar cupones debido al estatus en los pagos de la propiedad"), 1);
         return;
@@ -232,7 +227,7 @@ void CouponsController::GetCodeHandled()
         return;
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), config().UserId());
+    form.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->UserId());
     form.AddField(QStringLiteral("CouponId"), currentCoupon->Id);
     ServerConnect::Instance()->Post(QStringLiteral("GetCodeCoupon"), form, this, [this](const RequestResult& result) {
         const auto envelope = AnswerCheck::Refusal(this, kTitle)(result);
@@ -266,7 +261,7 @@ void CouponsController::ShareCouponHandled(const CouponTicket& coupon)
 {
     ShareScreen(ShareText(coupon));
     Form form;
-    form.AddField(QStringLiteral("idUser"), config().UserId());
+    form.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->UserId());
     form.AddField(QStringLiteral("CouponId"), coupon.Id);
     const int couponId = coupon.Id;
     ServerConnect::Instance()->Post(QStringLiteral("ShareCoupon"), form, this,
@@ -346,7 +341,7 @@ void CouponsController::GetPositionToCoupon(double longitude, double latitude)
 
 void CouponsController::ViewInterest()
 {
-    if (const auto& profile = config().CurrentProfileUser) {
+    if (const auto& profile = AppDataConfig::Instance()->CurrentProfileUser) {
         if (profile->Interest.isPresent()) {
             for (int row = 0; row < m_interests.count(); ++row) {
                 ViewState& item = m_interests.item(row);
@@ -374,7 +369,7 @@ void CouponsController::SaveInterestHandled()
     const QString gender = ui(QStringLiteral("tglGender")).checked() ? kMale : kFemale;
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), config().UserId());
+    form.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->UserId());
     form.AddField(QStringLiteral("interest"), QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
     form.AddField(QStringLiteral("gender"), gender);
     ServerConnect::Instance()->Post(QStringLiteral("SaveInterest"), form, this,
@@ -387,7 +382,7 @@ void CouponsController::ShowInterestsSaved(const QStringList& chosen, const QStr
     const auto envelope = AnswerCheck::Refusal(this, kInterestTitle)(result);
     if (!envelope)
         return;
-    if (auto& profile = config().CurrentProfileUser) {
+    if (auto& profile = AppDataConfig::Instance()->CurrentProfileUser) {
         profile->Interest = JsonList<QString>(chosen);
         profile->Gender = gender;
     }

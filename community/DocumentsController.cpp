@@ -3,6 +3,7 @@
 #include "community/DocumentsController.h"
 
 #include "net/Completion.h"
+#include "net/Form.h"
 #include "sharing/ExternalAddress.h"
 #include "state/AppDataConfig.h"
 
@@ -11,11 +12,6 @@ namespace velmora {
 namespace {
 
 const QString kFolderTitle = QStringLiteral("Carpeta de documentos");
-
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
 
 } // namespace
 
@@ -33,7 +29,7 @@ DocumentsController::DocumentsController(QObject* parent)
 
 void DocumentsController::Start()
 {
-    const auto& property = config().CurrentProperty;
+    const auto& property = AppDataConfig::Instance()->CurrentProperty;
     ui(QStringLiteral("btnNewFolder")).setShown(property && CanCreateFolders(property->RolesUser));
     GetFolders();
 }
@@ -65,8 +61,7 @@ void DocumentsController::GetFolders()
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), config().UserId());
-    form.AddField(QStringLiteral("AssociationId"), config().AssociationId());
+    addUserAndAssociation(form);
     ServerConnect::Instance()->Post(QStringLiteral("GetDocumentInFolder"), form, this,
         [this](const RequestResult& result) { ShowFolders(result); });
 }
@@ -135,8 +130,7 @@ void DocumentsController::CreateFolderHandled()
         return;
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), config().UserId());
-    form.AddField(QStringLiteral("AssociationId"), config().AssociationId());
+    addUserAndAssociation(form);
     form.AddField(QStringLiteral("NameFolder"), name);
     form.AddField(QStringLiteral("FolderId"), QStringLiteral("0"));
     ServerConnect::Instance()->Post(

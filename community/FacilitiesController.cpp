@@ -3,6 +3,7 @@
 #include "community/FacilitiesController.h"
 
 #include "net/Completion.h"
+#include "net/Form.h"
 #include "state/AppDataConfig.h"
 #include "time/Clock.h"
 #include "ui/UtilsCommon.h"
@@ -13,20 +14,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Reservaciones");
 const QString kDeleteTitle = QStringLiteral("Eliminar reservación");
-
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
-int userId()
-{
-    return config().UserId();
-}
-int associationId()
-{
-    const auto& property = config().CurrentProperty;
-    return property && property->Assocation ? property->Assocation->Id : 0;
-}
 
 QString day(const QDateTime& date)
 {
@@ -92,8 +79,7 @@ void FacilitiesController::GetReservations()
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("AssociationId"), associationId());
+    addUserAndAssociation(form);
     ServerConnect::Instance()->Post(QStringLiteral("GetReservations"), form, this,
         [this](const RequestResult& result) { ShowReservations(result); });
 }
@@ -156,9 +142,9 @@ void FacilitiesController::ConfirmDeleteHandled()
         return;
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
+    form.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->UserId());
     form.AddField(QStringLiteral("ReservationId"), currentReservation->Id);
-    form.AddField(QStringLiteral("AssociationId"), associationId());
+    form.AddField(QStringLiteral("AssociationId"), AppDataConfig::Instance()->AssociationId());
     ServerConnect::Instance()->Post(
         QStringLiteral("DeleteReservation"), form, this, [this](const RequestResult& result) {
             const auto envelope = AnswerCheck::Refusal(this, kDeleteTitle)(result);

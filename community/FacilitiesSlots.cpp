@@ -22,15 +22,6 @@ const QString kNewTitle = QStringLiteral("Nueva reservación");
 const QString kWireDateTime = QStringLiteral("dd/MM/yyyy HH:mm:ss");
 constexpr qint64 kSlotSeconds = 30 * 60;
 
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
-int userId()
-{
-    return config().UserId();
-}
-
 } // namespace
 
 bool FacilitiesController::AcceptsSlot(const QList<MinDisponibility>& chosen, const QDateTime& slot)
@@ -60,7 +51,7 @@ QString FacilitiesController::PriceText(double price)
 
 void FacilitiesController::NewReservationHandled()
 {
-    const auto& property = config().CurrentProperty;
+    const auto& property = AppDataConfig::Instance()->CurrentProperty;
     if (property && property->IsDebtor()) {
         ShowAlert(kTitle,
             QStringLiteral("En este momento no puedes reservar debido al estatus en los pagos de la propiedad"), 1);
@@ -149,7 +140,7 @@ void FacilitiesController::GetDisponibility(int facilityId, const QDateTime& day
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
+    form.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->UserId());
     form.AddField(QStringLiteral("FacilityId"), facilityId);
     form.AddField(QStringLiteral("DateTimeReservation"), day.toString(QStringLiteral("dd/MM/yyyy")));
     const QDate asked = day.date();
@@ -257,7 +248,7 @@ void FacilitiesController::SaveReservationHandled()
     }
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
+    form.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->UserId());
     form.AddField(QStringLiteral("FacilityId"), SelectedFacilityId);
     form.AddField(QStringLiteral("DateStart"), listMinSelected.first().TimeDisp.toString(kWireDateTime));
     form.AddField(

@@ -1,9 +1,10 @@
 #include "community/NewsController.h"
 
-#include "home/DashboardNotification.h"
 #include "images/Pictures.h"
 #include "net/Completion.h"
+#include "net/Form.h"
 #include "state/AppDataConfig.h"
+#include "state/DashboardNotification.h"
 #include "ui/UtilsCommon.h"
 
 namespace velmora {
@@ -16,24 +17,6 @@ const QString kReactionTitle = QStringLiteral("Reacción");
 const QString kReactionDone = QStringLiteral("Se ha registrado tu reacción");
 const QString kCommentTitle = QStringLiteral("Nuevo comentario");
 const QString kAdviceTitle = QStringLiteral("Nuevo aviso");
-
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
-
-int userId()
-{
-    return config().UserId();
-}
-int propertyId()
-{
-    return config().PropertyId();
-}
-int associationId()
-{
-    return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
-}
 
 QString dateText(const QDateTime& value)
 {
@@ -81,7 +64,7 @@ void NewsController::Start()
 {
     DashboardNotification::Instance()->MarkSeen(SeenArea::Notices);
     GetNews();
-    const auto& property = config().CurrentProperty;
+    const auto& property = AppDataConfig::Instance()->CurrentProperty;
     ui(QStringLiteral("btnNewAdvice")).setShown(property && CanPublish(property->RolesUser));
 }
 
@@ -121,8 +104,7 @@ void NewsController::GetNews()
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("AssociationId"), associationId());
+    addUserAndAssociation(form);
     // A list asked for before a notice was published may come back after the one asked for
     // since: only the answer to the latest request is drawn.
     const quint64 asked = ++m_newsAsked;
@@ -145,7 +127,7 @@ void NewsController::FillReactionButtons(
     ViewState& widgets, const JsonList<int>& like, const JsonList<int>& dislike) const
 {
     // Checked marks the selected property's own reaction; the view paints it in the colour.
-    const int property = propertyId();
+    const int property = AppDataConfig::Instance()->PropertyId();
     const auto mark = [&widgets](const char* name, bool marked, const QColor& colour) {
         Widget& button = widgets(QString::fromLatin1(name));
         button.setChecked(marked);
@@ -194,7 +176,7 @@ void NewsController::ViewDetailNew(const NewsUser& notice)
     picture.setShown(!notice.Image.isEmpty()); // a notice without picture keeps no empty frame
     if (!notice.Image.isEmpty())
         UtilsCommon::Instance()->GetTextureWWW(notice.Image, &picture);
-    const auto& property = config().CurrentProperty;
+    const auto& property = AppDataConfig::Instance()->CurrentProperty;
     const bool disabled = property && property->Association().EnabledComments == QLatin1String("Disabled");
     d(QStringLiteral("btnComments")).setShown(!disabled);
     SetPanel(QStringLiteral("Detail"));
@@ -282,8 +264,7 @@ void NewsController::SaveCommentHandled()
     if (!currentNew)
         return;
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    addUserAndProperty(form);
     form.AddField(QStringLiteral("NewAssociationId"), currentNew->Id);
     form.AddField(QStringLiteral("Comment"), text);
     PostForFreshList(QStringLiteral("SaveCommmentInNew"), form, kCommentTitle,
@@ -295,8 +276,7 @@ void NewsController::SaveCommentHandled()
 void NewsController::SaveReactionNewInAssoc(const NewsUser& notice, const QString& reaction)
 {
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    addUserAndProperty(form);
     form.AddField(QStringLiteral("NewAssociationId"), notice.Id);
     form.AddField(QStringLiteral("Reaction"), reaction);
     PostForFreshList(QStringLiteral("SaveReactionNewInAssoc"), form, kReactionTitle, kReactionDone, false);
@@ -305,8 +285,7 @@ void NewsController::SaveReactionNewInAssoc(const NewsUser& notice, const QStrin
 void NewsController::SaveReactionComment(const CommentUser& comment, const QString& reaction)
 {
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    addUserAndProperty(form);
     form.AddField(QStringLiteral("CommentId"), comment.Id);
     form.AddField(QStringLiteral("Reaction"), reaction);
     PostForFreshList(QStringLiteral("SaveReactionComment"), form, kReactionTitle, kReactionDone, true);
@@ -351,7 +330,7 @@ void NewsController::ApplyFreshList(const QList<NewsUser>& list, bool refillComm
 
 void NewsController::ViewNewAdvice()
 {
-    const auto& property = config().CurrentProperty;
+    const auto& property = AppDataConfig::Instance()->CurrentProperty;
     if (!property || !CanPublish(property->RolesUser))
         return;
     SetPanel(QStringLiteral("NewAdvice"));
@@ -386,8 +365,7 @@ void NewsController::SaveAdvice()
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("AssociationId"), associationId());
+    addUserAndAssociation(form);
     form.AddField(QStringLiteral("Title"), ui(QStringLiteral("txtTitleAdvice")).text());
     form.AddField(QStringLiteral("Description"), ui(QStringLiteral("txtDescriptionAdvice")).text());
     form.AddField(QStringLiteral("DateAdvice"), m_date.dateTimeValue().date().toString(QStringLiteral("yyyy-MM-dd")));

@@ -1,6 +1,7 @@
 #include "community/VotingController.h"
 
 #include "net/Completion.h"
+#include "net/Form.h"
 #include "state/AppDataConfig.h"
 #include "time/Clock.h"
 #include "ui/UtilsCommon.h"
@@ -14,24 +15,6 @@ const QString kVoteTitle = QStringLiteral("Votación");
 const QString kNewTitle = QStringLiteral("Nueva votación");
 const QString kDeleteTitle = QStringLiteral("Eliminar votación");
 constexpr int kShownOptions = 4;
-
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
-int userId()
-{
-    return config().UserId();
-}
-int propertyId()
-{
-    return config().PropertyId();
-}
-int associationId()
-{
-    const auto& property = config().CurrentProperty;
-    return property && property->Assocation ? property->Assocation->Id : 0;
-}
 
 QString numbered(const char* name, int n)
 {
@@ -67,7 +50,7 @@ VotingController::VotingController(QObject* parent)
 
 bool VotingController::IsSecretary() const
 {
-    const auto& property = config().CurrentProperty;
+    const auto& property = AppDataConfig::Instance()->CurrentProperty;
     return property && property->HasRole(Role::Secretary);
 }
 
@@ -101,9 +84,8 @@ void VotingController::GetUserVoting()
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("AssociationId"), associationId());
-    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    addUserAndAssociation(form);
+    form.AddField(QStringLiteral("PropertyId"), AppDataConfig::Instance()->PropertyId());
     ServerConnect::Instance()->Post(
         QStringLiteral("GetUserVoting"), form, this, [this](const RequestResult& result) { ShowPolls(result); });
 }
@@ -249,7 +231,7 @@ void VotingController::DeleteButton(int row)
 
 void VotingController::VoteHandled(const UserVoting& poll, const OptionUserVoting& option)
 {
-    const auto& property = config().CurrentProperty;
+    const auto& property = AppDataConfig::Instance()->CurrentProperty;
     if (property && property->IsDebtor()) {
         ShowAlert(kVoteTitle,
             QStringLiteral("En este momento no puedes votar debido al estatus en los pagos de la propiedad"), 1);
@@ -268,8 +250,7 @@ void VotingController::DoVote()
         return;
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    addUserAndProperty(form);
     form.AddField(QStringLiteral("VotingId"), currentVoting->Id);
     form.AddField(QStringLiteral("OptionVoteId"), currentOption->Id);
     ServerConnect::Instance()->Post(QStringLiteral("RegisterVoting"), form, this, [this](const RequestResult& result) {
@@ -327,8 +308,7 @@ void VotingController::NewVotingHandled()
     const QDateTime limit(m_deadline.dateTimeValue().date(), QTime(hour, minute, 0));
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("AssociationId"), associationId());
+    addUserAndAssociation(form);
     for (const char* field : { "Title", "Description", "Option1", "Option2", "Option3", "Option4" })
         form.AddField(QString::fromLatin1(field), text((QByteArray("txt") + field).constData()));
     form.AddField(QStringLiteral("LimitDate"), limit.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
@@ -354,8 +334,7 @@ void VotingController::ConfirmDeleteVote()
         return;
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("AssociationId"), associationId());
+    addUserAndAssociation(form);
     form.AddField(QStringLiteral("VotingId"), currentVoting->Id);
     ServerConnect::Instance()->Post(QStringLiteral("DeleteVoting"), form, this, [this](const RequestResult& result) {
         if (!AnswerCheck::Refusal(this, kDeleteTitle)(result))

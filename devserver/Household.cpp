@@ -4,7 +4,7 @@
 #include "ApiRequest.h"
 #include "Schema.h"
 
-#include "security/records/AccessRecords.h"
+#include "records/AccessRecords.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

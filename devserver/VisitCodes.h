@@ -4,7 +4,7 @@
 #include "Database.h"
 #include "Media.h"
 
-#include "security/records/AccessRecords.h"
+#include "records/AccessRecords.h"
 
 #include <QList>
 #include <QString>

@@ -9,9 +9,9 @@
 #include "home/TagRecords.h"
 #include "money/records/PaymentRecords.h"
 #include "net/ResponseAPI.h"
+#include "records/AccessRecords.h"
 #include "records/Household.h"
 #include "records/Neighbor.h"
-#include "security/records/AccessRecords.h"
 #include "security/records/AlertRecords.h"
 
 #include <QDir>

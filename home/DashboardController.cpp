@@ -1,13 +1,12 @@
 #include "home/DashboardController.h"
 
-#include "account/LogoutController.h"
-#include "home/DashboardNotification.h"
-#include "security/AlertWatch.h"
 #include "images/Pictures.h"
 #include "images/ProfilePictureUpload.h"
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
+#include "state/DashboardNotification.h"
 #include "state/EncryptedPreferences.h"
+#include "state/SessionEvents.h"
 #include "time/Clock.h"
 #include "ui/SceneHost.h"
 #include "ui/UtilsCommon.h"
@@ -25,8 +24,6 @@ const char* const kAreaButtons[][2] = {
 
 const char* const kBadges[] = {"Dashboard_News",     "Dashboard_Payments", "Dashboard_Comunity", "Dashboard_Voting",
                                "Dashboard_sos",      "Dashboard_Vigilant", "Dashboard_Comments"};
-
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
 
 QString fullName(const std::optional<ProfileUserNeighbor>& user) { return user ? user->FullName() : QString(); }
 
@@ -76,8 +73,7 @@ DashboardController::DashboardController(QObject* parent)
 void DashboardController::Start()
 {
     DashboardNotification::Instance()->GetDashboard();
-    if (AlertWatch* watch = AlertWatch::Instance())
-        watch->Watch();
+    emit SessionEvents::Instance()->homeOpened();
     OpenForStanding();
     ShowIdentity();
     m_qr.Open();
@@ -85,7 +81,7 @@ void DashboardController::Start()
 
 void DashboardController::OpenForStanding()
 {
-    const std::optional<NeighborProperty>& property = config().CurrentProperty;
+    const std::optional<NeighborProperty>& property = AppDataConfig::Instance()->CurrentProperty;
     if (property && property->HasRole(Role::Guard)) {
         ui(QStringLiteral("pnlOptionVigilant")).show();
         for (const char* panel : {"pnlOptionsUser", "pnlTools", "alertDebtor", "pnlShortcuts"})
@@ -112,21 +108,21 @@ void DashboardController::OpenForStanding()
 void DashboardController::ShowSplash(const AssociationNeighbor& association)
 {
     ui(QStringLiteral("pnlPreloader")).hide();
-    if (association.EnabledPreloader != QLatin1String("Show") || config().PreloaderShow)
+    if (association.EnabledPreloader != QLatin1String("Show") || AppDataConfig::Instance()->PreloaderShow)
         return;
     ui(QStringLiteral("lblNameAsociationPreloader")).setText(association.Name);
     if (!association.Image.isEmpty())
         UtilsCommon::Instance()->GetTextureWWW(association.Image, &ui(QStringLiteral("imgPreloader")));
     ui(QStringLiteral("pnlPreloader")).show();
     Clock::singleShot(this, timePreloader * 1000, [this] {
-        config().PreloaderShow = true;
+        AppDataConfig::Instance()->PreloaderShow = true;
         ui(QStringLiteral("pnlPreloader")).hide();
     });
 }
 
 void DashboardController::ShowIdentity()
 {
-    AppDataConfig& state = config();
+    AppDataConfig& state = *AppDataConfig::Instance();
     UtilsCommon* utils = UtilsCommon::Instance();
     const std::optional<NeighborProperty>& property = state.CurrentProperty;
     if (property) {
@@ -136,7 +132,7 @@ void DashboardController::ShowIdentity()
             ui(QStringLiteral("imgProperty")).setPicture(state.PictureProperty);
         else if (!property->Image.isEmpty())
             utils->GetTextureWWW(property->Image, &ui(QStringLiteral("imgProperty")),
-                                 [](const QImage& picture) { config().PictureProperty = picture; });
+                                 [](const QImage& picture) { AppDataConfig::Instance()->PictureProperty = picture; });
     }
 
     const QString dashboardImage = property ? property->Association().EnabledImageDashboard : QString();
@@ -147,7 +143,7 @@ void DashboardController::ShowIdentity()
     } else if (state.CurrentProfileUser && !state.CurrentProfileUser->ImageProfile.isEmpty()) {
         utils->GetTextureWWW(state.CurrentProfileUser->ImageProfile, &ui(QStringLiteral("imgProfileMenu")),
                              [this, userPictureOnTop](const QImage& picture) {
-            config().PictureProfile = picture;
+            AppDataConfig::Instance()->PictureProfile = picture;
             if (userPictureOnTop)
                 ui(QStringLiteral("imgProfile")).setPicture(picture);
         });
@@ -160,8 +156,8 @@ void DashboardController::ShowIdentity()
             // Into a private widget first: imgProfile shows it only if the switch still says so.
             utils->GetTextureWWW(property->Association().Image, &ui(QStringLiteral("imgAssociation")),
                                  [this](const QImage& picture) {
-                config().PictureAssociation = picture;
-                const auto& current = config().CurrentProperty;
+                AppDataConfig::Instance()->PictureAssociation = picture;
+                const auto& current = AppDataConfig::Instance()->CurrentProperty;
                 if (current && current->Association().EnabledImageDashboard == QLatin1String("Association"))
                     ui(QStringLiteral("imgProfile")).setPicture(picture);
             });
@@ -172,7 +168,7 @@ void DashboardController::ShowIdentity()
 void DashboardController::ShowPropertyInfo()
 {
     SetPanel(QStringLiteral("PropertyInfo"));
-    const AppDataConfig& state = config();
+    const AppDataConfig& state = *AppDataConfig::Instance();
     Form form;
     form.AddField(QStringLiteral("idUser"), state.UserId());
     form.AddField(QStringLiteral("idProperty"), QString::number(state.PropertyId()));
@@ -230,7 +226,7 @@ void DashboardController::SelectProperty(int row)
     const NeighborProperty* property = m_properties.record<NeighborProperty>(row);
     if (!property)
         return;
-    AppDataConfig& state = config();
+    AppDataConfig& state = *AppDataConfig::Instance();
     EncryptedPreferences::Write(QStringLiteral("CurrentProperty"), QString::fromUtf8(json::toJson(*property)));
     state.CurrentProperty = *property;
     state.PictureProperty = QImage();
@@ -244,7 +240,7 @@ void DashboardController::ShowUserInfo()
 {
     SetPanel(QStringLiteral("UserInfo"));
     ui(QStringLiteral("pnlInfoUser")).show();
-    const AppDataConfig& state = config();
+    const AppDataConfig& state = *AppDataConfig::Instance();
     const ProfileUserNeighbor user = state.CurrentProfileUser.value_or(ProfileUserNeighbor{});
     const NeighborProperty property = state.CurrentProperty.value_or(NeighborProperty{});
     ViewState& info = panel(QStringLiteral("pnlInfoUser"));
@@ -319,11 +315,11 @@ void DashboardController::Return()
 
 void DashboardController::RegisterSubtoken()
 {
-    config().InternalSection = QStringLiteral("Subtoken");
+    AppDataConfig::Instance()->InternalSection = QStringLiteral("Subtoken");
     OpenScene(QStringLiteral("TokenRegister"));
 }
 
-void DashboardController::LogOut() { LogoutController::Instance()->LogOutSession(); }
+void DashboardController::LogOut() { SessionEvents::Instance()->LogOut(); }
 
 void DashboardController::OpenFeature(const QString& button, const QString& screen)
 {

@@ -1,11 +1,11 @@
 #include "home/NotificationCentre.h"
 
-#include "account/LogoutController.h"
-#include "account/PushNotificationsHandler.h"
 #include "platform/PrivateFile.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 #include "state/Logging.h"
+#include "state/PushNotificationsHandler.h"
+#include "state/SessionEvents.h"
 #include "time/Clock.h"
 
 #include <QFile>
@@ -118,8 +118,12 @@ QString NotificationCentre::FileFor(int userId)
 
 NotificationCentre::NotificationCentre()
 {
-    if (LogoutController* logout = LogoutController::Instance())
-        connect(logout, &LogoutController::sessionEnded, this, &NotificationCentre::Forget);
+    if (SessionEvents* session = SessionEvents::Instance())
+        connect(session, &SessionEvents::ended, this, &NotificationCentre::Forget);
+    if (PushNotificationsHandler* push = PushNotificationsHandler::Instance()) {
+        connect(push, &PushNotificationsHandler::received, this, &NotificationCentre::Keep);
+        connect(push, &PushNotificationsHandler::opened, this, &NotificationCentre::Opened);
+    }
 }
 
 NotificationStore* NotificationCentre::store()

@@ -13,11 +13,6 @@ namespace velmora {
 
 namespace {
 
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
-
 const char* const kRequiredInputs[] = { "txtAlias", "txtNumExt", "txtStreet", "txtZipCode" };
 
 } // namespace
@@ -46,7 +41,7 @@ PropertyProfileController::PropertyProfileController(QObject* parent)
 void PropertyProfileController::Start()
 {
     m_map.Open();
-    const auto& property = config().CurrentProperty;
+    const auto& property = AppDataConfig::Instance()->CurrentProperty;
     if (!property) {
         LoadScene(QStringLiteral("Dashboard"));
         return;
@@ -87,7 +82,7 @@ void PropertyProfileController::SetPanel(const QString& name)
     if (name == QLatin1String("Subtokens"))
         currentSubtoken.reset();
     if (name == QLatin1String("FormSubtoken")) {
-        const NeighborProperty property = config().CurrentProperty.value_or(NeighborProperty {});
+        const NeighborProperty property = AppDataConfig::Instance()->CurrentProperty.value_or(NeighborProperty {});
         ui(QStringLiteral("lblDescriptionProperty"))
             .setText(QStringLiteral("%1 %2 #%3").arg(property.Name, property.Street, QString::number(property.NumExt)));
     }
@@ -130,7 +125,7 @@ Form PropertyProfileController::PropertyForm()
     form.AddField(QStringLiteral("zipCode"), ui(QStringLiteral("txtZipCode")).text());
     form.AddField(QStringLiteral("latitude"), latititude);
     form.AddField(QStringLiteral("longuitude"), longuitude);
-    form.AddField(QStringLiteral("idProperty"), config().PropertyId());
+    form.AddField(QStringLiteral("idProperty"), AppDataConfig::Instance()->PropertyId());
     if (imageSelected)
         form.AddPicture(QStringLiteral("ImageProperty"), ui(QStringLiteral("imgProperty")).picture(),
             QStringLiteral("property.png"));
@@ -164,9 +159,9 @@ void PropertyProfileController::UpdatePropertyAnswer(const RequestResult& result
         return;
     }
     // For this run: the stored preference keeps the property chosen at login.
-    config().CurrentProperty = *property;
+    AppDataConfig::Instance()->CurrentProperty = *property;
     if (imageSelected)
-        config().PictureProperty = ui(QStringLiteral("imgProperty")).picture();
+        AppDataConfig::Instance()->PictureProperty = ui(QStringLiteral("imgProperty")).picture();
     ShowAlert(QStringLiteral("Perfil actualizado"), QStringLiteral("Se han guardado los cambios"), 0);
 }
 

@@ -17,11 +17,6 @@ namespace velmora {
 
 namespace {
 
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
-
 const QString kTitle = QStringLiteral("Subtokens");
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy HH:mm");
 const char* const kAreaSwitches[][2] = {
@@ -86,8 +81,8 @@ QString PropertyProfileController::ShareText(const QString& userName, const QStr
 Form PropertyProfileController::SubtokenForm() const
 {
     Form form;
-    form.AddField(QStringLiteral("idUser"), config().UserId());
-    form.AddField(QStringLiteral("PropertyId"), QString::number(config().PropertyId()));
+    form.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->UserId());
+    form.AddField(QStringLiteral("PropertyId"), QString::number(AppDataConfig::Instance()->PropertyId()));
     return form;
 }
 
@@ -237,7 +232,7 @@ void PropertyProfileController::ShareSubtoken(const SubtokenProperty& subtoken)
         qCWarning(lcSharing).noquote() << QStringLiteral("Failed to share: ") + QStringLiteral("no share service");
         return;
     }
-    const auto& user = config().CurrentProfileUser;
+    const auto& user = AppDataConfig::Instance()->CurrentProfileUser;
     // The log says only whether sharing started: the text holds the code.
     service->Share(
         ShareText(user ? user->Name : QString(), subtoken.Code), QImage(), [](bool ok, const QString& error) {

@@ -10,15 +10,10 @@ namespace {
 const QString kTitle = QStringLiteral("Tags de acesso");
 const QString kActive = QStringLiteral("Active");
 
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
-
 // Any standing but "Pay" keeps the property's tags off.
 bool upToDateWithPayments()
 {
-    return config().CurrentProperty && config().CurrentProperty->FinancialStatus == QLatin1String("Pay");
+    return AppDataConfig::Instance()->CurrentProperty && AppDataConfig::Instance()->CurrentProperty->FinancialStatus == QLatin1String("Pay");
 }
 
 QString lastActivityText(const std::optional<QDateTime>& used)
@@ -61,7 +56,7 @@ void TagsController::GetTags()
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("PropertyId"), config().PropertyId());
+    form.AddField(QStringLiteral("PropertyId"), AppDataConfig::Instance()->PropertyId());
     ServerConnect::Instance()->Post(QStringLiteral("GetTagsProperty"), form, this,
         [this](const RequestResult& result) { ShowTags(result, QString()); });
 }
@@ -144,7 +139,7 @@ void TagsController::SendSwitch(const QString& endpoint, const TagPropertyMobile
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("PropertyId"), config().PropertyId());
+    form.AddField(QStringLiteral("PropertyId"), AppDataConfig::Instance()->PropertyId());
     form.AddField(QStringLiteral("TagId"), tag.Id);
     ServerConnect::Instance()->Post(
         endpoint, form, this, [this, confirmation](const RequestResult& result) { ShowTags(result, confirmation); });

@@ -3,6 +3,8 @@
 #include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
+#include "net/Form.h"
+#include "state/AppDataConfig.h"
 #include "time/Clock.h"
 #include "ui/UtilsCommon.h"
 
@@ -112,9 +114,9 @@ void FinancesController::Start()
     ui(S("txtDatePurchase")).setText(openingMonth.toString(S("dd/MM/yyyy")));
     GetPublicFinances(openingMonth);
     LoadChartHistory(1);
-    ui(S("btnNewPurchase")).setShown(hasRole(Role::Treasurer));
+    ui(S("btnNewPurchase")).setShown(AppDataConfig::Instance()->HasRole(Role::Treasurer));
     ui(S("btnDeposit")).hide();
-    const QString restriction = config().CurrentProperty ? config().CurrentProperty->Association().EnabledFinancial : QString();
+    const QString restriction = AppDataConfig::Instance()->CurrentProperty ? AppDataConfig::Instance()->CurrentProperty->Association().EnabledFinancial : QString();
     ui(S("pnlFinancialStatus")).setShown(restriction != QLatin1String("Hide"));
     const bool accountsShown = restriction != QLatin1String("HideAccounts");
     ui(S("lblAccountsTitle")).setShown(accountsShown);
@@ -314,8 +316,8 @@ void FinancesController::ViewNoPayUsers()
 void FinancesController::FillUsers(const QList<NeighborInAsociation>& list, const QString& title)
 {
     ui(S("lblUsersTitle")).setText(title);
-    const bool hideNames = config().CurrentProperty
-        && config().CurrentProperty->Association().EnabledNameNeighbor == QLatin1String("Hide");
+    const bool hideNames = AppDataConfig::Instance()->CurrentProperty
+        && AppDataConfig::Instance()->CurrentProperty->Association().EnabledNameNeighbor == QLatin1String("Hide");
     m_users.clear();
     for (const NeighborInAsociation& entry : list) {
         ViewState& item = m_users.append(entry);
@@ -346,7 +348,7 @@ void FinancesController::ViewDetailPayment(const FinancialResult& line, const QS
     m_detailMovements = line.Detail;
     // An expense line is one kind of expense: its name is the line's concept.
     m_detailKind = kind == QLatin1String("Out") ? line.Concept : QString();
-    const bool editable = kind == QLatin1String("Out") && hasRole(Role::Treasurer);
+    const bool editable = kind == QLatin1String("Out") && AppDataConfig::Instance()->HasRole(Role::Treasurer);
     for (const FinancialDetail& movement : line.Detail) {
         ViewState& item = m_details.append(movement);
         item(S("Concept")).setText(movement.Concept);

@@ -3,6 +3,7 @@
 #include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
+#include "state/AppDataConfig.h"
 #include "time/Clock.h"
 #include "ui/UtilsCommon.h"
 
@@ -160,8 +161,8 @@ void PaymentsController::Start()
     listPaymentCheckoutPartialValidation.clear();
     RefreshCheckoutValidate();
     GetAllDetailPayments();
-    ui(S("btnValdatePaymentUser")).setShown(hasRole(Role::Treasurer));
-    if (hasRole(Role::Administrator))
+    ui(S("btnValdatePaymentUser")).setShown(AppDataConfig::Instance()->HasRole(Role::Treasurer));
+    if (AppDataConfig::Instance()->HasRole(Role::Administrator))
         ViewValidatePayment();
 }
 
@@ -190,7 +191,7 @@ void PaymentsController::Return()
     if (section == QLatin1String("Main")) {
         LoadScene(S("Dashboard"));
     } else if (section == QLatin1String("ValidatePayment")) {
-        if (hasRole(Role::Administrator))
+        if (AppDataConfig::Instance()->HasRole(Role::Administrator))
             LoadScene(S("Dashboard"));
         else
             SetPanel(S("Main"));
@@ -246,7 +247,7 @@ void PaymentsController::GetAllDetailPayments()
 {
     ShowPeriodLabels();
     ShowLoader(QString());
-    const Form form = statementForm(userId(), propertyId(), periodStart, periodEnd);
+    const Form form = statementForm(AppDataConfig::Instance()->UserId(), AppDataConfig::Instance()->PropertyId(), periodStart, periodEnd);
     ServerConnect::Instance()->Post(S("GetAllDetailPayments"), form, this, [this](const RequestResult& result) {
         if (const auto data = StatementIn(result, kPaymentsTitle))
             ShowStatement(*data);
@@ -302,7 +303,7 @@ void PaymentsController::ShowStatement(const PaymentData& data)
     for (const StatementMonth& month : m_months)
         for (const auto& charge : month.charges)
             hasService = hasService || charge->Type == QLatin1String("Servicio");
-    ui(S("btnServicesUser")).setShown(hasRole(Role::Treasurer) && hasService);
+    ui(S("btnServicesUser")).setShown(AppDataConfig::Instance()->HasRole(Role::Treasurer) && hasService);
 }
 
 QObject* PaymentsController::chargesOf(int month) const

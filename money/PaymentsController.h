@@ -2,11 +2,11 @@
 
 #include "dates/CalendarController.h"
 #include "dates/DatetimeInput.h"
-#include "net/Form.h"
 #include "images/ImageCutter.h"
 #include "images/ImageViewerController.h"
-#include "security/records/AccessRecords.h"
 #include "money/records/PaymentRecords.h"
+#include "net/Form.h"
+#include "records/AccessRecords.h"
 #include "ui/GroupedListModel.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"

@@ -3,6 +3,8 @@
 // receipts, and a direct status change.
 
 #include "money/PaymentsController.h"
+#include "net/Form.h"
+#include "state/AppDataConfig.h"
 
 #include "images/Pictures.h"
 #include "money/PaymentsShared.h"
@@ -125,7 +127,7 @@ void PaymentsController::AfterPayment()
 
 bool PaymentsController::OpenWebPayment(const QList<const PaymentUser*>& charges)
 {
-    const QUrl address = R::WebPaymentAddress(config().UrlWeb, userId(), propertyId(), R::PayData(charges));
+    const QUrl address = R::WebPaymentAddress(AppDataConfig::Instance()->UrlWeb, AppDataConfig::Instance()->UserId(), AppDataConfig::Instance()->PropertyId(), R::PayData(charges));
     return ExternalAddress::OpenWebPage(address);
 }
 
@@ -168,7 +170,7 @@ void PaymentsController::ViewPartialUser()
 
 void PaymentsController::GetPartialPaymentsHandled()
 {
-    RequestPartialPayments(S("txtAmountPartial"), userId(), propertyId(), listPaymentCheckoutPartial, m_partial);
+    RequestPartialPayments(S("txtAmountPartial"), AppDataConfig::Instance()->UserId(), AppDataConfig::Instance()->PropertyId(), listPaymentCheckoutPartial, m_partial);
 }
 
 void PaymentsController::RequestPartialPayments(
@@ -250,7 +252,7 @@ void PaymentsController::GetPaymentHistory(int paymentId)
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(S("idUser"), userId());
+    form.AddField(S("idUser"), AppDataConfig::Instance()->UserId());
     form.AddField(S("PaymentId"), paymentId);
     ServerConnect::Instance()->Post(
         S("GetPaymentHistory"), form, this, [this](const RequestResult& result) { ShowHistoryAnswer(result); });

@@ -3,6 +3,7 @@
 // picture of the meter.
 
 #include "money/PaymentsController.h"
+#include "state/AppDataConfig.h"
 
 #include "images/Pictures.h"
 #include "money/PaymentsShared.h"
@@ -232,7 +233,7 @@ void PaymentsController::SaveRegisterServiceHandled()
     const PaymentUser& charge = *currentPayUserService;
     ShowLoader(S("Registrando lectura de servicio"));
     Form form;
-    form.AddField(S("idUser"), userId());
+    form.AddField(S("idUser"), AppDataConfig::Instance()->UserId());
     form.AddField(S("PropertyId"), currentProperty->Id);
     form.AddField(S("PaymentId"), charge.Id);
     form.AddField(S("IdPaymentAssociation"), charge.IdPaymentAssociation);

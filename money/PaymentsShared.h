@@ -26,46 +26,6 @@ inline QString S(const char* text)
     return QString::fromUtf8(text);
 }
 
-inline AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
-
-// The logged-in user's ids that the forms carry; 0 when there is none.
-inline int userId()
-{
-    return config().UserId();
-}
-inline int propertyId()
-{
-    return config().PropertyId();
-}
-inline int associationId()
-{
-    return config().AssociationId();
-}
-
-// Whether the logged-in user holds `role` on the selected property.
-inline bool hasRole(const QString& role)
-{
-    const auto& property = config().CurrentProperty;
-    return property && property->HasRole(role);
-}
-
-// The logged-in user's and association's ids, as most calls begin.
-inline void addUserAndAssociation(Form& form)
-{
-    form.AddField(S("idUser"), userId());
-    form.AddField(S("AssociationId"), associationId());
-}
-
-// The logged-in user's and selected property's ids, as the resident's own calls begin.
-inline void addUserAndProperty(Form& form)
-{
-    form.AddField(S("idUser"), userId());
-    form.AddField(S("PropertyId"), propertyId());
-}
-
 inline QString fullName(const ProfileUserNeighbor& user)
 {
     return user.Name + QLatin1Char(' ') + user.LastName;
@@ -86,7 +46,7 @@ inline Form statementForm(int residentId, int residentPropertyId, const QDate& f
 {
     Form form;
     form.AddField(S("idUser"), residentId);
-    form.AddField(S("AssociationId"), associationId());
+    form.AddField(S("AssociationId"), AppDataConfig::Instance()->AssociationId());
     form.AddField(S("period"), from.toString(S("yyyy-MM-dd")));
     form.AddField(S("period2"), to.toString(S("yyyy-MM-dd")));
     form.AddField(S("PropertyId"), residentPropertyId);

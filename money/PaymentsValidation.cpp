@@ -4,11 +4,13 @@
 // server spreads over the oldest charges, and the review of an uploaded receipt.
 
 #include "money/PaymentsController.h"
+#include "net/Form.h"
+#include "state/AppDataConfig.h"
 
 #include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
-#include "security/records/ListFilter.h"
+#include "records/ListFilter.h"
 #include "time/Clock.h"
 #include "ui/UtilsCommon.h"
 
@@ -526,7 +528,7 @@ void PaymentsController::UpdateValidatedPayment(
     Form form;
     form.AddField(S("idUser"), currentUserSelected->Id);
     form.AddField(S("PropertyId"), currentProperty->Id);
-    form.AddField(S("idUserValidator"), userId());
+    form.AddField(S("idUserValidator"), AppDataConfig::Instance()->UserId());
     form.AddField(S("AditionalInfo"), note);
     form.AddField(S("Payments"), paymentsField(charges));
     form.AddField(S("DateValidation"), validationDate.toString(S("yyyy-MM-dd")));

@@ -3,9 +3,10 @@
 #include "security/AccessControlController.h"
 
 #include "net/Completion.h"
-#include "security/records/AccessValues.h"
+#include "net/Form.h"
+#include "records/AccessValues.h"
+#include "records/ListFilter.h"
 #include "security/records/CodeDisplay.h"
-#include "security/records/ListFilter.h"
 #include "state/AppDataConfig.h"
 #include "state/Logging.h"
 
@@ -16,11 +17,6 @@ namespace {
 const QString kCodesTitle = QStringLiteral("Mis códigos");
 const QString kStatusTitle = QStringLiteral("Estatus de propiedad");
 const QString kAdviceTitle = QStringLiteral("Aviso de entrega");
-
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
-
-int userId() { return config().UserId(); }
-int propertyId() { return config().PropertyId(); }
 
 } // namespace
 
@@ -34,8 +30,7 @@ void AccessControlController::GetCodesUser()
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    addUserAndProperty(form);
     ServerConnect::Instance()->Post(QStringLiteral("GetCodesUser"), form, this,
                                     [this](const RequestResult& result) { ShowCodes(result); });
 }
@@ -128,7 +123,7 @@ void AccessControlController::DeleteCodeHandled(int id)
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
+    form.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->UserId());
     form.AddField(QStringLiteral("CodeId"), id);
     ServerConnect::Instance()->Post(QStringLiteral("DeleteCodeUser"), form, this, [this](const RequestResult& result) {
         ReloadAfter(QStringLiteral("Se ha eliminado el código"), result);
@@ -139,7 +134,7 @@ void AccessControlController::ActiveCodeHandled(int id)
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
+    form.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->UserId());
     form.AddField(QStringLiteral("CodeId"), id);
     ServerConnect::Instance()->Post(QStringLiteral("ActiveCodeUser"), form, this, [this](const RequestResult& result) {
         ReloadAfter(QStringLiteral("Se ha cambiado el estatus del código"), result);
@@ -164,15 +159,14 @@ void AccessControlController::UpdateStatusVisit()
                                                                            : QStringLiteral("No Disponible");
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    addUserAndProperty(form);
     form.AddField(QStringLiteral("Status"), status);
     ServerConnect::Instance()->Post(QStringLiteral("UpdateStatusPropertyVisit"), form, this,
                                     [this, status](const RequestResult& result) {
         if (!AnswerCheck::Refusal(this, kStatusTitle)(result))
             return;
-        if (config().CurrentProperty)
-            config().CurrentProperty->StatusVisit = status;
+        if (AppDataConfig::Instance()->CurrentProperty)
+            AppDataConfig::Instance()->CurrentProperty->StatusVisit = status;
         ShowAlert(kStatusTitle, QStringLiteral("Se ha actualizado el status de tu propiedad"), 0);
     });
 }
@@ -197,8 +191,7 @@ void AccessControlController::SaveAdviceDeliveryHandled()
     }
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    addUserAndProperty(form);
     form.AddField(QStringLiteral("Type"), AccessType::Delivery);
     form.AddField(QStringLiteral("Description"), currentAdviceDelivery);
     ServerConnect::Instance()->Post(QStringLiteral("SaveAdviceDelivery"), form, this, [this](const RequestResult& result) {

@@ -2,12 +2,12 @@
 
 #include "images/Pictures.h"
 #include "net/Completion.h"
-#include "platform/NativeDialog.h"
 #include "platform/CameraFeed.h"
+#include "platform/NativeDialog.h"
 #include "platform/ScreenCapture.h"
 #include "platform/ShareService.h"
+#include "records/AccessValues.h"
 #include "security/ScannerController.h"
-#include "security/records/AccessValues.h"
 #include "sharing/MessageText.h"
 #include "state/AppDataConfig.h"
 #include "state/Logging.h"
@@ -22,8 +22,6 @@ namespace {
 const QString kGenerateTitle = QStringLiteral("Generar código de acceso");
 const QString kGuestListTitle = QStringLiteral("Lista de personas autorizadas");
 const QString kScreenTitle = QStringLiteral("CONTROL DE ACCESO");
-
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
 
 // Every panel of the screen, by section. Showing a section hides the panels it does not list.
 const QList<std::pair<const char*, QStringList>>& sectionTable()
@@ -121,7 +119,7 @@ AccessControlController::AccessControlController(QObject* parent)
 
 bool AccessControlController::IsGuardStation() const
 {
-    const auto& property = config().CurrentProperty;
+    const auto& property = AppDataConfig::Instance()->CurrentProperty;
     return property && property->HasRole(Role::Guard);
 }
 
@@ -168,12 +166,12 @@ void AccessControlController::OpenResident()
     ui(QStringLiteral("pnlDelivery")).hide();
     SetPanel(QStringLiteral("User"));
     SetValidityToToday();
-    const auto& property = config().CurrentProperty;
+    const auto& property = AppDataConfig::Instance()->CurrentProperty;
     ui(QStringLiteral("tglStatusVisit")).setChecked(property && property->StatusVisit == QLatin1String("Disponible"));
     UpdateStatusVisit(); // the toggle's notification of that setting
-    if (config().InternalSection == QLatin1String("ViewCodes")) {
+    if (AppDataConfig::Instance()->InternalSection == QLatin1String("ViewCodes")) {
         MyCodes();
-        config().InternalSection.clear();
+        AppDataConfig::Instance()->InternalSection.clear();
     }
 }
 
@@ -250,7 +248,7 @@ void AccessControlController::SelectAccess()
 
 void AccessControlController::GetAccessCodeHandled()
 {
-    const auto& property = config().CurrentProperty;
+    const auto& property = AppDataConfig::Instance()->CurrentProperty;
     if (property && property->IsDebtor()) {
         ShowAlert(kGenerateTitle,
                   QStringLiteral("Debido a tu actual estatus financiero no puedes realizar la generación de códigos de acceso"), 1);
@@ -307,7 +305,7 @@ void AccessControlController::GetAccessCodeHandled()
 void AccessControlController::GetAccessCode(const QString& validity, int numCodes, const QString& permanentType)
 {
     ShowLoader(QString());
-    const AppDataConfig& state = config();
+    const AppDataConfig& state = *AppDataConfig::Instance();
     const QString description = ui(QStringLiteral("txtDescription")).text();
     Form form;
     form.AddField(QStringLiteral("idUser"), state.UserId());
@@ -454,7 +452,7 @@ QString AccessControlController::ShareText(const QString& type, const QString& c
         pattern = QStringLiteral("{0} te da el código de acceso {1} para la reuinión {2}, recuerda que debes proporcionarlo en la entrada.");
     else if (type == AccessType::Permanent)
         pattern = QStringLiteral("{0} te da el código de acceso permanente {1} {2}, recuerda que debes proporcionarlo en la entrada.");
-    const AppDataConfig& state = config();
+    const AppDataConfig& state = *AppDataConfig::Instance();
     const QString name = state.CurrentProfileUser ? state.CurrentProfileUser->Name : QString();
     QString message = FillPlaceholders(pattern, {name, code, description});
     const QString addon = state.CurrentProperty ? state.CurrentProperty->Association().AddonShare : QString();

@@ -2,7 +2,7 @@
 
 #include "net/Outbox.h"
 #include "qr/QRProController.h"
-#include "security/records/AccessRecords.h"
+#include "records/AccessRecords.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 

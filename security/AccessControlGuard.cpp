@@ -6,8 +6,8 @@
 
 #include "images/Pictures.h"
 #include "net/Completion.h"
+#include "records/AccessValues.h"
 #include "security/ScannerController.h"
-#include "security/records/AccessValues.h"
 #include "security/records/CodeDisplay.h"
 #include "state/AppDataConfig.h"
 #include "state/Logging.h"
@@ -22,11 +22,7 @@ constexpr int kTypedCodeLength = 6;
 constexpr int kTrackingShown = 100;
 constexpr int kTrackingCut = 95;
 
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
-
-int guardId() { return config().UserId(); }
-int propertyId() { return config().PropertyId(); }
-
+int guardId() { return AppDataConfig::Instance()->UserId(); }
 bool hasGuests(const QString& type) { return type == AccessType::Party || type == AccessType::Works; }
 
 } // namespace
@@ -77,7 +73,7 @@ void AccessControlController::ValidateAccessCode(const QString& code)
     const bool scanner = m_scanner && m_scanner->EnabledScanner;
     Form form;
     form.AddField(QStringLiteral("idUser"), guardId());
-    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    form.AddField(QStringLiteral("PropertyId"), AppDataConfig::Instance()->PropertyId());
     form.AddField(QStringLiteral("AccessCode"), code);
     form.AddField(QStringLiteral("Scanner"), scanner ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
     ui(QStringLiteral("pnlVerdict")).hide(); // the next code's verdict replaces the last one

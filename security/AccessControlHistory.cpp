@@ -4,8 +4,8 @@
 #include "security/AccessControlController.h"
 
 #include "net/Completion.h"
+#include "records/ListFilter.h"
 #include "security/records/CodeDisplay.h"
-#include "security/records/ListFilter.h"
 #include "state/AppDataConfig.h"
 
 namespace velmora {
@@ -16,11 +16,7 @@ const QString kCodesTitle = QStringLiteral("Códigos");
 const QString kHistoryTitle = QStringLiteral("Historial de códigos");
 constexpr int kLookupLength = 6;
 
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
-
-int guardId() { return config().UserId(); }
-int propertyId() { return config().PropertyId(); }
-
+int guardId() { return AppDataConfig::Instance()->UserId(); }
 } // namespace
 
 void AccessControlController::HistoryVigilantCodes()
@@ -28,7 +24,7 @@ void AccessControlController::HistoryVigilantCodes()
     ShowLoader(QString());
     Form form;
     form.AddField(QStringLiteral("idUser"), guardId());
-    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    form.AddField(QStringLiteral("PropertyId"), AppDataConfig::Instance()->PropertyId());
     ServerConnect::Instance()->Post(QStringLiteral("GetHistoryVigilantCodes"), form, this,
                                     [this](const RequestResult& result) { ShowHistoryAnswer(result, true); });
     SetPanel(QStringLiteral("HistoryVigilantCodes"));
@@ -39,7 +35,7 @@ void AccessControlController::GetVigilantCode(const QString& code)
     ShowLoader(QString());
     Form form;
     form.AddField(QStringLiteral("idUser"), guardId());
-    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    form.AddField(QStringLiteral("PropertyId"), AppDataConfig::Instance()->PropertyId());
     form.AddField(QStringLiteral("Code"), code);
     ServerConnect::Instance()->Post(QStringLiteral("GetVigilantCode"), form, this,
                                     [this](const RequestResult& result) { ShowHistoryAnswer(result, false); });

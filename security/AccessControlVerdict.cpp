@@ -7,7 +7,7 @@
 
 #include "net/ServerConnect.h"
 #include "platform/VerdictSound.h"
-#include "security/records/AccessValues.h"
+#include "records/AccessValues.h"
 #include "security/records/CodeDisplay.h"
 
 #include <QColor>

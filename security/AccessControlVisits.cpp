@@ -5,9 +5,9 @@
 
 #include "images/Pictures.h"
 #include "net/Completion.h"
-#include "security/records/AccessValues.h"
+#include "records/AccessValues.h"
+#include "records/ListFilter.h"
 #include "security/records/CodeDisplay.h"
-#include "security/records/ListFilter.h"
 #include "state/AppDataConfig.h"
 
 namespace velmora {
@@ -17,12 +17,7 @@ namespace {
 const QString kVisitTitle = QStringLiteral("Nueva visita");
 const QString kAdviceTitle = QStringLiteral("Aviso de entrega");
 
-AppDataConfig& config() { return *AppDataConfig::Instance(); }
-
-int guardId() { return config().UserId(); }
-int propertyId() { return config().PropertyId(); }
-int associationId() { return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0; }
-
+int guardId() { return AppDataConfig::Instance()->UserId(); }
 bool takesNoVisits(const NeighborProperty& property)
 {
     return !property.StatusVisit.isEmpty() && property.StatusVisit != QLatin1String("Disponible");
@@ -62,7 +57,7 @@ void AccessControlController::GetUsers()
     ShowLoader(QString());
     Form form;
     form.AddField(QStringLiteral("idUser"), guardId());
-    form.AddField(QStringLiteral("AssociationId"), associationId());
+    form.AddField(QStringLiteral("AssociationId"), AppDataConfig::Instance()->AssociationId());
     ServerConnect::Instance()->Post(QStringLiteral("GetUsersVigilant"), form, this, [this](const RequestResult& result) {
         const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Datos de propiedad"))(result);
         if (!envelope || envelope->Data.isEmpty())
@@ -195,7 +190,7 @@ void AccessControlController::GetAdvicesAccess()
     ShowLoader(QString());
     Form form;
     form.AddField(QStringLiteral("idUser"), guardId());
-    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    form.AddField(QStringLiteral("PropertyId"), AppDataConfig::Instance()->PropertyId());
     ServerConnect::Instance()->Post(QStringLiteral("GetAdvicesAccess"), form, this, [this](const RequestResult& result) {
         const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Avisos de entrega"))(result);
         if (!envelope)

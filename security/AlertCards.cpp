@@ -1,7 +1,7 @@
 #include "security/AlertCards.h"
 
 #include "location/GPSController.h"
-#include "security/records/AccessValues.h"
+#include "records/AccessValues.h"
 #include "security/records/CodeDisplay.h"
 #include "security/records/PlacePictures.h"
 #include "sharing/ExternalAddress.h"
@@ -119,7 +119,6 @@ QPainterPath emergencyMark(const QString& emergency)
     }
     return mark;
 }
-
 
 } // namespace
 

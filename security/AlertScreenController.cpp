@@ -3,14 +3,15 @@
 
 #include "security/AlertScreenController.h"
 
-#include "home/DashboardNotification.h"
 #include "location/GPSController.h"
 #include "net/Completion.h"
+#include "net/Form.h"
 #include "platform/AlarmPlayer.h"
+#include "records/AccessValues.h"
 #include "security/AlertWatch.h"
-#include "security/records/AccessValues.h"
 #include "security/records/PlacePictures.h"
 #include "state/AppDataConfig.h"
+#include "state/DashboardNotification.h"
 #include "time/Clock.h"
 
 #include <algorithm>
@@ -21,23 +22,6 @@ namespace {
 
 // Refusals of every alert endpoint carry this title, on both screens.
 const QString kRefusalTitle = QStringLiteral("Vecino vigilante");
-
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
-int userId()
-{
-    return config().UserId();
-}
-int propertyId()
-{
-    return config().PropertyId();
-}
-int associationId()
-{
-    return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
-}
 
 const QList<std::pair<const char*, QStringList>>& sectionTable()
 {
@@ -84,7 +68,7 @@ AlertScreenController::~AlertScreenController()
 
 bool AlertScreenController::IsGuardStation() const
 {
-    const auto& property = config().CurrentProperty;
+    const auto& property = AppDataConfig::Instance()->CurrentProperty;
     return property && property->HasRole(Role::Guard);
 }
 
@@ -177,8 +161,7 @@ void AlertScreenController::GetActiveAlert(bool quietly)
     if (!quietly)
         ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("AssociationId"), associationId());
+    addUserAndAssociation(form);
     form.AddField(QStringLiteral("Type"), currentTypeAlert);
     ServerConnect::Instance()->Post(QStringLiteral("GetActiveAlert"), form, this,
         [this](const RequestResult& result) { ShowActiveAlerts(result); });
@@ -211,7 +194,7 @@ void AlertScreenController::ShowAlertsOf(const QList<VigilantAlert>& alerts)
         return;
     }
     inAlert = true;
-    const int me = userId();
+    const int me = AppDataConfig::Instance()->UserId();
     const auto own = std::find_if(alerts.cbegin(), alerts.cend(),
         [me](const VigilantAlert& alert) { return alert.UserNeighbor && alert.UserNeighbor->Id == me; });
     if (own != alerts.cend() && !guard) {
@@ -237,8 +220,7 @@ void AlertScreenController::GetPlaceVigilant()
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("AssociationId"), associationId());
+    addUserAndAssociation(form);
     ServerConnect::Instance()->Post(
         QStringLiteral("GetPlaceVigilant"), form, this, [this](const RequestResult& result) { ShowPlaces(result); });
 }
@@ -271,8 +253,7 @@ void AlertScreenController::CreateVigilantAlert(
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    addUserAndProperty(form);
     form.AddField(QStringLiteral("Type"), currentTypeAlert);
     form.AddField(QStringLiteral("Emergency"), emergency);
     form.AddField(QStringLiteral("IdPlace"), place.Id);

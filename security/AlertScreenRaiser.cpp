@@ -6,7 +6,7 @@
 
 #include "location/GPSController.h"
 #include "net/Completion.h"
-#include "security/records/AccessValues.h"
+#include "records/AccessValues.h"
 #include "security/records/CodeDisplay.h"
 #include "security/records/PlacePictures.h"
 #include "sharing/ExternalAddress.h"

@@ -3,7 +3,8 @@
 #include "security/AlertScreenController.h"
 
 #include "net/Completion.h"
-#include "security/records/AccessValues.h"
+#include "net/Form.h"
+#include "records/AccessValues.h"
 #include "state/AppDataConfig.h"
 
 #include <QImage>
@@ -15,23 +16,6 @@ namespace {
 const QString kRefusalTitle = QStringLiteral("Vecino vigilante");
 const QString kReportTitle = QStringLiteral("Reporte de emergencia");
 const QString kEmptyReport = QStringLiteral("Debes escribir el contenido del reporte");
-
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
-int userId()
-{
-    return config().UserId();
-}
-int propertyId()
-{
-    return config().PropertyId();
-}
-int associationId()
-{
-    return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
-}
 
 } // namespace
 
@@ -72,8 +56,7 @@ void AlertScreenController::SendReport(const VigilantAlert& alert, const QString
 {
     ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("PropertyId"), propertyId());
+    addUserAndProperty(form);
     form.AddField(QStringLiteral("IdVigilantAlert"), alert.Id);
     form.AddField(QStringLiteral("Report"), report);
     ServerConnect::Instance()->Post(QStringLiteral("SaveReportVigilantAlert"), form, this,
@@ -147,8 +130,7 @@ void AlertScreenController::PostAlertHistory(bool quietly, std::function<void(co
     if (!quietly)
         ShowLoader(QString());
     Form form;
-    form.AddField(QStringLiteral("idUser"), userId());
-    form.AddField(QStringLiteral("AssociationId"), associationId());
+    addUserAndAssociation(form);
     form.AddField(QStringLiteral("Type"), m_screen == AlertScreen::Sos ? AlertType::Sos : AlertType::NeighbourWatch);
     ServerConnect::Instance()->Post(QStringLiteral("GetAlertHistory"), form, this, std::move(done));
 }

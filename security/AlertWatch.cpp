@@ -1,12 +1,13 @@
 #include "security/AlertWatch.h"
 
-#include "account/LogoutController.h"
-#include "home/DashboardNotification.h"
 #include "net/Completion.h"
 #include "platform/AlarmPlayer.h"
-#include "security/records/AccessValues.h"
+#include "records/AccessValues.h"
 #include "state/AppDataConfig.h"
+#include "state/DashboardNotification.h"
 #include "state/Logging.h"
+#include "state/PushNotificationsHandler.h"
+#include "state/SessionEvents.h"
 #include "time/Clock.h"
 #include "ui/SceneHost.h"
 
@@ -38,8 +39,12 @@ bool announcesAlert(const QVariantMap& additionalData)
 
 AlertWatch::AlertWatch()
 {
-    if (LogoutController* logout = LogoutController::Instance())
-        connect(logout, &LogoutController::sessionEnded, this, &AlertWatch::Stop);
+    if (SessionEvents* session = SessionEvents::Instance()) {
+        connect(session, &SessionEvents::ended, this, &AlertWatch::Stop);
+        connect(session, &SessionEvents::homeOpened, this, &AlertWatch::Watch);
+    }
+    if (PushNotificationsHandler* push = PushNotificationsHandler::Instance())
+        connect(push, &PushNotificationsHandler::received, this, &AlertWatch::PushReceived);
 }
 
 void AlertWatch::Watch()

@@ -1,7 +1,7 @@
 #include "security/VigilantController.h"
 
 #include "images/Pictures.h"
-#include "security/records/AccessValues.h"
+#include "records/AccessValues.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 #include "security/sosController.h"
 
+#include "records/AccessValues.h"
 #include "sharing/ExternalAddress.h"
-#include "security/records/AccessValues.h"
 #include "state/Logging.h"
 #include "state/Settings.h"
 

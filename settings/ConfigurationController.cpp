@@ -12,11 +12,6 @@ namespace velmora {
 
 namespace {
 
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
-
 const char* const kOverlays[] = { "pnlPrivacy", "pnlAddSelect", "pnlFormStaff", "pnlFormVehicle", "pnlFormPet",
     "pnlMoreInfo", "pnlShareQR", "pnlProfileQR" };
 
@@ -110,7 +105,7 @@ void ConfigurationController::Return()
 
 void ConfigurationController::FillProfileSummary()
 {
-    const AppDataConfig& state = config();
+    const AppDataConfig& state = *AppDataConfig::Instance();
     const ProfileUserNeighbor user = state.CurrentProfileUser.value_or(ProfileUserNeighbor {});
     const std::optional<NeighborProperty>& property = state.CurrentProperty;
     ShowProfilePicture();
@@ -128,7 +123,7 @@ void ConfigurationController::FillProfileSummary()
 
 void ConfigurationController::ShowProfilePicture()
 {
-    AppDataConfig& state = config();
+    AppDataConfig& state = *AppDataConfig::Instance();
     if (!state.PictureProfile.isNull()) {
         ui(QStringLiteral("imgProfile")).setPicture(state.PictureProfile);
         return;
@@ -138,8 +133,8 @@ void ConfigurationController::ShowProfilePicture()
     // Into a private widget first: the summary shows it only where the association allows.
     UtilsCommon::Instance()->GetTextureWWW(state.CurrentProfileUser->ImageProfile,
         &ui(QStringLiteral("imgProfileDownload")), [this](const QImage& picture) {
-            config().PictureProfile = picture;
-            const auto& property = config().CurrentProperty;
+            AppDataConfig::Instance()->PictureProfile = picture;
+            const auto& property = AppDataConfig::Instance()->CurrentProperty;
             const QString dashboardImage = property ? property->Association().EnabledImageDashboard : QString();
             if (!property || dashboardImage.isEmpty() || dashboardImage == QLatin1String("User"))
                 ui(QStringLiteral("imgProfile")).setPicture(picture);
@@ -153,7 +148,7 @@ void ConfigurationController::EditUserProfile()
 
 void ConfigurationController::EditPropertyProfile()
 {
-    const auto& property = config().CurrentProperty;
+    const auto& property = AppDataConfig::Instance()->CurrentProperty;
     if (property && property->IsOwner)
         LoadScene(QStringLiteral("PropertyProfile"));
 }

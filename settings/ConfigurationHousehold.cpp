@@ -6,7 +6,7 @@
 #include "images/Pictures.h"
 #include "net/Completion.h"
 #include "platform/ShareService.h"
-#include "security/records/AccessRecords.h"
+#include "records/AccessRecords.h"
 #include "sharing/MessageText.h"
 #include "state/AppDataConfig.h"
 #include "state/Logging.h"
@@ -15,11 +15,6 @@
 namespace velmora {
 
 namespace {
-
-AppDataConfig& config()
-{
-    return *AppDataConfig::Instance();
-}
 
 const QString kGeneralTitle = QStringLiteral("Guardar información general");
 const QString kStaffTitle = QStringLiteral("Personal");
@@ -100,7 +95,7 @@ void ConfigurationController::BuildHouseholdSummary()
 {
     counters.fill(0);
     const QStringList kinds = StaffKinds();
-    const NeighborProperty property = config().CurrentProperty.value_or(NeighborProperty {});
+    const NeighborProperty property = AppDataConfig::Instance()->CurrentProperty.value_or(NeighborProperty {});
     for (const StaffPerson& member : property.Staff) {
         const qsizetype kind = kinds.indexOf(member.TypeStaff);
         if (kind >= 0)
@@ -188,7 +183,7 @@ void ConfigurationController::TakePhoto(const QString& slot, bool fromCamera)
 
 Form ConfigurationController::HouseholdForm() const
 {
-    const AppDataConfig& state = config();
+    const AppDataConfig& state = *AppDataConfig::Instance();
     Form form;
     form.AddField(QStringLiteral("idUser"), state.UserId());
     form.AddField(QStringLiteral("PropertyId"), state.PropertyId());
@@ -204,7 +199,7 @@ void ConfigurationController::SendHousehold(const QString& endpoint, Form form, 
         if (!envelope)
             return;
         const auto list = envelope->EntryAt(0);
-        if (!list || !config().CurrentProperty || !apply(*list))
+        if (!list || !AppDataConfig::Instance()->CurrentProperty || !apply(*list))
             return;
         BuildHouseholdSummary();
         SetPanel(QStringLiteral("Configuration"));
@@ -249,7 +244,7 @@ void ConfigurationController::SaveStaffHandled()
         [](const QString& text) {
             auto list = decodeList<StaffPerson>(text, QStringLiteral("Staff"));
             if (list)
-                config().CurrentProperty->Staff = std::move(*list);
+                AppDataConfig::Instance()->CurrentProperty->Staff = std::move(*list);
             return list.has_value();
         });
 }
@@ -277,7 +272,7 @@ void ConfigurationController::SaveVehicleHandled()
         [](const QString& text) {
             auto list = decodeList<Vehicle>(text, QStringLiteral("Vehicules"));
             if (list)
-                config().CurrentProperty->Vehicules = std::move(*list);
+                AppDataConfig::Instance()->CurrentProperty->Vehicules = std::move(*list);
             return list.has_value();
         });
 }
@@ -315,7 +310,7 @@ void ConfigurationController::SavePetHandled()
         [](const QString& text) {
             auto list = decodeList<Pet>(text, QStringLiteral("Pets"));
             if (list)
-                config().CurrentProperty->Pets = std::move(*list);
+                AppDataConfig::Instance()->CurrentProperty->Pets = std::move(*list);
             return list.has_value();
         });
 }
@@ -324,7 +319,7 @@ void ConfigurationController::ViewStaffInfo(const QString& kind)
 {
     ui(QStringLiteral("lblMoreInfoTitle")).setText(kind);
     m_moreInfo.clear();
-    const NeighborProperty property = config().CurrentProperty.value_or(NeighborProperty {});
+    const NeighborProperty property = AppDataConfig::Instance()->CurrentProperty.value_or(NeighborProperty {});
     for (const StaffPerson& member : property.Staff) {
         if (member.TypeStaff != kind)
             continue;
@@ -343,7 +338,7 @@ void ConfigurationController::ViewVehicleInfo()
 {
     ui(QStringLiteral("lblMoreInfoTitle")).setText(kVehiclesKind);
     m_moreInfo.clear();
-    const NeighborProperty property = config().CurrentProperty.value_or(NeighborProperty {});
+    const NeighborProperty property = AppDataConfig::Instance()->CurrentProperty.value_or(NeighborProperty {});
     for (const Vehicle& vehicle : property.Vehicules) {
         ViewState& item = m_moreInfo.append(vehicle);
         item(QStringLiteral("Name")).setText(vehicle.Name);
@@ -362,7 +357,7 @@ void ConfigurationController::ViewPetInfo()
 {
     ui(QStringLiteral("lblMoreInfoTitle")).setText(kPetsKind);
     m_moreInfo.clear();
-    const NeighborProperty property = config().CurrentProperty.value_or(NeighborProperty {});
+    const NeighborProperty property = AppDataConfig::Instance()->CurrentProperty.value_or(NeighborProperty {});
     for (const Pet& pet : property.Pets) {
         ViewState& item = m_moreInfo.append(pet);
         item(QStringLiteral("Name")).setText(pet.Name);
@@ -400,7 +395,7 @@ void ConfigurationController::DeleteStaff(const StaffPerson& member)
         [](const QString& text) {
             auto list = decodeList<StaffPerson>(text, QStringLiteral("Staff"));
             if (list)
-                config().CurrentProperty->Staff = std::move(*list);
+                AppDataConfig::Instance()->CurrentProperty->Staff = std::move(*list);
             return list.has_value();
         });
 }
@@ -413,7 +408,7 @@ void ConfigurationController::DeleteVehicle(const Vehicle& vehicle)
         [](const QString& text) {
             auto list = decodeList<Vehicle>(text, QStringLiteral("Vehicules"));
             if (list)
-                config().CurrentProperty->Vehicules = std::move(*list);
+                AppDataConfig::Instance()->CurrentProperty->Vehicules = std::move(*list);
             return list.has_value();
         });
 }
@@ -426,7 +421,7 @@ void ConfigurationController::DeletePet(const Pet& pet)
         QStringLiteral("Se ha eliminado la mascota correctamente"), [](const QString& text) {
             auto list = decodeList<Pet>(text, QStringLiteral("Pets"));
             if (list)
-                config().CurrentProperty->Pets = std::move(*list);
+                AppDataConfig::Instance()->CurrentProperty->Pets = std::move(*list);
             return list.has_value();
         });
 }
@@ -447,7 +442,7 @@ void ConfigurationController::ShareStaff(const StaffPerson& member)
 
 QString ConfigurationController::StaffShareText(const QString& code, const QString& description) const
 {
-    const AppDataConfig& state = config();
+    const AppDataConfig& state = *AppDataConfig::Instance();
     const QString name = state.CurrentProfileUser ? state.CurrentProfileUser->Name : QString();
     QString message = FillPlaceholders(
         QStringLiteral(

@@ -4,8 +4,8 @@
 
 #include "json/Json.h"
 #include "money/records/PaymentRecords.h"
+#include "records/AccessRecords.h"
 #include "records/Neighbor.h"
-#include "security/records/AccessRecords.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -19,7 +19,6 @@
 
 #include "account/LoginController.h"
 #include "account/LogoutController.h"
-#include "account/PushNotificationsHandler.h"
 #include "app/Navigator.h"
 #include "app/PictureProvider.h"
 #include "app/PushBridge.h"
@@ -35,6 +34,7 @@
 #include "security/AlertWatch.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
+#include "state/PushNotificationsHandler.h"
 #include "state/SecureToken.h"
 #include "state/Settings.h"
 #include "time/Clock.h"

@@ -1,5 +1,7 @@
 #include "net/Form.h"
 
+#include "state/AppDataConfig.h"
+
 #include <QBuffer>
 #include <QRandomGenerator>
 #include <QUrl>
@@ -99,6 +101,20 @@ Form::Encoded Form::encodeMultipart() const
     }
     body += "--" + boundary + "--\r\n";
     return {"multipart/form-data; boundary=" + boundary, body};
+}
+
+void addUserAndAssociation(Form& form)
+{
+    const auto* session = AppDataConfig::Instance();
+    form.AddField(QStringLiteral("idUser"), session->UserId());
+    form.AddField(QStringLiteral("AssociationId"), session->AssociationId());
+}
+
+void addUserAndProperty(Form& form)
+{
+    const auto* session = AppDataConfig::Instance();
+    form.AddField(QStringLiteral("idUser"), session->UserId());
+    form.AddField(QStringLiteral("PropertyId"), session->PropertyId());
 }
 
 } // namespace velmora

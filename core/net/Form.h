@@ -45,4 +45,9 @@ private:
     QList<Field> m_fields;
 };
 
+// The logged-in user's and association's ids, as most calls begin.
+void addUserAndAssociation(Form& form);
+// The logged-in user's and selected property's ids, as the resident's own calls begin.
+void addUserAndProperty(Form& form);
+
 } // namespace velmora

@@ -28,6 +28,8 @@ public:
     int UserId() const { return CurrentProfileUser ? CurrentProfileUser->Id : 0; }
     int PropertyId() const { return CurrentProperty ? CurrentProperty->Id : 0; }
     int AssociationId() const { return CurrentProperty ? CurrentProperty->Association().Id : 0; }
+    // Whether the logged-in user holds `role` on the selected property.
+    bool HasRole(const QString& role) const { return CurrentProperty && CurrentProperty->HasRole(role); }
     QString UrlWeb;
     QString InternalSection;
     int maxThumbnailSize = 1024;

@@ -1,6 +1,6 @@
 #include "security/records/CodeDisplay.h"
 
-#include "security/records/AccessValues.h"
+#include "records/AccessValues.h"
 #include "ui/ViewState.h"
 
 namespace velmora {

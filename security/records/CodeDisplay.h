@@ -3,7 +3,7 @@
 // How codes and alerts read on screen: the items of the three code lists, the validation
 // trail, the status labels, the address texts and the date format.
 
-#include "security/records/AccessRecords.h"
+#include "records/AccessRecords.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "security/records/PlacePictures.h"
 
-#include "security/records/AccessValues.h"
+#include "records/AccessValues.h"
 #include "ui/UtilsCommon.h"
 #include "ui/Widget.h"
 

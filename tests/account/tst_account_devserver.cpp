@@ -11,13 +11,13 @@
 #include "TestEnvironment.h"
 
 #include "account/LoginController.h"
-#include "account/PushNotificationsHandler.h"
 #include "account/RegisterController.h"
 #include "account/TokenPropertyController.h"
 #include "account/UserProfileController.h"
 #include "home/DashboardController.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
+#include "state/PushNotificationsHandler.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

@@ -8,10 +8,10 @@
 
 #include "account/LoginController.h"
 #include "account/LogoutController.h"
-#include "account/PushNotificationsHandler.h"
 #include "crypto/PreferenceCipher.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
+#include "state/PushNotificationsHandler.h"
 #include "state/SecureToken.h"
 
 #include <QtTest>

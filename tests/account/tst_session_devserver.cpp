@@ -9,11 +9,11 @@
 
 #include "account/LoginController.h"
 #include "account/LogoutController.h"
-#include "account/PushNotificationsHandler.h"
 #include "platform/LoopbackPushService.h"
-#include "state/SecureToken.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
+#include "state/PushNotificationsHandler.h"
+#include "state/SecureToken.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -8,9 +8,9 @@
 #include "TestEnvironment.h"
 
 #include "account/LoginController.h"
-#include "account/PushNotificationsHandler.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
+#include "state/PushNotificationsHandler.h"
 #include "state/Settings.h"
 
 #include <QtTest>

@@ -5,8 +5,8 @@
 
 #include "AlertScreenFixture.h"
 
-#include "account/PushNotificationsHandler.h"
 #include "security/AlertWatch.h"
+#include "state/PushNotificationsHandler.h"
 
 #include <QtTest>
 

@@ -9,15 +9,15 @@
 #include "RecordingSceneHost.h"
 #include "TestEnvironment.h"
 
-#include "account/PushNotificationsHandler.h"
 #include "home/DashboardController.h"
-#include "home/DashboardNotification.h"
 #include "home/NotificationCentre.h"
 #include "net/Form.h"
 #include "platform/LoopbackPushService.h"
 #include "security/AlertWatch.h"
 #include "security/records/AlertRecords.h"
 #include "state/AppDataConfig.h"
+#include "state/DashboardNotification.h"
+#include "state/PushNotificationsHandler.h"
 #include "state/SecureToken.h"
 #include "state/Settings.h"
 

@@ -7,9 +7,9 @@
 #include "TestDoubles.h"
 #include "TestEnvironment.h"
 
-#include "account/PushNotificationsHandler.h"
 #include "app/DesktopPushRelay.h"
 #include "platform/DesktopNotifierDBus.h"
+#include "state/PushNotificationsHandler.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -4,9 +4,9 @@
 #include "RecordingSceneHost.h"
 #include "TestEnvironment.h"
 
-#include "account/PushNotificationsHandler.h"
 #include "app/Navigator.h"
 #include "state/AppDataConfig.h"
+#include "state/PushNotificationsHandler.h"
 #include "time/Clock.h"
 #include "ui/LoadSceneController.h"
 #include "ui/MenuController.h"

@@ -11,8 +11,8 @@
 #include "account/LoginController.h"
 #include "account/LogoutController.h"
 #include "community/CommentBoxController.h"
-#include "home/DashboardNotification.h"
 #include "state/AppDataConfig.h"
+#include "state/DashboardNotification.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

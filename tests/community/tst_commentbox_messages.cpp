@@ -4,7 +4,7 @@
 #include "CommentBoxFixture.h"
 #include "TestDoubles.h"
 
-#include "home/DashboardNotification.h"
+#include "state/DashboardNotification.h"
 
 using namespace velmora;
 using namespace velmora::test::commentbox;

@@ -8,10 +8,10 @@
 #include "TestEnvironment.h"
 
 #include "community/NewsController.h"
-#include "home/DashboardNotification.h"
 #include "net/Form.h"
 #include "net/ServerConnect.h"
 #include "state/AppDataConfig.h"
+#include "state/DashboardNotification.h"
 #include "time/Clock.h"
 
 #include <QtTest>

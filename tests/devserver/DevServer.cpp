@@ -4,7 +4,7 @@
 
 #include "crypto/PreferenceCipher.h"
 #include "net/ServerConnect.h"
-#include "security/records/AccessRecords.h"
+#include "records/AccessRecords.h"
 #include "state/AppDataConfig.h"
 #include "state/SecureToken.h"
 #include "state/Settings.h"

@@ -6,8 +6,8 @@
 #include "DevServer.h"
 
 #include "net/Form.h"
+#include "records/AccessRecords.h"
 #include "records/Neighbor.h"
-#include "security/records/AccessRecords.h"
 
 #include <QBuffer>
 #include <QDate>

@@ -9,8 +9,8 @@
 #include "Limits.h"
 
 #include "TestEnvironment.h"
+#include "records/AccessRecords.h"
 #include "records/Household.h"
-#include "security/records/AccessRecords.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

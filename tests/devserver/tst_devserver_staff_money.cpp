@@ -4,7 +4,7 @@
 
 #include "MoneyTest.h"
 
-#include "security/records/AccessRecords.h"
+#include "records/AccessRecords.h"
 
 using namespace velmora;
 using namespace velmora::test;

@@ -8,9 +8,9 @@
 
 #include "account/LogoutController.h"
 #include "home/DashboardController.h"
-#include "home/DashboardNotification.h"
 #include "net/ServerConnect.h"
 #include "state/AppDataConfig.h"
+#include "state/DashboardNotification.h"
 #include "state/EncryptedPreferences.h"
 #include "time/Clock.h"
 

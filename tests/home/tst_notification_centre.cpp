@@ -5,10 +5,10 @@
 #include "RecordingSceneHost.h"
 #include "TestEnvironment.h"
 
-#include "account/PushNotificationsHandler.h"
 #include "home/DashboardController.h"
 #include "home/NotificationCentre.h"
 #include "state/AppDataConfig.h"
+#include "state/PushNotificationsHandler.h"
 #include "state/Settings.h"
 #include "time/Clock.h"
 

@@ -11,8 +11,8 @@
 #include "TestDoubles.h"
 #include "TestEnvironment.h"
 
+#include "records/AccessValues.h"
 #include "security/VigilantController.h"
-#include "security/records/AccessValues.h"
 #include "security/sosController.h"
 #include "state/AppDataConfig.h"
 #include "time/Clock.h"

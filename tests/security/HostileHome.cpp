@@ -6,14 +6,14 @@
 #include "TestDoubles.h"
 
 #include "account/LogoutController.h"
-#include "account/PushNotificationsHandler.h"
 #include "diagnostics/TestController.h"
 #include "home/DashboardController.h"
-#include "home/DashboardNotification.h"
 #include "home/PropertyProfileController.h"
 #include "home/TagsController.h"
 #include "settings/ConfigurationController.h"
 #include "state/AppDataConfig.h"
+#include "state/DashboardNotification.h"
+#include "state/PushNotificationsHandler.h"
 #include "state/Settings.h"
 
 namespace velmora::test::hostile {

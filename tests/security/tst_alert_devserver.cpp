@@ -13,14 +13,14 @@
 #include "TestDoubles.h"
 #include "TestEnvironment.h"
 
-#include "account/PushNotificationsHandler.h"
 #include "net/Form.h"
 #include "platform/AddressOpener.h"
 #include "platform/LoopbackPushService.h"
-#include "state/SecureToken.h"
 #include "security/VigilantController.h"
 #include "security/sosController.h"
 #include "state/AppDataConfig.h"
+#include "state/PushNotificationsHandler.h"
+#include "state/SecureToken.h"
 #include "time/Clock.h"
 
 #include <QTemporaryDir>

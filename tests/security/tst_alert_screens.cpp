@@ -4,8 +4,8 @@
 
 #include "AlertScreenFixture.h"
 
-#include "home/DashboardNotification.h"
 #include "location/GPSController.h"
+#include "state/DashboardNotification.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

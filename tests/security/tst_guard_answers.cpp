@@ -9,9 +9,9 @@
 #include "TestEnvironment.h"
 
 #include "platform/PhotoPicker.h"
+#include "records/AccessValues.h"
 #include "security/AccessControlController.h"
 #include "security/ScannerController.h"
-#include "security/records/AccessValues.h"
 #include "state/AppDataConfig.h"
 #include "time/Clock.h"
 

@@ -5,16 +5,16 @@
 #include "LoopbackServer.h"
 #include "TestEnvironment.h"
 
-#include "security/records/AccessRecords.h"
-#include "security/records/AccessValues.h"
+#include "json/Json.h"
+#include "records/AccessRecords.h"
+#include "records/AccessValues.h"
+#include "records/ListFilter.h"
 #include "security/records/AlertRecords.h"
 #include "security/records/CodeDisplay.h"
-#include "security/records/ListFilter.h"
 #include "security/records/PlacePictures.h"
 #include "ui/ListModel.h"
 #include "ui/ViewState.h"
 #include "ui/Widget.h"
-#include "json/Json.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -7,7 +7,7 @@
 #include "RecordingSceneHost.h"
 #include "TestEnvironment.h"
 
-#include "security/records/AccessRecords.h"
+#include "records/AccessRecords.h"
 #include "settings/ConfigurationController.h"
 #include "state/AppDataConfig.h"
 

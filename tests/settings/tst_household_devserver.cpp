@@ -10,8 +10,8 @@
 
 #include "account/LoginController.h"
 #include "account/LogoutController.h"
+#include "records/AccessRecords.h"
 #include "security/AccessControlController.h"
-#include "security/records/AccessRecords.h"
 #include "settings/ConfigurationController.h"
 #include "state/AppDataConfig.h"
 

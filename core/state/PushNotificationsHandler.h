@@ -28,6 +28,12 @@ public:
     static void setService(PushService* service);
     static PushService* service();
 
+signals:
+    // Every notification that arrives, for the notification centre and the guard's alarm.
+    void received(const PushNotification& notification);
+    // A notification the user opened, from the system or from the notification centre.
+    void opened(const PushNotification& notification);
+
 private:
     PushNotificationsHandler() = default;
 };

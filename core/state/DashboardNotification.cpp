@@ -1,9 +1,9 @@
-#include "home/DashboardNotification.h"
+#include "state/DashboardNotification.h"
 
-#include "account/LogoutController.h"
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
 #include "state/Logging.h"
+#include "state/SessionEvents.h"
 #include "ui/SceneHost.h"
 #include "ui/ScreenController.h"
 
@@ -38,8 +38,8 @@ Form countersForm(const Owner& owner)
 
 DashboardNotification::DashboardNotification()
 {
-    if (LogoutController* logout = LogoutController::Instance())
-        connect(logout, &LogoutController::sessionEnded, this, &DashboardNotification::Clear);
+    if (SessionEvents* session = SessionEvents::Instance())
+        connect(session, &SessionEvents::ended, this, &DashboardNotification::Clear);
 }
 
 void DashboardNotification::Clear()

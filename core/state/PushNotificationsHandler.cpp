@@ -1,8 +1,6 @@
-#include "account/PushNotificationsHandler.h"
+#include "state/PushNotificationsHandler.h"
 
-#include "home/NotificationCentre.h"
 #include "net/Completion.h"
-#include "security/AlertWatch.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 #include "state/Logging.h"
@@ -79,17 +77,13 @@ void PushNotificationsHandler::UpdatePushNotificationProfileUser(const QString& 
 // Kept for the notification centre, and heard by the guard station's alarm.
 void PushNotificationsHandler::HandleNotificationReceived(const PushNotification& notification)
 {
-    if (NotificationCentre* centre = NotificationCentre::Instance())
-        centre->Keep(notification);
-    if (AlertWatch* watch = AlertWatch::Instance())
-        watch->PushReceived(notification);
+    emit received(notification);
 }
 
 void PushNotificationsHandler::HandleNotificationOpened(const PushNotification& result)
 {
     const QVariantMap& data = result.additionalData;
-    if (NotificationCentre* centre = NotificationCentre::Instance())
-        centre->Opened(result);
+    emit opened(result);
     if (data.isEmpty())
         return;
     AppDataConfig* config = AppDataConfig::Instance();

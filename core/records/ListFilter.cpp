@@ -1,4 +1,4 @@
-#include "security/records/ListFilter.h"
+#include "records/ListFilter.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 
 // The search input of a list: it filters the list last received, by the list's search fields.
 
-#include "security/records/AccessRecords.h"
+#include "records/AccessRecords.h"
 
 #include <QList>
 #include <QString>

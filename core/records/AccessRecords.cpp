@@ -1,6 +1,6 @@
-#include "security/records/AccessRecords.h"
+#include "records/AccessRecords.h"
 
-#include "security/records/AccessValues.h"
+#include "records/AccessValues.h"
 
 namespace velmora {
 
