@@ -1,11 +1,11 @@
 #include "app/NotificationTour.h"
 
 #include "home/DashboardController.h"
-#include "home/NotificationCentre.h"
 #include "platform/AlarmPlayer.h"
 #include "records/AccessValues.h"
 #include "security/AlertWatch.h"
 #include "state/AppDataConfig.h"
+#include "state/NotificationCentre.h"
 #include "state/PushNotificationsHandler.h"
 #include "state/Settings.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "community/CommentBoxRecords.h"
+#include "community/records/CommentBoxRecords.h"
 #include "records/AccessRecords.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "community/CouponRecords.h"
+#include "community/records/CouponRecords.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 

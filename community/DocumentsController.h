@@ -1,6 +1,6 @@
 #pragma once
 
-#include "community/DocumentRecords.h"
+#include "community/records/DocumentRecords.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "community/ReservationRecords.h"
+#include "community/records/ReservationRecords.h"
 #include "dates/DatetimeInput.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "community/VotingRecords.h"
+#include "community/records/VotingRecords.h"
 #include "dates/DatetimeInput.h"
 #include "images/ImageViewerController.h"
 #include "ui/ListModel.h"

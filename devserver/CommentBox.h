@@ -4,7 +4,7 @@
 #include "Media.h"
 #include "SeedData.h"
 
-#include "community/CommentBoxRecords.h"
+#include "community/records/CommentBoxRecords.h"
 
 #include <QList>
 #include <QString>

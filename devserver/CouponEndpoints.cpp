@@ -10,8 +10,8 @@
 #include "SeedData.h"
 #include "ServerContext.h"
 
-#include "community/CouponRecords.h"
 #include "ServerTime.h"
+#include "community/records/CouponRecords.h"
 
 #include <QDateTime>
 #include <QJsonArray>

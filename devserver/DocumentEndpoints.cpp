@@ -10,7 +10,7 @@
 #include "SeedData.h"
 #include "ServerContext.h"
 
-#include "community/DocumentRecords.h"
+#include "community/records/DocumentRecords.h"
 
 #include <QDateTime>
 #include <QHash>

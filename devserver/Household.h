@@ -3,7 +3,7 @@
 #include "Database.h"
 #include "Media.h"
 
-#include "home/TagRecords.h"
+#include "home/records/TagRecords.h"
 #include "records/Household.h"
 
 #include <QList>

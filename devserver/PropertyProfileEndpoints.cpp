@@ -16,7 +16,7 @@
 #include "Schema.h"
 #include "ServerContext.h"
 
-#include "home/SubtokenRecords.h"
+#include "home/records/SubtokenRecords.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

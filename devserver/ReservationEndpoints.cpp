@@ -9,9 +9,9 @@
 #include "Schema.h"
 #include "ServerContext.h"
 
-#include "community/ReservationRecords.h"
-#include "records/Neighbor.h"
 #include "ServerTime.h"
+#include "community/records/ReservationRecords.h"
+#include "records/Neighbor.h"
 
 #include <QDateTime>
 

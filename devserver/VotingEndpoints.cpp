@@ -8,7 +8,7 @@
 #include "Schema.h"
 #include "ServerContext.h"
 
-#include "community/VotingRecords.h"
+#include "community/records/VotingRecords.h"
 #include "records/Neighbor.h"
 
 #include <QDateTime>

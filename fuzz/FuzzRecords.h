@@ -3,10 +3,10 @@
 // Every record the client decodes, once, for the records fuzz target and its seeds. A record
 // added to the client is added here.
 
-#include "community/CommentBoxRecords.h"
+#include "community/records/CommentBoxRecords.h"
 #include "community/records/CommunityRecords.h"
 #include "community/records/NewsRecords.h"
-#include "home/TagRecords.h"
+#include "home/records/TagRecords.h"
 #include "money/records/PaymentRecords.h"
 #include "net/ResponseAPI.h"
 #include "records/AccessRecords.h"

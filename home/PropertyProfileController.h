@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/SubtokenRecords.h"
+#include "home/records/SubtokenRecords.h"
 #include "images/CutterPanel.h"
 #include "images/ImageCutter.h"
 #include "location/MapController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/TagRecords.h"
+#include "home/records/TagRecords.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 

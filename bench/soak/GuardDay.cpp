@@ -5,7 +5,6 @@
 #include "QrPictures.h"
 #include "TestEnvironment.h"
 
-#include "home/NotificationCentre.h"
 #include "net/Form.h"
 #include "net/ServerConnect.h"
 #include "platform/FileCameraFeed.h"
@@ -17,6 +16,7 @@
 #include "security/records/AlertRecords.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
+#include "state/NotificationCentre.h"
 #include "time/Clock.h"
 
 #include <QEventLoop>

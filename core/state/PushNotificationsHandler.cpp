@@ -4,6 +4,7 @@
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 #include "state/Logging.h"
+#include "state/NotificationCentre.h"
 #include "ui/SceneHost.h"
 
 namespace velmora {
@@ -77,13 +78,16 @@ void PushNotificationsHandler::UpdatePushNotificationProfileUser(const QString& 
 // Kept for the notification centre, and heard by the guard station's alarm.
 void PushNotificationsHandler::HandleNotificationReceived(const PushNotification& notification)
 {
+    if (NotificationCentre* centre = NotificationCentre::Instance())
+        centre->Keep(notification);
     emit received(notification);
 }
 
 void PushNotificationsHandler::HandleNotificationOpened(const PushNotification& result)
 {
     const QVariantMap& data = result.additionalData;
-    emit opened(result);
+    if (NotificationCentre* centre = NotificationCentre::Instance())
+        centre->Opened(result);
     if (data.isEmpty())
         return;
     AppDataConfig* config = AppDataConfig::Instance();

@@ -29,10 +29,9 @@ public:
     static PushService* service();
 
 signals:
-    // Every notification that arrives, for the notification centre and the guard's alarm.
+    // Every notification that arrives, after the notification centre kept it: the guard's
+    // alarm listens.
     void received(const PushNotification& notification);
-    // A notification the user opened, from the system or from the notification centre.
-    void opened(const PushNotification& notification);
 
 private:
     PushNotificationsHandler() = default;

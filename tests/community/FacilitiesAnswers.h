@@ -5,7 +5,7 @@
 
 #include "LoopbackServer.h"
 
-#include "community/ReservationRecords.h"
+#include "community/records/ReservationRecords.h"
 #include "json/Json.h"
 
 #include <QDate>

@@ -74,18 +74,8 @@ class TestCommunity : public QObject {
         auto screen = std::make_unique<CommunityController>();
         host->controller = screen.get();
         screen->Start();
-        test::waitUntil([&] { return requestsTo("GetAdviceCommunity").size() == 1 && !screen->loader().shown(); });
+        test::waitUntil([&] { return server->requestsTo("GetAdviceCommunity").size() == 1 && !screen->loader().shown(); });
         return screen;
-    }
-
-    QList<test::CapturedRequest> requestsTo(const QByteArray& endpoint) const
-    {
-        QList<test::CapturedRequest> out;
-        for (const auto& r : server->requests()) {
-            if (r.endpoint() == endpoint)
-                out.append(r);
-        }
-        return out;
     }
 
     static void fillForm(CommunityController& screen)
@@ -125,7 +115,7 @@ private slots:
             = { QStringLiteral("http://127.0.0.1:1/a.png"), QStringLiteral("http://127.0.0.1:1/b.png") };
         auto screen = open({ withPictures, anAdvert(2, AdviceType::Rent), anAdvert(3, QStringLiteral("Venta")),
             anAdvert(4, AdviceType::Garage), anAdvert(5, AdviceType::Service) });
-        QCOMPARE(requestsTo("GetAdviceCommunity").first().field(QStringLiteral("AssociationId")), QStringLiteral("7"));
+        QCOMPARE(server->requestsTo("GetAdviceCommunity").first().field(QStringLiteral("AssociationId")), QStringLiteral("7"));
         QCOMPARE(screen->tab(AdviceType::Garage).count(), 2);
         QCOMPARE(screen->tab(AdviceType::Rent).count(), 1);
         QCOMPARE(screen->tab(AdviceType::Service).count(), 1);
@@ -148,7 +138,7 @@ private slots:
         server->replyTo("GetAdviceCommunity", 200, advertsAnswer({ anAdvert(3, AdviceType::Rent) }));
         screen->RefreshScene();
         QVERIFY(
-            test::waitUntil([&] { return requestsTo("GetAdviceCommunity").size() == 2 && !screen->loader().shown(); }));
+            test::waitUntil([&] { return server->requestsTo("GetAdviceCommunity").size() == 2 && !screen->loader().shown(); }));
         QCOMPARE(screen->tab(AdviceType::Garage).record<AdviceCommunity>(0)->Id, 1);
         QCOMPARE(screen->tab(AdviceType::Rent).count(), 1);
         QCOMPARE(screen->tab(AdviceType::Rent).record<AdviceCommunity>(0)->Id, 3);
@@ -197,10 +187,10 @@ private slots:
         screen->SoldAdvice();
         screen->ActiveAdvice();
         if (edit) {
-            QVERIFY(test::waitUntil([&] { return requestsTo("ChangeStatusCommunity").size() == 2; }));
+            QVERIFY(test::waitUntil([&] { return server->requestsTo("ChangeStatusCommunity").size() == 2; }));
         } else {
             QTest::qWait(0);
-            QVERIFY(requestsTo("ChangeStatusCommunity").isEmpty());
+            QVERIFY(server->requestsTo("ChangeStatusCommunity").isEmpty());
         }
     }
 
@@ -211,13 +201,13 @@ private slots:
         screen->ViewDetailAt(AdviceType::Garage, 0);
         screen->SoldAdvice();
         WAIT_COMPARE(screen->alert().contentText(), QStringLiteral("Se ha actualizado el estatus de la publicación"));
-        const auto sent = requestsTo("ChangeStatusCommunity").first();
+        const auto sent = server->requestsTo("ChangeStatusCommunity").first();
         QCOMPARE(sent.field(QStringLiteral("idUser")), QString::number(kMe));
         QCOMPARE(sent.field(QStringLiteral("AssociationId")), QString::number(kProperty));
         QCOMPARE(sent.field(QStringLiteral("AdiviceId")), QStringLiteral("5"));
         QCOMPARE(sent.field(QStringLiteral("Status")), QStringLiteral("Sold"));
         QCOMPARE(screen->currentSection(), QStringLiteral("List"));
-        QVERIFY(test::waitUntil([&] { return requestsTo("GetAdviceCommunity").size() == 2; }));
+        QVERIFY(test::waitUntil([&] { return server->requestsTo("GetAdviceCommunity").size() == 2; }));
     }
 
     void aRefusedStatusChangeLeavesTheAdvertsStatus()
@@ -234,7 +224,7 @@ private slots:
         QCOMPARE(screen->currentSection(), QStringLiteral("Detail"));
         QVERIFY(screen->detail()(QStringLiteral("btnSold")).shown());
         QVERIFY(!screen->detail()(QStringLiteral("btnActive")).shown());
-        QCOMPARE(requestsTo("GetAdviceCommunity").size(), 1);
+        QCOMPARE(server->requestsTo("GetAdviceCommunity").size(), 1);
     }
 
     void aNewAdvertStartsWithTheUsersContacts()
@@ -272,7 +262,7 @@ private slots:
             screen->alert().contentText(), QStringLiteral("Debes escribir la información completa de la publicación"));
         QCOMPARE(screen->alert().Type, 1);
         QTest::qWait(0);
-        QCOMPARE(requestsTo("SaveAdviceCommunity").size(), 0);
+        QCOMPARE(server->requestsTo("SaveAdviceCommunity").size(), 0);
     }
 
     // A new advert with three pictures: one save, then one upload carrying the three.
@@ -293,10 +283,10 @@ private slots:
         }
         QCOMPARE(screen->formImages().count(), 3);
         screen->SaveAdviceHandled();
-        QVERIFY(test::waitUntil([&] { return requestsTo("UploadImageAdviceCommunity").size() == 1; }));
+        QVERIFY(test::waitUntil([&] { return server->requestsTo("UploadImageAdviceCommunity").size() == 1; }));
         QCOMPARE(screen->currentSection(), QStringLiteral("List"));
         QVERIFY(!screen->currentAdvice);
-        const auto saved = requestsTo("SaveAdviceCommunity");
+        const auto saved = server->requestsTo("SaveAdviceCommunity");
         QCOMPARE(saved.size(), 1);
         QCOMPARE(saved.first().field(QStringLiteral("AssociationId")), QString::number(kProperty));
         const auto advert = json::fromJson<AdviceCommunity>(saved.first().field(QStringLiteral("Advice")).toUtf8());
@@ -305,7 +295,7 @@ private slots:
         QCOMPARE(advert->Title, QStringLiteral("Bicicleta"));
         QCOMPARE(advert->Type, AdviceType::Rent);
         QCOMPARE(advert->Email, QStringLiteral("yo@velmora.test"));
-        const auto upload = requestsTo("UploadImageAdviceCommunity").first();
+        const auto upload = server->requestsTo("UploadImageAdviceCommunity").first();
         QCOMPARE(upload.field(QStringLiteral("AdviceId")), QStringLiteral("31"));
         QList<QColor> colours;
         for (const auto& part : upload.parts) {
@@ -318,7 +308,7 @@ private slots:
         QCOMPARE(colours, (QList<QColor> { Qt::red, Qt::green, Qt::blue }));
         WAIT_COMPARE(screen->alert().contentText(), QStringLiteral("Se han guardado las imagenes de la publicación"));
         QVERIFY(screen->listimages.isEmpty());
-        QVERIFY(test::waitUntil([&] { return requestsTo("GetAdviceCommunity").size() == 3; }));
+        QVERIFY(test::waitUntil([&] { return server->requestsTo("GetAdviceCommunity").size() == 3; }));
     }
 
     // An edit stays in the form; pictures the server took are not sent again by a second save.
@@ -343,15 +333,15 @@ private slots:
         WAIT_COMPARE(screen->alert().contentText(), QStringLiteral("Se han guardado las imagenes de la publicación"));
         QCOMPARE(screen->currentSection(), QStringLiteral("FormAdvice"));
         const auto advert = json::fromJson<AdviceCommunity>(
-            requestsTo("SaveAdviceCommunity").first().field(QStringLiteral("Advice")).toUtf8());
+            server->requestsTo("SaveAdviceCommunity").first().field(QStringLiteral("Advice")).toUtf8());
         QCOMPARE(advert->Id, 8);
         QCOMPARE(advert->Price, QStringLiteral("$900"));
         QCOMPARE(advert->Images, mine.Images);
         screen->SaveAdviceHandled();
         QVERIFY(test::waitUntil(
-            [&] { return requestsTo("SaveAdviceCommunity").size() == 2 && !screen->loader().shown(); }));
+            [&] { return server->requestsTo("SaveAdviceCommunity").size() == 2 && !screen->loader().shown(); }));
         QTest::qWait(0);
-        QCOMPARE(requestsTo("UploadImageAdviceCommunity").size(), 1);
+        QCOMPARE(server->requestsTo("UploadImageAdviceCommunity").size(), 1);
     }
 
     void aRefusedUploadKeepsThePicturesPicked_data()
@@ -400,7 +390,7 @@ private slots:
         QCOMPARE(screen->currentSection(), QStringLiteral("FormAdvice"));
         QCOMPARE(screen->form()(QStringLiteral("txtTitle")).text(), QStringLiteral("Bicicleta"));
         QCOMPARE(screen->listimages.size(), 1);
-        QCOMPARE(requestsTo("UploadImageAdviceCommunity").size(), 0);
+        QCOMPARE(server->requestsTo("UploadImageAdviceCommunity").size(), 0);
     }
 
     // The addresses byte for byte: every value is percent-encoded as UTF-8.

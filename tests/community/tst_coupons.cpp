@@ -99,23 +99,13 @@ class TestCoupons : public QObject {
     std::unique_ptr<test::RecordingAddressOpener> opener;
     QString mapsHost;
 
-    QList<test::CapturedRequest> requestsTo(const QByteArray& endpoint) const
-    {
-        QList<test::CapturedRequest> out;
-        for (const auto& r : server->requests()) {
-            if (r.endpoint() == endpoint)
-                out.append(r);
-        }
-        return out;
-    }
-
     std::unique_ptr<CouponsController> open(const QList<CouponTicket>& list)
     {
         server->replyTo("GetCoupons", 200, couponsAnswer(list));
         auto screen = std::make_unique<CouponsController>();
         host->controller = screen.get();
         screen->Start();
-        test::waitUntil([&] { return requestsTo("GetCoupons").size() == 1 && !screen->loader().shown(); });
+        test::waitUntil([&] { return server->requestsTo("GetCoupons").size() == 1 && !screen->loader().shown(); });
         return screen;
     }
 
@@ -155,7 +145,7 @@ private slots:
     void theListShowsEveryCouponAndKeepsItsItemsOnAnEmptyAnswer()
     {
         auto screen = open({ aCoupon(1), aCoupon(2, CouponStatusUser::Used) });
-        const auto request = requestsTo("GetCoupons").first();
+        const auto request = server->requestsTo("GetCoupons").first();
         QCOMPARE(request.field(QStringLiteral("idUser")), QStringLiteral("42"));
         QCOMPARE(request.field(QStringLiteral("AssociationId")), QStringLiteral("7"));
         QCOMPARE(titles(screen->coupons()), QStringList({ "Cupón 1", "Cupón 2" }));
@@ -165,7 +155,7 @@ private slots:
 
         server->replyTo("GetCoupons", 200, envelope(QStringLiteral("Success")));
         screen->RefreshScene();
-        QVERIFY(test::waitUntil([&] { return requestsTo("GetCoupons").size() == 2 && !screen->loader().shown(); }));
+        QVERIFY(test::waitUntil([&] { return server->requestsTo("GetCoupons").size() == 2 && !screen->loader().shown(); }));
         QVERIFY(screen->AllCoupons.isEmpty());
         QCOMPARE(titles(screen->coupons()), QStringList({ "Cupón 1", "Cupón 2" }));
     }
@@ -231,7 +221,7 @@ private slots:
         QCOMPARE(screen->alert().Type, 1);
         screen->GetCodeHandled();
         QTest::qWait(0);
-        QVERIFY(requestsTo("GetCodeCoupon").isEmpty());
+        QVERIFY(server->requestsTo("GetCodeCoupon").isEmpty());
     }
 
     void theDetail_data()
@@ -287,8 +277,8 @@ private slots:
         server->replyTo("GetCoupons", 200, couponsAnswer({ taken }));
         QCOMPARE(screen->detail()(QStringLiteral("Number")).text(), QStringLiteral("15"));
         screen->GetCodeHandled();
-        QVERIFY(test::waitUntil([&] { return requestsTo("GetCoupons").size() == 2 && !screen->loader().shown(); }));
-        const auto request = requestsTo("GetCodeCoupon").first();
+        QVERIFY(test::waitUntil([&] { return server->requestsTo("GetCoupons").size() == 2 && !screen->loader().shown(); }));
+        const auto request = server->requestsTo("GetCodeCoupon").first();
         QCOMPARE(request.field(QStringLiteral("idUser")), QStringLiteral("42"));
         QCOMPARE(request.field(QStringLiteral("CouponId")), QStringLiteral("5"));
         QCOMPARE(screen->detail()(QStringLiteral("Code")).text(), QStringLiteral("ZX98"));
@@ -312,7 +302,7 @@ private slots:
         QCOMPARE(screen->alert().Title, QStringLiteral("Datos de cupones"));
         QCOMPARE(screen->alert().Content, QStringLiteral("Ya no quedan cupones disponibles"));
         QVERIFY(!screen->detail()(QStringLiteral("pnlCode")).shown());
-        QCOMPARE(requestsTo("GetCoupons").size(), 1);
+        QCOMPARE(server->requestsTo("GetCoupons").size(), 1);
     }
 
     void theShareTextAndTheCount()
@@ -333,7 +323,7 @@ private slots:
         screen->DetailButton(QStringLiteral("btnShare"));
         QVERIFY(test::waitUntil([&] { return screen->detail()(QStringLiteral("RemainingShare")).text().isEmpty(); }));
         QVERIFY(!screen->loader().shown());
-        QCOMPARE(requestsTo("ShareCoupon").first().field(QStringLiteral("CouponId")), QStringLiteral("4"));
+        QCOMPARE(server->requestsTo("ShareCoupon").first().field(QStringLiteral("CouponId")), QStringLiteral("4"));
         QVERIFY(test::waitUntil([&] { return share.texts.size() == 1; }));
         QCOMPARE(share.texts.first(), QStringLiteral("Cupón 4 Código: AB12CD Oferta 4"));
         QCOMPARE(screen->currentCoupon->RemaingShare, 0);
@@ -463,7 +453,7 @@ private slots:
         server->replyTo("SaveInterest", 200, envelope(type, QStringLiteral("No se pudo guardar")));
         screen->SaveInterestHandled();
         QVERIFY(test::waitUntil([&] { return screen->alert().shown(); }));
-        const auto request = requestsTo("SaveInterest").first();
+        const auto request = server->requestsTo("SaveInterest").first();
         QCOMPARE(request.field(QStringLiteral("idUser")), QStringLiteral("42"));
         QCOMPARE(QJsonDocument::fromJson(request.field(QStringLiteral("interest")).toUtf8()).array(),
             QJsonArray({ "Restaurantes", "Tecnología" }));

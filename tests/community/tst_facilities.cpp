@@ -88,7 +88,7 @@ class TestFacilities : public QObject {
         auto screen = std::make_unique<FacilitiesController>();
         host->controller = screen.get();
         screen->Start();
-        test::waitUntil([&] { return requestsTo("GetReservations") >= 1 && !screen->loader().shown(); });
+        test::waitUntil([&] { return server->requestCount("GetReservations") >= 1 && !screen->loader().shown(); });
         return screen;
     }
 
@@ -101,23 +101,6 @@ class TestFacilities : public QObject {
         screen->SelectFacility(0);
         test::waitUntil([&] { return screen->hours().count() > 0 && !screen->loader().shown(); });
         return screen;
-    }
-
-    int requestsTo(const QByteArray& endpoint)
-    {
-        int n = 0;
-        for (const auto& r : server->requests())
-            n += r.endpoint() == endpoint ? 1 : 0;
-        return n;
-    }
-
-    const test::CapturedRequest* lastRequest(const QByteArray& endpoint)
-    {
-        const auto& all = server->requests();
-        for (qsizetype i = all.size() - 1; i >= 0; --i)
-            if (all.at(i).endpoint() == endpoint)
-                return &all.at(i);
-        return nullptr;
     }
 
     // Switches the toggle of a slot as a person would; true when it stayed on.
@@ -161,7 +144,7 @@ private slots:
         auto screen = open({ booking(1, QStringLiteral("Validated"), facilities[0]),
             booking(2, QStringLiteral("Standby"), facilities[1]),
             booking(3, QStringLiteral("Rejected"), facilities[1]) });
-        const auto* sent = lastRequest("GetReservations");
+        const auto* sent = server->lastRequestTo("GetReservations");
         QCOMPARE(sent->field(QStringLiteral("idUser")), QStringLiteral("42"));
         QCOMPARE(sent->field(QStringLiteral("AssociationId")), QStringLiteral("7"));
         QCOMPARE(screen->currentSection(), QStringLiteral("Reservations"));
@@ -231,16 +214,16 @@ private slots:
         WAIT_COMPARE(screen->hours().count(), 4);
         QCOMPARE(screen->SelectedFacilityId, 3);
         QCOMPARE(screen->ui(QStringLiteral("Price")).text(), QStringLiteral("$ 500.00"));
-        const auto* sent = lastRequest("GetDisponibility");
+        const auto* sent = server->lastRequestTo("GetDisponibility");
         QCOMPARE(sent->field(QStringLiteral("FacilityId")), QStringLiteral("3"));
         QCOMPARE(sent->field(QStringLiteral("DateTimeReservation")), QStringLiteral("23/12/2026"));
         // The same facility centred again asks for nothing and keeps the price.
         screen->SelectFacility(0);
         QTest::qWait(0);
-        QCOMPARE(requestsTo("GetDisponibility"), 1);
+        QCOMPARE(server->requestCount("GetDisponibility"), 1);
         QCOMPARE(screen->ui(QStringLiteral("Price")).text(), QStringLiteral("$ 500.00"));
         screen->SelectFacility(1);
-        WAIT_COMPARE(requestsTo("GetDisponibility"), 2);
+        WAIT_COMPARE(server->requestCount("GetDisponibility"), 2);
         QCOMPARE(screen->ui(QStringLiteral("Carousel")).index(), 1);
         QCOMPARE(screen->ui(QStringLiteral("Price")).text(), QStringLiteral("Gratis"));
         // Past either end of the carousel nothing changes.
@@ -343,7 +326,7 @@ private slots:
             envelope(QStringLiteral("Warnning"), QStringLiteral("El horario seleccionado ya está ocupado")));
         screen->SaveReservationHandled();
         WAIT_VERIFY(screen->alert().shown());
-        const auto* sent = lastRequest("SaveReservation");
+        const auto* sent = server->lastRequestTo("SaveReservation");
         QCOMPARE(sent->field(QStringLiteral("DateStart")), QStringLiteral("28/12/2026 10:00:00"));
         QCOMPARE(sent->field(QStringLiteral("DateFinish")), QStringLiteral("28/12/2026 11:30:00"));
         QCOMPARE(screen->alert().Title, QStringLiteral("Reservaciones"));
@@ -359,7 +342,7 @@ private slots:
         auto screen = openForm();
         QVERIFY(tap(*screen, QTime(10, 0)));
         screen->SelectFacility(1);
-        WAIT_COMPARE(requestsTo("GetDisponibility"), 2);
+        WAIT_COMPARE(server->requestCount("GetDisponibility"), 2);
         WAIT_VERIFY(!screen->loader().shown());
         QVERIFY(screen->listMinSelected.isEmpty());
         QVERIFY(!screen->hours().item(1)(QStringLiteral("0")).checked());
@@ -372,10 +355,10 @@ private slots:
         screen->SelectedDateReservation(QDateTime(kDay, QTime(0, 0)));
         QCOMPARE(screen->selectedDate.date(), kDay);
         QTest::qWait(0);
-        QCOMPARE(requestsTo("GetDisponibility"), 0);
+        QCOMPARE(server->requestCount("GetDisponibility"), 0);
         screen->NewReservationHandled();
-        WAIT_COMPARE(requestsTo("GetDisponibility"), 1);
-        QCOMPARE(lastRequest("GetDisponibility")->field(QStringLiteral("DateTimeReservation")),
+        WAIT_COMPARE(server->requestCount("GetDisponibility"), 1);
+        QCOMPARE(server->lastRequestTo("GetDisponibility")->field(QStringLiteral("DateTimeReservation")),
             QStringLiteral("28/12/2026"));
     }
 
@@ -385,16 +368,16 @@ private slots:
         auto screen = openForm();
         screen->SelectedDateReservation(QDateTime(kNow.date(), QTime(0, 0)));
         QTest::qWait(0);
-        QCOMPARE(requestsTo("GetDisponibility"), 1);
+        QCOMPARE(server->requestCount("GetDisponibility"), 1);
         screen->SelectedDateReservation(QDateTime(kDay.addDays(1), QTime(0, 0)));
-        WAIT_COMPARE(requestsTo("GetDisponibility"), 2);
-        QCOMPARE(lastRequest("GetDisponibility")->field(QStringLiteral("DateTimeReservation")),
+        WAIT_COMPARE(server->requestCount("GetDisponibility"), 2);
+        QCOMPARE(server->lastRequestTo("GetDisponibility")->field(QStringLiteral("DateTimeReservation")),
             QStringLiteral("29/12/2026"));
         // The date input's own event reaches the screen.
         screen->dateReservation().SetCustomDate(QDate(2027, 1, 4));
         screen->dateReservation().SetDatetime();
-        WAIT_COMPARE(requestsTo("GetDisponibility"), 3);
-        QCOMPARE(lastRequest("GetDisponibility")->field(QStringLiteral("DateTimeReservation")),
+        WAIT_COMPARE(server->requestCount("GetDisponibility"), 3);
+        QCOMPARE(server->lastRequestTo("GetDisponibility")->field(QStringLiteral("DateTimeReservation")),
             QStringLiteral("04/01/2027"));
     }
 
@@ -418,7 +401,7 @@ private slots:
         logIn();
         auto screen = openForm();
         screen->SelectFacility(1);
-        WAIT_VERIFY(requestsTo("GetDisponibility") == 2 && !screen->loader().shown());
+        WAIT_VERIFY(server->requestCount("GetDisponibility") == 2 && !screen->loader().shown());
         QVERIFY(tap(*screen, QTime(9, 0)));
         screen->Return();
         QCOMPARE(screen->currentSection(), QStringLiteral("Reservations"));
@@ -426,8 +409,8 @@ private slots:
             screen->listFacilities.removeLast();
         screen->NewReservationHandled();
         QVERIFY(screen->listMinSelected.isEmpty());
-        WAIT_COMPARE(requestsTo("GetDisponibility"), 3);
-        QCOMPARE(lastRequest("GetDisponibility")->field(QStringLiteral("FacilityId")), QString::number(id));
+        WAIT_COMPARE(server->requestCount("GetDisponibility"), 3);
+        QCOMPARE(server->lastRequestTo("GetDisponibility")->field(QStringLiteral("FacilityId")), QString::number(id));
         QCOMPARE(screen->ui(QStringLiteral("Carousel")).index(), row);
         QCOMPARE(screen->facilities().item(row).objectName(), QString::number(id));
         QCOMPARE(screen->SelectedFacilityId, id);
@@ -467,7 +450,7 @@ private slots:
         QCOMPARE(screen->alert().Content, message);
         QCOMPARE(screen->alert().Type, 1);
         QTest::qWait(0);
-        QCOMPARE(requestsTo("SaveReservation"), 0);
+        QCOMPARE(server->requestCount("SaveReservation"), 0);
     }
 
     void aSavedBookingGoesBackToTheList()
@@ -482,8 +465,8 @@ private slots:
         server->replyTo("GetReservations", 200,
             reservationsAnswer(facilities, { booking(9, QStringLiteral("Standby"), facilities[0]) }));
         screen->SaveReservationHandled();
-        WAIT_COMPARE(requestsTo("GetReservations"), 2);
-        const auto* sent = lastRequest("SaveReservation");
+        WAIT_COMPARE(server->requestCount("GetReservations"), 2);
+        const auto* sent = server->lastRequestTo("SaveReservation");
         QStringList names;
         for (const auto& part : sent->parts)
             names.append(part.name);
@@ -506,7 +489,7 @@ private slots:
         auto screen = open({ booking(4, QStringLiteral("Validated"), facilities[0]),
             booking(5, QStringLiteral("Standby"), facilities[1]) });
         screen->ConfirmDeleteHandled();
-        QCOMPARE(requestsTo("DeleteReservation"), 0);
+        QCOMPARE(server->requestCount("DeleteReservation"), 0);
         screen->DeleteButton(1);
         QCOMPARE(screen->currentSection(), QStringLiteral("DeleteReservation"));
         QCOMPARE(screen->panel(QStringLiteral("pnlDeleteReservation"))(QStringLiteral("Title")).text(),
@@ -517,7 +500,7 @@ private slots:
                     jsonOf(QList<ReservationUser> { booking(4, QStringLiteral("Validated"), facilities[0]) }) } }));
         screen->ConfirmDeleteHandled();
         WAIT_VERIFY(screen->alert().shown());
-        const auto* sent = lastRequest("DeleteReservation");
+        const auto* sent = server->lastRequestTo("DeleteReservation");
         QCOMPARE(sent->field(QStringLiteral("ReservationId")), QStringLiteral("5"));
         QCOMPARE(sent->field(QStringLiteral("AssociationId")), QStringLiteral("7"));
         QCOMPARE(screen->alert().Title, QStringLiteral("Eliminar reservación"));
@@ -537,7 +520,7 @@ private slots:
         server->replyTo("DeleteReservation", 200, envelope(QStringLiteral("Success")));
         server->replyTo("GetReservations", 200, reservationsAnswer(facilities, {}));
         screen->ConfirmDeleteHandled();
-        WAIT_COMPARE(requestsTo("GetReservations"), 2);
+        WAIT_COMPARE(server->requestCount("GetReservations"), 2);
         WAIT_COMPARE(screen->reservations().item(0)(QStringLiteral("Title")).text(),
             QStringLiteral("No hay reservaciones disponibles"));
     }
@@ -549,12 +532,12 @@ private slots:
         screen->DeleteButton(0);
         screen->RefreshScene(); // only in the list's section
         QTest::qWait(0);
-        QCOMPARE(requestsTo("GetReservations"), 1);
+        QCOMPARE(server->requestCount("GetReservations"), 1);
         screen->Return();
         QVERIFY(!screen->currentReservation);
         QCOMPARE(screen->currentSection(), QStringLiteral("Reservations"));
         screen->RefreshScene();
-        WAIT_COMPARE(requestsTo("GetReservations"), 2);
+        WAIT_COMPARE(server->requestCount("GetReservations"), 2);
         QVERIFY(host->opened.isEmpty());
         screen->Return();
         QCOMPARE(host->opened, QStringList { QStringLiteral("Dashboard") });

@@ -90,10 +90,9 @@ class TestFacilitiesView : public QObject {
         return screen->facilities().item(row)(QStringLiteral("Name")).text();
     }
 
-    QList<test::CapturedRequest> requestsTo(const QByteArray& endpoint) const { return server->requestsTo(endpoint); }
     QString lastAskedFacility() const
     {
-        const auto asked = requestsTo("GetDisponibility");
+        const auto asked = server->requestsTo("GetDisponibility");
         return asked.isEmpty() ? QString() : asked.last().field(QStringLiteral("FacilityId"));
     }
 
@@ -158,7 +157,7 @@ private slots:
     {
         screen->NewReservationHandled();
         QVERIFY(settledOn(QStringLiteral("Casa club"), QStringLiteral("3"), QStringLiteral("$ 500.00")));
-        QCOMPARE(requestsTo("GetDisponibility").size(), 1);
+        QCOMPARE(server->requestsTo("GetDisponibility").size(), 1);
     }
 
     // Away to another facility and back: the form shows and books the facility in the centre.
@@ -199,8 +198,8 @@ private slots:
         screen->SelectMinToReserve(0, QStringLiteral("0"));
         screen->ui(QStringLiteral("txtDescription")).setText(QStringLiteral("Clase"));
         tap(QStringLiteral("Reservar"));
-        QVERIFY(test::waitUntil([&] { return requestsTo("SaveReservation").size() == 1; }));
-        QCOMPARE(requestsTo("SaveReservation").first().field(QStringLiteral("FacilityId")), id);
+        QVERIFY(test::waitUntil([&] { return server->requestsTo("SaveReservation").size() == 1; }));
+        QCOMPARE(server->requestsTo("SaveReservation").first().field(QStringLiteral("FacilityId")), id);
     }
 
     void goingBackFromTheFirstFacilityStaysOnIt()
@@ -211,7 +210,7 @@ private slots:
         QTest::qWait(20); // a frame
         QCOMPARE(centredName(), QStringLiteral("Casa club"));
         QCOMPARE(screen->SelectedFacilityId, 3);
-        QCOMPARE(requestsTo("GetDisponibility").size(), 1);
+        QCOMPARE(server->requestsTo("GetDisponibility").size(), 1);
     }
 };
 

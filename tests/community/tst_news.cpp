@@ -92,16 +92,6 @@ class TestNews : public QObject {
         return screen;
     }
 
-    QList<test::CapturedRequest> requestsTo(const QByteArray& endpoint) const
-    {
-        QList<test::CapturedRequest> out;
-        for (const auto& r : server->requests()) {
-            if (r.endpoint() == endpoint)
-                out.append(r);
-        }
-        return out;
-    }
-
 private slots:
     void init()
     {
@@ -153,7 +143,7 @@ private slots:
                                  { aComment(1, QStringLiteral("¿Y el gym?")) }),
             aNotice(2, QStringLiteral("Asamblea")) });
         QCOMPARE(DashboardNotification::Instance()->DashboardInfo->Notices, 4);
-        const auto get = requestsTo("GetNews");
+        const auto get = server->requestsTo("GetNews");
         QCOMPARE(get.size(), 1);
         QCOMPARE(get.first().field(QStringLiteral("idUser")), QStringLiteral("42"));
         QCOMPARE(get.first().field(QStringLiteral("AssociationId")), QStringLiteral("7"));
@@ -269,7 +259,7 @@ private slots:
                 { aNotice(1, QStringLiteral("Alberca")), aNotice(2, QStringLiteral("Asamblea"), {}, { kProperty }) }));
         screen->NewsButton(1, QStringLiteral("btnDislike"));
         WAIT_COMPARE(screen->alert().contentText(), QStringLiteral("Se ha registrado tu reacción"));
-        const auto sent = requestsTo("SaveReactionNewInAssoc");
+        const auto sent = server->requestsTo("SaveReactionNewInAssoc");
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().field(QStringLiteral("PropertyId")), QString::number(kProperty));
         QCOMPARE(sent.first().field(QStringLiteral("NewAssociationId")), QStringLiteral("2"));
@@ -320,7 +310,7 @@ private slots:
             screen->DetailButton(action);
         }
         WAIT_VERIFY(screen->alert().shown() && screen->alert().Type == 0);
-        QCOMPARE(requestsTo(endpoint).size(), 1);
+        QCOMPARE(server->requestsTo(endpoint).size(), 1);
         QCOMPARE(d(QStringLiteral("NumLikes")).text(), QString::number(like.size()));
         QCOMPARE(d(QStringLiteral("NumDisLikes")).text(), QString::number(dislike.size()));
         QCOMPARE(d(QStringLiteral("btnLike")).checked(), like.contains(kProperty));
@@ -350,7 +340,7 @@ private slots:
         QCOMPARE(screen->ui(QStringLiteral("txtComment")).text(), QString());
         QCOMPARE(screen->alert().contentText(), QStringLiteral("Se ha registrado tu comentario"));
         QCOMPARE(
-            requestsTo("SaveCommmentInNew").first().field(QStringLiteral("NewAssociationId")), QStringLiteral("2"));
+            server->requestsTo("SaveCommmentInNew").first().field(QStringLiteral("NewAssociationId")), QStringLiteral("2"));
         screen->Return();
         QCOMPARE(screen->currentSection(), QStringLiteral("Detail"));
         QCOMPARE(screen->currentNew->Id, 2);
@@ -367,8 +357,8 @@ private slots:
                 1, QStringLiteral("Alberca"), {}, {}, { aComment(7, QStringLiteral("Hola"), { kProperty }) }) }));
         screen->CommentButton(0, QStringLiteral("btnLike"));
         WAIT_VERIFY(screen->comments().count() == 1 && screen->comments().item(0)(QStringLiteral("btnLike")).checked());
-        QCOMPARE(requestsTo("SaveReactionComment").first().field(QStringLiteral("CommentId")), QStringLiteral("7"));
-        QCOMPARE(requestsTo("SaveReactionComment").first().field(QStringLiteral("Reaction")), QStringLiteral("Like"));
+        QCOMPARE(server->requestsTo("SaveReactionComment").first().field(QStringLiteral("CommentId")), QStringLiteral("7"));
+        QCOMPARE(server->requestsTo("SaveReactionComment").first().field(QStringLiteral("Reaction")), QStringLiteral("Like"));
         QCOMPARE(screen->comments().item(0)(QStringLiteral("NumLikes")).text(), QStringLiteral("1"));
     }
 
@@ -412,14 +402,14 @@ private slots:
         screen->ui(QStringLiteral("txtComment")).setText(typed);
         screen->SaveCommentHandled();
         if (sent) {
-            QVERIFY(test::waitUntil([&] { return requestsTo("SaveCommmentInNew").size() == 1; }));
-            QCOMPARE(requestsTo("SaveCommmentInNew").first().field(QStringLiteral("Comment")), typed);
+            QVERIFY(test::waitUntil([&] { return server->requestsTo("SaveCommmentInNew").size() == 1; }));
+            QCOMPARE(server->requestsTo("SaveCommmentInNew").first().field(QStringLiteral("Comment")), typed);
         } else {
             QCOMPARE(screen->alert().Title, QStringLiteral("Nuevo comentario"));
             QCOMPARE(screen->alert().contentText(), QStringLiteral("Debes escribir un comentario"));
             QCOMPARE(screen->alert().Type, 1);
             QTest::qWait(0);
-            QCOMPARE(requestsTo("SaveCommmentInNew").size(), 0);
+            QCOMPARE(server->requestsTo("SaveCommmentInNew").size(), 0);
         }
     }
 
@@ -429,7 +419,7 @@ private slots:
         auto screen = open({ aNotice(1, QStringLiteral("Alberca")) });
         server->replyTo("GetNews", 200, newsAnswer({}));
         screen->RefreshScene();
-        QVERIFY(test::waitUntil([&] { return requestsTo("GetNews").size() == 2 && !screen->loader().shown(); }));
+        QVERIFY(test::waitUntil([&] { return server->requestsTo("GetNews").size() == 2 && !screen->loader().shown(); }));
         QCOMPARE(screen->news().count(), 1);
         QVERIFY(screen->AllNews.isEmpty());
     }
@@ -443,7 +433,7 @@ private slots:
         NewsController screen;
         host->controller = &screen;
         screen.Start();
-        QVERIFY(test::waitUntil([&] { return requestsTo("GetNews").size() == 1; }));
+        QVERIFY(test::waitUntil([&] { return server->requestsTo("GetNews").size() == 1; }));
         server->forget("GetNews");
         server->replyTo(
             "GetNews", 200, newsAnswer({ aNotice(1, QStringLiteral("Alberca")), aNotice(2, QStringLiteral("Corte de agua")) }));
@@ -511,7 +501,7 @@ private slots:
         QCOMPARE(screen->alert().contentText(), message);
         QCOMPARE(screen->alert().Type, 1);
         QTest::qWait(0);
-        QCOMPARE(requestsTo("SaveAdvice").size(), 0);
+        QCOMPARE(server->requestsTo("SaveAdvice").size(), 0);
     }
 
     void aPublishedNoticeGoesOutWithItsPictureAndTheListReloads()
@@ -529,9 +519,9 @@ private slots:
         QVERIFY(screen->ui(QStringLiteral("imgAdvice")).hasPicture());
         screen->SaveAdviceHandled();
         WAIT_COMPARE(screen->alert().contentText(), QStringLiteral("Se ha creado el aviso correctamente"));
-        QVERIFY(test::waitUntil([&] { return requestsTo("GetNews").size() == 2; }));
+        QVERIFY(test::waitUntil([&] { return server->requestsTo("GetNews").size() == 2; }));
         QCOMPARE(screen->currentSection(), QStringLiteral("List"));
-        const auto saved = requestsTo("SaveAdvice");
+        const auto saved = server->requestsTo("SaveAdvice");
         QCOMPARE(saved.size(), 1);
         const auto& r = saved.first();
         QCOMPARE(r.field(QStringLiteral("idUser")), QStringLiteral("42"));
@@ -559,8 +549,8 @@ private slots:
         screen->SaveAdviceHandled();
         WAIT_COMPARE(screen->alert().contentText(), QStringLiteral("Sin permiso"));
         QCOMPARE(screen->currentSection(), QStringLiteral("NewAdvice"));
-        QVERIFY(!requestsTo("SaveAdvice").first().part(QStringLiteral("advice")));
-        QCOMPARE(requestsTo("SaveAdvice").first().field(QStringLiteral("DateAdvice")), QStringLiteral("2026-12-23"));
+        QVERIFY(!server->requestsTo("SaveAdvice").first().part(QStringLiteral("advice")));
+        QCOMPARE(server->requestsTo("SaveAdvice").first().field(QStringLiteral("DateAdvice")), QStringLiteral("2026-12-23"));
     }
 
     void theBackActionByPanel_data()

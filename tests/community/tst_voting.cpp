@@ -87,25 +87,8 @@ class TestVoting : public QObject {
         auto screen = std::make_unique<VotingController>();
         host->controller = screen.get();
         screen->Start();
-        test::waitUntil([&] { return requestsTo("GetUserVoting") >= 1 && !screen->loader().shown(); });
+        test::waitUntil([&] { return server->requestCount("GetUserVoting") >= 1 && !screen->loader().shown(); });
         return screen;
-    }
-
-    int requestsTo(const QByteArray& endpoint)
-    {
-        int n = 0;
-        for (const auto& r : server->requests())
-            n += r.endpoint() == endpoint ? 1 : 0;
-        return n;
-    }
-
-    const test::CapturedRequest* lastRequest(const QByteArray& endpoint)
-    {
-        const auto& all = server->requests();
-        for (qsizetype i = all.size() - 1; i >= 0; --i)
-            if (all.at(i).endpoint() == endpoint)
-                return &all.at(i);
-        return nullptr;
     }
 
     void fillForm(
@@ -142,7 +125,7 @@ private slots:
     {
         logIn();
         auto screen = open();
-        const auto* request = lastRequest("GetUserVoting");
+        const auto* request = server->lastRequestTo("GetUserVoting");
         QVERIFY(request);
         QCOMPARE(request->field(QStringLiteral("idUser")), QStringLiteral("42"));
         QCOMPARE(request->field(QStringLiteral("AssociationId")), QStringLiteral("7"));
@@ -203,7 +186,7 @@ private slots:
         QCOMPARE(titles(screen->votes()), QStringList { QStringLiteral("Votación 1") });
         Clock::advance(1000);
         screen->RefreshScene();
-        WAIT_COMPARE(requestsTo("GetUserVoting"), 2);
+        WAIT_COMPARE(server->requestCount("GetUserVoting"), 2);
         WAIT_VERIFY(!screen->loader().shown());
         QCOMPARE(titles(screen->votes()), QStringList { QStringLiteral("No hay votaciones disponibles") });
         QCOMPARE(titles(screen->results()), QStringList { QStringLiteral("Votación 1") });
@@ -330,7 +313,7 @@ private slots:
         QCOMPARE(screen->currentSection(), QStringLiteral("Main"));
         QVERIFY(!screen->currentVoting);
         screen->DoVote();
-        QCOMPARE(requestsTo("RegisterVoting"), 0);
+        QCOMPARE(server->requestCount("RegisterVoting"), 0);
     }
 
     void aConfirmedVoteIsSentAndTheListsReloaded()
@@ -347,8 +330,8 @@ private slots:
         server->replyTo("RegisterVoting", 200, envelope(QStringLiteral("Success")));
         server->replyTo("GetUserVoting", 200, pollsAnswer({ poll(1, kNow.addDays(1), 12) }));
         screen->DoVote();
-        WAIT_COMPARE(requestsTo("GetUserVoting"), 2);
-        const auto* vote = lastRequest("RegisterVoting");
+        WAIT_COMPARE(server->requestCount("GetUserVoting"), 2);
+        const auto* vote = server->lastRequestTo("RegisterVoting");
         QVERIFY(vote);
         QCOMPARE(vote->field(QStringLiteral("idUser")), QStringLiteral("42"));
         QCOMPARE(vote->field(QStringLiteral("PropertyId")), QStringLiteral("5"));
@@ -380,7 +363,7 @@ private slots:
         QCOMPARE(screen->alert().Content, QStringLiteral("La votación ya está cerrada"));
         QVERIFY(screen->ui(QStringLiteral("pnlConfirmVote")).shown());
         QVERIFY(screen->currentVoting && screen->currentOption);
-        QCOMPARE(requestsTo("GetUserVoting"), 1);
+        QCOMPARE(server->requestCount("GetUserVoting"), 1);
     }
 
     void cancellingAVoteForgetsIt()
@@ -392,7 +375,7 @@ private slots:
         QCOMPARE(screen->currentSection(), QStringLiteral("Main"));
         QVERIFY(!screen->currentVoting && !screen->currentOption);
         screen->DoVote();
-        QCOMPARE(requestsTo("RegisterVoting"), 0);
+        QCOMPARE(server->requestCount("RegisterVoting"), 0);
     }
 
     void theBackActionClimbsToTheDashboard()
@@ -455,7 +438,7 @@ private slots:
         QCOMPARE(screen->alert().Content, message);
         QCOMPARE(screen->alert().Type, 1);
         QTest::qWait(0);
-        QCOMPARE(requestsTo("SaveVoting"), 0);
+        QCOMPARE(server->requestCount("SaveVoting"), 0);
     }
 
     void anInvalidDeadlineDayIsRefused()
@@ -479,8 +462,8 @@ private slots:
         screen->ui(QStringLiteral("txtOption4")).setText(QStringLiteral("Tal vez"));
         server->replyTo("SaveVoting", 200, envelope(QStringLiteral("Success")));
         screen->NewVotingHandled();
-        WAIT_COMPARE(requestsTo("GetUserVoting"), 2);
-        const auto* sent = lastRequest("SaveVoting");
+        WAIT_COMPARE(server->requestCount("GetUserVoting"), 2);
+        const auto* sent = server->lastRequestTo("SaveVoting");
         QVERIFY(sent);
         QStringList names;
         for (const auto& part : sent->parts)
@@ -506,7 +489,7 @@ private slots:
         logIn({ QStringLiteral("Secretario") });
         auto screen = open({ poll(1, kNow.addDays(1)), poll(2, kNow.addDays(2)) });
         screen->ConfirmDeleteVote();
-        QCOMPARE(requestsTo("DeleteVoting"), 0);
+        QCOMPARE(server->requestCount("DeleteVoting"), 0);
         screen->DeleteButton(1);
         QCOMPARE(screen->currentSection(), QStringLiteral("DeleteVote"));
         QCOMPARE(screen->panel(QStringLiteral("pnlDeleteVote"))(QStringLiteral("Title")).text(),
@@ -514,8 +497,8 @@ private slots:
         server->replyTo("DeleteVoting", 200, envelope(QStringLiteral("Success")));
         server->replyTo("GetUserVoting", 200, pollsAnswer({ poll(1, kNow.addDays(1)) }));
         screen->ConfirmDeleteVote();
-        WAIT_COMPARE(requestsTo("GetUserVoting"), 2);
-        const auto* sent = lastRequest("DeleteVoting");
+        WAIT_COMPARE(server->requestCount("GetUserVoting"), 2);
+        const auto* sent = server->lastRequestTo("DeleteVoting");
         QCOMPARE(sent->field(QStringLiteral("VotingId")), QStringLiteral("2"));
         QCOMPARE(sent->field(QStringLiteral("AssociationId")), QStringLiteral("7"));
         QCOMPARE(screen->alert().Title, QStringLiteral("Eliminar votación"));
@@ -530,7 +513,7 @@ private slots:
         logIn();
         auto screen = open({ poll(1, kNow.addDays(1)) });
         QTest::qWait(0);
-        QCOMPARE(requestsTo("UpdateDashboardPropertyNeighbor"), 0);
+        QCOMPARE(server->requestCount("UpdateDashboardPropertyNeighbor"), 0);
     }
 };
 

@@ -6,8 +6,8 @@
 #include "TestEnvironment.h"
 
 #include "home/DashboardController.h"
-#include "home/NotificationCentre.h"
 #include "state/AppDataConfig.h"
+#include "state/NotificationCentre.h"
 #include "state/PushNotificationsHandler.h"
 #include "state/Settings.h"
 #include "time/Clock.h"

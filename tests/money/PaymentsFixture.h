@@ -118,22 +118,6 @@ protected:
         Clock::useSystemTime();
     }
 
-    int requestsTo(const QByteArray& endpoint) const
-    {
-        int n = 0;
-        for (const auto& r : server->requests())
-            n += r.endpoint() == endpoint ? 1 : 0;
-        return n;
-    }
-    const CapturedRequest* lastRequest(const QByteArray& endpoint) const
-    {
-        const auto& all = server->requests();
-        for (qsizetype i = all.size() - 1; i >= 0; --i)
-            if (all.at(i).endpoint() == endpoint)
-                return &all.at(i);
-        return nullptr;
-    }
-
     // The screen opened with that statement answered, once it shows.
     std::unique_ptr<PaymentsController> open(const PaymentData& data)
     {
@@ -143,7 +127,7 @@ protected:
         screen->Start();
         const int months = int(data.PaymentsDetails.size());
         if (!waitUntil([&] {
-                return requestsTo("GetAllDetailPayments") >= 1 && !screen->loader().shown()
+                return server->requestCount("GetAllDetailPayments") >= 1 && !screen->loader().shown()
                     && screen->statement().count() == months;
             }))
             qWarning("the statement did not show");
@@ -153,7 +137,7 @@ protected:
     // Waits for one more answer of that endpoint to be handled.
     bool answered(PaymentsController& screen, const QByteArray& endpoint, int count)
     {
-        return waitUntil([&] { return requestsTo(endpoint) >= count && !screen.loader().shown(); });
+        return waitUntil([&] { return server->requestCount(endpoint) >= count && !screen.loader().shown(); });
     }
 };
 

@@ -228,8 +228,8 @@ private slots:
         screen->ui("dplConcept").setText("Electricidad");
         screen->ui("txtDatePurchase").setText("04/12/2026");
         screen->SavePurchaseHandled();
-        QVERIFY(waitUntil([&] { return requestsTo("SavePurchase") == 1 && screen->currentSection() == "Main"; }));
-        const CapturedRequest* save = lastRequest("SavePurchase");
+        QVERIFY(waitUntil([&] { return server->requestCount("SavePurchase") == 1 && screen->currentSection() == "Main"; }));
+        const CapturedRequest* save = server->lastRequestTo("SavePurchase");
         QCOMPARE(save->field("Amount"), QStringLiteral("350.5"));
         QCOMPARE(save->field("ConceptId"), QStringLiteral("4"));
         QCOMPARE(save->field("PurchaseId"), QStringLiteral("0"));
@@ -273,7 +273,7 @@ private slots:
         screen->SavePurchaseHandled();
         QCOMPARE(screen->alert().Title, QStringLiteral("Nuevo egreso"));
         QCOMPARE(screen->alert().Content, message);
-        QCOMPARE(requestsTo("SavePurchase"), 0);
+        QCOMPARE(server->requestCount("SavePurchase"), 0);
     }
 
     void editedExpenseReturnsToMain()
@@ -285,8 +285,8 @@ private slots:
         QCOMPARE(screen->ui("txtDatePurchase").text(), QStringLiteral("03/12/2026"));
         server->replyTo("DeletePurchase", 200, envelope("Success"));
         screen->DeletePurchaseHandled();
-        QVERIFY(waitUntil([&] { return requestsTo("DeletePurchase") == 1 && screen->currentSection() == "Main"; }));
-        QCOMPARE(lastRequest("DeletePurchase")->field("PurchaseId"), QStringLiteral("9"));
+        QVERIFY(waitUntil([&] { return server->requestCount("DeletePurchase") == 1 && screen->currentSection() == "Main"; }));
+        QCOMPARE(server->lastRequestTo("DeletePurchase")->field("PurchaseId"), QStringLiteral("9"));
     }
 
     void editingKeepsKindMethodAndReceipt_data()
@@ -335,8 +335,8 @@ private slots:
 
         server->replyTo("SavePurchase", 200, envelope("Success"));
         screen->SavePurchaseHandled();
-        QVERIFY(waitUntil([&] { return requestsTo("SavePurchase") == 1; }));
-        const CapturedRequest* save = lastRequest("SavePurchase");
+        QVERIFY(waitUntil([&] { return server->requestCount("SavePurchase") == 1; }));
+        const CapturedRequest* save = server->lastRequestTo("SavePurchase");
         QCOMPARE(save->field("PurchaseId"), QStringLiteral("9"));
         QCOMPARE(save->field("ConceptId"), QStringLiteral("3"));
         QCOMPARE(save->field("PaymentMethod"), shown);

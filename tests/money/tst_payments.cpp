@@ -63,7 +63,7 @@ private slots:
     {
         auto screen = open(everyStatus());
         QCOMPARE(screen->currentSection(), S("Main"));
-        const test::CapturedRequest* request = lastRequest("GetAllDetailPayments");
+        const test::CapturedRequest* request = server->lastRequestTo("GetAllDetailPayments");
         QVERIFY(request);
         QCOMPARE(request->field(S("idUser")), S("42"));
         QCOMPARE(request->field(S("AssociationId")), S("7"));
@@ -360,8 +360,8 @@ private slots:
         QCOMPARE(screen->ui(S("lblYear")).text(), S("2025"));
         QCOMPARE(screen->ui(S("lblPeriodFinish")).text(), S("Dic-2025"));
         QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
-        QCOMPARE(lastRequest("GetAllDetailPayments")->field(S("period")), S("2025-01-01"));
-        QCOMPARE(lastRequest("GetAllDetailPayments")->field(S("period2")), S("2025-12-31"));
+        QCOMPARE(server->lastRequestTo("GetAllDetailPayments")->field(S("period")), S("2025-01-01"));
+        QCOMPARE(server->lastRequestTo("GetAllDetailPayments")->field(S("period2")), S("2025-12-31"));
     }
 
     // The statement opens on the current year; what earlier years owe shows as a line that opens
@@ -387,13 +387,13 @@ private slots:
         data.PendingAmountPreviousYears = earlier;
         data.OldestPendingYear = oldest;
         auto screen = open(data);
-        QCOMPARE(lastRequest("GetAllDetailPayments")->field(S("period")), S("2026-01-01"));
+        QCOMPARE(server->lastRequestTo("GetAllDetailPayments")->field(S("period")), S("2026-01-01"));
         Widget& debt = screen->ui(S("btnPreviousYearsDebt"));
         QCOMPARE(debt.shown(), !line.isEmpty());
         QCOMPARE(debt.text(), line);
         if (line.isEmpty()) {
             screen->ViewPreviousYearsDebtHandled();
-            QCOMPARE(requestsTo("GetAllDetailPayments"), 1);
+            QCOMPARE(server->requestCount("GetAllDetailPayments"), 1);
             return;
         }
         // The oldest year opens; its statement names nothing earlier, so the line goes.
@@ -402,7 +402,7 @@ private slots:
                 { test::aMonth(12, oldest, { test::aCharge(20, S("NoPay"), 12, oldest) }, 1000) }, earlier, 1)));
         screen->ViewPreviousYearsDebtHandled();
         QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
-        const test::CapturedRequest* request = lastRequest("GetAllDetailPayments");
+        const test::CapturedRequest* request = server->lastRequestTo("GetAllDetailPayments");
         QCOMPARE(request->field(S("period")), QStringLiteral("%1-01-01").arg(oldest));
         QCOMPARE(request->field(S("period2")), QStringLiteral("%1-12-31").arg(oldest));
         QCOMPARE(screen->ui(S("lblYear")).text(), QString::number(oldest));

@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(screen->currentSection(), S("UploadPayment"));
         screen->UploadPaymentHandled();
         QCOMPARE(screen->alert().Content, S("Debes agregar una imagen para comprobar el pago"));
-        QCOMPARE(requestsTo("UploadImagePayment"), 0);
+        QCOMPARE(server->requestCount("UploadImagePayment"), 0);
     }
 
     void aFailedPickLeavesTheReceipt()
@@ -139,7 +139,7 @@ private slots:
         screen->UploadPaymentHandled();
         QCOMPARE(screen->loader().TextLoad, S("Subiendo imagen de pago"));
         QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
-        const test::CapturedRequest* request = lastRequest("UploadImagePayment");
+        const test::CapturedRequest* request = server->lastRequestTo("UploadImagePayment");
         QVERIFY(request);
         QCOMPARE(request->field(S("idUser")), S("42"));
         QCOMPARE(request->field(S("PropertyId")), S("5"));
@@ -178,7 +178,7 @@ private slots:
         server->replyTo("UploadImagePayment", 200, envelope(S("Success")));
         screen->UploadPaymentHandled();
         QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
-        QCOMPARE(requestsTo("UploadImagePayment"), 1);
+        QCOMPARE(server->requestCount("UploadImagePayment"), 1);
         QVERIFY(!screen->ui(S("currentImagePayment")).hasPicture());
 
         screen->SelectPaymentToCheckout(1, 0, true);
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(screen->currentSection(), S("UploadPayment"));
         screen->UploadPaymentHandled();
         QCOMPARE(screen->alert().Content, S("Debes agregar una imagen para comprobar el pago"));
-        QCOMPARE(requestsTo("UploadImagePayment"), 1);
+        QCOMPARE(server->requestCount("UploadImagePayment"), 1);
     }
 
     // The upload form starts without a picture each time it opens, from the checkout or from a
@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(screen->checkoutCount(), 3);
         QVERIFY(screen->ui(S("currentImagePayment")).hasPicture());
         QCOMPARE(screen->currentSection(), S("UploadPayment"));
-        QCOMPARE(requestsTo("GetAllDetailPayments"), 1);
+        QCOMPARE(server->requestCount("GetAllDetailPayments"), 1);
     }
 
     // ---- the web payment page
@@ -289,7 +289,7 @@ private slots:
         QVERIFY(opener->opened.isEmpty());
         QVERIFY(log.contains(S("Refused to open an address outside the app")));
         QCOMPARE(screen->checkoutCount(), 2);
-        QCOMPARE(requestsTo("GetAllDetailPayments"), 1);
+        QCOMPARE(server->requestCount("GetAllDetailPayments"), 1);
     }
 
     // ---- partial payment
@@ -333,14 +333,14 @@ private slots:
         }
         if (sent.isEmpty()) {
             QVERIFY(!screen->loader().shown());
-            QCOMPARE(requestsTo("GetPartialPayments"), 0);
+            QCOMPARE(server->requestCount("GetPartialPayments"), 0);
             return;
         }
         QCOMPARE(screen->loader().TextLoad, S("Calculando pagos para liquidar"));
         QVERIFY(answered(*screen, "GetPartialPayments", 1));
-        QCOMPARE(lastRequest("GetPartialPayments")->field(S("Amount")), sent);
-        QCOMPARE(lastRequest("GetPartialPayments")->field(S("idUser")), S("42"));
-        QCOMPARE(lastRequest("GetPartialPayments")->field(S("PropertyId")), S("5"));
+        QCOMPARE(server->lastRequestTo("GetPartialPayments")->field(S("Amount")), sent);
+        QCOMPARE(server->lastRequestTo("GetPartialPayments")->field(S("idUser")), S("42"));
+        QCOMPARE(server->lastRequestTo("GetPartialPayments")->field(S("PropertyId")), S("5"));
     }
 
     void thePartialList()
@@ -394,8 +394,8 @@ private slots:
         QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
         JsonList<PaymentUser> expected { older };
         expected.setPresent(true);
-        QCOMPARE(lastRequest("UploadImagePayment")->field(S("Payments")).toUtf8(), json::toJson(expected));
-        QCOMPARE(lastRequest("UploadImagePayment")->field(S("paymentMethod")), S("Transferencia"));
+        QCOMPARE(server->lastRequestTo("UploadImagePayment")->field(S("Payments")).toUtf8(), json::toJson(expected));
+        QCOMPARE(server->lastRequestTo("UploadImagePayment")->field(S("paymentMethod")), S("Transferencia"));
         QCOMPARE(screen->currentSection(), S("Main"));
         // The partial list stays until the next calculation.
         QCOMPARE(screen->listPaymentCheckoutPartial.size(), 1);
@@ -428,7 +428,7 @@ private slots:
         QVERIFY(!screen->ui(S("currentImagePaymentPartial")).hasPicture());
         screen->UploadPaymentPartialHandled();
         QCOMPARE(screen->alert().Content, S("Debes agregar una imagen para comprobar el abono"));
-        QCOMPARE(requestsTo("UploadImagePayment"), 1);
+        QCOMPARE(server->requestCount("UploadImagePayment"), 1);
     }
 
     // ---- history and status
@@ -444,8 +444,8 @@ private slots:
         screen->ViewHistoryHandled();
         QCOMPARE(screen->currentSection(), S("History"));
         QVERIFY(answered(*screen, "GetPaymentHistory", 1));
-        QCOMPARE(lastRequest("GetPaymentHistory")->field(S("idUser")), S("42"));
-        QCOMPARE(lastRequest("GetPaymentHistory")->field(S("PaymentId")), S("2"));
+        QCOMPARE(server->lastRequestTo("GetPaymentHistory")->field(S("idUser")), S("42"));
+        QCOMPARE(server->lastRequestTo("GetPaymentHistory")->field(S("PaymentId")), S("2"));
         QCOMPARE(screen->history().count(), 1);
         QCOMPARE(screen->history().item(0)(S("Name")).text(), S("3-2024 Agua"));
         screen->DownloadHistoryImage(0);
@@ -494,7 +494,7 @@ private slots:
         screen->UploadPayment(charge, S("Standby"));
         QCOMPARE(screen->loader().TextLoad, S("Sincronizando información"));
         QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
-        const test::CapturedRequest* request = lastRequest("UpdateStatusPayment");
+        const test::CapturedRequest* request = server->lastRequestTo("UpdateStatusPayment");
         QCOMPARE(request->field(S("idUser")), S("42"));
         QCOMPARE(request->field(S("PropertyId")), S("5"));
         QCOMPARE(request->field(S("PaymentId")), S("1"));
@@ -509,7 +509,7 @@ private slots:
         QCOMPARE(screen->alert().Title, S("Error al registrar pago"));
         QCOMPARE(screen->alert().Content, S("Cargo cerrado"));
         QCOMPARE(screen->alert().Type, 2);
-        QCOMPARE(requestsTo("GetAllDetailPayments"), 2);
+        QCOMPARE(server->requestCount("GetAllDetailPayments"), 2);
     }
 
     // ---- reminders
@@ -523,8 +523,8 @@ private slots:
         screen->ViewReminders();
         QCOMPARE(screen->currentSection(), S("Reminders"));
         QVERIFY(answered(*screen, "GetReminderPayment", 1));
-        QCOMPARE(lastRequest("GetReminderPayment")->field(S("idUser")), S("42"));
-        QCOMPARE(lastRequest("GetReminderPayment")->field(S("PropertyId")), S("5"));
+        QCOMPARE(server->lastRequestTo("GetReminderPayment")->field(S("idUser")), S("42"));
+        QCOMPARE(server->lastRequestTo("GetReminderPayment")->field(S("PropertyId")), S("5"));
         QCOMPARE(screen->reminders().count(), 3);
         const auto row = [&](int i, const char* name) -> Widget& { return screen->reminders().item(i)(S(name)); };
         QCOMPARE(row(0, "Payment").text(), S("Renta"));
@@ -565,7 +565,7 @@ private slots:
         screen->SaveReminderHandled();
         QCOMPARE(screen->alert().Title, S("Recordatorio"));
         QCOMPARE(screen->alert().Content, S("Debes regsitrar los datos del formulario"));
-        QCOMPARE(requestsTo("SaveReminderPayment"), 0);
+        QCOMPARE(server->requestCount("SaveReminderPayment"), 0);
         screen->calendar().Open();
         screen->calendar().Toggle(20);
         screen->calendar().SetDate();
@@ -578,7 +578,7 @@ private slots:
         server->replyTo("SaveReminderPayment", 200, envelope(S("Success")));
         screen->SaveReminderHandled();
         QVERIFY(answered(*screen, "GetReminderPayment", 2));
-        const test::CapturedRequest* saved = lastRequest("SaveReminderPayment");
+        const test::CapturedRequest* saved = server->lastRequestTo("SaveReminderPayment");
         QCOMPARE(saved->field(S("idUser")), S("42"));
         QCOMPARE(saved->field(S("PropertyId")), S("5"));
         QCOMPARE(saved->field(S("DatePayment")), picked.toString(S("yyyy-MM-dd")));
@@ -594,8 +594,8 @@ private slots:
         screen->ui(S("txtConcept")).setText(S("Gimnasio"));
         screen->SaveReminderHandled();
         QVERIFY(answered(*screen, "GetReminderPayment", 3));
-        QCOMPARE(lastRequest("SaveReminderPayment")->field(S("idRemminder")), S("0"));
-        QCOMPARE(lastRequest("SaveReminderPayment")->field(S("Concept")), S("Gimnasio"));
+        QCOMPARE(server->lastRequestTo("SaveReminderPayment")->field(S("idRemminder")), S("0"));
+        QCOMPARE(server->lastRequestTo("SaveReminderPayment")->field(S("Concept")), S("Gimnasio"));
         // A refusal keeps the form open.
         screen->ui(S("pnlRemminder")).show();
         server->replyTo("SaveReminderPayment", 200, envelope(S("Error"), S("Fecha pasada")));

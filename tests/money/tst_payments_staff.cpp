@@ -149,7 +149,7 @@ private slots:
     void theResidentList()
     {
         auto screen = openValidation();
-        const test::CapturedRequest* request = lastRequest("GetUsersVigilant");
+        const test::CapturedRequest* request = server->lastRequestTo("GetUsersVigilant");
         QCOMPARE(request->field(S("idUser")), S("42"));
         QCOMPARE(request->field(S("AssociationId")), S("7"));
         QCOMPARE(names(*screen), (QStringList { S("Ana Robles"), S("Bruno Salas"), S("Carla Ibarra N/A") }));
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(screen->currentSection(), S("ValidatePayment"));
         QCOMPARE(screen->ui(S("lblUserSelected")).text(), S("Ana Robles"));
         QCOMPARE(screen->ui(S("lblHomeSelected")).text(), S("Encino #12"));
-        const test::CapturedRequest* request = lastRequest("GetAllDetailPayments");
+        const test::CapturedRequest* request = server->lastRequestTo("GetAllDetailPayments");
         QCOMPARE(request->field(S("idUser")), S("101"));
         QCOMPARE(request->field(S("PropertyId")), S("501"));
         QCOMPARE(request->field(S("AssociationId")), S("7"));
@@ -351,7 +351,7 @@ private slots:
         server->replyTo("UpdateValidatedPayment", 200, envelope(S("Success")));
         screen->RegisterPaymentValidated();
         QVERIFY(answered(*screen, "UpdateValidatedPayment", 1));
-        QCOMPARE(lastRequest("UpdateValidatedPayment")->field(S("DateValidation")), sent);
+        QCOMPARE(server->lastRequestTo("UpdateValidatedPayment")->field(S("DateValidation")), sent);
     }
 
     void theRegistrationOnTheWire()
@@ -369,7 +369,7 @@ private slots:
         server->replyTo("UpdateValidatedPayment", 200, envelope(S("Success")));
         screen->RegisterPaymentValidated();
         QVERIFY(answered(*screen, "UpdateValidatedPayment", 1));
-        const test::CapturedRequest* request = lastRequest("UpdateValidatedPayment");
+        const test::CapturedRequest* request = server->lastRequestTo("UpdateValidatedPayment");
         QCOMPARE(request->field(S("idUser")), S("101"));
         QCOMPARE(request->field(S("PropertyId")), S("501"));
         QCOMPARE(request->field(S("idUserValidator")), S("42"));
@@ -399,7 +399,7 @@ private slots:
         QCOMPARE(screen->alert().Title, S("Error al registrar pago"));
         QCOMPARE(screen->alert().Content, S("El pago ya fue registrado"));
         QCOMPARE(screen->alert().Type, 2);
-        QCOMPARE(requestsTo("GetAllDetailPayments"), 2);
+        QCOMPARE(server->requestCount("GetAllDetailPayments"), 2);
         QVERIFY(screen->ui(S("pnlConfirmValidation")).shown());
     }
 
@@ -421,9 +421,9 @@ private slots:
         screen->ui(S("txtAmountPartialValidation")).setText(S("1500"));
         screen->GetPartialPaymentsValidationHandled();
         QVERIFY(answered(*screen, "GetPartialPayments", 1));
-        QCOMPARE(lastRequest("GetPartialPayments")->field(S("idUser")), S("101"));
-        QCOMPARE(lastRequest("GetPartialPayments")->field(S("PropertyId")), S("501"));
-        QCOMPARE(lastRequest("GetPartialPayments")->field(S("Amount")), S("1500"));
+        QCOMPARE(server->lastRequestTo("GetPartialPayments")->field(S("idUser")), S("101"));
+        QCOMPARE(server->lastRequestTo("GetPartialPayments")->field(S("PropertyId")), S("501"));
+        QCOMPARE(server->lastRequestTo("GetPartialPayments")->field(S("Amount")), S("1500"));
         QCOMPARE(screen->partialValidation().count(), 2);
         QCOMPARE(screen->partialValidation().item(1)(S("Concept")).color(), PaymentColors::inactivePropertyColor);
 
@@ -436,7 +436,7 @@ private slots:
         server->replyTo("UpdateValidatedPayment", 200, envelope(S("Success")));
         screen->RegisterPartialPaymentValidated();
         QVERIFY(answered(*screen, "UpdateValidatedPayment", 1));
-        const test::CapturedRequest* request = lastRequest("UpdateValidatedPayment");
+        const test::CapturedRequest* request = server->lastRequestTo("UpdateValidatedPayment");
         QCOMPARE(request->field(S("DateValidation")), S("2026-02-01"));
         QCOMPARE(request->field(S("AditionalInfo")), S("Abono de diciembre"));
         QCOMPARE(request->field(S("paymentMethod")), PaymentsController::PaymentMethods().first());
@@ -466,7 +466,7 @@ private slots:
 
         // The button asks first.
         screen->ConfirmPartialPaymentValidated();
-        QCOMPARE(requestsTo("UpdateValidatedPayment"), 0);
+        QCOMPARE(server->requestCount("UpdateValidatedPayment"), 0);
         QVERIFY(screen->ui(S("pnlConfirmValidation")).shown());
         ViewState& confirm = screen->panel(S("pnlConfirmValidation"));
         QCOMPARE(confirm(S("Name")).text(), S("Ana Robles"));
@@ -478,7 +478,7 @@ private slots:
         screen->RegisterPartialPaymentValidated();
         QVERIFY(answered(*screen, "UpdateValidatedPayment", 1));
         QCOMPARE(
-            json::fromJson<JsonList<PaymentUser>>(lastRequest("UpdateValidatedPayment")->field(S("Payments")).toUtf8())
+            json::fromJson<JsonList<PaymentUser>>(server->lastRequestTo("UpdateValidatedPayment")->field(S("Payments")).toUtf8())
                 ->size(),
             2);
         QCOMPARE(screen->ui(S("pnlConfirmValidation")).shown(), !registered);
@@ -494,7 +494,7 @@ private slots:
         QCOMPARE(screen->alert().Content, S("Seleciona un pago para validar"));
         QVERIFY(!screen->ui(S("pnlConfirmValidation")).shown());
         screen->RegisterPartialPaymentValidated();
-        QCOMPARE(requestsTo("UpdateValidatedPayment"), 1);
+        QCOMPARE(server->requestCount("UpdateValidatedPayment"), 1);
     }
 
     // A checkout refresh due while a partial amount is being confirmed leaves its amount alone.
@@ -523,7 +523,7 @@ private slots:
         QCOMPARE(screen->alert().Title, S("Personalización de pagos"));
         QCOMPARE(screen->alert().Content, S("Selecciona a un residente para personalizar los pagos"));
         QCOMPARE(screen->currentSection(), S("ValidatePayment"));
-        QCOMPARE(requestsTo("GetCustomPayments"), 0);
+        QCOMPARE(server->requestCount("GetCustomPayments"), 0);
     }
 
     void customPayments()
@@ -537,8 +537,8 @@ private slots:
         screen->ViewCustomPayments();
         QCOMPARE(screen->currentSection(), S("CustomPayments"));
         QVERIFY(answered(*screen, "GetCustomPayments", 1));
-        QCOMPARE(lastRequest("GetCustomPayments")->field(S("idUser")), S("101"));
-        QCOMPARE(lastRequest("GetCustomPayments")->field(S("PropertyId")), S("501"));
+        QCOMPARE(server->lastRequestTo("GetCustomPayments")->field(S("idUser")), S("101"));
+        QCOMPARE(server->lastRequestTo("GetCustomPayments")->field(S("PropertyId")), S("501"));
         QCOMPARE(screen->customPayments().count(), 1);
         QCOMPARE(screen->customPayments().item(0)(S("Month")).text(), S("Mar"));
         QCOMPARE(screen->customPayments().item(0)(S("Year")).text(), S("2026"));
@@ -554,7 +554,7 @@ private slots:
         screen->ui(S("dplCustomPaymentType")).setText(S("Agua"));
         screen->SaveCustomPaymentHandled();
         QCOMPARE(screen->alert().Content, S("El monto debe ser mayor a 0"));
-        QCOMPARE(requestsTo("SaveCustomPayment"), 0);
+        QCOMPARE(server->requestCount("SaveCustomPayment"), 0);
 
         // Two concepts of one name: the first is saved; only the month and year of the day go.
         screen->customDate().SetCustomDate(QDate(2026, 6, 17));
@@ -563,7 +563,7 @@ private slots:
         server->replyTo("SaveCustomPayment", 200, twoLists({}, { aConcept(5, "Agua") }));
         screen->SaveCustomPaymentHandled();
         QVERIFY(answered(*screen, "SaveCustomPayment", 1));
-        const test::CapturedRequest* saved = lastRequest("SaveCustomPayment");
+        const test::CapturedRequest* saved = server->lastRequestTo("SaveCustomPayment");
         QCOMPARE(saved->field(S("IdPaymentAssoc")), S("5"));
         QCOMPARE(saved->field(S("Month")), S("6"));
         QCOMPARE(saved->field(S("Year")), S("2026"));
@@ -585,7 +585,7 @@ private slots:
         server->replyTo("DeleteCustomPayment", 200, envelope(S("Success"), S("x"), { { S("A"), S("[]") } }));
         screen->DeleteCustomPayment(0);
         QVERIFY(answered(*screen, "DeleteCustomPayment", 1));
-        const test::CapturedRequest* request = lastRequest("DeleteCustomPayment");
+        const test::CapturedRequest* request = server->lastRequestTo("DeleteCustomPayment");
         QCOMPARE(request->field(S("CustomPaymentId")), S("70"));
         QCOMPARE(request->field(S("idUser")), S("101"));
         QCOMPARE(request->field(S("PropertyId")), S("501"));
@@ -630,8 +630,8 @@ private slots:
         screen->SelectUserServices(1);
         QCOMPARE(screen->currentSection(), S("Services"));
         QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
-        QCOMPARE(lastRequest("GetAllDetailPayments")->field(S("Area")), S("Services"));
-        QCOMPARE(lastRequest("GetAllDetailPayments")->field(S("idUser")), S("102"));
+        QCOMPARE(server->lastRequestTo("GetAllDetailPayments")->field(S("Area")), S("Services"));
+        QCOMPARE(server->lastRequestTo("GetAllDetailPayments")->field(S("idUser")), S("102"));
         QCOMPARE(screen->ui(S("txtCurrentService")).text(), S("0"));
 
         screen->SaveRegisterServiceHandled();
@@ -645,10 +645,10 @@ private slots:
             screen->GetImageFromCameraServices();
         }
         server->replyTo("UploadRegisterService", 200, envelope(answer, S("Mensaje del servidor")));
-        const int before = requestsTo("GetAllDetailPayments");
+        const int before = server->requestCount("GetAllDetailPayments");
         screen->SaveRegisterServiceHandled();
         QVERIFY(answered(*screen, "UploadRegisterService", 1));
-        const test::CapturedRequest* request = lastRequest("UploadRegisterService");
+        const test::CapturedRequest* request = server->lastRequestTo("UploadRegisterService");
         QCOMPARE(request->field(S("idUser")), S("42"));
         QCOMPARE(request->field(S("PropertyId")), S("502"));
         QCOMPARE(request->field(S("PaymentId")), S("41"));
@@ -666,7 +666,7 @@ private slots:
         QCOMPARE(screen->alert().Title, title);
         QTest::qWait(0);
         QVERIFY(answered(*screen, "GetAllDetailPayments", before + loads));
-        QCOMPARE(requestsTo("GetAllDetailPayments"), before + loads);
+        QCOMPARE(server->requestCount("GetAllDetailPayments"), before + loads);
     }
 
     void eachReadingStartsWithoutAMeterPicture_data()
@@ -704,7 +704,7 @@ private slots:
         if (then == QLatin1String("registered")) {
             read();
             QVERIFY(answered(*screen, "UploadRegisterService", 1));
-            QVERIFY(lastRequest("UploadRegisterService")->part(S("service")));
+            QVERIFY(server->lastRequestTo("UploadRegisterService")->part(S("service")));
             QVERIFY(answered(*screen, "GetAllDetailPayments", 3));
         } else if (then == QLatin1String("resident")) {
             screen->SelectUserServices(1);
@@ -712,10 +712,10 @@ private slots:
         }
         screen->SelectPaymentUserService(0, then == QLatin1String("resident") ? 0 : 1);
         QVERIFY(!screen->ui(S("imgCurrentService")).hasPicture());
-        const int before = requestsTo("UploadRegisterService");
+        const int before = server->requestCount("UploadRegisterService");
         read();
         QVERIFY(answered(*screen, "UploadRegisterService", before + 1));
-        QVERIFY(!lastRequest("UploadRegisterService")->part(S("service")));
+        QVERIFY(!server->lastRequestTo("UploadRegisterService")->part(S("service")));
     }
 
     // The readings show the resident's summary in texts of their own: the staff member's own
@@ -752,8 +752,8 @@ private slots:
         screen->SetFinishPeriodService();
         QCOMPARE(screen->currentSection(), S("Services"));
         QVERIFY(answered(*screen, "GetAllDetailPayments", 3));
-        QCOMPARE(lastRequest("GetAllDetailPayments")->field(S("period")), S("2026-01-01"));
-        QCOMPARE(lastRequest("GetAllDetailPayments")->field(S("period2")), S("2026-06-15"));
+        QCOMPARE(server->lastRequestTo("GetAllDetailPayments")->field(S("period")), S("2026-01-01"));
+        QCOMPARE(server->lastRequestTo("GetAllDetailPayments")->field(S("period2")), S("2026-06-15"));
         QCOMPARE(screen->ui(S("lblPeriodFinishServices")).text(), S("Jun-2026"));
     }
 
@@ -780,7 +780,7 @@ private slots:
         if (!approve) {
             screen->RejectImagePaymentHandled();
             QCOMPARE(screen->alert().Content, S("Debes escribir una razón por la cual se rechaza el pago"));
-            QCOMPARE(requestsTo("UpdateStatusPaymentValidation"), 0);
+            QCOMPARE(server->requestCount("UpdateStatusPaymentValidation"), 0);
         }
         screen->ui(S("txtReasonValidation")).setText(S("Revisado"));
         server->replyTo("UpdateStatusPaymentValidation", 200, envelope(S("Success")));
@@ -789,7 +789,7 @@ private slots:
         else
             screen->RejectImagePaymentHandled();
         QVERIFY(answered(*screen, "UpdateStatusPaymentValidation", 1));
-        const test::CapturedRequest* request = lastRequest("UpdateStatusPaymentValidation");
+        const test::CapturedRequest* request = server->lastRequestTo("UpdateStatusPaymentValidation");
         QCOMPARE(request->field(S("idUser")), S("42"));
         QCOMPARE(request->field(S("PropertyId")), S("5"));
         QCOMPARE(request->field(S("Status")), status);
@@ -798,7 +798,7 @@ private slots:
         QCOMPARE(screen->currentSection(), S("ValidatePayment"));
         QCOMPARE(screen->alert().Content, S("Se ha actualizado el estatus del pago"));
         QVERIFY(answered(*screen, "GetAllDetailPayments", 3));
-        QCOMPARE(lastRequest("GetAllDetailPayments")->field(S("idUser")), S("101"));
+        QCOMPARE(server->lastRequestTo("GetAllDetailPayments")->field(S("idUser")), S("101"));
     }
 };
 

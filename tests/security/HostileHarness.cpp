@@ -238,14 +238,6 @@ QString changes(const StoredLogin& before, const StoredLogin& after)
     return changed.join(QStringLiteral(", "));
 }
 
-int requestsTo(const LoopbackServer& server, const QByteArray& endpoint)
-{
-    int n = 0;
-    for (const CapturedRequest& r : server.requests())
-        n += r.endpoint() == endpoint ? 1 : 0;
-    return n;
-}
-
 } // namespace
 
 Harness::Harness(QList<Call> calls) : m_calls(std::move(calls)) {}
@@ -419,7 +411,7 @@ void Harness::runRow()
     const StoredLogin loginBefore = storedLogin();
     const QHash<QString, int> rowsBeforeTap = rowsOf(*m_screen);
     const QString sectionBeforeTap = m_screen->currentSection();
-    const int sentBefore = requestsTo(*m_loopback, c.endpoint);
+    const int sentBefore = m_loopback->requestCount(c.endpoint);
     const qsizetype requestsBefore = m_loopback->requests().size();
     const auto unscript = qScopeGuard([&] {
         m_loopback->forget(c.endpoint);
@@ -447,7 +439,7 @@ void Harness::runRow()
     const QHash<QString, int> rowsAfterTap = rowsOf(*m_screen);
     const QString sectionAfterTap = m_screen->currentSection();
     if (kind != Answer::Refused)
-        QVERIFY2(waitUntil([&] { return requestsTo(*m_loopback, c.endpoint) > sentBefore; }), "the call was not made");
+        QVERIFY2(waitUntil([&] { return m_loopback->requestCount(c.endpoint) > sentBefore; }), "the call was not made");
     if (kind == Answer::Timeout)
         Clock::advance(Settings::current().requestTimeoutMs + 1000);
     const bool handled = waitUntil([&] { return log.contains(finished); });

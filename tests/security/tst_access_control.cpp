@@ -174,23 +174,6 @@ class TestAccessControl : public QObject {
         return names;
     }
 
-    const test::CapturedRequest* lastRequest(const QByteArray& endpoint)
-    {
-        const auto& all = server->requests();
-        for (qsizetype i = all.size() - 1; i >= 0; --i)
-            if (all.at(i).endpoint() == endpoint)
-                return &all.at(i);
-        return nullptr;
-    }
-
-    int requestsTo(const QByteArray& endpoint)
-    {
-        int n = 0;
-        for (const auto& r : server->requests())
-            n += r.endpoint() == endpoint ? 1 : 0;
-        return n;
-    }
-
     QStringList fieldNames(const test::CapturedRequest& request)
     {
         QStringList names;
@@ -628,7 +611,7 @@ private slots:
         QCOMPARE(screen->currentSection(), QStringLiteral("User"));
         screen->GetAccessCodeHandled();
         WAIT_COMPARE(screen->currentCode, QStringLiteral("F13STA"));
-        const test::CapturedRequest* request = lastRequest("GetAccessCode");
+        const test::CapturedRequest* request = server->lastRequestTo("GetAccessCode");
         QVERIFY(request);
         QCOMPARE(request->field(QStringLiteral("Validity")), QStringLiteral("2026-12-27 23:59:00"));
         QCOMPARE(screen->ui(QStringLiteral("txtDay")).text(), QStringLiteral("23"));
@@ -1022,8 +1005,8 @@ private slots:
         WAIT_COMPARE(screen->codes().count(), 1);
         server->replyTo("GetCodesUser", 200, codesAnswer({aCode(9, QStringLiteral("PERM01"), QStringLiteral("Permanente"), QStringLiteral("Disabled"))}));
         screen->CodeButton(0, button);
-        WAIT_COMPARE(requestsTo("GetCodesUser"), 2);
-        const auto* r = lastRequest(endpoint);
+        WAIT_COMPARE(server->requestCount("GetCodesUser"), 2);
+        const auto* r = server->lastRequestTo(endpoint);
         QVERIFY(r);
         QCOMPARE(fieldNames(*r), (QStringList{"idUser", "CodeId"}));
         QCOMPARE(r->field(QStringLiteral("CodeId")), QStringLiteral("9"));
@@ -1046,8 +1029,8 @@ private slots:
         WAIT_VERIFY(screen->alert().shown());
         QCOMPARE(screen->alert().Content, QStringLiteral("Código en uso"));
         QCOMPARE(screen->alert().Type, 1);
-        QCOMPARE(requestsTo("GetCodesUser"), 1);
-        QCOMPARE(requestsTo("ActiveCodeUser"), 0);
+        QCOMPARE(server->requestCount("GetCodesUser"), 1);
+        QCOMPARE(server->requestCount("ActiveCodeUser"), 0);
     }
 
     void theCodeListsTransportFailureShowsTheNetworkDialog()

@@ -216,14 +216,6 @@ class TestGuardAnswers : public QObject {
         return screen;
     }
 
-    int requestsTo(const QByteArray& endpoint) const
-    {
-        int n = 0;
-        for (const auto& r : server->requests())
-            n += r.endpoint() == endpoint ? 1 : 0;
-        return n;
-    }
-
     void validate(AccessControlController& s, const VisitCodeVigilant& code)
     {
         server->replyTo("ValidateAccessCode", 200,
@@ -247,10 +239,10 @@ class TestGuardAnswers : public QObject {
         server->replyTo(endpoint, status, body);
         s.alert().Hide();
         test::LogCapture log;
-        const int before = requestsTo(endpoint);
+        const int before = server->requestCount(endpoint);
         operation();
         QVERIFY(s.loader().shown());
-        WAIT_COMPARE(requestsTo(endpoint), before + 1);
+        WAIT_COMPARE(server->requestCount(endpoint), before + 1);
         WAIT_VERIFY(!s.loader().shown());
         QCoreApplication::processEvents();
         QVERIFY(!s.loader().shown());
@@ -513,7 +505,7 @@ private slots:
         WAIT_VERIFY(!screen->loader().shown());
         answer(*screen, "GetOutCodeUser", QStringLiteral("Historial de códigos"), [&] { screen->HistoryButton(0); });
         QCOMPARE(server->requests().last().field(QStringLiteral("CodeId")), QStringLiteral("4"));
-        QCOMPARE(requestsTo("GetHistoryVigilantCodes"), 1);
+        QCOMPARE(server->requestCount("GetHistoryVigilantCodes"), 1);
         QCOMPARE(screen->history().count(), 1);
         QVERIFY(screen->history().item(0)(QStringLiteral("btnGetOut")).shown());
         QCOMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));

@@ -108,23 +108,6 @@ class TestGuardStation : public QObject {
         return screen;
     }
 
-    int requestsTo(const QByteArray& endpoint)
-    {
-        int n = 0;
-        for (const auto& r : server->requests())
-            n += r.endpoint() == endpoint ? 1 : 0;
-        return n;
-    }
-
-    const test::CapturedRequest* lastRequest(const QByteArray& endpoint)
-    {
-        const auto& all = server->requests();
-        for (qsizetype i = all.size() - 1; i >= 0; --i)
-            if (all.at(i).endpoint() == endpoint)
-                return &all.at(i);
-        return nullptr;
-    }
-
     void type(AccessControlController& s, const QString& text)
     {
         s.ui(QStringLiteral("txtCodeValidate")).setText(text);
@@ -177,7 +160,7 @@ private slots:
             QCOMPARE(screen->ui(QStringLiteral("txtCodeValidate")).text(), typed);
             QVERIFY(!screen->loader().shown());
             QCoreApplication::processEvents();
-            QCOMPARE(requestsTo("ValidateAccessCode"), 0);
+            QCOMPARE(server->requestCount("ValidateAccessCode"), 0);
             return;
         }
         QVERIFY(screen->ui(QStringLiteral("txtCodeValidate")).text().isEmpty());
@@ -325,7 +308,7 @@ private slots:
         QCOMPARE(shown(QStringLiteral("PermanentInfo")).alpha(), 1.0);
         QVERIFY(!shown(QStringLiteral("Imglate")).shown());
         QVERIFY(!shown(QStringLiteral("ImgId")).shown());
-        WAIT_COMPARE(requestsTo("perm-one.png") + requestsTo("perm-three.png"), 2);
+        WAIT_COMPARE(server->requestCount("perm-one.png") + server->requestCount("perm-three.png"), 2);
         QCOMPARE(server->requests().size(), 3);
 
         screen->CloseValidated();
@@ -379,7 +362,7 @@ private slots:
         QCOMPARE(screen->alert().Title, QStringLiteral("Código de acceso"));
         QCOMPARE(screen->alert().Content, QStringLiteral("Debes selecionar a una persona autorizada"));
         QCOMPARE(screen->alert().Type, 1);
-        QCOMPARE(requestsTo("SaveReportAccessControl"), 0);
+        QCOMPARE(server->requestCount("SaveReportAccessControl"), 0);
     }
 
     void aPickedGuestGoesOutWithTheCorrectedName()
@@ -403,7 +386,7 @@ private slots:
         screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
         screen->SaveReportCodeHandled();
         QVERIFY(server->waitForRequests(2));
-        const auto* request = lastRequest("SaveReportAccessControl");
+        const auto* request = server->lastRequestTo("SaveReportAccessControl");
         QVERIFY(request);
         const QJsonObject guest = QJsonDocument::fromJson(request->field(QStringLiteral("SelectedAuthorizedPerson")).toUtf8()).object();
         QCOMPARE(guest.value(QStringLiteral("NameAuthorized")).toString(), QStringLiteral("Alberto Ruiz"));
@@ -415,8 +398,8 @@ private slots:
         screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("JKL-456"));
         screen->SaveReportCodeHandled();
         QVERIFY(server->waitForRequests(4));
-        QCOMPARE(lastRequest("SaveReportAccessControl")->field(QStringLiteral("CodeId")), QStringLiteral("9"));
-        QVERIFY(!lastRequest("SaveReportAccessControl")->part(QStringLiteral("SelectedAuthorizedPerson")));
+        QCOMPARE(server->lastRequestTo("SaveReportAccessControl")->field(QStringLiteral("CodeId")), QStringLiteral("9"));
+        QVERIFY(!server->lastRequestTo("SaveReportAccessControl")->part(QStringLiteral("SelectedAuthorizedPerson")));
     }
 
     // ---- a resident's profile code
@@ -468,7 +451,7 @@ private slots:
         QCOMPARE(screen->alert().Title, QStringLiteral("Código de acceso"));
         QCOMPARE(screen->alert().Content, QStringLiteral("Debes escribir un identificador de entrada"));
         QCOMPARE(screen->alert().Type, 1);
-        QCOMPARE(requestsTo("SaveReportAccessControl"), 0);
+        QCOMPARE(server->requestCount("SaveReportAccessControl"), 0);
     }
 
     void recordingAnEntry_data()
@@ -503,7 +486,7 @@ private slots:
         screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
         screen->SaveReportCodeHandled();
         QVERIFY(server->waitForRequests(2));
-        const auto* request = lastRequest("SaveReportAccessControl");
+        const auto* request = server->lastRequestTo("SaveReportAccessControl");
         QVERIFY(request);
         QCOMPARE(request->field(QStringLiteral("idUser")), QStringLiteral("9"));
         QCOMPARE(request->field(QStringLiteral("CodeId")), QStringLiteral("4"));
@@ -557,7 +540,7 @@ private slots:
         screen->CloseValidated();
         QVERIFY(!screen->ui(QStringLiteral("pnlValidCode")).shown());
         QVERIFY(screen->ui(QStringLiteral("btnHistory")).shown());
-        QCOMPARE(requestsTo("SaveReportAccessControl"), 0);
+        QCOMPARE(server->requestCount("SaveReportAccessControl"), 0);
     }
 
     // ---- the keyboard scanner
@@ -583,7 +566,7 @@ private slots:
         screen->ui(QStringLiteral("tglEnabledScanner")).setChecked(true);
         scanner.CheckStatusScanner();
         scanner.Input(QStringLiteral("AB1"));
-        QCOMPARE(requestsTo("ValidateAccessCode"), 0);
+        QCOMPARE(server->requestCount("ValidateAccessCode"), 0);
         scanner.Input(QStringLiteral("2CD\n"));
         QVERIFY(server->waitForRequests(1));
         QCOMPARE(server->requests().at(0).field(QStringLiteral("AccessCode")), QStringLiteral("AB12CD"));
@@ -604,7 +587,7 @@ private slots:
         QVERIFY(scanner.textCharEntered.isEmpty());
         QVERIFY(screen->ui(QStringLiteral("AnimLoader")).shown());
         QCoreApplication::processEvents();
-        QCOMPARE(requestsTo("ValidateAccessCode"), 1);
+        QCOMPARE(server->requestCount("ValidateAccessCode"), 1);
     }
 
     void aScannedCodeOfAVisitorInsideOpensTheHistory_data()
@@ -635,8 +618,8 @@ private slots:
             QCOMPARE(screen->panel(QStringLiteral("pnlHistory"))(QStringLiteral("txtSearchCode")).text(), QStringLiteral("AB12CD"));
             QVERIFY(!screen->ui(QStringLiteral("pnlValidCode")).shown());
             // The code is looked up at once, so its row with the exit button is there.
-            WAIT_VERIFY(lastRequest("GetVigilantCode"));
-            QCOMPARE(lastRequest("GetVigilantCode")->field(QStringLiteral("Code")), QStringLiteral("AB12CD"));
+            WAIT_VERIFY(server->lastRequestTo("GetVigilantCode"));
+            QCOMPARE(server->lastRequestTo("GetVigilantCode")->field(QStringLiteral("Code")), QStringLiteral("AB12CD"));
         } else {
             WAIT_VERIFY(screen->ui(QStringLiteral("pnlValidCode")).shown());
             QCOMPARE(screen->currentSection(), QStringLiteral("Vigilant"));
@@ -666,22 +649,22 @@ private slots:
         screen->HistoryVigilantCodes();
         QCOMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));
         WAIT_COMPARE(screen->history().count(), 1);
-        const auto* request = lastRequest("GetHistoryVigilantCodes");
+        const auto* request = server->lastRequestTo("GetHistoryVigilantCodes");
         QCOMPARE(request->field(QStringLiteral("idUser")), QStringLiteral("9"));
         QCOMPARE(request->field(QStringLiteral("PropertyId")), QStringLiteral("3"));
         QCOMPARE(screen->history().item(0)(QStringLiteral("btnGetOut")).shown(), exit);
         screen->HistoryButton(0);
         if (!exit) {
             QCoreApplication::processEvents();
-            QCOMPARE(requestsTo("GetOutCodeUser"), 0);
+            QCOMPARE(server->requestCount("GetOutCodeUser"), 0);
             return;
         }
         WAIT_VERIFY(screen->alert().shown());
-        QCOMPARE(lastRequest("GetOutCodeUser")->field(QStringLiteral("CodeId")), QStringLiteral("4"));
+        QCOMPARE(server->lastRequestTo("GetOutCodeUser")->field(QStringLiteral("CodeId")), QStringLiteral("4"));
         QCOMPARE(screen->alert().Title, QStringLiteral("Historial de códigos"));
         QCOMPARE(screen->alert().Content, QStringLiteral("Se ha cambiado el estatus del código"));
         QCOMPARE(screen->alert().Type, 0);
-        WAIT_COMPARE(requestsTo("GetHistoryVigilantCodes"), 2);
+        WAIT_COMPARE(server->requestCount("GetHistoryVigilantCodes"), 2);
     }
 
     void anEmptyHistoryHasOneItem()
@@ -712,7 +695,7 @@ private slots:
         search.setText(QStringLiteral("qw12er"));
         screen->SearchCode();
         QVERIFY(server->waitForRequests(2));
-        QCOMPARE(lastRequest("GetVigilantCode")->field(QStringLiteral("Code")), QStringLiteral("QW12ER"));
+        QCOMPARE(server->lastRequestTo("GetVigilantCode")->field(QStringLiteral("Code")), QStringLiteral("QW12ER"));
         WAIT_COMPARE(screen->history().record<VisitCodeVigilant>(0) ? screen->history().record<VisitCodeVigilant>(0)->Id : 0, 3);
         QCOMPARE(screen->ListHistoryVigilantCodes.size(), 2);
         search.setText(QString());
@@ -735,11 +718,11 @@ private slots:
         QCOMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));
         QVERIFY(screen->EnterScan);
         QCOMPARE(screen->panel(QStringLiteral("pnlHistory"))(QStringLiteral("txtSearchCode")).text(), QStringLiteral("qw12er"));
-        WAIT_VERIFY(lastRequest("GetVigilantCode"));
-        QCOMPARE(lastRequest("GetVigilantCode")->field(QStringLiteral("Code")), QStringLiteral("qw12er"));
+        WAIT_VERIFY(server->lastRequestTo("GetVigilantCode"));
+        QCOMPARE(server->lastRequestTo("GetVigilantCode")->field(QStringLiteral("Code")), QStringLiteral("qw12er"));
         WAIT_VERIFY(screen->history().record<VisitCodeVigilant>(0) && screen->history().record<VisitCodeVigilant>(0)->Id == 3);
         QVERIFY(screen->history().item(0)(QStringLiteral("btnGetOut")).shown());
-        QCOMPARE(requestsTo("ValidateAccessCode"), 0);
+        QCOMPARE(server->requestCount("ValidateAccessCode"), 0);
     }
 
     void theBackKeyEndsAnExitScan_data()
@@ -811,7 +794,7 @@ private slots:
         screen->viewAccessWCode();
         screen->GetUsers();
         WAIT_COMPARE(screen->users().count(), 1);
-        QCOMPARE(lastRequest("GetUsersVigilant")->field(QStringLiteral("AssociationId")), QStringLiteral("77"));
+        QCOMPARE(server->lastRequestTo("GetUsersVigilant")->field(QStringLiteral("AssociationId")), QStringLiteral("77"));
         QCOMPARE(screen->users().item(0)(QStringLiteral("Name")).text(), shown);
         QCOMPARE(screen->users().item(0)(QStringLiteral("Address")).text(), QStringLiteral("Calle Pino #8"));
     }
@@ -863,8 +846,8 @@ private slots:
         screen->GetImageFromCamera_Plates_NewVisit();
         WAIT_VERIFY(screen->ui(QStringLiteral("imgPlatesNewVisit")).hasPicture());
         screen->SaveNewVisitHandled();
-        WAIT_VERIFY(lastRequest("SaveNewVisit"));
-        const auto* request = lastRequest("SaveNewVisit");
+        WAIT_VERIFY(server->lastRequestTo("SaveNewVisit"));
+        const auto* request = server->lastRequestTo("SaveNewVisit");
         QCOMPARE(request->field(QStringLiteral("PlatesCar")), QStringLiteral("ABC-1"));
         QCOMPARE(request->field(QStringLiteral("Type")), QStringLiteral("Servicio"));
         QCOMPARE(request->field(QStringLiteral("Description")), QStringLiteral("Jardinero"));
@@ -908,8 +891,8 @@ private slots:
         screen->GetImageFromCamera_Id_Advice();
         WAIT_VERIFY(screen->ui(QStringLiteral("imgIdAdvice")).hasPicture());
         screen->SaveReportAdviceAccessHandled();
-        WAIT_VERIFY(lastRequest("SaveReportAdviceAccess"));
-        const auto* request = lastRequest("SaveReportAdviceAccess");
+        WAIT_VERIFY(server->lastRequestTo("SaveReportAdviceAccess"));
+        const auto* request = server->lastRequestTo("SaveReportAdviceAccess");
         QCOMPARE(request->field(QStringLiteral("idUser")), QStringLiteral("9"));
         QCOMPARE(request->field(QStringLiteral("PlatesCar")), QString(""));
         QCOMPARE(request->field(QStringLiteral("IdAccess")), QStringLiteral("12"));
@@ -947,8 +930,8 @@ private slots:
         QVERIFY(screen->ui(QStringLiteral("btnCancelScan")).shown());
         QVERIFY(!screen->ui(QStringLiteral("btnScan")).shown());
         QVERIFY(camera.isPlaying());
-        QTRY_VERIFY_WITH_TIMEOUT((screen->ScanFrame(), requestsTo("ValidateAccessCode") == 1), 10000);
-        QCOMPARE(lastRequest("ValidateAccessCode")->field(QStringLiteral("AccessCode")), QStringLiteral("CAM123"));
+        QTRY_VERIFY_WITH_TIMEOUT((screen->ScanFrame(), server->requestCount("ValidateAccessCode") == 1), 10000);
+        QCOMPARE(server->lastRequestTo("ValidateAccessCode")->field(QStringLiteral("AccessCode")), QStringLiteral("CAM123"));
         QVERIFY(!camera.isPlaying());
         QVERIFY(!screen->ui(QStringLiteral("imgCamera")).shown());
         QVERIFY(screen->ui(QStringLiteral("btnScan")).shown());
@@ -966,12 +949,12 @@ private slots:
         screen->SetPanel(QStringLiteral("HistoryVigilantCodes"));
         screen->ScanExitCode();
         QVERIFY(camera.isPlaying());
-        QTRY_VERIFY_WITH_TIMEOUT((screen->ScanFrame(), requestsTo("GetVigilantCode") == 1), 10000);
-        QCOMPARE(lastRequest("GetVigilantCode")->field(QStringLiteral("Code")), QStringLiteral("EXT456"));
+        QTRY_VERIFY_WITH_TIMEOUT((screen->ScanFrame(), server->requestCount("GetVigilantCode") == 1), 10000);
+        QCOMPARE(server->lastRequestTo("GetVigilantCode")->field(QStringLiteral("Code")), QStringLiteral("EXT456"));
         QCOMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));
         QVERIFY(!camera.isPlaying());
         QVERIFY(screen->EnterScan);
-        QCOMPARE(requestsTo("ValidateAccessCode"), 0);
+        QCOMPARE(server->requestCount("ValidateAccessCode"), 0);
         screen->qrProController().setCamera(nullptr);
     }
 

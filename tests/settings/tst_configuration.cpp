@@ -2,19 +2,19 @@
 // through the cropper, the personal access code and its QR, the support page and the sections'
 // back action.
 
+#include "AddressOpenerDouble.h"
 #include "LoopbackServer.h"
 #include "RecordingSceneHost.h"
-#include "AddressOpenerDouble.h"
 #include "TestDoubles.h"
 #include "TestEnvironment.h"
 
+#include "json/Json.h"
 #include "net/Form.h"
 #include "settings/ConfigurationController.h"
 #include "sharing/ExternalAddress.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 #include "time/Clock.h"
-#include "json/Json.h"
 
 #include <QtTest>
 
@@ -79,12 +79,6 @@ class TestConfiguration : public QObject {
         host->controller = screen.get();
         screen->Start();
         return screen;
-    }
-
-    int requestsTo(const QByteArray& endpoint) const
-    {
-        return int(std::count_if(server->requests().cbegin(), server->requests().cend(),
-            [&](const auto& r) { return r.endpoint() == endpoint; }));
     }
 
 private slots:
@@ -174,7 +168,7 @@ private slots:
         AppDataConfig::Instance()->CurrentProfileUser->ImageProfile = server->baseUrl() + QStringLiteral("lucia.png");
         auto screen = open();
         QCOMPARE(screen->ui(QStringLiteral("imgProfile")).picture(), cached);
-        QCOMPARE(requestsTo("lucia.png"), 0);
+        QCOMPARE(server->requestCount("lucia.png"), 0);
     }
 
     void theCroppedPictureIsUploaded_data()

@@ -16,6 +16,8 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <algorithm>
+
 #include <sys/socket.h>
 
 namespace velmora::test {
@@ -233,6 +235,21 @@ QList<CapturedRequest> LoopbackServer::requestsTo(const QByteArray& endpoint) co
             out.append(request);
     }
     return out;
+}
+
+int LoopbackServer::requestCount(const QByteArray& endpoint) const
+{
+    return int(std::count_if(m_requests.cbegin(), m_requests.cend(),
+                             [&](const CapturedRequest& request) { return request.endpoint() == endpoint; }));
+}
+
+const CapturedRequest* LoopbackServer::lastRequestTo(const QByteArray& endpoint) const
+{
+    for (qsizetype i = m_requests.size() - 1; i >= 0; --i) {
+        if (m_requests.at(i).endpoint() == endpoint)
+            return &m_requests.at(i);
+    }
+    return nullptr;
 }
 
 bool LoopbackServer::answerHeld(int status, const QByteArray& body)

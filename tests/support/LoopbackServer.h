@@ -106,6 +106,10 @@ public:
     const QList<CapturedRequest>& requests() const { return m_requests; }
     // The requests to that endpoint, in order of arrival.
     QList<CapturedRequest> requestsTo(const QByteArray& endpoint) const;
+    // How many requests to that endpoint have arrived.
+    int requestCount(const QByteArray& endpoint) const;
+    // The latest request to that endpoint, or null when none has arrived.
+    const CapturedRequest* lastRequestTo(const QByteArray& endpoint) const;
     // Runs the event loop until that many requests have arrived, or the time is up.
     bool waitForRequests(int count, int timeoutMs = 5000);
     // Connections accepted so far that have been closed by the client.

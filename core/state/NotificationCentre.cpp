@@ -1,4 +1,4 @@
-#include "home/NotificationCentre.h"
+#include "state/NotificationCentre.h"
 
 #include "platform/PrivateFile.h"
 #include "state/AppDataConfig.h"
@@ -120,10 +120,6 @@ NotificationCentre::NotificationCentre()
 {
     if (SessionEvents* session = SessionEvents::Instance())
         connect(session, &SessionEvents::ended, this, &NotificationCentre::Forget);
-    if (PushNotificationsHandler* push = PushNotificationsHandler::Instance()) {
-        connect(push, &PushNotificationsHandler::received, this, &NotificationCentre::Keep);
-        connect(push, &PushNotificationsHandler::opened, this, &NotificationCentre::Opened);
-    }
 }
 
 NotificationStore* NotificationCentre::store()
