@@ -4,6 +4,7 @@
 #include "images/Pictures.h"
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
+#include "text/DisplayText.h"
 #include "ui/UtilsCommon.h"
 
 namespace velmora {
@@ -55,7 +56,7 @@ const QList<std::pair<const char*, QStringList>>& sectionTable()
 
 QString dateText(const QDateTime& value)
 {
-    return value.isValid() ? value.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
+    return value.isValid() ? display::DateTime(value.toLocalTime()) : QString();
 }
 
 QString addressText(const NeighborProperty& property)

@@ -7,6 +7,7 @@
 #include "net/Completion.h"
 #include "sharing/ExternalAddress.h"
 #include "state/AppDataConfig.h"
+#include "text/DisplayText.h"
 #include "ui/UtilsCommon.h"
 
 #include <QLocale>
@@ -41,14 +42,6 @@ void showSoldMark(ViewState& widgets, const AdviceCommunity& advice)
     widgets(QStringLiteral("Sold")).setShown(sold);
 }
 
-QString timeText(const QDateTime& value)
-{
-    return QLocale().toString(value.time(), QLocale::ShortFormat);
-}
-QString dayText(const QDateTime& value)
-{
-    return value.toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 // A grid of large pictures, one per address, each downloaded into its row.
 void fillPictureGrid(ListModel& grid, const QStringList& addresses)
@@ -166,8 +159,8 @@ void CommunityController::FillTab(ListModel& list, const QList<AdviceCommunity>&
         item(QStringLiteral("Title")).setText(advice.Title);
         item(QStringLiteral("ContentLine")).setText(advice.Description);
         item(QStringLiteral("Price")).setText(advice.Price);
-        item(QStringLiteral("Time")).setText(timeText(advice.RegisterDate));
-        item(QStringLiteral("Date")).setText(dayText(advice.RegisterDate));
+        item(QStringLiteral("Time")).setText(display::Time(advice.RegisterDate.time()));
+        item(QStringLiteral("Date")).setText(display::Date(advice.RegisterDate.date()));
         showSoldMark(item, advice);
         // The picture strip: its count, whether it scrolls, and one small picture per address.
         Widget& strip = item(QStringLiteral("Images"));
@@ -198,8 +191,8 @@ void CommunityController::ViewDetailAdvice(const AdviceCommunity& advice)
     ViewState& d = detail();
     d(QStringLiteral("Title")).setText(advice.Title);
     d(QStringLiteral("Content")).setText(advice.Description);
-    d(QStringLiteral("Time")).setText(timeText(advice.RegisterDate));
-    d(QStringLiteral("Date")).setText(dayText(advice.RegisterDate));
+    d(QStringLiteral("Time")).setText(display::Time(advice.RegisterDate.time()));
+    d(QStringLiteral("Date")).setText(display::Date(advice.RegisterDate.date()));
     d(QStringLiteral("Price")).setText(advice.Price);
     showSoldMark(d, advice);
     fillPictureGrid(m_detailImages, advice.Images);

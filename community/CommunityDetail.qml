@@ -28,7 +28,7 @@ FadePanel {
                 PlainLabel { text: root.d.get("Price").text; color: Theme.primary; font.bold: true; font.pixelSize: 15 }
                 PlainLabel { visible: root.d.get("Sold").shown; text: root.d.get("Sold").text; color: "#c62828"; font.bold: true }
             }
-            PlainLabel { text: root.d.get("Date").text + " " + root.d.get("Time").text; color: Theme.muted; font.pixelSize: 12 }
+            PlainLabel { text: root.d.get("Date").text + ", " + root.d.get("Time").text; color: Theme.muted; font.pixelSize: 12 }
             PlainLabel { text: root.d.get("Content").text; wrapMode: Text.Wrap; Layout.fillWidth: true }
             RowLayout {
                 Layout.fillWidth: true

@@ -4,6 +4,7 @@
 
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
+#include "text/DisplayText.h"
 #include "time/Clock.h"
 #include "ui/UtilsCommon.h"
 
@@ -30,11 +31,11 @@ int associationId()
 
 QString day(const QDateTime& date)
 {
-    return date.toString(QStringLiteral("dd/MM/yyyy"));
+    return display::Date(date.date());
 }
 QString clock(const QDateTime& date)
 {
-    return date.toString(QStringLiteral("HH:mm"));
+    return display::Time(date.time());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "images/Pictures.h"
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
+#include "text/DisplayText.h"
 #include "ui/UtilsCommon.h"
 
 namespace velmora {
@@ -35,10 +36,6 @@ int associationId()
     return config().CurrentProperty ? config().CurrentProperty->Association().Id : 0;
 }
 
-QString dateText(const QDateTime& value)
-{
-    return value.toString(QStringLiteral("yyyy-MM-dd"));
-}
 
 QList<NewsUser> newsOf(const ResponseAPI& envelope)
 {
@@ -50,7 +47,7 @@ void fillNoticeTexts(ViewState& widgets, const NewsUser& notice, const QString& 
 {
     widgets(QStringLiteral("Title")).setText(notice.Title);
     widgets(QStringLiteral("Content")).setText(notice.Content);
-    widgets(QStringLiteral("Date")).setText(dateText(notice.NewDate));
+    widgets(QStringLiteral("Date")).setText(display::Date(notice.NewDate.date()));
     widgets(QStringLiteral("NumLikes")).setText(QString::number(notice.Like.size()));
     widgets(QStringLiteral("NumDisLikes")).setText(QString::number(notice.Dislike.size()));
     widgets(QStringLiteral("Messages")).setText(messages);
@@ -250,7 +247,7 @@ void NewsController::FillComments()
             = comment.Owner && comment.Owner->Property ? *comment.Owner->Property : NeighborProperty();
         item(QStringLiteral("User")).setText(author.FullName());
         item(QStringLiteral("Property")).setText(home.Street + QStringLiteral(" #") + QString::number(home.NumExt));
-        item(QStringLiteral("Date")).setText(comment.RegisterDate.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+        item(QStringLiteral("Date")).setText(display::DateTime(comment.RegisterDate));
         item(QStringLiteral("NumLikes")).setText(QString::number(comment.Like.size()));
         item(QStringLiteral("NumDisLikes")).setText(QString::number(comment.Dislike.size()));
         item(QStringLiteral("Message")).setText(comment.Content);

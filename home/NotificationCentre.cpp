@@ -6,6 +6,7 @@
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 #include "state/Logging.h"
+#include "text/DisplayText.h"
 #include "time/Clock.h"
 
 #include <QFile>
@@ -183,7 +184,7 @@ QVariantList NotificationCentre::entries()
         list.append(QVariantMap {
             { QStringLiteral("title"), k.push.title },
             { QStringLiteral("body"), k.push.body },
-            { QStringLiteral("time"), k.receivedUtc.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")) },
+            { QStringLiteral("time"), display::DateTime(k.receivedUtc.toLocalTime()) },
             { QStringLiteral("read"), k.read },
         });
     }

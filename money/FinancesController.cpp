@@ -3,6 +3,7 @@
 #include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
+#include "text/DisplayText.h"
 #include "time/Clock.h"
 #include "ui/UtilsCommon.h"
 
@@ -20,7 +21,7 @@ const QColor kNameColor(0x1d, 0x27, 0x31);
 
 QString money(double amount)
 {
-    return S("$ ") + R::GroupedAmountText(amount);
+    return display::SpacedAmount(amount);
 }
 
 const QList<std::pair<const char*, QStringList>>& sectionTable()
@@ -352,7 +353,7 @@ void FinancesController::ViewDetailPayment(const FinancialResult& line, const QS
         item(S("Concept")).setText(movement.Concept);
         item(S("Amount")).setText(money(movement.Amount));
         item(S("Description")).setText(movement.Description);
-        item(S("Date")).setText(movement.Date.toString(S("dd/MM/yyyy")));
+        item(S("Date")).setText(display::Date(movement.Date.date()));
         Widget& image = item(S("Image"));
         image.setShown(!movement.Image.isEmpty());
         if (!movement.Image.isEmpty())
