@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -123,8 +124,17 @@ private slots:
         auto root
             = load("Item", "CalendarView { calendar: theCalendar }", { { QStringLiteral("theCalendar"), &calendar } });
         QVERIFY(root);
-        QVERIFY(!calendar.HeaderLabel()->text().isEmpty());
-        QCOMPARE(calendar.Day(4).text(), QStringLiteral("1"));
+        QCOMPARE(calendar.HeaderLabel()->text(), QStringLiteral("enero 2025"));
+        QCOMPARE(calendar.Day(3).text(), QStringLiteral("1")); // Wednesday, Monday first
+        QStringList headers; // the labels over the columns, in the order they are drawn
+        std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+            if (calendar.WeekdayHeaders().contains(item->property("text").toString()))
+                headers.append(item->property("text").toString());
+            for (QQuickItem* child : item->childItems())
+                collect(child);
+        };
+        collect(qobject_cast<QQuickItem*>(root.get()));
+        QCOMPARE(headers, calendar.WeekdayHeaders());
     }
 
     void locationPanelFadesWithItsWidget()

@@ -2,6 +2,7 @@
 // list again, only the newest 200 stay, each is read or unread, and tapping one opens the screen
 // it names as its banner does. The dashboard's bell opens the list.
 
+#include "text/DisplayText.h"
 #include "RecordingSceneHost.h"
 #include "TestEnvironment.h"
 
@@ -122,7 +123,7 @@ private slots:
         const QVariantMap shown = centre().entries().first().toMap();
         QCOMPARE(shown.value(QStringLiteral("title")).toString(), QStringLiteral("Aviso 1"));
         QCOMPARE(shown.value(QStringLiteral("time")).toString(),
-            kStart.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+            display::DateTime(kStart.toLocalTime()));
         QCOMPARE(shown.value(QStringLiteral("read")).toBool(), false);
         QVERIFY(QFile::exists(NotificationCentre::FileFor(5)));
 
