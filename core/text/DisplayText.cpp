@@ -10,16 +10,12 @@ namespace velmora::display {
 
 namespace {
 
-constexpr std::array<const char16_t*, 12> kShortMonths {
-    u"ene", u"feb", u"mar", u"abr", u"may", u"jun", u"jul", u"ago", u"sep", u"oct", u"nov", u"dic",
-};
-constexpr std::array<const char16_t*, 12> kMonths {
-    u"enero", u"febrero", u"marzo", u"abril", u"mayo", u"junio",
-    u"julio", u"agosto", u"septiembre", u"octubre", u"noviembre", u"diciembre",
-};
-constexpr std::array<const char16_t*, 7> kWeekdays {
-    u"lunes", u"martes", u"miércoles", u"jueves", u"viernes", u"sábado", u"domingo",
-};
+constexpr std::array<const char16_t*, 12> kShortMonths { u"ene", u"feb", u"mar", u"abr", u"may", u"jun", u"jul", u"ago",
+    u"sep", u"oct", u"nov", u"dic" };
+constexpr std::array<const char16_t*, 12> kMonths { u"enero", u"febrero", u"marzo", u"abril", u"mayo", u"junio",
+    u"julio", u"agosto", u"septiembre", u"octubre", u"noviembre", u"diciembre" };
+constexpr std::array<const char16_t*, 7> kWeekdays { u"lunes", u"martes", u"miércoles", u"jueves", u"viernes",
+    u"sábado", u"domingo" };
 
 QString pick(const auto& names, int oneBased)
 {
@@ -39,8 +35,8 @@ QString Date(const QDate& date)
 {
     if (!date.isValid())
         return {};
-    return QStringLiteral("%1 %2 %3").arg(QString::number(date.day()), pick(kShortMonths, date.month()),
-                                          QString::number(date.year()));
+    return QStringLiteral("%1 %2 %3")
+        .arg(QString::number(date.day()), pick(kShortMonths, date.month()), QString::number(date.year()));
 }
 
 QString Time(const QTime& time)
@@ -77,10 +73,12 @@ QString MonthAndYear(int month, int year)
 
 const QStringList& WeekdayHeaders()
 {
-    static const QStringList headers {
-        QStringLiteral("lun"), QStringLiteral("mar"), QStringLiteral("mié"), QStringLiteral("jue"),
-        QStringLiteral("vie"), QStringLiteral("sáb"), QStringLiteral("dom"),
-    };
+    static const QStringList headers = [] {
+        QStringList initials; // the first three letters: "lun" .. "dom"
+        for (int day = 1; day <= 7; ++day)
+            initials.append(pick(kWeekdays, day).left(3));
+        return initials;
+    }();
     return headers;
 }
 

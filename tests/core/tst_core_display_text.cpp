@@ -33,22 +33,28 @@ private slots:
         QTest::addColumn<QString>("expected");
         for (const char* name : { "es_MX", "en_US", "de_DE" }) {
             const QString locale = QString::fromLatin1(name);
-            auto row = [&](const char* what) { return &QTest::newRow(qPrintable(locale + QLatin1Char(' ') + QLatin1String(what))); };
+            auto row = [&](const char* what) {
+                return &QTest::newRow(qPrintable(locale + QLatin1Char(' ') + QLatin1String(what)));
+            };
             *row("date") << locale << Text([] { return display::Date(QDate(2027, 1, 3)); }) << "3 ene 2027";
-            *row("date at year end") << locale << Text([] { return display::Date(QDate(2026, 12, 31)); }) << "31 dic 2026";
+            *row("date at year end") << locale << Text([] { return display::Date(QDate(2026, 12, 31)); })
+                                     << "31 dic 2026";
             *row("leap day") << locale << Text([] { return display::Date(QDate(2028, 2, 29)); }) << "29 feb 2028";
             *row("no date") << locale << Text([] { return display::Date(QDate()); }) << "";
             *row("time") << locale << Text([] { return display::Time(QTime(9, 5)); }) << "09:05";
             *row("afternoon") << locale << Text([] { return display::Time(QTime(23, 59, 59)); }) << "23:59";
             *row("date and time") << locale << Text([] { return display::DateTime(kMorning); }) << "3 ene 2027, 10:02";
-            *row("midnight") << locale << Text([] { return display::DateTime(QDateTime(QDate(2027, 1, 1), QTime(0, 0))); })
+            *row("midnight") << locale
+                             << Text([] { return display::DateTime(QDateTime(QDate(2027, 1, 1), QTime(0, 0))); })
                              << "1 ene 2027, 00:00";
             *row("no date-time") << locale << Text([] { return display::DateTime(QDateTime()); }) << "";
-            *row("picked day") << locale << Text([] { return display::DayAndDate(QDate(2027, 1, 3)); }) << "domingo 3 ene 2027";
+            *row("picked day") << locale << Text([] { return display::DayAndDate(QDate(2027, 1, 3)); })
+                               << "domingo 3 ene 2027";
             *row("picked weekday") << locale << Text([] { return display::DayAndDate(QDate(2027, 1, 6)); })
                                    << "miércoles 6 ene 2027";
             *row("month header") << locale << Text([] { return display::MonthAndYear(1, 2027); }) << "enero 2027";
-            *row("weekdays from Monday") << locale << Text([] { return display::WeekdayHeaders().join(QLatin1Char(' ')); })
+            *row("weekdays from Monday") << locale
+                                         << Text([] { return display::WeekdayHeaders().join(QLatin1Char(' ')); })
                                          << "lun mar mié jue vie sáb dom";
             *row("countdown") << locale << Text([] { return display::Countdown(2 * 86400 + 5 * 3600 + 7 * 60 + 9); })
                               << "2 d 05:07:09";
