@@ -10,6 +10,7 @@
 #include "dates/DatetimeInputStandard.h"
 #include "location/MapController.h"
 #include "platform/ShareServiceDesktop.h"
+#include "text/DisplayText.h"
 #include "time/Clock.h"
 
 #include <QAccessible>
@@ -135,6 +136,23 @@ private slots:
         };
         collect(qobject_cast<QQuickItem*>(root.get()));
         QCOMPARE(headers, calendar.WeekdayHeaders());
+    }
+
+    void viewsWriteThroughTheFormatter()
+    {
+        static DisplayFormat format; // registered once for every engine of the run
+        qmlRegisterSingletonInstance("Velmora", 1, 0, "Format", &format);
+        auto root = load("Item",
+            "property string when: Format.dateTime(new Date(2027, 0, 3, 10, 2))\n"
+            "property string money: Format.amount(-1657)\n"
+            "property string remaining: Format.countdown(2 * 86400 + 5 * 3600 + 7 * 60 + 9)\n"
+            "property string monday: Format.weekdayHeaders[0]",
+            {});
+        QVERIFY(root);
+        QCOMPARE(root->property("when").toString(), QStringLiteral("3 ene 2027, 10:02"));
+        QCOMPARE(root->property("money").toString(), QStringLiteral("-$1,657.00"));
+        QCOMPARE(root->property("remaining").toString(), QStringLiteral("2 d 05:07:09"));
+        QCOMPARE(root->property("monday").toString(), QStringLiteral("lun"));
     }
 
     void locationPanelFadesWithItsWidget()
