@@ -26,6 +26,7 @@
 #include "state/SessionEvents.h"
 #include "state/Settings.h"
 #include "state/Singleton.h"
+#include "text/DisplayText.h"
 #include "time/LocalZone.h"
 
 #include <QCommandLineParser>
@@ -33,6 +34,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QtQml/qqml.h>
 #include <QQuickStyle>
 
 #include <cstdio>
@@ -147,6 +149,8 @@ int main(int argc, char* argv[])
     int code = 0;
     {
         Navigator navigator(builtScreens());
+        DisplayFormat displayFormat; // outlives the engine that reads it
+        qmlRegisterSingletonInstance("Velmora", 1, 0, "Format", &displayFormat);
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
         engine.addImageProvider(QStringLiteral("velmora"), new PictureProvider);

@@ -5,6 +5,7 @@
 #include "net/Form.h"
 #include "state/AppDataConfig.h"
 #include "state/DashboardNotification.h"
+#include "text/DisplayText.h"
 #include "ui/UtilsCommon.h"
 
 namespace velmora {
@@ -34,7 +35,7 @@ const QList<std::pair<const char*, QStringList>>& sectionTable()
 
 QString dateText(const QDateTime& value)
 {
-    return value.isValid() ? value.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
+    return value.isValid() ? display::DateTime(value.toLocalTime()) : QString();
 }
 
 QString addressText(const NeighborProperty& property)

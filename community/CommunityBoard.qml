@@ -45,7 +45,7 @@ FadePanel {
                     PlainLabel { visible: card.item.get("Sold").shown; text: card.item.get("Sold").text; color: Theme.danger; font.bold: true }
                     PlainLabel { text: card.item.get("Price").text; color: Theme.primary; font.bold: true }
                 }
-                PlainLabel { text: card.item.get("Date").text + " " + card.item.get("Time").text; color: Theme.muted; font.pixelSize: Theme.fontSmall }
+                PlainLabel { text: card.item.get("Date").text + ", " + card.item.get("Time").text; color: Theme.muted; font.pixelSize: Theme.fontSmall }
                 WidgetText { widget: card.item.get("ContentLine"); wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; Layout.fillWidth: true }
                 ListView {
                     id: strip

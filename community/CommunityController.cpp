@@ -8,6 +8,7 @@
 #include "sharing/ExternalAddress.h"
 #include "state/AppDataConfig.h"
 #include "state/DashboardNotification.h"
+#include "text/DisplayText.h"
 #include "ui/UtilsCommon.h"
 
 #include <QLocale>
@@ -30,15 +31,6 @@ void showSoldMark(ViewState& widgets, const AdviceCommunity& advice)
     const bool sold = advice.Status == AdviceStatus::Sold;
     widgets(QStringLiteral("Sold")).setText(sold ? QStringLiteral("Vendido") : QString());
     widgets(QStringLiteral("Sold")).setShown(sold);
-}
-
-QString timeText(const QDateTime& value)
-{
-    return QLocale().toString(value.time(), QLocale::ShortFormat);
-}
-QString dayText(const QDateTime& value)
-{
-    return value.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 // A grid of large pictures, one per address, each downloaded into its row.
@@ -156,8 +148,8 @@ void CommunityController::FillTab(ListModel& list, const QList<AdviceCommunity>&
         item(QStringLiteral("Title")).setText(advice.Title);
         item(QStringLiteral("ContentLine")).setText(advice.Description);
         item(QStringLiteral("Price")).setText(advice.Price);
-        item(QStringLiteral("Time")).setText(timeText(advice.RegisterDate));
-        item(QStringLiteral("Date")).setText(dayText(advice.RegisterDate));
+        item(QStringLiteral("Time")).setText(display::Time(advice.RegisterDate.time()));
+        item(QStringLiteral("Date")).setText(display::Date(advice.RegisterDate.date()));
         showSoldMark(item, advice);
         // The picture strip: its count, whether it scrolls, and one small picture per address.
         Widget& strip = item(QStringLiteral("Images"));
@@ -188,8 +180,8 @@ void CommunityController::ViewDetailAdvice(const AdviceCommunity& advice)
     ViewState& d = detail();
     d(QStringLiteral("Title")).setText(advice.Title);
     d(QStringLiteral("Content")).setText(advice.Description);
-    d(QStringLiteral("Time")).setText(timeText(advice.RegisterDate));
-    d(QStringLiteral("Date")).setText(dayText(advice.RegisterDate));
+    d(QStringLiteral("Time")).setText(display::Time(advice.RegisterDate.time()));
+    d(QStringLiteral("Date")).setText(display::Date(advice.RegisterDate.date()));
     d(QStringLiteral("Price")).setText(advice.Price);
     showSoldMark(d, advice);
     fillPictureGrid(m_detailImages, advice.Images);

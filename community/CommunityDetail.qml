@@ -28,7 +28,7 @@ FadePanel {
                 PlainLabel { text: root.d.get("Price").text; color: Theme.primary; font.bold: true; font.pixelSize: Theme.fontBody }
                 PlainLabel { visible: root.d.get("Sold").shown; text: root.d.get("Sold").text; color: Theme.danger; font.bold: true }
             }
-            PlainLabel { text: root.d.get("Date").text + " " + root.d.get("Time").text; color: Theme.muted; font.pixelSize: Theme.fontSmall }
+            PlainLabel { text: root.d.get("Date").text + ", " + root.d.get("Time").text; color: Theme.muted; font.pixelSize: Theme.fontSmall }
             PlainLabel { text: root.d.get("Content").text; wrapMode: Text.Wrap; Layout.fillWidth: true }
             RowLayout {
                 Layout.fillWidth: true

@@ -6,6 +6,7 @@
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
 #include "state/Logging.h"
+#include "text/DisplayText.h"
 #include "time/Clock.h"
 #include "ui/UtilsCommon.h"
 
@@ -28,7 +29,7 @@ void CommunityController::FillFormInputs(const QString& title, const QString& de
     f(QStringLiteral("txtPrice")).setText(price);
     f(QStringLiteral("txtEmail")).setText(email);
     f(QStringLiteral("txtPhone")).setText(phone);
-    f(QStringLiteral("lblDate")).setText(date.toString(QStringLiteral("dd/MM/yyyy")));
+    f(QStringLiteral("lblDate")).setText(display::Date(date.date()));
 }
 
 void CommunityController::AddAdviceHandled()

@@ -5,6 +5,7 @@
 #include "net/Completion.h"
 #include "net/Form.h"
 #include "state/AppDataConfig.h"
+#include "text/DisplayText.h"
 #include "time/Clock.h"
 #include "ui/UtilsCommon.h"
 
@@ -17,11 +18,11 @@ const QString kDeleteTitle = QStringLiteral("Eliminar reservación");
 
 QString day(const QDateTime& date)
 {
-    return date.toString(QStringLiteral("dd/MM/yyyy"));
+    return display::Date(date.date());
 }
 QString clock(const QDateTime& date)
 {
-    return date.toString(QStringLiteral("HH:mm"));
+    return display::Time(date.time());
 }
 
 } // namespace

@@ -62,8 +62,8 @@ public:
     // A slot joins the chosen run when none is chosen yet, or when it starts from 30 minutes
     // before the first chosen slot to 60 minutes after the last one, both ends included.
     static bool AcceptsSlot(const QList<MinDisponibility>& chosen, const QDateTime& slot);
-    // "$ " and the price as "#.00": two decimals, no digit before the point under 1;
-    // "Gratis" for a facility that costs nothing.
+    // "$ " and the price with two decimals and the device's separators; "Gratis" for a
+    // facility that costs nothing.
     static QString PriceText(double price);
 
     void FillReservations(const QList<ReservationUser>& reservations);

@@ -6,6 +6,7 @@
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
 #include "state/Logging.h"
+#include "text/DisplayText.h"
 #include "ui/UtilsCommon.h"
 
 #include <QLocale>
@@ -37,16 +38,7 @@ QString FacilitiesController::PriceText(double price)
 {
     if (std::abs(price) < 0.005) // nothing to pay once written with two decimals
         return QStringLiteral("Gratis");
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = locale.toString(price, 'f', 2);
-    // "#.00": no digit before the decimal point when the whole part is 0.
-    const QString zero = QString(locale.zeroDigit()) + locale.decimalPoint();
-    if (text.startsWith(zero))
-        text.remove(0, zero.size() - locale.decimalPoint().size());
-    else if (text.startsWith(locale.negativeSign() + zero))
-        text.remove(locale.negativeSign().size(), zero.size() - locale.decimalPoint().size());
-    return QStringLiteral("$ ") + text;
+    return display::SpacedAmount(price);
 }
 
 void FacilitiesController::NewReservationHandled()

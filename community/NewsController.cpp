@@ -5,6 +5,7 @@
 #include "net/Form.h"
 #include "state/AppDataConfig.h"
 #include "state/DashboardNotification.h"
+#include "text/DisplayText.h"
 #include "ui/UtilsCommon.h"
 
 namespace velmora {
@@ -18,11 +19,6 @@ const QString kReactionDone = QStringLiteral("Se ha registrado tu reacción");
 const QString kCommentTitle = QStringLiteral("Nuevo comentario");
 const QString kAdviceTitle = QStringLiteral("Nuevo aviso");
 
-QString dateText(const QDateTime& value)
-{
-    return value.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 QList<NewsUser> newsOf(const ResponseAPI& envelope)
 {
     return envelope.Decode<JsonList<NewsUser>>(QStringLiteral("listNews")).value_or(JsonList<NewsUser>());
@@ -33,7 +29,7 @@ void fillNoticeTexts(ViewState& widgets, const NewsUser& notice, const QString& 
 {
     widgets(QStringLiteral("Title")).setText(notice.Title);
     widgets(QStringLiteral("Content")).setText(notice.Content);
-    widgets(QStringLiteral("Date")).setText(dateText(notice.NewDate));
+    widgets(QStringLiteral("Date")).setText(display::Date(notice.NewDate.date()));
     widgets(QStringLiteral("NumLikes")).setText(QString::number(notice.Like.size()));
     widgets(QStringLiteral("NumDisLikes")).setText(QString::number(notice.Dislike.size()));
     widgets(QStringLiteral("Messages")).setText(messages);
@@ -232,7 +228,7 @@ void NewsController::FillComments()
             = comment.Owner && comment.Owner->Property ? *comment.Owner->Property : NeighborProperty();
         item(QStringLiteral("User")).setText(author.FullName());
         item(QStringLiteral("Property")).setText(home.Street + QStringLiteral(" #") + QString::number(home.NumExt));
-        item(QStringLiteral("Date")).setText(comment.RegisterDate.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+        item(QStringLiteral("Date")).setText(display::DateTime(comment.RegisterDate));
         item(QStringLiteral("NumLikes")).setText(QString::number(comment.Like.size()));
         item(QStringLiteral("NumDisLikes")).setText(QString::number(comment.Dislike.size()));
         item(QStringLiteral("Message")).setText(comment.Content);

@@ -3,6 +3,7 @@
 #include "net/Completion.h"
 #include "net/Form.h"
 #include "state/AppDataConfig.h"
+#include "text/DisplayText.h"
 #include "time/Clock.h"
 #include "ui/UtilsCommon.h"
 
@@ -19,10 +20,6 @@ constexpr int kShownOptions = 4;
 QString numbered(const char* name, int n)
 {
     return QString::fromLatin1(name) + QString::number(n);
-}
-QString dayText(const QDateTime& date)
-{
-    return date.toString(QStringLiteral("yyyy/MM/dd"));
 }
 // The percentage as the number's plain text, never with the device's decimal comma.
 QString percentText(double value)
@@ -107,12 +104,7 @@ bool VotingController::IsOpen(const UserVoting& poll, const QDateTime& now)
 
 QString VotingController::TimeLeftText(const QDateTime& now, const QDateTime& deadline)
 {
-    const qint64 left = std::max<qint64>(0, now.secsTo(deadline));
-    return QStringLiteral("Tienes %1d %2:%3:%4 para votar")
-        .arg(left / 86400)
-        .arg(left % 86400 / 3600)
-        .arg(left % 3600 / 60)
-        .arg(left % 60);
+    return QStringLiteral("Tienes %1 para votar").arg(display::Countdown(now.secsTo(deadline)));
 }
 
 void VotingController::SortPolls(const QList<UserVoting>& polls)
@@ -142,7 +134,7 @@ void VotingController::FillVoteItem(ViewState& item, const UserVoting& poll) con
 {
     item.setObjectName(QStringLiteral("ItemVoting"));
     item(QStringLiteral("Title")).setText(poll.Title);
-    item(QStringLiteral("Date")).setText(dayText(poll.LimitDate));
+    item(QStringLiteral("Date")).setText(display::Date(poll.LimitDate.date()));
     item(QStringLiteral("Finish")).setText(TimeLeftText(Clock::now(), poll.LimitDate));
     for (int n = 1; n <= kShownOptions; ++n) {
         Widget& option = item(numbered("Option_", n));
@@ -179,7 +171,7 @@ void VotingController::FillResultItem(ViewState& item, const UserVoting& poll) c
     else if (poll.Status == VotingStatus::Active)
         status.setText(QStringLiteral("Votación abierta"));
     item(QStringLiteral("Title")).setText(poll.Title);
-    item(QStringLiteral("Date")).setText(dayText(poll.LimitDate));
+    item(QStringLiteral("Date")).setText(display::Date(poll.LimitDate.date()));
     for (int n = 1; n <= kShownOptions; ++n) {
         Widget& option = item(numbered("Option_", n));
         Widget& percent = item(numbered("Percent_", n));

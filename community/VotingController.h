@@ -53,7 +53,7 @@ public:
 
     // Open: not voted by this property and the deadline not before now.
     static bool IsOpen(const UserVoting& poll, const QDateTime& now);
-    // "Tienes 2d 5:7:9 para votar": the time left, without leading zeros.
+    // "Tienes 2 d 05:07:09 para votar": the time left, none once the deadline has passed.
     static QString TimeLeftText(const QDateTime& now, const QDateTime& deadline);
 
     void SortPolls(const QList<UserVoting>& polls);

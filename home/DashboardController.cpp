@@ -7,6 +7,7 @@
 #include "state/DashboardNotification.h"
 #include "state/EncryptedPreferences.h"
 #include "state/SessionEvents.h"
+#include "text/DisplayText.h"
 #include "time/Clock.h"
 #include "ui/SceneHost.h"
 #include "ui/UtilsCommon.h"
@@ -249,7 +250,7 @@ void DashboardController::ShowUserInfo()
     info(QStringLiteral("lblPhone")).setText(user.Phone);
     info(QStringLiteral("lblEmail")).setText(user.Email);
     info(QStringLiteral("lblNameProperty")).setText(property.Name);
-    info(QStringLiteral("lblBirthdat")).setText(user.BirthDay.isValid() ? user.BirthDay.toString(QStringLiteral("dd-MM-yyyy")) : QString());
+    info(QStringLiteral("lblBirthdat")).setText(display::Date(user.BirthDay.date()));
     info(QStringLiteral("lblRolesUser")).setText(RolesText(property.RolesUser));
     info(QStringLiteral("ImageProperty")).setPicture(ui(QStringLiteral("imgProperty")).picture());
     info(QStringLiteral("ImageUser")).setPicture(ui(QStringLiteral("imgProfile")).picture());

@@ -8,6 +8,7 @@
 #include "sharing/MessageText.h"
 #include "sharing/ShareApp.h"
 #include "state/AppDataConfig.h"
+#include "text/DisplayText.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -18,7 +19,6 @@ namespace velmora {
 namespace {
 
 const QString kTitle = QStringLiteral("Subtokens");
-const QString kDateFormat = QStringLiteral("dd/MM/yyyy HH:mm");
 const char* const kAreaSwitches[][2] = {
     { "tglPayments", "Payments" },
     { "tglBooking", "Reservations" },
@@ -29,7 +29,7 @@ const char* const kAreaSwitches[][2] = {
 // A server's UTC stamp in the device's time; one without zone as written.
 QString dateText(const QDateTime& value)
 {
-    return value.isValid() ? value.toLocalTime().toString(kDateFormat) : QString();
+    return value.isValid() ? display::DateTime(value.toLocalTime()) : QString();
 }
 
 // What a subtoken opens, as its card says it: "Pagos, Votaciones".

@@ -2,6 +2,7 @@
 
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
+#include "text/DisplayText.h"
 
 namespace velmora {
 
@@ -20,7 +21,7 @@ QString lastActivityText(const std::optional<QDateTime>& used)
 {
     if (!used || !used->isValid())
         return QStringLiteral("Sin actividad");
-    return used->toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    return display::DateTime(*used);
 }
 
 } // namespace

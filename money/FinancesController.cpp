@@ -5,6 +5,7 @@
 #include "net/Completion.h"
 #include "net/Form.h"
 #include "state/AppDataConfig.h"
+#include "text/DisplayText.h"
 #include "time/Clock.h"
 #include "ui/UtilsCommon.h"
 
@@ -22,7 +23,7 @@ const QColor kNameColor(0x1d, 0x27, 0x31);
 
 QString money(double amount)
 {
-    return S("$ ") + R::GroupedAmountText(amount);
+    return display::SpacedAmount(amount);
 }
 
 const QList<std::pair<const char*, QStringList>>& sectionTable()
@@ -354,7 +355,7 @@ void FinancesController::ViewDetailPayment(const FinancialResult& line, const QS
         item(S("Concept")).setText(movement.Concept);
         item(S("Amount")).setText(money(movement.Amount));
         item(S("Description")).setText(movement.Description);
-        item(S("Date")).setText(movement.Date.toString(S("dd/MM/yyyy")));
+        item(S("Date")).setText(display::Date(movement.Date.date()));
         Widget& image = item(S("Image"));
         image.setShown(!movement.Image.isEmpty());
         if (!movement.Image.isEmpty())

@@ -6,6 +6,7 @@
 #include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
+#include "text/DisplayText.h"
 #include "ui/UtilsCommon.h"
 
 namespace velmora {
@@ -252,7 +253,7 @@ void FinancesController::FinishReceivables()
     for (const AccountReceivaible& account : std::as_const(listAccounts)) {
         ViewState& item = m_accounts.append(account);
         item(S("Account")).setText(account.Account);
-        item(S("Amount")).setText(S("$ ") + R::GroupedAmountText(account.Amount));
+        item(S("Amount")).setText(display::SpacedAmount(account.Amount));
     }
     LayOut();
     Widget& button = ui(S("btnReceivables"));

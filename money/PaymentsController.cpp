@@ -4,6 +4,7 @@
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
+#include "text/DisplayText.h"
 #include "time/Clock.h"
 #include "ui/UtilsCommon.h"
 
@@ -315,7 +316,7 @@ void PaymentsController::FillMonth(StatementMonth& month, ViewState& item)
 {
     const DetailPaymentsUser& detail = month.detail;
     item(S("Period")).setText(R::ListPeriod(detail.Month, detail.Year));
-    item(S("Amount")).setText(S("$ ") + UtilsCommon::ToCurrencyString(detail.Amount));
+    item(S("Amount")).setText(display::SpacedAmount(detail.Amount));
     const bool owed = detail.Amount != 0;
     item(S("Status")).setColor(MonthColor(month));
     Widget& toggle = item(S("tglMonth"));
@@ -341,7 +342,7 @@ QColor PaymentsController::MonthColor(const StatementMonth& month)
 void PaymentsController::FillCharge(ViewState& item, const PaymentUser& charge)
 {
     item(S("Concept")).setText(charge.Name);
-    item(S("Amount")).setText(S("$ ") + UtilsCommon::ToCurrencyString(charge.PendingAmountPayment));
+    item(S("Amount")).setText(display::SpacedAmount(charge.PendingAmountPayment));
     Widget& toggle = item(S("tglPay"));
     const bool selectable = R::IsSelectable(charge.Status);
     toggle.setShown(selectable);
@@ -372,7 +373,7 @@ void PaymentsController::FillSummary(double pendingAmount, int pendingPays)
             .setText(pendingPays < 0 ? QString::number(-pendingPays) + S(" pagos a favor") : S("Sin pagos pendientes"));
         return;
     }
-    ui(S("lblAmountSummary")).setText(S("$ ") + UtilsCommon::ToCurrencyString(pendingAmount));
+    ui(S("lblAmountSummary")).setText(display::SpacedAmount(pendingAmount));
     bar.setColor(PaymentColors::NoPay);
     ui(S("lblStatusSummary")).setText(S("Pendiente de pago"));
     ui(S("lblCountSummary")).setText(QString::number(pendingPays) + S(" pagos pendientes"));
@@ -385,7 +386,7 @@ void PaymentsController::FillEarlierDebt(const PaymentData& data)
         && data.OldestPendingYear < periodStart.year();
     line.setShown(owed);
     line.setText(owed
-            ? S("Adeudos de años anteriores: $") + UtilsCommon::ToCurrencyString(data.PendingAmountPreviousYears)
+            ? S("Adeudos de años anteriores: ") + display::Amount(data.PendingAmountPreviousYears)
             : QString());
     m_oldestOwedYear = owed ? data.OldestPendingYear : 0;
 }
@@ -459,8 +460,8 @@ void PaymentsController::ClearDetail()
 
 void PaymentsController::FillChargeFields(ViewState& form, const PaymentUser& charge)
 {
-    form(S("PendingAmount")).setText(S("$") + R::GroupedAmountText(charge.PendingAmountPayment));
-    form(S("Amount")).setText(S("$") + R::GroupedAmountText(charge.Payment));
+    form(S("PendingAmount")).setText(display::Amount(charge.PendingAmountPayment));
+    form(S("Amount")).setText(display::Amount(charge.Payment));
     form(S("Quantity"))
         .setText(QStringLiteral("%1 %2")
                      .arg(charge.ServiceQuantity - charge.ServiceQuantityPrevious)

@@ -7,6 +7,7 @@
 #include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
+#include "text/DisplayText.h"
 #include "ui/UtilsCommon.h"
 
 namespace velmora {
@@ -61,7 +62,7 @@ void PaymentsController::ShowCustomPayments(const QList<PaymentUser>& custom, co
         ViewState& item = m_customPayments.append(entry);
         item(S("Year")).setText(QString::number(entry.YearPay));
         item(S("Month")).setText(R::ShortMonth(entry.MonthPay));
-        item(S("Amount")).setText(S("$ ") + UtilsCommon::ToCurrencyString(entry.Payment));
+        item(S("Amount")).setText(display::SpacedAmount(entry.Payment));
         item(S("Name")).setText(entry.Name);
     }
     QStringList names;

@@ -12,6 +12,7 @@
 #include "net/Completion.h"
 #include "sharing/ExternalAddress.h"
 #include "state/Logging.h"
+#include "text/DisplayText.h"
 #include "ui/UtilsCommon.h"
 
 namespace velmora {
@@ -230,7 +231,7 @@ void PaymentsController::FillPartialTable(ListModel& table, const QList<PaymentU
     for (const PaymentUser& charge : charges) {
         ViewState& item = table.append(charge);
         item(S("Period")).setText(R::ListPeriod(charge.MonthPay, charge.YearPay));
-        item(S("Amount")).setText(S("$ ") + UtilsCommon::ToCurrencyString(charge.PendingAmountPayment));
+        item(S("Amount")).setText(display::SpacedAmount(charge.PendingAmountPayment));
         item(S("Concept")).setText(charge.Name);
         if (charge.Status == PaymentStatus::Partial)
             for (const char* text : { "Period", "Amount", "Concept" })

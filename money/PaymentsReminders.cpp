@@ -6,6 +6,7 @@
 #include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
+#include "text/DisplayText.h"
 #include "time/Clock.h"
 
 namespace velmora {
@@ -79,7 +80,7 @@ void PaymentsController::EditReminderHandled(const PaymentReminder& reminder)
 {
     currentRemminder = reminder;
     ui(S("txtConcept")).setText(reminder.Concept);
-    ui(S("txtDateReminder")).setText(QLocale().toString(reminder.PaymentDate.date(), S("dd-MMM-yy")));
+    ui(S("txtDateReminder")).setText(display::DayAndDate(reminder.PaymentDate.date()));
     m_calendar.SelectDate(reminder.PaymentDate.date());
     if (const auto position = R::SliderForRepetition(reminder.Type))
         ui(S("sldRepetition")).setValue(*position);

@@ -8,6 +8,7 @@
 
 #include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
+#include "text/DisplayText.h"
 #include "ui/UtilsCommon.h"
 
 #include <algorithm>
@@ -100,13 +101,13 @@ void PaymentsController::RefreshCheckout()
         ViewState& summary = m_checkout.append(charge);
         summary(S("Period")).setText(period);
         summary(S("Concept")).setText(charge->Name);
-        summary(S("Amount")).setText(S("$ ") + UtilsCommon::ToCurrencyString(charge->PendingAmountPayment));
+        summary(S("Amount")).setText(display::SpacedAmount(charge->PendingAmountPayment));
         summary(S("Status")).setText(status);
         summary(S("Status")).setColor(R::StatusColor(charge->Status));
         ViewState& upload = m_checkoutUpload.append(charge);
         upload(S("Period")).setText(period);
         upload(S("Concept")).setText(charge->Name);
-        upload(S("Amount")).setText(S("$ ") + R::GroupedAmountText(charge->PendingAmountPayment));
+        upload(S("Amount")).setText(display::SpacedAmount(charge->PendingAmountPayment));
         upload(S("Status")).setText(status);
         upload(S("Status")).setColor(R::StatusColor(charge->Status));
         subtotalCents += R::Cents(charge->PendingAmountPayment);
@@ -116,9 +117,9 @@ void PaymentsController::RefreshCheckout()
     m_checkoutDiscount = R::FromCents(discountCents);
     ui(S("lblDiscount")).setText(QString());
     if (discountCents > 0)
-        ui(S("lblDiscount")).setText(S("Descuento de $ ") + R::GroupedAmountText(m_checkoutDiscount));
+        ui(S("lblDiscount")).setText(S("Descuento de ") + display::SpacedAmount(m_checkoutDiscount));
     m_checkoutTotal = R::FromCents(subtotalCents - discountCents);
-    ui(S("lblTotal")).setText(S("$ ") + R::GroupedAmountText(m_checkoutTotal));
+    ui(S("lblTotal")).setText(display::SpacedAmount(m_checkoutTotal));
     emit checkoutChanged();
 }
 

@@ -9,6 +9,7 @@
 #include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
+#include "text/DisplayText.h"
 #include "time/Clock.h"
 #include "ui/UtilsCommon.h"
 
@@ -115,13 +116,13 @@ void PaymentsController::ShowStatementServices(const PaymentData& data)
         StatementMonth& month = m_monthsServices[i];
         ViewState& item = m_statementServices.append(int(i));
         item(S("Period")).setText(R::ListPeriod(month.detail.Month, month.detail.Year));
-        item(S("Amount")).setText(S("$ ") + R::GroupedAmountText(month.detail.Amount));
+        item(S("Amount")).setText(display::SpacedAmount(month.detail.Amount));
         item(S("tglMonth")).hide();
         item(S("tglMonth")).setEnabled(false);
         for (const auto& charge : month.charges) {
             ViewState& row = month.table->append(charge);
             row(S("Concept")).setText(charge->Name);
-            row(S("Amount")).setText(S("$") + R::GroupedAmountText(charge->PendingAmountPayment));
+            row(S("Amount")).setText(display::Amount(charge->PendingAmountPayment));
             row(S("tglPay")).hide();
             row(S("tglPay")).setEnabled(false);
             Widget& status = row(S("Status"));
@@ -147,7 +148,7 @@ void PaymentsController::ShowStatementServices(const PaymentData& data)
             .setText(data.PendingPays < 0 ? QString::number(-data.PendingPays) + S(" pagos a favor")
                                           : S("Sin pagos pendientes"));
     } else {
-        ui(S("lblAmountSummaryServices")).setText(S("$ ") + R::PlainNumberText(data.PendingAmount));
+        ui(S("lblAmountSummaryServices")).setText(display::SpacedAmount(data.PendingAmount));
         bar.setColor(PaymentColors::NoPay);
         ui(S("lblStatusSummaryServices")).setText(S("Pendiente de pago"));
         ui(S("lblCountSummaryServices")).setText(QString::number(data.PendingPays) + S(" pagos pendientes"));

@@ -11,6 +11,7 @@
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
 #include "records/ListFilter.h"
+#include "text/DisplayText.h"
 #include "time/Clock.h"
 #include "ui/UtilsCommon.h"
 
@@ -174,7 +175,7 @@ void PaymentsController::ShowStatementValidate(const PaymentData& data)
         StatementMonth& month = m_monthsValidate[i];
         ViewState& item = m_statementValidate.append(int(i));
         item(S("Period")).setText(R::ListPeriod(month.detail.Month, month.detail.Year));
-        item(S("Amount")).setText(S("$ ") + R::GroupedAmountText(month.detail.Amount));
+        item(S("Amount")).setText(display::SpacedAmount(month.detail.Amount));
         const bool owed = month.detail.Amount != 0;
         item(S("Status")).setColor(owed ? PaymentColors::NoPay : PaymentColors::validatedPay);
         Widget& toggle = item(S("tglMonth"));
@@ -190,7 +191,7 @@ void PaymentsController::ShowStatementValidate(const PaymentData& data)
 void PaymentsController::FillChargeValidate(ViewState& item, const PaymentUser& charge)
 {
     item(S("Concept")).setText(charge.Name);
-    item(S("Amount")).setText(S("$") + R::GroupedAmountText(charge.PendingAmountPayment));
+    item(S("Amount")).setText(display::Amount(charge.PendingAmountPayment));
     const QString& status = charge.Status;
     const bool selectable = status == PaymentStatus::NoPay || status == PaymentStatus::Partial
         || status == PaymentStatus::Reject;
@@ -239,7 +240,7 @@ void PaymentsController::ShowSummaryValidate(const PaymentData& data)
                                           : S("Sin pagos pendientes"));
         return;
     }
-    ui(S("lblAmountSummaryValidate")).setText(S("$ ") + UtilsCommon::ToCurrencyString(data.PendingAmount));
+    ui(S("lblAmountSummaryValidate")).setText(display::SpacedAmount(data.PendingAmount));
     ui(S("lblStatusSummaryValidate")).setText(S("Pendiente de pago"));
     ui(S("lblCountSummaryValidate")).setText(QString::number(data.PendingPays) + S(" pagos pendientes"));
 }
@@ -333,7 +334,7 @@ void PaymentsController::RefreshCheckoutValidate()
         shown.append(charge.get());
         ViewState& item = inPlace ? m_checkoutValidate.item(int(row)) : m_checkoutValidate.append(charge);
         item(S("Period")).setText(R::ListPeriod(charge->MonthPay, charge->YearPay));
-        item(S("Amount")).setText(S("$ ") + UtilsCommon::ToCurrencyString(charge->PendingAmountPayment));
+        item(S("Amount")).setText(display::SpacedAmount(charge->PendingAmountPayment));
         item(S("Concept")).setText(charge->Name);
         if (!inPlace)
             item(S("txtAmount")).setText(R::PlainNumberText(charge->PendingAmountPayment));
@@ -343,12 +344,12 @@ void PaymentsController::RefreshCheckoutValidate()
     ui(S("lblDiscountValidate")).setText(QString());
     if (discount > 0) {
         total -= discount;
-        ui(S("lblDiscountValidate")).setText(S("Descuento de $ ") + R::GroupedAmountText(discount));
+        ui(S("lblDiscountValidate")).setText(S("Descuento de ") + display::SpacedAmount(discount));
     }
     m_checkoutValidateTotal = total;
-    ui(S("lblTotalValidate")).setText(S("$ ") + R::GroupedAmountText(total));
+    ui(S("lblTotalValidate")).setText(display::SpacedAmount(total));
     if (!confirmingPartial())
-        panel(S("pnlConfirmValidation"))(S("Amount")).setText(S("$ ") + R::GroupedAmountText(total, 3));
+        panel(S("pnlConfirmValidation"))(S("Amount")).setText(display::SpacedAmount(total));
     proccessingValidateCheckout = false;
 }
 
@@ -483,7 +484,7 @@ void PaymentsController::ConfirmValidatePayment()
         return;
     // A rebuild still pending shows "..." until it comes.
     ShowConfirmation(S("RegisterPaymentValidated"),
-        proccessingValidateCheckout ? S("...") : S("$ ") + R::GroupedAmountText(m_checkoutValidateTotal, 3));
+        proccessingValidateCheckout ? S("...") : display::SpacedAmount(m_checkoutValidateTotal));
 }
 
 bool PaymentsController::confirmingPartial()
@@ -581,7 +582,7 @@ void PaymentsController::ConfirmPartialPaymentValidated()
     double total = 0;
     for (const PaymentUser& charge : std::as_const(listPaymentCheckoutPartialValidation))
         total += charge.PendingAmountPayment;
-    ShowConfirmation(S("RegisterPartialPaymentValidated"), S("$ ") + R::GroupedAmountText(total, 3));
+    ShowConfirmation(S("RegisterPartialPaymentValidated"), display::SpacedAmount(total));
 }
 
 void PaymentsController::RegisterPartialPaymentValidated()
@@ -618,9 +619,9 @@ void PaymentsController::ViewValidateImagePayment(const PaymentUser& charge)
     }
     currentPaymentImageValidation = charge;
     ui(S("lblImageValidation"))
-        .setText(S("%1 %2 - %3 - $%4")
+        .setText(S("%1 %2 - %3 - %4")
                      .arg(R::LongMonth(charge.MonthPay), QString::number(charge.YearPay), charge.Name,
-                         R::GroupedAmountText(charge.Payment)));
+                         display::Amount(charge.Payment)));
     ui(S("txtReasonValidation")).setText(QString());
     UtilsCommon::Instance()->GetTextureWWW(charge.Image, m_viewer.Image());
     SetPanel(S("ImageValidation"));

@@ -5,6 +5,7 @@
 #include "security/records/CodeDisplay.h"
 #include "security/records/PlacePictures.h"
 #include "sharing/ExternalAddress.h"
+#include "text/DisplayText.h"
 #include "ui/UtilsCommon.h"
 #include "ui/ViewState.h"
 
@@ -124,7 +125,7 @@ QPainterPath emergencyMark(const QString& emergency)
 
 QString alertReportTimeText(const QDateTime& registered)
 {
-    return QStringLiteral("Hora de reporte: ") + registered.toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+    return QStringLiteral("Hora de reporte: ") + display::DateTime(registered);
 }
 
 QString alertRaiserText(AlertScreen screen, const VigilantAlert& alert)

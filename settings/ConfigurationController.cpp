@@ -6,6 +6,7 @@
 #include "sharing/ExternalAddress.h"
 #include "state/AppDataConfig.h"
 #include "state/Settings.h"
+#include "text/DisplayText.h"
 #include "ui/UtilsCommon.h"
 
 namespace velmora {
@@ -114,7 +115,7 @@ void ConfigurationController::FillProfileSummary()
     ui(QStringLiteral("lblNameProperty")).setText(propertyName);
     ui(QStringLiteral("lblPropertyActive")).setText(propertyName);
     ui(QStringLiteral("lblBirthday"))
-        .setText(user.BirthDay.isValid() ? user.BirthDay.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        .setText(display::Date(user.BirthDay.date()));
     ui(QStringLiteral("lblEmail")).setText(user.Email);
     ui(QStringLiteral("lblPhone")).setText(user.Phone);
     BuildHouseholdSummary();

@@ -1,9 +1,8 @@
 #include "dates/CalendarController.h"
 
 #include "dates/DateText.h"
+#include "text/DisplayText.h"
 #include "time/Clock.h"
-
-#include <QLocale>
 
 namespace velmora {
 
@@ -32,13 +31,17 @@ void CalendarController::setDateTarget(Widget* target)
     emit dateTargetChanged();
 }
 
+QStringList CalendarController::WeekdayHeaders()
+{
+    return display::WeekdayHeaders();
+}
+
 void CalendarController::Open()
 {
     const QDate today = Clock::now().date();
-    const QLocale locale;
     m_months.clear();
     for (int month = 1; month <= 12; ++month)
-        m_months.append(locale.toString(QDate(today.year(), month, 1), QStringLiteral("MMMM")));
+        m_months.append(display::MonthName(month));
     m_curDisplay = today;
     m_monthCounter = today.month() - 1;
     m_yearCounter = 0;
@@ -107,7 +110,7 @@ void CalendarController::SetDate()
             m_selected = date;
             m_validDate = true;
             if (m_dateTarget)
-                m_dateTarget->setText(QLocale().toString(date, QStringLiteral("dd-MMM-yyyy")));
+                m_dateTarget->setText(display::DayAndDate(date));
         } else {
             m_validDate = false;
             if (m_dateTarget)

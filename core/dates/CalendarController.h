@@ -11,20 +11,22 @@
 
 namespace velmora {
 
-// A month grid of 6 rows of 7 days, Sunday first, from which one day is chosen into a text
+// A month grid of 6 rows of 7 days, Monday first, from which one day is chosen into a text
 // input of the screen (DateTarget). The cells are the widgets "Day_1" .. "Day_42": a label
 // (text) and a toggle (checked). The month shown is the current one moved by monthCounter and
-// yearCounter; the 1st sits in the cell after as many cells as its weekday (Sunday 0).
+// yearCounter; the 1st sits in the cell after as many cells as its weekday (Monday 0).
+// Month and weekday names are Spanish whatever the device's language.
 //
 //   CalendarController calendar;
 //   calendar.setDateTarget(&ui("txtDate"));
 //   calendar.Open();
-//   calendar.Toggle(4); calendar.SetDate();    // opened in January 2025: txtDate "01-Jan-2025" (English)
+//   calendar.Toggle(3); calendar.SetDate();    // opened in January 2025: txtDate "miércoles 1 ene 2025"
 class CalendarController : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* days READ daysObject CONSTANT)
     Q_PROPERTY(velmora::Widget* HeaderLabel READ HeaderLabel CONSTANT)
     Q_PROPERTY(QStringList Months READ Months NOTIFY shownMonthChanged)
+    Q_PROPERTY(QStringList WeekdayHeaders READ WeekdayHeaders CONSTANT)
     Q_PROPERTY(int monthCounter READ monthCounter NOTIFY shownMonthChanged)
     Q_PROPERTY(int yearCounter READ yearCounter NOTIFY shownMonthChanged)
     Q_PROPERTY(QDate iMonth READ iMonth NOTIFY shownMonthChanged)
@@ -43,6 +45,8 @@ public:
     const QList<Widget*>& DaysObjects() const { return m_cells; }
     Widget* HeaderLabel() { return &m_header; }
     QStringList Months() const { return m_months; }
+    // "lun" .. "dom", over the columns.
+    static QStringList WeekdayHeaders();
     // 0 to 11: the month shown.
     int monthCounter() const { return m_monthCounter; }
     // Years between the shown month's year and the current year.
@@ -56,11 +60,11 @@ public:
     QDate SelectedDate() const { return m_selected; }
     bool validDate() const { return m_validDate; }
 
-    // Shows the current month: month names of the device's locale, header, days drawn.
+    // Shows the current month: header ("enero 2027"), days drawn.
     Q_INVOKABLE void Open();
     Q_INVOKABLE void nextMonth();
     Q_INVOKABLE void previousMonth();
-    // Reads the chosen cell into SelectedDate and DateTarget ("dd-MMM-yyyy"); a cell without a
+    // Reads the chosen cell into SelectedDate and DateTarget ("domingo 3 ene 2027"); a cell without a
     // day of the month clears DateTarget and validDate.
     Q_INVOKABLE void SetDate();
     // The cells are one toggle group: cell n on, every other off.
@@ -76,8 +80,8 @@ signals:
 
 private:
     QObject* daysObject() { return &m_days; }
-    // The cell before the 1st, counting from 0: the 1st's weekday with Sunday 0.
-    int firstWeekday() const { return m_iMonth.dayOfWeek() % 7; }
+    // The cell before the 1st, counting from 0: the 1st's weekday with Monday 0.
+    int firstWeekday() const { return m_iMonth.dayOfWeek() - 1; }
     void move(int months);
     void clearLabels();
     void draw();

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Velmora
 
 // A CalendarController on screen: the month's header with its arrows, the weekday initials
-// (Sunday first) and the 42 day cells. Opens the calendar when built; a tapped day is chosen
+// (Monday first) and the 42 day cells. Opens the calendar when built; a tapped day is chosen
 // into the calendar's DateTarget.
 Rectangle {
     id: root
@@ -50,7 +50,7 @@ Rectangle {
                     required property int index
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    text: Qt.locale().dayName(index, Locale.NarrowFormat)
+                    text: root.calendar ? root.calendar.WeekdayHeaders[index] : ""
                     color: Theme.muted
                 }
             }

@@ -1,6 +1,7 @@
 #include "dates/DateField.h"
 
 #include "dates/DateText.h"
+#include "text/DisplayText.h"
 
 #include <QLocale>
 
@@ -32,9 +33,9 @@ void DateField::setColorError(const QColor& color)
     emit colorsChanged();
 }
 
-QString DateField::ShortDateText(const QDate& date)
+QString DateField::PickedDayText(const QDate& date)
 {
-    return QLocale().toString(date, QLocale::ShortFormat);
+    return display::DayAndDate(date);
 }
 
 bool DateField::Apply(const QString& text)
@@ -55,7 +56,7 @@ bool DateField::Apply(const QString& text)
 void DateField::SetValue(const QDateTime& value)
 {
     m_value = value;
-    m_text = ShortDateText(value.date());
+    m_text = PickedDayText(value.date());
     emit valueChanged();
 }
 

@@ -37,8 +37,8 @@ public:
     QColor colorError() const { return m_colorError; }
     void setColorError(const QColor& color);
 
-    // The short date text of the device's locale, as dateTimeString shows it.
-    static QString ShortDateText(const QDate& date);
+    // The picked day with its weekday ("domingo 3 ene 2027"), as dateTimeString shows it.
+    static QString PickedDayText(const QDate& date);
 
 signals:
     void valueChanged();

@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Velmora
 
-// A DatetimeInput on screen: day, month and year pickers on its background colour. Opens the
-// field when built; a moved picker makes the field read them again (once per turn).
+// A DatetimeInput on screen: day, month and year pickers on its background colour, and the
+// picked day with its weekday under them. Opens the field when built; a moved picker makes
+// the field read them again (once per turn).
 Rectangle {
     id: root
     property QtObject input
@@ -71,6 +72,12 @@ Rectangle {
             textFromValue: function (v) { return v.toString() }
             valueFromText: function (t) { return parseInt(t, 10) }
             onValueModified: if (picker) picker.SelectValue(value)
+        }
+        PlainLabel {
+            Layout.columnSpan: row.columns
+            Layout.fillWidth: true
+            text: root.input ? root.input.dateTimeString : ""
+            color: Theme.muted
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "state/Logging.h"
 #include "state/PushNotificationsHandler.h"
 #include "state/SessionEvents.h"
+#include "text/DisplayText.h"
 #include "time/Clock.h"
 
 #include <QFile>
@@ -183,7 +184,7 @@ QVariantList NotificationCentre::entries()
         list.append(QVariantMap {
             { QStringLiteral("title"), k.push.title },
             { QStringLiteral("body"), k.push.body },
-            { QStringLiteral("time"), k.receivedUtc.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")) },
+            { QStringLiteral("time"), display::DateTime(k.receivedUtc.toLocalTime()) },
             { QStringLiteral("read"), k.read },
         });
     }

@@ -59,7 +59,7 @@ public:
     void Keep(const PushNotification& push);
     void Opened(const PushNotification& push);
     Q_INVOKABLE void Open(int index);
-    // Each entry: "title", "body", "time" (local "dd/MM/yyyy HH:mm"), "read".
+    // Each entry: "title", "body", "time" (local, "3 ene 2027, 10:02"), "read".
     QVariantList entries();
     int unread();
     // Forgets the loaded store (at logout); the file stays for the user's next login.

@@ -1,17 +1,14 @@
 #include "ui/UtilsCommon.h"
 
 #include "state/Logging.h"
-#include "text/Rounding.h"
 #include "ui/Widget.h"
 
 #include <QImage>
-#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QUrl>
 
-#include <cmath>
 
 namespace velmora {
 
@@ -51,20 +48,6 @@ void UtilsCommon::GetTextureWWW(const QString& url, Widget* contentImage, std::f
         if (onPicture)
             onPicture(picture);
     });
-}
-
-QString UtilsCommon::ToCurrencyString(double amount)
-{
-    amount = RoundHalfAwayFromZero(amount, 2);
-    QLocale locale;
-    if (amount > 0) {
-        QString text = locale.toString(amount, 'f', 2);
-        if (std::round(amount * 100) < 100) // "#,#.00" leaves out an integer part of 0
-            text.remove(0, text.indexOf(locale.decimalPoint()));
-        return text;
-    }
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return locale.toString(amount, 'f', 2);
 }
 
 } // namespace velmora

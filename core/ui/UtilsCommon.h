@@ -13,7 +13,7 @@ namespace velmora {
 
 class Widget;
 
-// Screen utilities shared by every screen: fades, picture downloads, money texts.
+// Screen utilities shared by every screen: fades, picture downloads.
 class UtilsCommon : public QObject, public Singleton<UtilsCommon> {
     Q_OBJECT
     friend class Singleton<UtilsCommon>;
@@ -27,10 +27,6 @@ public:
     void GetTextureWWW(const QString& url, Widget* contentImage);
     // The same, handing the picture to onPicture once it is in the widget (for the caches).
     void GetTextureWWW(const QString& url, Widget* contentImage, std::function<void(const QImage&)> onPicture);
-
-    // "#,#.00" for amounts above 0 (no integer part when it is 0), "0.00" otherwise, with the
-    // separators of the device's number format.
-    static QString ToCurrencyString(double amount);
 
     QNetworkAccessManager* network() const { return m_network; }
 

@@ -55,16 +55,6 @@ QString DetailPeriod(int month, int year)
     return ShortMonth(month) + QLatin1Char('-') + QString::number(year);
 }
 
-QString GroupedAmountText(double amount, int decimals)
-{
-    const QLocale locale;
-    const double rounded = RoundHalfAwayFromZero(amount, decimals);
-    QString text = locale.toString(std::fabs(rounded), 'f', decimals);
-    if (std::fabs(rounded) < 1) // the pattern writes no digit before the decimal mark
-        text.remove(0, text.indexOf(locale.decimalPoint()));
-    return rounded < 0 ? locale.negativeSign() + text : text;
-}
-
 QString PlainNumberText(double amount)
 {
     return QString::number(amount, 'f', QLocale::FloatingPointShortest);

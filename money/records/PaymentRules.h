@@ -29,9 +29,6 @@ QString LongMonth(int month);
 QString ListPeriod(int month, int year);
 QString DetailPeriod(int month, int year);
 
-// "#,#.00" with the device's marks: grouped, rounded half away from zero, no digit before the
-// decimal mark when the whole part is zero (.00, .50, -.50). decimals 3 gives "#,#.000".
-QString GroupedAmountText(double amount, int decimals = 2);
 // The default text of a double: no grouping, no trailing zeros, invariant marks (1500, 1500.5).
 // What goes on the wire and into addresses.
 QString PlainNumberText(double amount);

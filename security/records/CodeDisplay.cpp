@@ -1,6 +1,7 @@
 #include "security/records/CodeDisplay.h"
 
 #include "records/AccessValues.h"
+#include "text/DisplayText.h"
 #include "ui/ViewState.h"
 
 namespace velmora {
@@ -19,8 +20,8 @@ bool isValidatedOrGone(const QString& status)
 QString codeDateText(const QDateTime& value)
 {
     if (!value.isValid())
-        return QStringLiteral("01/01/0001 00:00");
-    return value.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        return display::DateTime(QDate(1, 1, 1), QTime(0, 0));
+    return display::DateTime(value);
 }
 
 QString propertyAddressText(const NeighborProperty& property)

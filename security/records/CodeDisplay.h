@@ -29,8 +29,8 @@ struct ItemText {
     friend bool operator==(const ItemText&, const ItemText&) = default;
 };
 
-// "dd/MM/yyyy HH:mm", as decoded, with no zone conversion. The empty date-time is the zero
-// date-time and reads "01/01/0001 00:00".
+// "3 ene 2027, 10:02", as decoded, with no zone conversion. The empty date-time is the zero
+// date-time and reads "1 ene 1, 00:00".
 QString codeDateText(const QDateTime& value);
 
 // "{Street} #{NumExt}" of a property and "{Name} {LastName}" of a person.

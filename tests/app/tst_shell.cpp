@@ -3,6 +3,7 @@
 
 #include "RecordingSceneHost.h"
 #include "TestEnvironment.h"
+#include "text/DisplayText.h"
 
 #include "app/Navigator.h"
 #include "state/AppDataConfig.h"
@@ -218,12 +219,12 @@ private slots:
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("text");
         QTest::newRow("zero") << "en_US" << 0.0 << "0.00";
-        QTest::newRow("below one") << "en_US" << 0.5 << ".50";
+        QTest::newRow("below one") << "en_US" << 0.5 << "0.50";
         QTest::newRow("thousands") << "en_US" << 1234.5 << "1,234.50";
-        QTest::newRow("negative has no groups") << "en_US" << -1234.5 << "-1234.50";
+        QTest::newRow("negative is grouped too") << "en_US" << -1234.5 << "-1,234.50";
         QTest::newRow("rounds up to one") << "en_US" << 0.999 << "1.00";
         QTest::newRow("device separators") << "de_DE" << 1234.5 << "1.234,50";
-        QTest::newRow("device separators below one") << "de_DE" << 0.5 << ",50";
+        QTest::newRow("device separators below one") << "de_DE" << 0.5 << "0,50";
     }
     void currencyText()
     {
@@ -232,7 +233,7 @@ private slots:
         QFETCH(QString, text);
         const QLocale previous;
         QLocale::setDefault(QLocale(locale));
-        QCOMPARE(UtilsCommon::ToCurrencyString(amount), text);
+        QCOMPARE(display::AmountNumber(amount), text);
         QLocale::setDefault(previous);
     }
 

@@ -222,11 +222,11 @@ private slots:
         QTest::newRow("resident, replied") << "Comment"
                                            << "Lo revisamos" << true << "Lo revisamos" << 1 << "Carmen Ruiz"
                                            << "Lucía Ruiz"
-                                           << "2026-12-21 09:05";
+                                           << "21 dic 2026, 09:05";
         QTest::newRow("an empty reply is a reply") << "Comment"
                                                    << "" << true << "" << 1 << "Carmen Ruiz"
                                                    << "Lucía Ruiz"
-                                                   << "2026-12-21 09:05";
+                                                   << "21 dic 2026, 09:05";
         QTest::newRow("administration, no reply") << "Admin" << none << true << "" << 0 << ""
                                                   << "Mensaje de administrador"
                                                   << "";
@@ -237,7 +237,7 @@ private slots:
         QTest::newRow("no administrator, replied") << "Comment"
                                                    << "Listo" << false << "Listo" << 1 << "Usuario desactivado"
                                                    << "Lucía Ruiz"
-                                                   << "2026-12-21 09:05";
+                                                   << "21 dic 2026, 09:05";
     }
     void anEntryShowsItsReply()
     {
@@ -266,7 +266,7 @@ private slots:
         QCOMPARE(item(QStringLiteral("User")).text(), user);
         QCOMPARE(item(QStringLiteral("DateResponse")).text(), dateResponse);
         QCOMPARE(item(QStringLiteral("Check")).alpha(), reply == QLatin1String("<none>") ? 0.0 : 1.0);
-        QCOMPARE(item(QStringLiteral("Date")).text(), QStringLiteral("2026-12-20 10:30"));
+        QCOMPARE(item(QStringLiteral("Date")).text(), QStringLiteral("20 dic 2026, 10:30"));
         QCOMPARE(item(QStringLiteral("Message")).text(), QStringLiteral("Entrada 1"));
     }
 

@@ -36,13 +36,13 @@ private slots:
         ViewState& panel = screen->panel(QStringLiteral("pnlReplyComment"));
         QCOMPARE(panel(QStringLiteral("User")).text(), QStringLiteral("Lucía Ruiz"));
         QCOMPARE(panel(QStringLiteral("Property")).text(), QStringLiteral("Calle Olivo #12"));
-        QCOMPARE(panel(QStringLiteral("Date")).text(), QStringLiteral("2026-12-20 10:30"));
+        QCOMPARE(panel(QStringLiteral("Date")).text(), QStringLiteral("20 dic 2026, 10:30"));
         QCOMPARE(panel(QStringLiteral("Message")).text(), QStringLiteral("Entrada 4"));
         QCOMPARE(templates(screen->conversation()), (QStringList { "ItemOtherMessage", "ItemOwnMessage" }));
         QCOMPARE(
             column(screen->conversation(), QStringLiteral("Message")), (QStringList { "Lo revisamos", "Gracias" }));
         QCOMPARE(column(screen->conversation(), QStringLiteral("Date")),
-            (QStringList { "2026-12-21 09:00", "2026-12-21 09:30" }));
+            (QStringList { "21 dic 2026, 09:00", "21 dic 2026, 09:30" }));
         QVERIFY(!screen->loader().shown()); // the seen mark runs without the loader
         QVERIFY(sent("UpdateSeenReplayCommmentboxUser", 0));
         const auto* seen = last("UpdateSeenReplayCommmentboxUser");

@@ -123,8 +123,8 @@ private slots:
         QCOMPARE(first(QStringLiteral("Title")).text(), QStringLiteral("Anuncio 1"));
         QCOMPARE(first(QStringLiteral("ContentLine")).text(), QStringLiteral("Descripción 1"));
         QCOMPARE(first(QStringLiteral("Price")).text(), QStringLiteral("$100"));
-        QCOMPARE(first(QStringLiteral("Date")).text(), QStringLiteral("20/12/2026"));
-        QCOMPARE(first(QStringLiteral("Time")).text(), QLocale().toString(QTime(18, 30), QLocale::ShortFormat));
+        QCOMPARE(first(QStringLiteral("Date")).text(), QStringLiteral("20 dic 2026"));
+        QCOMPARE(first(QStringLiteral("Time")).text(), QStringLiteral("18:30"));
         QCOMPARE(first(QStringLiteral("Images")).index(), 2);
         QVERIFY(first(QStringLiteral("Images")).enabled());
         QVERIFY(!screen->tab(AdviceType::Garage).item(1)(QStringLiteral("Images")).enabled());
@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(screen->ui(QStringLiteral("lblTitle")).text(), QStringLiteral("NUEVA PUBLICACIÓN"));
         QCOMPARE(screen->form()(QStringLiteral("txtEmail")).text(), QStringLiteral("yo@velmora.test"));
         QCOMPARE(screen->form()(QStringLiteral("txtPhone")).text(), QStringLiteral("33 9999 0000"));
-        QCOMPARE(screen->form()(QStringLiteral("lblDate")).text(), QStringLiteral("23/12/2026"));
+        QCOMPARE(screen->form()(QStringLiteral("lblDate")).text(), QStringLiteral("23 dic 2026"));
         QVERIFY(!screen->currentAdvice);
         QCOMPARE(screen->currentType, AdviceType::Service);
     }
@@ -324,7 +324,7 @@ private slots:
         screen->EditAdviceHandled();
         QCOMPARE(screen->ui(QStringLiteral("lblTitle")).text(), QStringLiteral("EDITAR PUBLICACIÓN"));
         QCOMPARE(screen->form()(QStringLiteral("txtTitle")).text(), QStringLiteral("Anuncio 8"));
-        QCOMPARE(screen->form()(QStringLiteral("lblDate")).text(), QStringLiteral("20/12/2026"));
+        QCOMPARE(screen->form()(QStringLiteral("lblDate")).text(), QStringLiteral("20 dic 2026"));
         QCOMPARE(screen->formImages().count(), 1);
         camera.next = test::aPhoto(Qt::yellow);
         screen->GetImageFromCamera();

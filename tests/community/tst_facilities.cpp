@@ -155,7 +155,7 @@ private slots:
         ViewState& first = screen->reservations().item(0);
         QCOMPARE(first(QStringLiteral("Name")).text(), QStringLiteral("Casa club"));
         QCOMPARE(first(QStringLiteral("Description")).text(), QStringLiteral("Cumpleaños"));
-        QCOMPARE(first(QStringLiteral("DayDate")).text(), QStringLiteral("28/12/2026"));
+        QCOMPARE(first(QStringLiteral("DayDate")).text(), QStringLiteral("28 dic 2026"));
         QCOMPARE(first(QStringLiteral("TimeStart")).text(), QStringLiteral("18:00"));
         QCOMPARE(first(QStringLiteral("TimeFinish")).text(), QStringLiteral("20:30"));
         QCOMPARE(first(QStringLiteral("Status")).text(), QStringLiteral("Validated"));
@@ -493,7 +493,7 @@ private slots:
         screen->DeleteButton(1);
         QCOMPARE(screen->currentSection(), QStringLiteral("DeleteReservation"));
         QCOMPARE(screen->panel(QStringLiteral("pnlDeleteReservation"))(QStringLiteral("Title")).text(),
-            QStringLiteral("Alberca el 28/12/2026 de: 18:00 a 20:30"));
+            QStringLiteral("Alberca el 28 dic 2026 de: 18:00 a 20:30"));
         server->replyTo("DeleteReservation", 200,
             envelope(QStringLiteral("Success"), {},
                 { { QStringLiteral("Reservations"),
@@ -549,8 +549,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("free") << 0.0 << QStringLiteral("Gratis");
         QTest::newRow("nothing once rounded") << 0.004 << QStringLiteral("Gratis");
-        QTest::newRow("under one") << 0.5 << QStringLiteral("$ .50");
-        QTest::newRow("no thousands separator") << 1234.5 << QStringLiteral("$ 1234.50");
+        QTest::newRow("under one") << 0.5 << QStringLiteral("$ 0.50");
+        QTest::newRow("thousands grouped") << 1234.5 << QStringLiteral("$ 1,234.50");
         QTest::newRow("rounded") << 150.456 << QStringLiteral("$ 150.46");
     }
     void thePriceIsWrittenWithTwoDecimalsOrFree()

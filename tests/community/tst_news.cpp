@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(get.first().field(QStringLiteral("AssociationId")), QStringLiteral("7"));
         ViewState& first = screen->news().item(0);
         QCOMPARE(first(QStringLiteral("Title")).text(), QStringLiteral("Alberca"));
-        QCOMPARE(first(QStringLiteral("Date")).text(), QStringLiteral("2026-12-18"));
+        QCOMPARE(first(QStringLiteral("Date")).text(), QStringLiteral("18 dic 2026"));
         QCOMPARE(first(QStringLiteral("NumLikes")).text(), QStringLiteral("2"));
         QCOMPARE(first(QStringLiteral("NumDisLikes")).text(), QStringLiteral("0"));
         QCOMPARE(first(QStringLiteral("Messages")).text(), QStringLiteral("1"));
@@ -244,7 +244,7 @@ private slots:
         ViewState& item = screen->comments().item(0);
         QCOMPARE(item(QStringLiteral("User")).text(), QStringLiteral("Ana Robles Díaz"));
         QCOMPARE(item(QStringLiteral("Property")).text(), QStringLiteral("Av. de los Pinos #12"));
-        QCOMPARE(item(QStringLiteral("Date")).text(), QStringLiteral("2026-12-20 09:05"));
+        QCOMPARE(item(QStringLiteral("Date")).text(), QStringLiteral("20 dic 2026, 09:05"));
         QCOMPARE(item(QStringLiteral("NumLikes")).text(), QStringLiteral("2"));
         QCOMPARE(item(QStringLiteral("NumDisLikes")).text(), QStringLiteral("1"));
         QCOMPARE(item(QStringLiteral("Message")).text(), QStringLiteral("¿Y el gym?"));

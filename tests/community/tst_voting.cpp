@@ -192,18 +192,18 @@ private slots:
         QCOMPARE(titles(screen->results()), QStringList { QStringLiteral("Votación 1") });
     }
 
-    void timeLeftIsWrittenWithoutLeadingZeros_data()
+    void timeLeftIsWrittenAsDaysAndAClock_data()
     {
         QTest::addColumn<qint64>("seconds");
         QTest::addColumn<QString>("text");
-        QTest::newRow("2d 5:7:9") << qint64(2 * 86400 + 5 * 3600 + 7 * 60 + 9)
-                                  << QStringLiteral("Tienes 2d 5:7:9 para votar");
-        QTest::newRow("at the deadline") << qint64(0) << QStringLiteral("Tienes 0d 0:0:0 para votar");
-        QTest::newRow("just under a day") << qint64(86399) << QStringLiteral("Tienes 0d 23:59:59 para votar");
+        QTest::newRow("2 d 05:07:09") << qint64(2 * 86400 + 5 * 3600 + 7 * 60 + 9)
+                                      << QStringLiteral("Tienes 2 d 05:07:09 para votar");
+        QTest::newRow("at the deadline") << qint64(0) << QStringLiteral("Tienes 00:00:00 para votar");
+        QTest::newRow("just under a day") << qint64(86399) << QStringLiteral("Tienes 23:59:59 para votar");
         QTest::newRow("ten days and ten minutes")
-            << qint64(10 * 86400 + 600) << QStringLiteral("Tienes 10d 0:10:0 para votar");
+            << qint64(10 * 86400 + 600) << QStringLiteral("Tienes 10 d 00:10:00 para votar");
     }
-    void timeLeftIsWrittenWithoutLeadingZeros()
+    void timeLeftIsWrittenAsDaysAndAClock()
     {
         QFETCH(qint64, seconds);
         QFETCH(QString, text);
@@ -225,7 +225,7 @@ private slots:
         UserVoting two = poll(2, kNow.addDays(2), 0, 2);
         auto screen = open({ five, two });
         ViewState& first = screen->votes().item(0);
-        QCOMPARE(first(QStringLiteral("Date")).text(), QStringLiteral("2026/12/25"));
+        QCOMPARE(first(QStringLiteral("Date")).text(), QStringLiteral("25 dic 2026"));
         for (int n = 1; n <= 4; ++n) {
             QVERIFY(first(QStringLiteral("Option_%1").arg(n)).shown());
             QCOMPARE(first(QStringLiteral("Option_%1").arg(n)).text(), QStringLiteral("Opción %1").arg(n));
@@ -258,7 +258,7 @@ private slots:
         auto screen = open({ p, active, unknown });
         ViewState& item = screen->results().item(0);
         QCOMPARE(item(QStringLiteral("Status")).text(), QStringLiteral("votación cerrada"));
-        QCOMPARE(item(QStringLiteral("Date")).text(), QStringLiteral("2026/12/22"));
+        QCOMPARE(item(QStringLiteral("Date")).text(), QStringLiteral("22 dic 2026"));
         QCOMPARE(item(QStringLiteral("Percent_1")).text(), QStringLiteral("25 %"));
         QCOMPARE(item(QStringLiteral("Percent_2")).text(), QStringLiteral("62.5 %"));
         QCOMPARE(item(QStringLiteral("Percent_4")).text(), QString());

@@ -4,6 +4,7 @@
 #include "HelperDoubles.h"
 #include "TestDoubles.h"
 #include "TestEnvironment.h"
+#include "text/DisplayText.h"
 
 #include "dates/CalendarController.h"
 #include "dates/DatetimeInput.h"
@@ -67,7 +68,7 @@ private slots:
 
         input.SetDatetime();
         QCOMPARE(input.dateTimeValue(), dayStart(2025, 1, 15));
-        QCOMPARE(input.dateTimeString(), QLocale().toString(QDate(2025, 1, 15), QLocale::ShortFormat));
+        QCOMPARE(input.dateTimeString(), QStringLiteral("miércoles 15 ene 2025")); // Spanish under an English device
         QVERIFY(input.IsValidDate());
         QCOMPARE(input.Background()->color(), input.colorValid());
     }
@@ -214,7 +215,7 @@ private slots:
         QCOMPARE(input.Background()->color(), expected.isValid() ? input.colorValid() : input.colorError());
         const QDate value = expected.isValid() ? expected : QDate(2000, 1, 1);
         QCOMPARE(input.dateTimeValue(), value.startOfDay());
-        QCOMPARE(input.dateTimeString(), QLocale().toString(value, QLocale::ShortFormat));
+        QCOMPARE(input.dateTimeString(), display::DayAndDate(value));
     }
 
     void typedFieldsOpenOnTodayAndTakeACustomDate()
@@ -249,12 +250,13 @@ private slots:
         QTest::addColumn<QString>("chosen"); // DateTarget once the 1st is chosen
 
         // clang-format off
-        // 1 January 2025 is a Wednesday: three cells before it.
-        QTest::newRow("opened in January 2025")    << kMidJanuary << 0   << "January 2025"  << 0  << 0  << 4 << 31 << "01-Jan-2025";
-        QTest::newRow("back from January")         << kMidJanuary << -1  << "December 2024" << 11 << -1 << 1 << 31 << "01-Dec-2024";
-        QTest::newRow("twelve back")               << kMidJanuary << -12 << "January 2024"  << 0  << -1 << 2 << 31 << "01-Jan-2024";
-        QTest::newRow("back into a leap February") << QDateTime(QDate(2024, 3, 9), QTime(8, 0))   << -1 << "February 2024" << 1 << 0 << 5 << 29 << "01-Feb-2024";
-        QTest::newRow("on from December")          << QDateTime(QDate(2025, 12, 10), QTime(8, 0)) << 1  << "January 2026"  << 0 << 1 << 5 << 31 << "01-Jan-2026";
+        // Monday first: 1 January 2025 is a Wednesday, two cells before it; 1 December 2024 a
+        // Sunday, in the last column.
+        QTest::newRow("opened in January 2025")    << kMidJanuary << 0   << "enero 2025"     << 0  << 0  << 3 << 31 << "miércoles 1 ene 2025";
+        QTest::newRow("back from January")         << kMidJanuary << -1  << "diciembre 2024" << 11 << -1 << 7 << 31 << "domingo 1 dic 2024";
+        QTest::newRow("twelve back")               << kMidJanuary << -12 << "enero 2024"     << 0  << -1 << 1 << 31 << "lunes 1 ene 2024";
+        QTest::newRow("back into a leap February") << QDateTime(QDate(2024, 3, 9), QTime(8, 0))   << -1 << "febrero 2024" << 1 << 0 << 4 << 29 << "jueves 1 feb 2024";
+        QTest::newRow("on from December")          << QDateTime(QDate(2025, 12, 10), QTime(8, 0)) << 1  << "enero 2026"   << 0 << 1 << 4 << 31 << "jueves 1 ene 2026";
         // clang-format on
     }
     void calendarMonths()
@@ -270,7 +272,9 @@ private slots:
         calendar.setDateTarget(&target);
         calendar.Open();
         QCOMPARE(calendar.Months().size(), 12);
-        QCOMPARE(calendar.Months().first(), QStringLiteral("January"));
+        QCOMPARE(calendar.Months().first(), QStringLiteral("enero")); // under an English device
+        QCOMPARE(calendar.Months().last(), QStringLiteral("diciembre"));
+        QCOMPARE(calendar.WeekdayHeaders(), (QStringList { "lun", "mar", "mié", "jue", "vie", "sáb", "dom" }));
         for (int i = 0; i < std::abs(moves); ++i)
             moves > 0 ? calendar.nextMonth() : calendar.previousMonth();
 
@@ -299,12 +303,12 @@ private slots:
         CalendarController calendar;
         calendar.setDateTarget(&target);
         calendar.Open();
-        calendar.Toggle(10);
+        calendar.Toggle(9);
         calendar.SetDate();
         QCOMPARE(calendar.SelectedDate(), QDate(2025, 1, 7));
-        QCOMPARE(target.text(), QStringLiteral("07-Jan-2025"));
+        QCOMPARE(target.text(), QStringLiteral("martes 7 ene 2025"));
 
-        calendar.Toggle(3); // before the 1st
+        calendar.Toggle(2); // before the 1st
         calendar.SetDate();
         QVERIFY(!calendar.validDate());
         QCOMPARE(target.text(), QString());

@@ -10,6 +10,7 @@
 #include "dates/DatetimeInputStandard.h"
 #include "location/MapController.h"
 #include "platform/ShareServiceDesktop.h"
+#include "text/DisplayText.h"
 #include "time/Clock.h"
 
 #include <QAccessible>
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -123,8 +125,34 @@ private slots:
         auto root
             = load("Item", "CalendarView { calendar: theCalendar }", { { QStringLiteral("theCalendar"), &calendar } });
         QVERIFY(root);
-        QVERIFY(!calendar.HeaderLabel()->text().isEmpty());
-        QCOMPARE(calendar.Day(4).text(), QStringLiteral("1"));
+        QCOMPARE(calendar.HeaderLabel()->text(), QStringLiteral("enero 2025"));
+        QCOMPARE(calendar.Day(3).text(), QStringLiteral("1")); // Wednesday, Monday first
+        QStringList headers; // the labels over the columns, in the order they are drawn
+        std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+            if (calendar.WeekdayHeaders().contains(item->property("text").toString()))
+                headers.append(item->property("text").toString());
+            for (QQuickItem* child : item->childItems())
+                collect(child);
+        };
+        collect(qobject_cast<QQuickItem*>(root.get()));
+        QCOMPARE(headers, calendar.WeekdayHeaders());
+    }
+
+    void viewsWriteThroughTheFormatter()
+    {
+        static DisplayFormat format; // registered once for every engine of the run
+        qmlRegisterSingletonInstance("Velmora", 1, 0, "Format", &format);
+        auto root = load("Item",
+            "property string when: Format.dateTime(new Date(2027, 0, 3, 10, 2))\n"
+            "property string money: Format.amount(-1657)\n"
+            "property string remaining: Format.countdown(2 * 86400 + 5 * 3600 + 7 * 60 + 9)\n"
+            "property string monday: Format.weekdayHeaders[0]",
+            {});
+        QVERIFY(root);
+        QCOMPARE(root->property("when").toString(), QStringLiteral("3 ene 2027, 10:02"));
+        QCOMPARE(root->property("money").toString(), QStringLiteral("-$1,657.00"));
+        QCOMPARE(root->property("remaining").toString(), QStringLiteral("2 d 05:07:09"));
+        QCOMPARE(root->property("monday").toString(), QStringLiteral("lun"));
     }
 
     void locationPanelFadesWithItsWidget()

@@ -389,7 +389,7 @@ private slots:
         QVERIFY(screen->ui(QStringLiteral("pnlInfoUser")).shown());
         ViewState& info = screen->panel(QStringLiteral("pnlInfoUser"));
         QCOMPARE(info(QStringLiteral("lblNameUser")).text(), QStringLiteral("Lucía Hernández"));
-        QCOMPARE(info(QStringLiteral("lblBirthdat")).text(), QStringLiteral("07-04-1990"));
+        QCOMPARE(info(QStringLiteral("lblBirthdat")).text(), QStringLiteral("7 abr 1990"));
         QCOMPARE(info(QStringLiteral("lblRolesUser")).text(), QStringLiteral("Roles: Administrador,Finanzas"));
         QCOMPARE(info(QStringLiteral("lblNameAssociation")).text(), QStringLiteral("Residencial Las Palmas"));
     }

@@ -4,6 +4,7 @@
 
 #include "RecordingSceneHost.h"
 #include "TestEnvironment.h"
+#include "text/DisplayText.h"
 
 #include "home/DashboardController.h"
 #include "state/AppDataConfig.h"
@@ -122,7 +123,7 @@ private slots:
         const QVariantMap shown = centre().entries().first().toMap();
         QCOMPARE(shown.value(QStringLiteral("title")).toString(), QStringLiteral("Aviso 1"));
         QCOMPARE(shown.value(QStringLiteral("time")).toString(),
-            kStart.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+            display::DateTime(kStart.toLocalTime()));
         QCOMPARE(shown.value(QStringLiteral("read")).toBool(), false);
         QVERIFY(QFile::exists(NotificationCentre::FileFor(5)));
 

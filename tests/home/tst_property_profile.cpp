@@ -279,12 +279,12 @@ private slots:
             "Created", "Areas" };
         const QList<QStringList> expected {
             // Waiting: "En espera" as its state and as its use, and nobody named.
-            { "En espera", kStandbyCode, "Para 1", "Persona 1", "Familiar", "", "En espera", "03/11/2026 18:20",
+            { "En espera", kStandbyCode, "Para 1", "Persona 1", "Familiar", "", "En espera", "3 nov 2026, 18:20",
                 "Pagos" },
-            { "En uso", kActiveCode, "Para 2", "Persona 2", "Familiar", "Mariana Fuentes", "05/11/2026 09:42",
-                "03/11/2026 18:20", "Pagos, Votaciones" },
+            { "En uso", kActiveCode, "Para 2", "Persona 2", "Familiar", "Mariana Fuentes", "5 nov 2026, 09:42",
+                "3 nov 2026, 18:20", "Pagos, Votaciones" },
             // Used, but the server left out who used it.
-            { "En uso", "ABCD-EF23", "Para 3", "Persona 3", "Familiar", "", "05/11/2026 09:42", "03/11/2026 18:20",
+            { "En uso", "ABCD-EF23", "Para 3", "Persona 3", "Familiar", "", "5 nov 2026, 09:42", "3 nov 2026, 18:20",
                 "Sin áreas" },
         };
         for (int row = 0; row < 3; ++row) {

@@ -122,7 +122,7 @@ private slots:
         QTest::newRow("on and working") << "Pay"
                                         << "Active"
                                         << "Enabled" << true << "2026-12-20T08:05:00"
-                                        << QStringList { "Activo", "Habilitado", "20/12/2026 08:05" } << true
+                                        << QStringList { "Activo", "Habilitado", "20 dic 2026, 08:05" } << true
                                         << "active"
                                         << "active";
         QTest::newRow("never used") << "Pay"
@@ -157,7 +157,7 @@ private slots:
         QTest::newRow("in arrears") << "Debtor"
                                     << "Active"
                                     << "Enabled" << true << "2026-12-20T08:05:00"
-                                    << QStringList { "Desactivado", "Deshabilitado", "20/12/2026 08:05" } << false
+                                    << QStringList { "Desactivado", "Deshabilitado", "20 dic 2026, 08:05" } << false
                                     << "standby"
                                     << "active";
         QTest::newRow("any standing but Pay")

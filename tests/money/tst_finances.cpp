@@ -2,6 +2,7 @@
 // details and who may edit, the expense form, and the receivables retrieved page by page.
 
 #include "PaymentsFixture.h"
+#include "text/DisplayText.h"
 
 #include "money/FinancesController.h"
 #include "money/records/PaymentRules.h"
@@ -363,7 +364,7 @@ private slots:
         QFETCH(QList<int>, starts);
         auto screen = openFinances(books(homes, 0));
         server->replyTo("GetReceivablesAccounts", 200, receivablesPage());
-        const QString owed = QStringLiteral("$ ") + PaymentRules::GroupedAmountText(100.0 * starts.size());
+        const QString owed = display::SpacedAmount(100.0 * starts.size());
         for (int run = 1; run <= 2; ++run) {
             screen->GetReceivablesAccountsHandled();
             if (homes > 0) {
@@ -375,7 +376,7 @@ private slots:
             QCOMPARE(screen->accounts().count(), 2);
             QCOMPARE(screen->accounts().item(0)("Amount").text(), owed);
             QCOMPARE(screen->listAccounts.first().Debtors.size(), starts.size());
-            QCOMPARE(screen->accounts().item(1)("Amount").text(), QStringLiteral("$ .00"));
+            QCOMPARE(screen->accounts().item(1)("Amount").text(), QStringLiteral("$ 0.00"));
         }
         QCOMPARE(receivableStarts(), starts + starts);
         for (const auto& r : server->requests())

@@ -3,6 +3,7 @@
 // and the reminders' bars.
 
 #include "money/records/PaymentRules.h"
+#include "text/DisplayText.h"
 #include "ui/UtilsCommon.h"
 
 #include <QUrlQuery>
@@ -227,30 +228,28 @@ private slots:
     {
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<double>("amount");
-        QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("grouped");
         const QLocale us(QLocale::English, QLocale::UnitedStates);
         const QLocale de(QLocale::German, QLocale::Germany);
-        QTest::newRow("us grouping") << us << 1234567.891 << 2 << "1,234,567.89";
-        QTest::newRow("de grouping") << de << 1234567.891 << 2 << "1.234.567,89";
-        QTest::newRow("us zero") << us << 0.0 << 2 << ".00";
-        QTest::newRow("de zero") << de << 0.0 << 2 << ",00";
-        QTest::newRow("us half") << us << 0.5 << 2 << ".50";
-        QTest::newRow("us negative half") << us << -0.5 << 2 << "-.50";
-        QTest::newRow("us half a cent up") << us << 2.675 << 2 << "2.68";
-        QTest::newRow("de half a cent away from zero") << de << -1234.005 << 2 << "-1.234,01";
-        QTest::newRow("us rounding into the whole part") << us << 0.999 << 2 << "1.00";
-        QTest::newRow("us three decimals") << us << 1.0005 << 3 << "1.001";
-        QTest::newRow("de three decimals") << de << 1500.25 << 3 << "1.500,250";
+        QTest::newRow("us grouping") << us << 1234567.891 << "1,234,567.89";
+        QTest::newRow("de grouping") << de << 1234567.891 << "1.234.567,89";
+        QTest::newRow("us zero") << us << 0.0 << "0.00";
+        QTest::newRow("de zero") << de << 0.0 << "0,00";
+        QTest::newRow("us half") << us << 0.5 << "0.50";
+        QTest::newRow("us negative half") << us << -0.5 << "-0.50";
+        QTest::newRow("us half a cent up") << us << 2.675 << "2.68";
+        QTest::newRow("de half a cent away from zero") << de << -1234.005 << "-1.234,01";
+        QTest::newRow("us rounding into the whole part") << us << 0.999 << "1.00";
+        QTest::newRow("us a tenth of a cent is dropped") << us << 1.0005 << "1.00";
+        QTest::newRow("de always two decimals") << de << 1500.25 << "1.500,25";
     }
     void amountTexts()
     {
         QFETCH(QLocale, locale);
         QFETCH(double, amount);
-        QFETCH(int, decimals);
         QFETCH(QString, grouped);
         QLocale::setDefault(locale);
-        QCOMPARE(R::GroupedAmountText(amount, decimals), grouped);
+        QCOMPARE(display::AmountNumber(amount), grouped);
     }
 
     void numbersForTheWireStayInvariant()
@@ -262,10 +261,10 @@ private slots:
         QCOMPARE(R::ReadAmount(QStringLiteral("1.500,5")).value_or(-1), 1500.5);
         QCOMPARE(R::ReadAmount(QStringLiteral("250.75")).value_or(-1), 250.75);
         QVERIFY(!R::ReadAmount(QStringLiteral("doce")));
-        QCOMPARE(UtilsCommon::ToCurrencyString(0), QStringLiteral("0,00"));
-        // The currency text rounds as the grouped one does.
-        QCOMPARE(UtilsCommon::ToCurrencyString(2.675), QStringLiteral("2,68"));
-        QCOMPARE(UtilsCommon::ToCurrencyString(-1234.005), QStringLiteral("-1234,01"));
+        // What the screen shows takes the device's marks instead.
+        QCOMPARE(display::AmountNumber(0), QStringLiteral("0,00"));
+        QCOMPARE(display::AmountNumber(2.675), QStringLiteral("2,68"));
+        QCOMPARE(display::AmountNumber(-1234.005), QStringLiteral("-1.234,01"));
     }
 
     void periodTexts()

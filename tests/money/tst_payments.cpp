@@ -3,6 +3,7 @@
 // selection rules, the checkout with its discount, the period, and the staff's roles.
 
 #include "PaymentsFixture.h"
+#include "text/DisplayText.h"
 
 #include "money/records/PaymentRules.h"
 #include "ui/UtilsCommon.h"
@@ -553,7 +554,7 @@ private slots:
         QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
         QVERIFY(screen->listPaymentCheckout.isEmpty());
         QCOMPARE(screen->checkout().count(), 0);
-        QCOMPARE(screen->ui(S("lblTotal")).text(), S("$ .00"));
+        QCOMPARE(screen->ui(S("lblTotal")).text(), S("$ 0.00"));
         QVERIFY(!screen->statement().item(1)(S("tglMonth")).checked());
     }
 
@@ -612,7 +613,7 @@ private slots:
         QTest::newRow("amounts with a half cent")
             << QList<double> { 1.005, 2.675 } << S("Monto") << 100.0 << 3 << QString() << S("$ 3.69") << 3.69;
         QTest::newRow("a discount above the total")
-            << QList<double> { 100, 50 } << S("Monto") << 500.0 << 2 << S("Descuento de $ 150.00") << S("$ .00") << 0.0;
+            << QList<double> { 100, 50 } << S("Monto") << 500.0 << 2 << S("Descuento de $ 150.00") << S("$ 0.00") << 0.0;
     }
     void theCheckoutReckonsInCents()
     {
@@ -633,7 +634,7 @@ private slots:
         QTEST(screen->CheckoutTotal(), "totalValue");
         // The amounts shown are those reckoned with.
         QCOMPARE(chargeItem(*screen, 0, 0)(S("Amount")).text(),
-            S("$ ") + UtilsCommon::ToCurrencyString(PaymentRules::FromCents(PaymentRules::Cents(owed.first()))));
+            display::SpacedAmount(PaymentRules::FromCents(PaymentRules::Cents(owed.first()))));
         QCOMPARE(screen->months()[0].charges.first()->PendingAmountPayment,
             PaymentRules::FromCents(PaymentRules::Cents(owed.first())));
     }
@@ -641,7 +642,7 @@ private slots:
     void anEmptyCheckout()
     {
         auto screen = open(everyStatus());
-        QCOMPARE(screen->ui(S("lblTotal")).text(), S("$ .00"));
+        QCOMPARE(screen->ui(S("lblTotal")).text(), S("$ 0.00"));
         QCOMPARE(screen->ui(S("lblDiscount")).text(), QString());
         screen->SetUploadPaymentHandled();
         QCOMPARE(screen->currentSection(), S("Main"));

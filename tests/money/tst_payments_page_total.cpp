@@ -5,6 +5,7 @@
 
 #include "MoneyTest.h"
 #include "PaymentsFixture.h"
+#include "text/DisplayText.h"
 
 #include "money/PaymentsController.h"
 #include "money/records/PaymentRules.h"
@@ -113,7 +114,7 @@ private slots:
         const qint64 appTotal = PaymentRules::Cents(screen->CheckoutTotal());
         QCOMPARE(appDiscount, 45001);
         QCOMPARE(appTotal, 955009);
-        QCOMPARE(screen->ui(S("lblTotal")).text(), S("$ ") + PaymentRules::GroupedAmountText(9550.09));
+        QCOMPARE(screen->ui(S("lblTotal")).text(), display::SpacedAmount(9550.09));
 
         screen->PayOnline();
         QCOMPARE(opener.opened.size(), 1);

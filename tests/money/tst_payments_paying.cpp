@@ -558,7 +558,7 @@ private slots:
         screen->EditReminderHandled(0);
         QVERIFY(screen->ui(S("pnlRemminder")).shown());
         QCOMPARE(screen->ui(S("txtConcept")).text(), S("Renta"));
-        QCOMPARE(screen->ui(S("txtDateReminder")).text(), QLocale().toString(QDate(2026, 11, 15), S("dd-MMM-yy")));
+        QCOMPARE(screen->ui(S("txtDateReminder")).text(), S("domingo 15 nov 2026"));
         QCOMPARE(screen->calendar().SelectedDate(), QDate(2026, 11, 15));
         QCOMPARE(screen->ui(S("sldRepetition")).value(), 0.5);
         // No day picked in the calendar during this visit.

@@ -200,7 +200,7 @@ private slots:
         ListModel* november = qobject_cast<ListModel*>(screen->chargesValidateOf(1));
         QCOMPARE(november->item(1)(S("Status")).text(), S("PAGO VALIDADO"));
         QCOMPARE(november->item(0)(S("Amount")).text(), S("$1,000.00"));
-        QCOMPARE(screen->ui(S("lblAmountSummaryValidate")).text(), S("$ ") + UtilsCommon::ToCurrencyString(3200));
+        QCOMPARE(screen->ui(S("lblAmountSummaryValidate")).text(), S("$ 3,200.00"));
         QCOMPARE(screen->ui(S("lblCountSummaryValidate")).text(), S("4 pagos pendientes"));
     }
 
@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(rebuilds.count(), 1);
         QVERIFY(!screen->proccessingValidateCheckout);
         QCOMPARE(screen->CheckoutValidateTotal(), 1234.5);
-        QCOMPARE(confirmAmount.text(), S("$ 1,234.500"));
+        QCOMPARE(confirmAmount.text(), S("$ 1,234.50"));
         QCOMPARE(screen->ui(S("lblTotalValidate")).text(), S("$ 1,234.50"));
         Clock::advance(10000);
         QCOMPARE(rebuilds.count(), 1);
@@ -254,8 +254,8 @@ private slots:
         }
         QCOMPARE(resets.count(), 0);
         QCOMPARE(screen->CheckoutValidateTotal(), 1199.5);
-        QCOMPARE((*typed)(S("Amount")).text(), S("$ ") + UtilsCommon::ToCurrencyString(199.5));
-        QCOMPARE(screen->panel(S("pnlConfirmValidation"))(S("Amount")).text(), S("$ 1,199.500"));
+        QCOMPARE((*typed)(S("Amount")).text(), S("$ 199.50"));
+        QCOMPARE(screen->panel(S("pnlConfirmValidation"))(S("Amount")).text(), S("$ 1,199.50"));
         // A charge that joins draws the rows anew, each input with its amount.
         screen->SelectPaymentToCheckoutValidate(0, 0, false);
         QCOMPARE(screen->checkoutValidate().count(), 1);
@@ -471,7 +471,7 @@ private slots:
         ViewState& confirm = screen->panel(S("pnlConfirmValidation"));
         QCOMPARE(confirm(S("Name")).text(), S("Ana Robles"));
         QCOMPARE(confirm(S("Home")).text(), S("Encino #12"));
-        QCOMPARE(confirm(S("Amount")).text(), S("$ 1,500.000"));
+        QCOMPARE(confirm(S("Amount")).text(), S("$ 1,500.00"));
         QCOMPARE(confirm(S("btnConfirm")).text(), S("RegisterPartialPaymentValidated"));
 
         server->replyTo("UpdateValidatedPayment", 200, envelope(answer, S("El abono no se registró")));
@@ -511,7 +511,7 @@ private slots:
         screen->ConfirmPartialPaymentValidated();
         Clock::advance(3000);
         QCOMPARE(screen->CheckoutValidateTotal(), 10.0);
-        QCOMPARE(screen->panel(S("pnlConfirmValidation"))(S("Amount")).text(), S("$ 700.000"));
+        QCOMPARE(screen->panel(S("pnlConfirmValidation"))(S("Amount")).text(), S("$ 700.00"));
     }
 
     // ---- custom payments
@@ -734,7 +734,7 @@ private slots:
         screen->SelectUserServices(1);
         QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
         QCOMPARE(screen->ui(S("lblHomeSelectedServices")).text(), S("Olivo #7"));
-        QCOMPARE(screen->ui(S("lblAmountSummaryServices")).text(), S("$ 230"));
+        QCOMPARE(screen->ui(S("lblAmountSummaryServices")).text(), S("$ 230.00"));
         QCOMPARE(screen->ui(S("lblCountSummaryServices")).text(), S("1 pagos pendientes"));
         QCOMPARE(screen->ui(S("imgBarSummaryServices")).color(), PaymentColors::NoPay);
         QCOMPARE(screen->ui(S("lblAmountSummary")).text(), S("Vecino cumplido"));

@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(card(QStringLiteral("NamePlace")).text(), QStringLiteral("Casa club"));
         QCOMPARE(card(QStringLiteral("NameUser")).text(), nameUser);
         QCOMPARE(card(QStringLiteral("NameEmergency")).text(), QStringLiteral("Inundación"));
-        QCOMPARE(card(QStringLiteral("DateRegister")).text(), QStringLiteral("Hora de reporte: 2026/12/23 14:05"));
+        QCOMPARE(card(QStringLiteral("DateRegister")).text(), QStringLiteral("Hora de reporte: 23 dic 2026, 14:05"));
         QVERIFY(!card(QStringLiteral("ImageEmergency")).hasPicture()); // a custom emergency has no sprite
         QVERIFY(card(QStringLiteral("ImagePlace")).hasPicture());
         QCOMPARE(card(QStringLiteral("Description")).shown(), description);
@@ -191,13 +191,13 @@ private slots:
         QCOMPARE(first(QStringLiteral("Status")).color(), screen->colorAlertActive);
         QCOMPARE(first(QStringLiteral("DateReport")).text(), QStringLiteral("En espera"));
         QCOMPARE(first(QStringLiteral("Report")).text(), QStringLiteral("No atendida"));
-        QCOMPARE(first(QStringLiteral("Date")).text(), QStringLiteral("23/12/2026 14:05"));
+        QCOMPARE(first(QStringLiteral("Date")).text(), QStringLiteral("23 dic 2026, 14:05"));
         QCOMPARE(first(QStringLiteral("User")).text(), QStringLiteral("Mateo Ortega - Calle Jacaranda #12"));
         QCOMPARE(first(QStringLiteral("btnDone")).shown(), button);
         ViewState& second = screen->history().item(1);
         QCOMPARE(second(QStringLiteral("Status")).text(), QStringLiteral("Atendida"));
         QCOMPARE(second(QStringLiteral("Status")).color(), screen->colorAlertDone);
-        QCOMPARE(second(QStringLiteral("DateReport")).text(), QStringLiteral("23/12/2026 14:40"));
+        QCOMPARE(second(QStringLiteral("DateReport")).text(), QStringLiteral("23 dic 2026, 14:40"));
         QCOMPARE(second(QStringLiteral("Report")).text(), QStringLiteral("Atendido por la caseta"));
         QVERIFY(!second(QStringLiteral("btnDone")).shown());
 

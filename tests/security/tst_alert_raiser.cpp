@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(owner(QStringLiteral("Report")).shown(), attended);
         if (attended) {
             QCOMPARE(owner(QStringLiteral("Report")).text(), done.Report);
-            QCOMPARE(owner(QStringLiteral("ReportDate")).text(), QStringLiteral("Atendida el 23/12/2026 14:20"));
+            QCOMPARE(owner(QStringLiteral("ReportDate")).text(), QStringLiteral("Atendida el 23 dic 2026, 14:20"));
             // Attended, it is asked about no more.
             Clock::advance(AlertScreenController::kOwnerRefreshMs * 3);
             settle();

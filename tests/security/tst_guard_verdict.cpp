@@ -119,7 +119,7 @@ private slots:
         QTest::newRow("valid") << int(Answers) << 200
                                << codeAnswer(aCode(QStringLiteral("AB12CD"), QStringLiteral("Personal")))
                                << "ACCESO PERMITIDO" << true << lucia
-                               << "Personal · Del 22/12/2026 10:00 al 23/12/2026 23:59" << false;
+                               << "Personal · Del 22 dic 2026, 10:00 al 23 dic 2026, 23:59" << false;
         QTest::newRow("permanent") << int(Answers) << 200
                                    << codeAnswer(aCode(QStringLiteral("AB12CD"), QStringLiteral("Permanente")))
                                    << "ACCESO PERMITIDO" << true << lucia << "Permanente · Sin vigencia" << false;

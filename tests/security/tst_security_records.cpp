@@ -402,16 +402,16 @@ private slots:
                                     << QStringLiteral("No hay historial de validaciones");
         QTest::newRow("one") << QByteArray(
             R"({"ExtraValidations":[{"Description":"Entrada","ViglantDate":"2024-03-05T09:05:00"}]})")
-                             << QStringLiteral("Entrada el 05/03/2024 09:05 | ");
+                             << QStringLiteral("Entrada el 5 mar 2024, 09:05 | ");
         QTest::newRow("two, in list order")
             << QByteArray(R"({"ExtraValidations":[{"Description":"Entrada","ViglantDate":"2024-03-05T21:40:00"},
                                                   {"Description":"Invitado 2","ViglantDate":"2024-03-04T08:00:00"}]})")
-            << QStringLiteral("Entrada el 05/03/2024 21:40 | Invitado 2 el 04/03/2024 08:00 | ");
+            << QStringLiteral("Entrada el 5 mar 2024, 21:40 | Invitado 2 el 4 mar 2024, 08:00 | ");
         QTest::newRow("no description, no date")
-            << QByteArray(R"({"ExtraValidations":[{}]})") << QStringLiteral(" el 01/01/0001 00:00 | ");
+            << QByteArray(R"({"ExtraValidations":[{}]})") << QStringLiteral(" el 1 ene 1, 00:00 | ");
         QTest::newRow("UTC stays UTC") << QByteArray(
             R"({"ExtraValidations":[{"Description":"Salida","ViglantDate":"2024-03-05T23:59:00Z"}]})")
-                                       << QStringLiteral("Salida el 05/03/2024 23:59 | ");
+                                       << QStringLiteral("Salida el 5 mar 2024, 23:59 | ");
     }
 
     void trackingText()
@@ -474,70 +474,70 @@ private slots:
         // The resident's codes: no "labelGetOut" and no "User".
         QTest::newRow("resident, personal, unused")
             << CodeList::ResidentCodes << listedCode("Personal", QString())
-            << QStringList { "Status = Sin usar", "Created = 05/03/2024 10:15", "Code = AB12CD", "Type = Personal",
+            << QStringList { "Status = Sin usar", "Created = 5 mar 2024, 10:15", "Code = AB12CD", "Type = Personal",
                    "Description = Juan Pérez", "Vigilant = No se ha validado", "GetOut = No ha salido",
-                   "Tracking = " + none, "Validity = 05/03/2024 23:59" };
+                   "Tracking = " + none, "Validity = 5 mar 2024, 23:59" };
         QTest::newRow("resident, service, validated")
             << CodeList::ResidentCodes << listedCode("Servicio", "Validated")
-            << QStringList { "Status = Validado", "Created = 05/03/2024 10:15", "Code = AB12CD", "Type = Servicio",
-                   "Description = Juan Pérez", "Vigilant = 05/03/2024 12:30", "GetOut = No ha salido",
-                   "Tracking = " + none, "Validity = 05/03/2024 23:59" };
+            << QStringList { "Status = Validado", "Created = 5 mar 2024, 10:15", "Code = AB12CD", "Type = Servicio",
+                   "Description = Juan Pérez", "Vigilant = 5 mar 2024, 12:30", "GetOut = No ha salido",
+                   "Tracking = " + none, "Validity = 5 mar 2024, 23:59" };
         code = listedCode("Fiesta", "GetOut");
         code.ExtraValidations = { validation("Invitado 1", at(5, 12, 30)), validation("Invitado 2", at(5, 13, 0)) };
         QTest::newRow("resident, party, gone out")
             << CodeList::ResidentCodes << code
-            << QStringList { "Status = Salida", "Created = 05/03/2024 10:15", "Code = AB12CD", "Type = Fiesta",
-                   "Description = Juan Pérez", "Vigilant = 05/03/2024 12:30", "GetOut = 05/03/2024 14:45",
-                   "Tracking = Invitado 1 el 05/03/2024 12:30 | Invitado 2 el 05/03/2024 13:00 | ",
-                   "Validity = 05/03/2024 23:59" };
+            << QStringList { "Status = Salida", "Created = 5 mar 2024, 10:15", "Code = AB12CD", "Type = Fiesta",
+                   "Description = Juan Pérez", "Vigilant = 5 mar 2024, 12:30", "GetOut = 5 mar 2024, 14:45",
+                   "Tracking = Invitado 1 el 5 mar 2024, 12:30 | Invitado 2 el 5 mar 2024, 13:00 | ",
+                   "Validity = 5 mar 2024, 23:59" };
         QTest::newRow("resident, works, CheckinOut")
             << CodeList::ResidentCodes << listedCode("Obra", "CheckinOut")
-            << QStringList { "Status = Sin usar", "Created = 05/03/2024 10:15", "Code = AB12CD", "Type = Obra",
+            << QStringList { "Status = Sin usar", "Created = 5 mar 2024, 10:15", "Code = AB12CD", "Type = Obra",
                    "Description = Juan Pérez", "Vigilant = No se ha validado", "GetOut = No ha salido",
-                   "Tracking = " + none, "Validity = 05/03/2024 23:59" };
+                   "Tracking = " + none, "Validity = 5 mar 2024, 23:59" };
         QTest::newRow("resident, permanent, validated")
             << CodeList::ResidentCodes << listedCode("Permanente", "Validated")
-            << QStringList { "Status = Validado", "Created = 05/03/2024 10:15", "Code = AB12CD", "Type = Permanente",
-                   "Description = Juan Pérez", "Vigilant = 05/03/2024 12:30", "GetOut = No ha salido",
+            << QStringList { "Status = Validado", "Created = 5 mar 2024, 10:15", "Code = AB12CD", "Type = Permanente",
+                   "Description = Juan Pérez", "Vigilant = 5 mar 2024, 12:30", "GetOut = No ha salido",
                    "Tracking = " + none, "Validity = Sin vigencia" };
         code = listedCode("Entrega", QString());
         code.Validity = QDateTime();
         QTest::newRow("resident, delivery, no validity sent")
             << CodeList::ResidentCodes << code
-            << QStringList { "Status = Sin usar", "Created = 05/03/2024 10:15", "Code = AB12CD", "Type = Entrega",
+            << QStringList { "Status = Sin usar", "Created = 5 mar 2024, 10:15", "Code = AB12CD", "Type = Entrega",
                    "Description = Juan Pérez", "Vigilant = No se ha validado", "GetOut = No ha salido",
-                   "Tracking = " + none, "Validity = 01/01/0001 00:00" };
+                   "Tracking = " + none, "Validity = 1 ene 1, 00:00" };
 
         // The guard's history: "labelGetOut" filled, no "User"; deliveries name who and where.
         QTest::newRow("history, personal, unused")
             << CodeList::GuardHistory << listedCode("Personal", QString())
-            << QStringList { "Status = Salida", "Created = 05/03/2024 10:15", "Code = AB12CD", "Type = Personal",
+            << QStringList { "Status = Salida", "Created = 5 mar 2024, 10:15", "Code = AB12CD", "Type = Personal",
                    "Description = Juan Pérez", "Vigilant = No se ha validado",
-                   "GetOut = ", "labelGetOut = ", "Tracking = " + none, "Validity = 05/03/2024 23:59" };
+                   "GetOut = ", "labelGetOut = ", "Tracking = " + none, "Validity = 5 mar 2024, 23:59" };
         QTest::newRow("history, service, CheckinOut")
             << CodeList::GuardHistory << listedCode("Servicio", "CheckinOut")
-            << QStringList { "Status = Validado", "Created = 05/03/2024 10:15", "Code = AB12CD", "Type = Servicio",
+            << QStringList { "Status = Validado", "Created = 5 mar 2024, 10:15", "Code = AB12CD", "Type = Servicio",
                    "Description = Juan Pérez", "Vigilant = No se ha validado",
-                   "GetOut = ", "labelGetOut = ", "Tracking = " + none, "Validity = 05/03/2024 23:59" };
+                   "GetOut = ", "labelGetOut = ", "Tracking = " + none, "Validity = 5 mar 2024, 23:59" };
         code = listedCode("Obra", "GetOut");
         code.ExtraValidations = { validation("Cuadrilla", at(5, 12, 30)) };
         QTest::newRow("history, works, gone out")
             << CodeList::GuardHistory << code
-            << QStringList { "Status = Salida", "Created = 05/03/2024 10:15", "Code = AB12CD", "Type = Obra",
-                   "Description = Juan Pérez", "Vigilant = 05/03/2024 12:30", "GetOut = 05/03/2024 14:45",
-                   "labelGetOut = Salida:", "Tracking = Cuadrilla el 05/03/2024 12:30 | ",
-                   "Validity = 05/03/2024 23:59" };
+            << QStringList { "Status = Salida", "Created = 5 mar 2024, 10:15", "Code = AB12CD", "Type = Obra",
+                   "Description = Juan Pérez", "Vigilant = 5 mar 2024, 12:30", "GetOut = 5 mar 2024, 14:45",
+                   "labelGetOut = Salida:", "Tracking = Cuadrilla el 5 mar 2024, 12:30 | ",
+                   "Validity = 5 mar 2024, 23:59" };
         code = listedCode("Entrega", "Validated");
         code.Description = QStringLiteral("Paqueteria");
         QTest::newRow("history, delivery, validated")
             << CodeList::GuardHistory << code
-            << QStringList { "Status = Validado", "Created = 05/03/2024 10:15", "Code = AB12CD", "Type = Entrega",
-                   "Description = Paqueteria para Ana López en Av. Lirios #12", "Vigilant = 05/03/2024 12:30",
-                   "GetOut = ", "labelGetOut = ", "Tracking = " + none, "Validity = 05/03/2024 23:59" };
+            << QStringList { "Status = Validado", "Created = 5 mar 2024, 10:15", "Code = AB12CD", "Type = Entrega",
+                   "Description = Paqueteria para Ana López en Av. Lirios #12", "Vigilant = 5 mar 2024, 12:30",
+                   "GetOut = ", "labelGetOut = ", "Tracking = " + none, "Validity = 5 mar 2024, 23:59" };
         QTest::newRow("history, permanent, gone out")
             << CodeList::GuardHistory << listedCode("Permanente", "GetOut")
-            << QStringList { "Status = Salida", "Created = 05/03/2024 10:15", "Code = AB12CD", "Type = Permanente",
-                   "Description = Juan Pérez", "Vigilant = 05/03/2024 12:30", "GetOut = 05/03/2024 14:45",
+            << QStringList { "Status = Salida", "Created = 5 mar 2024, 10:15", "Code = AB12CD", "Type = Permanente",
+                   "Description = Juan Pérez", "Vigilant = 5 mar 2024, 12:30", "GetOut = 5 mar 2024, 14:45",
                    "labelGetOut = Salida:", "Tracking = " + none, "Validity = Sin vigencia" };
 
         // The delivery notices: no "Tracking"; "User" names who and where.
@@ -545,27 +545,27 @@ private slots:
         code.Description = QStringLiteral("Comida y bebida");
         QTest::newRow("delivery, unused")
             << CodeList::DeliveryNotices << code
-            << QStringList { "Status = Salida", "Created = 05/03/2024 10:15", "Code = AB12CD", "Type = Entrega",
+            << QStringList { "Status = Salida", "Created = 5 mar 2024, 10:15", "Code = AB12CD", "Type = Entrega",
                    "Description = Comida y bebida", "Vigilant = No se ha validado",
-                   "GetOut = ", "labelGetOut = ", "Validity = 05/03/2024 23:59", "User = Ana López en Av. Lirios #12" };
+                   "GetOut = ", "labelGetOut = ", "Validity = 5 mar 2024, 23:59", "User = Ana López en Av. Lirios #12" };
         QTest::newRow("delivery, validated")
             << CodeList::DeliveryNotices << listedCode("Entrega", "Validated")
-            << QStringList { "Status = Validado", "Created = 05/03/2024 10:15", "Code = AB12CD", "Type = Entrega",
-                   "Description = Juan Pérez", "Vigilant = 05/03/2024 12:30",
-                   "GetOut = ", "labelGetOut = ", "Validity = 05/03/2024 23:59", "User = Ana López en Av. Lirios #12" };
+            << QStringList { "Status = Validado", "Created = 5 mar 2024, 10:15", "Code = AB12CD", "Type = Entrega",
+                   "Description = Juan Pérez", "Vigilant = 5 mar 2024, 12:30",
+                   "GetOut = ", "labelGetOut = ", "Validity = 5 mar 2024, 23:59", "User = Ana López en Av. Lirios #12" };
         QTest::newRow("delivery, CheckinOut")
             << CodeList::DeliveryNotices << listedCode("Entrega", "CheckinOut")
-            << QStringList { "Status = Salida", "Created = 05/03/2024 10:15", "Code = AB12CD", "Type = Entrega",
+            << QStringList { "Status = Salida", "Created = 5 mar 2024, 10:15", "Code = AB12CD", "Type = Entrega",
                    "Description = Juan Pérez", "Vigilant = No se ha validado",
-                   "GetOut = ", "labelGetOut = ", "Validity = 05/03/2024 23:59", "User = Ana López en Av. Lirios #12" };
+                   "GetOut = ", "labelGetOut = ", "Validity = 5 mar 2024, 23:59", "User = Ana López en Av. Lirios #12" };
         code = listedCode("Entrega", "GetOut");
         code.UserNeighbor.reset();
         code.Property.reset();
         QTest::newRow("delivery, gone out, no resident sent")
             << CodeList::DeliveryNotices << code
-            << QStringList { "Status = Salida", "Created = 05/03/2024 10:15", "Code = AB12CD", "Type = Entrega",
-                   "Description = Juan Pérez", "Vigilant = 05/03/2024 12:30", "GetOut = 05/03/2024 14:45",
-                   "labelGetOut = Salida:", "Validity = 05/03/2024 23:59", "User =   en  #0" };
+            << QStringList { "Status = Salida", "Created = 5 mar 2024, 10:15", "Code = AB12CD", "Type = Entrega",
+                   "Description = Juan Pérez", "Vigilant = 5 mar 2024, 12:30", "GetOut = 5 mar 2024, 14:45",
+                   "labelGetOut = Salida:", "Validity = 5 mar 2024, 23:59", "User =   en  #0" };
     }
 
     void codeListItems()

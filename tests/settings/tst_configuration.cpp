@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(screen->ui(QStringLiteral("lblNameNeighbor")).text(), QStringLiteral("Lucía Hernández"));
         QCOMPARE(screen->ui(QStringLiteral("lblNameProperty")).text(), QStringLiteral("Casa Olivo"));
         QCOMPARE(screen->ui(QStringLiteral("lblPropertyActive")).text(), QStringLiteral("Casa Olivo"));
-        QCOMPARE(screen->ui(QStringLiteral("lblBirthday")).text(), QStringLiteral("14/03/1986"));
+        QCOMPARE(screen->ui(QStringLiteral("lblBirthday")).text(), QStringLiteral("14 mar 1986"));
         QCOMPARE(screen->ui(QStringLiteral("lblEmail")).text(), QStringLiteral("lucia@example.org"));
         QCOMPARE(screen->ui(QStringLiteral("lblPhone")).text(), QStringLiteral("3312345601"));
         QVERIFY(screen->ui(QStringLiteral("lblVersion")).text().startsWith(QStringLiteral("Versión ")));
