@@ -1,5 +1,6 @@
 #pragma once
 
+#include "images/CutterPanel.h"
 #include "images/ImageCutter.h"
 #include "images/ImageViewerController.h"
 #include "money/records/FinanceRecords.h"
@@ -136,6 +137,7 @@ private:
     // The expense kind of the line whose movements the detail lists; empty for other details.
     QString m_detailKind;
     ImageCutter m_cutter;
+    CutterPanel m_cutterPanel;
     ImageViewerController m_viewer;
 };
 

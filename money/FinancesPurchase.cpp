@@ -104,8 +104,7 @@ void FinancesController::ShowPaymentMethod(const QString& method)
 void FinancesController::TakePicture(bool fromCamera)
 {
     auto crop = [this](const QImage& picture) {
-        m_cutter.SetPicture(picture);
-        ui(S("pnlCutter")).show();
+        m_cutterPanel.Open(picture);
     };
     Pictures::Take(this, fromCamera, crop);
 }

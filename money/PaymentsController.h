@@ -3,6 +3,7 @@
 #include "dates/CalendarController.h"
 #include "dates/DatetimeInput.h"
 #include "net/Form.h"
+#include "images/CutterPanel.h"
 #include "images/ImageCutter.h"
 #include "images/ImageViewerController.h"
 #include "security/records/AccessRecords.h"
@@ -355,6 +356,7 @@ private:
     ListModel m_reminders;
     CalendarController m_calendar;
     ImageCutter m_cutter;
+    CutterPanel m_cutterPanel;
     bool m_cuttingPartial = false;
 
     ListModel m_usersValidate;

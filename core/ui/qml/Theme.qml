@@ -13,4 +13,7 @@ QtObject {
     readonly property int radius: 12
     readonly property int spacing: 12
     readonly property int fadeMs: 220
+    readonly property color scrim: "#a6000000"
+    readonly property color backdrop: "#101417"
+    readonly property color textOnPrimary: "#ffffff"
 }
