@@ -104,7 +104,6 @@ private:
     void LayOut();
     void PlayHeaders(bool toggle);
     void AfterPurchaseSaved(bool edited);
-    void TakePicture(bool fromCamera);
     // The form's kind and payment method lists showing these; an option not offered is added.
     void ShowKind(const QString& kind);
     void ShowPaymentMethod(const QString& method);

@@ -254,8 +254,8 @@ void ImageCutter::dragCorner(int corner, qreal x, qreal y)
     const qreal roomY = !bounded ? unbounded : top ? m_displayHeight / 2 - fixedY : fixedY + m_displayHeight / 2;
     const QSizeF size = draggedSize(right ? x - fixedX : fixedX - x, top ? y - fixedY : fixedY - y, roomX, roomY);
     shapedByUser();
-    setFrame(right ? fixedX : fixedX - size.width(), top ? fixedY : fixedY - size.height(), size.width(),
-        size.height());
+    setFrame(
+        right ? fixedX : fixedX - size.width(), top ? fixedY : fixedY - size.height(), size.width(), size.height());
     sliderFollowsFrame();
     holdInside();
 }

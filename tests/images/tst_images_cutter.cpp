@@ -229,16 +229,16 @@ private slots:
         QTest::newRow("free, past the opposite corner")
             << 0.0 << topRight << QPointF(-300, -300) << QRectF(-200, -150, 40, 40);
         // Square, from (-150, -150, 300, 300): the farther direction wins, the room bounds it.
-        QTest::newRow("square, bottom-right in") << 1.0 << bottomRight << QPointF(100, -100)
-                                                 << QRectF(-150, -100, 250, 250);
-        QTest::newRow("square, the farther direction") << 1.0 << topRight << QPointF(0, 100)
-                                                       << QRectF(-150, -150, 250, 250);
-        QTest::newRow("square, top-left past the picture") << 1.0 << topLeft << QPointF(-400, 400)
-                                                           << QRectF(-150, -150, 300, 300);
+        QTest::newRow("square, bottom-right in")
+            << 1.0 << bottomRight << QPointF(100, -100) << QRectF(-150, -100, 250, 250);
+        QTest::newRow("square, the farther direction")
+            << 1.0 << topRight << QPointF(0, 100) << QRectF(-150, -150, 250, 250);
+        QTest::newRow("square, top-left past the picture")
+            << 1.0 << topLeft << QPointF(-400, 400) << QRectF(-150, -150, 300, 300);
         // 2:1, from (-200, -100, 400, 200).
         QTest::newRow("2:1, top-right in") << 2.0 << topRight << QPointF(0, 0) << QRectF(-200, -100, 200, 100);
-        QTest::newRow("2:1, bounded by the width") << 2.0 << topRight << QPointF(0, 1000)
-                                                   << QRectF(-200, -100, 400, 200);
+        QTest::newRow("2:1, bounded by the width")
+            << 2.0 << topRight << QPointF(0, 1000) << QRectF(-200, -100, 400, 200);
         QTest::newRow("2:1, the least frame") << 2.0 << bottomLeft << QPointF(195, 95) << QRectF(120, 60, 80, 40);
     }
     void cornersResizeWithinThePicture()

@@ -298,9 +298,11 @@ private slots:
 
         // The corner handles sit on the frame's corners; dragging the top-left one in by 30
         // units shrinks the square, its bottom-right corner fixed.
-        const QStringList corners { QStringLiteral("Esquina superior izquierda"), QStringLiteral("Esquina superior derecha"),
-            QStringLiteral("Esquina inferior izquierda"), QStringLiteral("Esquina inferior derecha") };
-        const QList<QPointF> cornerPoints { inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight() };
+        const QStringList corners { QStringLiteral("Esquina superior izquierda"),
+            QStringLiteral("Esquina superior derecha"), QStringLiteral("Esquina inferior izquierda"),
+            QStringLiteral("Esquina inferior derecha") };
+        const QList<QPointF> cornerPoints { inside.topLeft(), inside.topRight(), inside.bottomLeft(),
+            inside.bottomRight() };
         for (int i = 0; i < corners.size(); ++i) {
             QAccessibleInterface* handle = readerFinds(window.get(), corners.at(i));
             QVERIFY2(handle, qPrintable(corners.at(i)));

@@ -93,11 +93,23 @@ class TestPaymentsPaying : public test::PaymentsTestBase {
     }
 
     // A receipt taken with the camera and cropped, as the frame starts, into its widget.
-    void takeReceipt(PaymentsController& screen, bool partial, QImage receipt = test::aPhoto(Qt::darkGreen, QSize(400, 300)))
+    void takeReceipt(
+        PaymentsController& screen, bool partial, QImage receipt = test::aPhoto(Qt::darkGreen, QSize(400, 300)))
     {
         openCropper(screen, partial, receipt);
         screen.cutter().CutImage();
         QVERIFY(!screen.ui(S("pnlCutter")).shown());
+    }
+
+    // Uploads the form's receipt; the picture the server received (null when none arrived).
+    QImage uploadedReceipt(PaymentsController& screen)
+    {
+        server->replyTo("UploadImagePayment", 200, envelope(S("Success")));
+        screen.UploadPaymentHandled();
+        if (!answered(screen, "GetAllDetailPayments", 2))
+            return {};
+        const test::CapturedRequest* request = lastRequest("UploadImagePayment");
+        return request ? sentPicture(*request, S("payment")) : QImage();
     }
 
     std::unique_ptr<PaymentsController> withCheckout()
@@ -226,12 +238,7 @@ private slots:
         QVERIFY(host->opened.isEmpty());
         if (partial)
             return; // the partial form's upload has its own tests
-        server->replyTo("UploadImagePayment", 200, envelope(S("Success")));
-        screen->UploadPaymentHandled();
-        QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
-        const test::CapturedRequest* request = lastRequest("UploadImagePayment");
-        QVERIFY(request);
-        QCOMPARE(sentPicture(*request, S("payment")), first);
+        QCOMPARE(uploadedReceipt(*screen), first);
     }
 
     // A frame the user drew smaller by a corner: the block under it is what is sent.
@@ -244,12 +251,7 @@ private slots:
         screen->cutter().dragCorner(ImageCutter::TopRight, 0, 75); // the left half
         screen->cutter().CutImage();
         QCOMPARE(screen->ui(S("currentImagePayment")).picture(), receipt.copy(0, 0, 200, 300));
-        server->replyTo("UploadImagePayment", 200, envelope(S("Success")));
-        screen->UploadPaymentHandled();
-        QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
-        const test::CapturedRequest* request = lastRequest("UploadImagePayment");
-        QVERIFY(request);
-        QCOMPARE(sentPicture(*request, S("payment")), receipt.copy(0, 0, 200, 300));
+        QCOMPARE(uploadedReceipt(*screen), receipt.copy(0, 0, 200, 300));
     }
 
     // The receipt goes with the charges it proves: after an upload the form is empty, and the
