@@ -83,8 +83,10 @@ public:
     // Crops the block under the frame, shows it in targetTexture, keeps it as textureCroped
     // and raises onImageCutHandled(targetTexture).
     Q_INVOKABLE void CutImage();
-    // The frame's side from the slider: round-half-even(600 x slider) + 50, kept below the
-    // displayed width and then the displayed height (that side - 5 when not less than it).
+    // The frame's width from the slider: round-half-even(600 x slider) + 50, kept below the
+    // displayed width (that width - 5 when not less than it); the height follows in the shape
+    // (a free frame keeps its own), kept below the displayed height the same way, the width
+    // following it back. A square frame's side is so the slider's.
     Q_INVOKABLE void ChangeSize();
     // The picture turns a quarter counterclockwise into the other area and the frame starts
     // over on the largest one of its shape.
