@@ -131,6 +131,15 @@ void demoUpload(PaymentsController& screen)
     screen.ui(QStringLiteral("currentImagePayment")).setPicture(demoPaper(QColor(0x1f, 0x5f, 0x8b)));
 }
 
+// A white receipt just taken, in the cropper over the upload form.
+void demoCropper(PaymentsController& screen)
+{
+    demoUpload(screen);
+    screen.ui(QStringLiteral("currentImagePayment")).setPicture(QImage());
+    screen.cutter().SetPicture(demoPaper(QColor(0x1f, 0x5f, 0x8b)));
+    screen.ui(QStringLiteral("pnlCutter")).show();
+}
+
 void demoHistory(PaymentsController& screen)
 {
     demoDetail(screen);
@@ -282,6 +291,7 @@ QList<TourView> paymentsTourViews()
         tourViewOn(screen, QStringLiteral("Payments-Checkout"), demoCheckout),
         tourViewOn(screen, QStringLiteral("Payments-ReminderForm"), demoReminderForm),
         tourViewOn(screen, QStringLiteral("Payments-Upload"), demoUpload),
+        tourViewOn(screen, QStringLiteral("Payments-Cropper"), demoCropper),
         tourViewOn(screen, QStringLiteral("Payments-History"), demoHistory),
         tourViewOn(screen, QStringLiteral("Payments-Residents"), demoResidents),
         tourViewOn(screen, QStringLiteral("Payments-StaffStatement"), demoStaffStatement),

@@ -1,8 +1,12 @@
 #include "app/SettingsTour.h"
 
+#include "app/PaymentsTour.h"
 #include "records/AccessRecords.h"
 #include "settings/ConfigurationController.h"
 #include "state/AppDataConfig.h"
+
+#include <QColor>
+#include <QImage>
 
 namespace velmora {
 
@@ -107,6 +111,12 @@ void demoSharePanel(ConfigurationController& screen)
     screen.isIos = true;
     screen.InfoButton(0, QStringLiteral("btnShare"));
 }
+// A new profile picture in the cropper: its square frame on a white sheet.
+void demoCropper(ConfigurationController& screen)
+{
+    screen.imageCutter().SetPicture(demoPaper(QColor(0x2e, 0x7d, 0x32)));
+    screen.ui(QStringLiteral("pnlUserCutter")).show();
+}
 void demoPrivacy(ConfigurationController& screen)
 {
     screen.ViewPrivacy();
@@ -129,6 +139,7 @@ QList<TourView> settingsTourViews()
         tourViewOn(screen, QStringLiteral("Configuration-Pets"), demoPetList),
         tourViewOn(screen, QStringLiteral("Configuration-ShareStaffCode"), demoSharePanel),
         tourViewOn(screen, QStringLiteral("Configuration-Privacy"), demoPrivacy),
+        tourViewOn(screen, QStringLiteral("Configuration-Cropper"), demoCropper),
     };
 }
 

@@ -304,6 +304,9 @@ void DashboardController::ViewAccessCodeProfileHandler()
 
 void DashboardController::Return()
 {
+    // An open cropper closes first: the profile picture stays as it was.
+    if (m_cutterPanel.CloseIfOpen())
+        return;
     if (currentSection() == QLatin1String("Notifications")) {
         CloseInfo();
         return;

@@ -92,10 +92,8 @@ void PropertyProfileController::SetPanel(const QString& name)
 void PropertyProfileController::Return()
 {
     // An open cropper closes first: the picture is not taken.
-    if (m_cutterPanel.IsOpen()) {
-        m_cutterPanel.Close();
+    if (m_cutterPanel.CloseIfOpen())
         return;
-    }
     const QString section = currentSection();
     if (section == QLatin1String("Map"))
         m_map.CancelSelectUbication(); // closing the panel brings the form back

@@ -73,6 +73,7 @@ FinancesController::FinancesController(QObject* parent)
     , m_deposits(this)
     , m_chartMonths(this)
     , m_cutter(this)
+    , m_cutterPanel(*this, m_cutter, S("pnlCutter"))
     , m_viewer(this)
 {
     for (const auto& [section, panels] : sectionTable())
@@ -88,10 +89,11 @@ FinancesController::FinancesController(QObject* parent)
     ui(S("imgBarPay")).setValue(0);
     ui(S("lblPay")).setText(QString());
     ui(S("lblNoPay")).setText(QString());
-    connect(&m_cutter, &ImageCutter::onImageCutHandled, this, [this](Widget* target) {
-        if (target)
-            ui(S("imgPurchase")).setPicture(target->picture());
-        ui(S("pnlCutter")).hide();
+    // A receipt is kept whole: the frame takes any shape and starts on the whole picture.
+    m_cutter.setAspectRatio(0);
+    m_cutterPanel.OnCut([this](const QImage& picture) {
+        ui(S("imgPurchase")).setPicture(picture);
+        m_cutterPanel.Close();
     });
     SetPanel(S("Main"));
 }
@@ -127,13 +129,16 @@ void FinancesController::Start()
 void FinancesController::SetPanel(const QString& name)
 {
     ScreenController::SetPanel(name);
-    ui(S("pnlCutter")).hide();
+    m_cutterPanel.Close();
     if (name == QLatin1String("NewPurchase") || name == QLatin1String("DetailPurchase"))
         currentFinancialDetail.reset();
 }
 
 void FinancesController::Return()
 {
+    // An open cropper closes first, the picture as it was.
+    if (m_cutterPanel.CloseIfOpen())
+        return;
     const QString section = currentSection();
     if (section == QLatin1String("Main"))
         LoadScene(S("Dashboard"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "images/CutterPanel.h"
 #include "images/ImageCutter.h"
 #include "images/ImageViewerController.h"
 #include "money/records/FinanceRecords.h"
@@ -103,7 +104,6 @@ private:
     void LayOut();
     void PlayHeaders(bool toggle);
     void AfterPurchaseSaved(bool edited);
-    void TakePicture(bool fromCamera);
     // The form's kind and payment method lists showing these; an option not offered is added.
     void ShowKind(const QString& kind);
     void ShowPaymentMethod(const QString& method);
@@ -136,6 +136,7 @@ private:
     // The expense kind of the line whose movements the detail lists; empty for other details.
     QString m_detailKind;
     ImageCutter m_cutter;
+    CutterPanel m_cutterPanel;
     ImageViewerController m_viewer;
 };
 

@@ -2,7 +2,6 @@
 
 #include "money/FinancesController.h"
 
-#include "images/Pictures.h"
 #include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
@@ -102,23 +101,14 @@ void FinancesController::ShowPaymentMethod(const QString& method)
     methods.setText(method);
 }
 
-void FinancesController::TakePicture(bool fromCamera)
-{
-    auto crop = [this](const QImage& picture) {
-        m_cutter.SetPicture(picture);
-        ui(S("pnlCutter")).show();
-    };
-    Pictures::Take(this, fromCamera, crop);
-}
-
 void FinancesController::GetImageFromGallery()
 {
-    TakePicture(false);
+    m_cutterPanel.FromGallery();
 }
 
 void FinancesController::GetImageFromCamera()
 {
-    TakePicture(true);
+    m_cutterPanel.FromCamera();
 }
 
 void FinancesController::SavePurchaseHandled()

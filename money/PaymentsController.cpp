@@ -83,6 +83,7 @@ PaymentsController::PaymentsController(QObject* parent)
     , m_reminders(this)
     , m_calendar(this)
     , m_cutter(this)
+    , m_cutterPanel(*this, m_cutter, S("pnlCutter"))
     , m_usersValidate(this)
     , m_statementValidate(this)
     , m_checkoutValidate(this)
@@ -115,11 +116,11 @@ PaymentsController::PaymentsController(QObject* parent)
     // The screen sets these pickers itself when it opens; their views must not move them to today.
     m_customDate.setCurrentDate = false;
     m_serviceEnd.setCurrentDate = false;
-    connect(&m_cutter, &ImageCutter::onImageCutHandled, this, [this](Widget* target) {
-        if (!target)
-            return;
-        ui(m_cuttingPartial ? S("currentImagePaymentPartial") : S("currentImagePayment")).setPicture(target->picture());
-        ui(S("pnlCutter")).hide();
+    // A receipt is kept whole: the frame takes any shape and starts on the whole picture.
+    m_cutter.setAspectRatio(0);
+    m_cutterPanel.OnCut([this](const QImage& picture) {
+        ui(m_cuttingPartial ? S("currentImagePaymentPartial") : S("currentImagePayment")).setPicture(picture);
+        m_cutterPanel.Close();
     });
     SetPanel(S("Main"));
 }
@@ -176,14 +177,17 @@ void PaymentsController::SetPanel(const QString& name)
 {
     ScreenController::SetPanel(name);
     // Every panel goes with a section change, the reminder form excepted.
-    ui(S("pnlCutter")).hide();
+    m_cutterPanel.Close();
     ui(S("pnlConfirmValidation")).hide();
     ui(S("pnlSinglePayment")).hide();
 }
 
 void PaymentsController::Return()
 {
-    // The single-charge form over the validation view closes first.
+    // An open cropper closes first, the receipt as it was; then the single-charge form over
+    // the validation view.
+    if (m_cutterPanel.CloseIfOpen())
+        return;
     if (ui(S("pnlSinglePayment")).shown()) {
         ui(S("pnlSinglePayment")).hide();
         return;

@@ -2,6 +2,8 @@
 
 #include "dates/CalendarController.h"
 #include "dates/DatetimeInput.h"
+#include "images/CutterPanel.h"
+#include "net/Form.h"
 #include "images/ImageCutter.h"
 #include "images/ImageViewerController.h"
 #include "money/records/PaymentRecords.h"
@@ -355,6 +357,7 @@ private:
     ListModel m_reminders;
     CalendarController m_calendar;
     ImageCutter m_cutter;
+    CutterPanel m_cutterPanel;
     bool m_cuttingPartial = false;
 
     ListModel m_usersValidate;

@@ -45,8 +45,7 @@ void PaymentsController::TakeReceipt(bool fromCamera, bool partial)
 {
     auto crop = [this, partial](const QImage& picture) {
         m_cuttingPartial = partial;
-        m_cutter.SetPicture(picture);
-        ui(S("pnlCutter")).show();
+        m_cutterPanel.Open(picture);
     };
     Pictures::Take(this, fromCamera, crop);
 }

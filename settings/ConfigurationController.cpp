@@ -97,6 +97,9 @@ void ConfigurationController::ClearFormPictures()
 
 void ConfigurationController::Return()
 {
+    // An open cropper closes first: the profile picture stays as it was.
+    if (m_cutterPanel.CloseIfOpen())
+        return;
     if (currentSection() == QLatin1String("Configuration") || currentSection().isEmpty()) {
         LoadScene(QStringLiteral("Dashboard"));
         return;

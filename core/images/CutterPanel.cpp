@@ -11,6 +11,7 @@ CutterPanel::CutterPanel(ScreenController& screen, ImageCutter& cutter, QString 
     , m_cutter(cutter)
     , m_panel(std::move(panel))
 {
+    QObject::connect(&m_cutter, &ImageCutter::onCutCancelled, &m_screen, [this] { Close(); });
 }
 
 void CutterPanel::FromGallery()
@@ -37,6 +38,14 @@ void CutterPanel::Close()
 bool CutterPanel::IsOpen() const
 {
     return m_screen.ui(m_panel).shown();
+}
+
+bool CutterPanel::CloseIfOpen()
+{
+    if (!IsOpen())
+        return false;
+    Close();
+    return true;
 }
 
 void CutterPanel::OnCut(std::function<void(const QImage&)> takeCut)

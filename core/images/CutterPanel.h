@@ -12,6 +12,7 @@ class ScreenController;
 
 // A screen's cropper panel: a picture from the gallery or the camera goes into the screen's
 // cutter and opens the panel named `panel`; the screen says what each cut picture becomes.
+// The cutter's Cancel closes the panel and changes nothing else.
 //
 //   ImageCutter m_cutter;                   // members of the screen's controller, in this order
 //   CutterPanel m_cutterPanel { *this, m_cutter, "pnlUserCutter" };
@@ -27,6 +28,8 @@ public:
     void Open(const QImage& picture);
     void Close();
     bool IsOpen() const;
+    // The back key's first step: closes an open panel and says whether it was open.
+    bool CloseIfOpen();
     // From now on, each cut hands its picture to `takeCut` while the screen lives; a cut that
     // names no picture widget is dropped.
     void OnCut(std::function<void(const QImage&)> takeCut);

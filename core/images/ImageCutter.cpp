@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace velmora {
 
@@ -15,9 +16,11 @@ namespace {
 const QString kLandscape = QStringLiteral("H");
 const QString kPortrait = QStringLiteral("V");
 
+// A frame on the picture's edge must not lose its last pixel to a rounding error of the
+// division (333.33 units x 1000 / 333.33 is 999.99999...).
 int truncated(qreal value)
 {
-    return int(std::trunc(value));
+    return int(std::trunc(value + 1e-6));
 }
 
 } // namespace
@@ -45,14 +48,50 @@ void ImageCutter::setOrientation(const QString& orientation)
     emit currentOrientationChanged();
 }
 
-void ImageCutter::setFrame(qreal x, qreal y, qreal size)
+void ImageCutter::setAspectRatio(qreal ratio)
 {
-    if (m_frameX == x && m_frameY == y && m_frameSize == size)
+    ratio = std::max<qreal>(ratio, 0);
+    if (m_aspectRatio == ratio)
+        return;
+    m_aspectRatio = ratio;
+    emit aspectRatioChanged();
+    m_fitted = true;
+    FitFrame();
+}
+
+void ImageCutter::setFrame(qreal x, qreal y, qreal width, qreal height)
+{
+    if (m_frameX == x && m_frameY == y && m_frameWidth == width && m_frameHeight == height)
         return;
     m_frameX = x;
     m_frameY = y;
-    m_frameSize = size;
+    m_frameWidth = width;
+    m_frameHeight = height;
     emit frameChanged();
+}
+
+QRectF ImageCutter::LargestFrame(const QSizeF& shown, qreal aspectRatio)
+{
+    QSizeF size = shown;
+    if (aspectRatio > 0) {
+        const qreal width = std::min(shown.width(), shown.height() * aspectRatio);
+        size = QSizeF(width, width / aspectRatio);
+    }
+    return { -size.width() / 2, -size.height() / 2, size.width(), size.height() };
+}
+
+void ImageCutter::FitFrame()
+{
+    if (m_displayWidth <= 0 || m_displayHeight <= 0)
+        return;
+    setFrame(LargestFrame({ m_displayWidth, m_displayHeight }, m_aspectRatio));
+    sliderFollowsFrame();
+}
+
+// The slider's position for the frame's width, as ChangeSize reads it back (600 x slider + 50).
+void ImageCutter::sliderFollowsFrame()
+{
+    setSizeControl((m_frameWidth - 50) / 600);
 }
 
 void ImageCutter::holdInside()
@@ -67,6 +106,8 @@ void ImageCutter::SetPicture(const QImage& picture)
     m_verticalTexture.setPicture(picture);
     m_horizontalTexture.hide();
     m_verticalTexture.show();
+    m_fitted = true;
+    FitFrame();
 }
 
 void ImageCutter::CutImage()
@@ -111,20 +152,24 @@ void ImageCutter::CutImage()
 
 void ImageCutter::ChangeSize()
 {
+    // The height follows the width in the frame's shape: the configured one, or the frame's own.
+    const qreal shape = m_aspectRatio > 0 ? m_aspectRatio : m_frameWidth / m_frameHeight;
     // std::nearbyint rounds in the default mode: to the nearest, halves to the even one.
-    qreal side = std::nearbyint(600.0 * m_sizeControl) + 50;
-    if (m_displayWidth > 0 && side >= m_displayWidth)
-        side = m_displayWidth - 5;
-    if (m_displayHeight > 0 && side >= m_displayHeight)
-        side = m_displayHeight - 5;
-    setFrame(m_frameX, m_frameY, side);
+    qreal width = std::nearbyint(600.0 * m_sizeControl) + 50;
+    if (m_displayWidth > 0 && width >= m_displayWidth)
+        width = m_displayWidth - 5;
+    qreal height = width / shape;
+    if (m_displayHeight > 0 && height >= m_displayHeight) {
+        height = m_displayHeight - 5;
+        width = height * shape;
+    }
+    shapedByUser();
+    setFrame(m_frameX, m_frameY, width, height);
     holdInside();
 }
 
 void ImageCutter::Rotate()
 {
-    setSizeControl(0.2);
-    setFrame(m_frameX, m_frameY, 100);
     m_verticalTexture.hide();
     m_horizontalTexture.hide();
     const QImage turned = RotatedQuarter(m_uTexture.picture());
@@ -138,7 +183,13 @@ void ImageCutter::Rotate()
         m_verticalTexture.show();
         setOrientation(kPortrait);
     }
-    holdInside();
+    m_fitted = true;
+    FitFrame();
+}
+
+void ImageCutter::Cancel()
+{
+    emit onCutCancelled();
 }
 
 void ImageCutter::CutEnable()
@@ -162,14 +213,13 @@ void ImageCutter::KeepFrameInside()
 {
     if (m_displayWidth <= 0 || m_displayHeight <= 0)
         return;
-    const qreal minX = -m_displayWidth / 2;
-    const qreal maxX = m_displayWidth / 2;
-    const qreal minY = -m_displayHeight / 2;
-    const qreal maxY = m_displayHeight / 2;
-    // The lower bound wins for a frame larger than the picture: its left and bottom edges stay on it.
-    const qreal x = std::max(minX, std::min(m_frameX, maxX - frameWidth()));
-    const qreal y = std::max(minY, std::min(m_frameY, maxY - frameHeight()));
-    setFrame(x, y, m_frameSize);
+    const qreal shrink = std::min({ qreal(1), m_displayWidth / m_frameWidth, m_displayHeight / m_frameHeight });
+    const qreal width = m_frameWidth * shrink;
+    const qreal height = m_frameHeight * shrink;
+    // The lower bound wins where rounding leaves the frame a hair wider than the picture.
+    const qreal x = std::max(-m_displayWidth / 2, std::min(m_frameX, m_displayWidth / 2 - width));
+    const qreal y = std::max(-m_displayHeight / 2, std::min(m_frameY, m_displayHeight / 2 - height));
+    setFrame(x, y, width, height);
 }
 
 void ImageCutter::setDisplaySize(qreal width, qreal height)
@@ -178,14 +228,49 @@ void ImageCutter::setDisplaySize(qreal width, qreal height)
         m_displayWidth = width;
         m_displayHeight = height;
         emit displaySizeChanged();
+        if (m_fitted)
+            FitFrame();
     }
     holdInside();
 }
 
 void ImageCutter::moveFrame(qreal x, qreal y)
 {
-    setFrame(x, y, m_frameSize);
+    shapedByUser();
+    setFrame(x, y, m_frameWidth, m_frameHeight);
     holdInside();
+}
+
+void ImageCutter::dragCorner(int corner, qreal x, qreal y)
+{
+    const bool right = corner == TopRight || corner == BottomRight;
+    const bool top = corner == TopLeft || corner == TopRight;
+    // The opposite corner stays where it is.
+    const qreal fixedX = right ? m_frameX : m_frameX + m_frameWidth;
+    const qreal fixedY = top ? m_frameY : m_frameY + m_frameHeight;
+    const bool bounded = m_isCuting && m_displayWidth > 0 && m_displayHeight > 0;
+    const qreal unbounded = std::numeric_limits<qreal>::infinity();
+    const qreal roomX = !bounded ? unbounded : right ? m_displayWidth / 2 - fixedX : fixedX + m_displayWidth / 2;
+    const qreal roomY = !bounded ? unbounded : top ? m_displayHeight / 2 - fixedY : fixedY + m_displayHeight / 2;
+    const QSizeF size = draggedSize(right ? x - fixedX : fixedX - x, top ? y - fixedY : fixedY - y, roomX, roomY);
+    shapedByUser();
+    setFrame(
+        right ? fixedX : fixedX - size.width(), top ? fixedY : fixedY - size.height(), size.width(), size.height());
+    sliderFollowsFrame();
+    holdInside();
+}
+
+// The frame's size for a corner dragged `width` x `height` away from the fixed one, with `roomX`
+// x `roomY` up to the picture's edges; the room wins over the minimum side.
+QSizeF ImageCutter::draggedSize(qreal width, qreal height, qreal roomX, qreal roomY) const
+{
+    if (m_aspectRatio <= 0)
+        return { std::min(std::max(width, kMinimumSide), roomX), std::min(std::max(height, kMinimumSide), roomY) };
+    const qreal a = m_aspectRatio;
+    const qreal least = kMinimumSide * std::max<qreal>(1, a); // both sides at least kMinimumSide
+    const qreal wanted = std::max({ width, height * a, least });
+    const qreal fitted = std::min({ wanted, roomX, roomY * a });
+    return { fitted, fitted / a };
 }
 
 QImage ImageCutter::RotatedQuarter(const QImage& picture)

@@ -65,6 +65,26 @@ private slots:
         QVERIFY(!screen.ui(QStringLiteral("pnlCutter")).shown());
     }
 
+    // "Cancelar" closes the panel and cuts nothing; the back key's first step does the same
+    // and says so, once.
+    void aCancelClosesTheCropperWithoutACut()
+    {
+        test::CameraDouble camera;
+        camera.next = test::aPhoto(Qt::darkCyan, QSize(300, 200));
+        FormScreen screen;
+        screen.cutterPanel.FromCamera();
+        screen.cutter.setDisplaySize(300, 200);
+        screen.cutter.Cancel();
+        QVERIFY(!screen.cutterPanel.IsOpen());
+        QVERIFY(screen.cuts.isEmpty());
+
+        screen.cutterPanel.FromCamera();
+        QVERIFY(screen.cutterPanel.CloseIfOpen());
+        QVERIFY(!screen.cutterPanel.IsOpen());
+        QVERIFY(!screen.cutterPanel.CloseIfOpen());
+        QVERIFY(screen.cuts.isEmpty());
+    }
+
     void aFailedPictureLeavesTheCropperClosed()
     {
         test::CameraDouble camera; // its gallery always fails

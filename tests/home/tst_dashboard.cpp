@@ -463,6 +463,25 @@ private slots:
                  QStringLiteral("P4W9RT"));
     }
 
+    // The back key closes an open cropper: the profile picture is neither cut nor uploaded.
+    void theBackKeyClosesAnOpenCropper()
+    {
+        logIn(aProperty(5));
+        test::CameraDouble camera;
+        camera.next = test::aPhoto(Qt::blue, QSize(300, 200));
+        auto screen = open();
+        const qsizetype requests = server->requests().size();
+        screen->GetImageFromCamera();
+        QVERIFY(screen->ui(QStringLiteral("pnlUserCUtter")).shown());
+        screen->Return();
+        QVERIFY(!screen->ui(QStringLiteral("pnlUserCUtter")).shown());
+        QCOMPARE(screen->currentSection(), QStringLiteral("Main"));
+        QTest::qWait(30);
+        for (qsizetype i = requests; i < server->requests().size(); ++i)
+            QVERIFY(server->requests().at(i).endpoint() != "UploadImageUser");
+        QVERIFY(host->opened.isEmpty());
+    }
+
     void leavingTheCodePanelStopsTheCountdown()
     {
         logIn(aProperty(5));

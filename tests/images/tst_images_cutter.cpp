@@ -1,5 +1,6 @@
-// The cropper: the block under the frame, the frame's size from the slider, the quarter turn,
-// the frame held inside the picture; and the viewer's zoom.
+// The cropper: the frame it starts on, the block under the frame, the corners that resize it, the
+// frame's size from the slider, the quarter turn, the frame held inside the picture, a cancel;
+// and the viewer's zoom.
 
 #include "TestDoubles.h"
 
@@ -32,6 +33,18 @@ QPoint origin(QRgb colour)
 QPoint originAt(const QImage& picture, int x, int y)
 {
     return origin(picture.pixel(x, y));
+}
+
+QRectF frameOf(const ImageCutter& cutter)
+{
+    return { cutter.frameX(), cutter.frameY(), cutter.frameWidth(), cutter.frameHeight() };
+}
+
+// The user's frame of `side` units, its bottom-left corner at (x, y) from the centre.
+void shapeFrame(ImageCutter& cutter, qreal x, qreal y, qreal side)
+{
+    cutter.dragCorner(ImageCutter::TopRight, cutter.frameX() + side, cutter.frameY() + side);
+    cutter.moveFrame(x, y);
 }
 
 } // namespace
@@ -75,8 +88,8 @@ private slots:
         cutter.setDisplaySize(shown.width(), shown.height());
         if (!cutting)
             cutter.CutDisable();
-        cutter.moveFrame(frame.x(), frame.y());
-        QCOMPARE(QPointF(cutter.frameX(), cutter.frameY()), frame);
+        shapeFrame(cutter, frame.x(), frame.y(), 100);
+        QCOMPARE(frameOf(cutter), QRectF(frame, QSizeF(100, 100)));
         QSignalSpy cut(&cutter, &ImageCutter::onImageCutHandled);
         test::LogCapture log;
 
@@ -97,6 +110,190 @@ private slots:
                                   .arg(block.left())
                                   .arg(bottom)),
             qPrintable(log.texts().join(QLatin1Char('\n'))));
+    }
+
+    // The frame a picture starts with, and the block a cut takes with it untouched.
+    void theFrameStartsOnTheLargestCropOfItsShape_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSizeF>("shown");
+        QTest::addColumn<qreal>("shape"); // width / height, 0 for a free frame
+        QTest::addColumn<QRectF>("frame");
+        QTest::addColumn<QRect>("block"); // in QImage terms: rows from the top
+
+        const QSize wide(1024, 768);
+        const QSizeF wideShown(512, 384);
+        QTest::newRow("wide, square") << wide << wideShown << 1.0 << QRectF(-192, -192, 384, 384)
+                                      << QRect(128, 0, 768, 768);
+        QTest::newRow("wide, free") << wide << wideShown << 0.0 << QRectF(-256, -192, 512, 384)
+                                    << QRect(QPoint(0, 0), wide);
+        QTest::newRow("wide, 2:1") << wide << wideShown << 2.0 << QRectF(-256, -128, 512, 256)
+                                   << QRect(0, 128, 1024, 512);
+        QTest::newRow("wide, 3:4") << wide << wideShown << 0.75 << QRectF(-144, -192, 288, 384)
+                                   << QRect(224, 0, 576, 768);
+
+        const QSize tall(600, 1000);
+        const QSizeF tallShown(300, 500);
+        QTest::newRow("tall, square") << tall << tallShown << 1.0 << QRectF(-150, -150, 300, 300)
+                                      << QRect(0, 200, 600, 600);
+        QTest::newRow("tall, free") << tall << tallShown << 0.0 << QRectF(-150, -250, 300, 500)
+                                    << QRect(QPoint(0, 0), tall);
+        QTest::newRow("tall, 2:1") << tall << tallShown << 2.0 << QRectF(-150, -75, 300, 150)
+                                   << QRect(0, 350, 600, 300);
+        QTest::newRow("tall, 3:4") << tall << tallShown << 0.75 << QRectF(-150, -200, 300, 400)
+                                   << QRect(0, 100, 600, 800);
+
+        const QSize square(800, 800);
+        const QSizeF squareShown(400, 400);
+        QTest::newRow("square, square") << square << squareShown << 1.0 << QRectF(-200, -200, 400, 400)
+                                        << QRect(QPoint(0, 0), square);
+        QTest::newRow("square, free") << square << squareShown << 0.0 << QRectF(-200, -200, 400, 400)
+                                      << QRect(QPoint(0, 0), square);
+        QTest::newRow("square, 2:1") << square << squareShown << 2.0 << QRectF(-200, -100, 400, 200)
+                                     << QRect(0, 200, 800, 400);
+        QTest::newRow("square, 3:4") << square << squareShown << 0.75 << QRectF(-150, -200, 300, 400)
+                                     << QRect(100, 0, 600, 800);
+
+        // 875/3 units for 900 pixels: the division gives 899.99999..., and the receipt keeps its
+        // last column and row.
+        const qreal width = 875.0 / 3;
+        QTest::newRow("receipt at a fractional size, free")
+            << QSize(900, 1200) << QSizeF(width, width * 4 / 3) << 0.0
+            << QRectF(-width / 2, -width * 2 / 3, width, width * 4 / 3) << QRect(0, 0, 900, 1200);
+    }
+    void theFrameStartsOnTheLargestCropOfItsShape()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSizeF, shown);
+        QFETCH(qreal, shape);
+        QFETCH(QRectF, frame);
+        QFETCH(QRect, block);
+
+        QCOMPARE(ImageCutter::LargestFrame(shown, shape), frame);
+        const QImage source = coordinatePicture(picture.width(), picture.height());
+        ImageCutter cutter;
+        cutter.setAspectRatio(shape);
+        cutter.SetPicture(source);
+        // The view reports the width first, then the height: the frame follows to the end.
+        cutter.setDisplaySize(shown.width(), shown.height() / 2);
+        cutter.setDisplaySize(shown.width(), shown.height());
+        QCOMPARE(frameOf(cutter), frame);
+        QCOMPARE(cutter.sizeControl(), std::clamp((frame.width() - 50) / 600, 0.0, 1.0));
+        cutter.CutImage();
+        QCOMPARE(cutter.textureCroped(), source.copy(block));
+    }
+
+    // Once the user moved the frame, a new displayed size keeps it (inside the picture); a new
+    // picture, a new shape or a turn starts it over.
+    void theFrameStartsOverOnANewPicture()
+    {
+        ImageCutter cutter;
+        cutter.SetPicture(coordinatePicture(1024, 768));
+        cutter.setDisplaySize(512, 384);
+        shapeFrame(cutter, 100, 50, 120);
+        cutter.setDisplaySize(400, 300);
+        QCOMPARE(frameOf(cutter), QRectF(80, 30, 120, 120));
+
+        cutter.SetPicture(coordinatePicture(600, 1000));
+        cutter.setDisplaySize(240, 400);
+        QCOMPARE(frameOf(cutter), QRectF(-120, -120, 240, 240));
+
+        cutter.moveFrame(0, 0);
+        cutter.setAspectRatio(0);
+        QCOMPARE(frameOf(cutter), QRectF(-120, -200, 240, 400));
+
+        shapeFrame(cutter, 0, 0, 60);
+        cutter.Rotate();
+        cutter.setDisplaySize(400, 240);
+        QCOMPARE(frameOf(cutter), QRectF(-200, -120, 400, 240));
+    }
+
+    // A corner dragged from the starting frame of a 400 x 300 picture, the opposite one fixed.
+    void cornersResizeWithinThePicture_data()
+    {
+        QTest::addColumn<qreal>("shape");
+        QTest::addColumn<int>("corner");
+        QTest::addColumn<QPointF>("dragTo");
+        QTest::addColumn<QRectF>("frame");
+
+        const int topLeft = ImageCutter::TopLeft;
+        const int topRight = ImageCutter::TopRight;
+        const int bottomLeft = ImageCutter::BottomLeft;
+        const int bottomRight = ImageCutter::BottomRight;
+        // Free, from (-200, -150, 400, 300).
+        QTest::newRow("free, top-right in") << 0.0 << topRight << QPointF(100, 50) << QRectF(-200, -150, 300, 200);
+        QTest::newRow("free, bottom-left in") << 0.0 << bottomLeft << QPointF(-100, -50) << QRectF(-100, -50, 300, 200);
+        QTest::newRow("free, top-left in") << 0.0 << topLeft << QPointF(-150, 0) << QRectF(-150, -150, 350, 150);
+        QTest::newRow("free, bottom-right past the picture")
+            << 0.0 << bottomRight << QPointF(500, -400) << QRectF(-200, -150, 400, 300);
+        QTest::newRow("free, past the opposite corner")
+            << 0.0 << topRight << QPointF(-300, -300) << QRectF(-200, -150, 40, 40);
+        // Square, from (-150, -150, 300, 300): the farther direction wins, the room bounds it.
+        QTest::newRow("square, bottom-right in")
+            << 1.0 << bottomRight << QPointF(100, -100) << QRectF(-150, -100, 250, 250);
+        QTest::newRow("square, the farther direction")
+            << 1.0 << topRight << QPointF(0, 100) << QRectF(-150, -150, 250, 250);
+        QTest::newRow("square, top-left past the picture")
+            << 1.0 << topLeft << QPointF(-400, 400) << QRectF(-150, -150, 300, 300);
+        // 2:1, from (-200, -100, 400, 200).
+        QTest::newRow("2:1, top-right in") << 2.0 << topRight << QPointF(0, 0) << QRectF(-200, -100, 200, 100);
+        QTest::newRow("2:1, bounded by the width")
+            << 2.0 << topRight << QPointF(0, 1000) << QRectF(-200, -100, 400, 200);
+        QTest::newRow("2:1, the least frame") << 2.0 << bottomLeft << QPointF(195, 95) << QRectF(120, 60, 80, 40);
+    }
+    void cornersResizeWithinThePicture()
+    {
+        QFETCH(qreal, shape);
+        QFETCH(int, corner);
+        QFETCH(QPointF, dragTo);
+        QFETCH(QRectF, frame);
+
+        ImageCutter cutter;
+        cutter.setAspectRatio(shape);
+        cutter.SetPicture(coordinatePicture(800, 600));
+        cutter.setDisplaySize(400, 300);
+        cutter.dragCorner(corner, dragTo.x(), dragTo.y());
+        QCOMPARE(frameOf(cutter), frame);
+        QCOMPARE(cutter.sizeControl(), std::clamp((frame.width() - 50) / 600, 0.0, 1.0));
+        // Whatever the drag, the cut stays on the picture and is the block under the frame.
+        cutter.CutImage();
+        QCOMPARE(cutter.textureCroped().size(), (frame.size() * 2).toSize());
+    }
+
+    // Cutting disabled, a corner goes past the picture; enabled again, the frame shrinks back
+    // onto it in its shape.
+    void aFrameLargerThanThePictureShrinksBackInside()
+    {
+        ImageCutter cutter;
+        cutter.setAspectRatio(0);
+        cutter.SetPicture(coordinatePicture(800, 600));
+        cutter.setDisplaySize(400, 300);
+        cutter.CutDisable();
+        cutter.dragCorner(ImageCutter::TopRight, 300, 200);
+        QCOMPARE(frameOf(cutter), QRectF(-200, -150, 500, 350));
+        cutter.CutEnable();
+        QCOMPARE(frameOf(cutter), QRectF(-200, -150, 400, 280));
+    }
+
+    // Cancelling the cropper cuts nothing and touches neither the picture nor the frame.
+    void aCancelCutsNothing()
+    {
+        const QImage source = coordinatePicture(400, 300);
+        ImageCutter cutter;
+        cutter.SetPicture(source);
+        cutter.setDisplaySize(400, 300);
+        shapeFrame(cutter, 10, 10, 100);
+        QSignalSpy cut(&cutter, &ImageCutter::onImageCutHandled);
+        QSignalSpy cancelled(&cutter, &ImageCutter::onCutCancelled);
+
+        cutter.Cancel();
+
+        QCOMPARE(cancelled.count(), 1);
+        QCOMPARE(cut.count(), 0);
+        QVERIFY(cutter.textureCroped().isNull());
+        QVERIFY(!cutter.targetTexture()->hasPicture());
+        QCOMPARE(cutter.uTexture()->picture(), source);
+        QCOMPARE(frameOf(cutter), QRectF(10, 10, 100, 100));
     }
 
     void nothingToCutWithoutAShownPicture()
@@ -184,9 +381,12 @@ private slots:
 
         cutter.Rotate();
         QCOMPARE(cutter.currentOrientation(), QStringLiteral("V"));
-        QCOMPARE(cutter.sizeControl(), 0.2);
-        QCOMPARE(cutter.frameWidth(), 100.0);
-        QCOMPARE(cutter.frameHeight(), 100.0);
+        // The frame starts over on the largest square, centred, the slider on its width; the
+        // view then reports the turned picture's size.
+        QCOMPARE(frameOf(cutter), QRectF(-120, -120, 240, 240));
+        QCOMPARE(cutter.sizeControl(), (240.0 - 50) / 600);
+        cutter.setDisplaySize(240, 320);
+        QCOMPARE(frameOf(cutter), QRectF(-120, -120, 240, 240));
         QVERIFY(cutter.verticalTexture()->shown());
         QVERIFY(!cutter.horizontalTexture()->shown());
         const QImage quarter = ImageCutter::RotatedQuarter(source);
@@ -232,6 +432,7 @@ private slots:
         for (int i = 0; i < turns; ++i)
             cutter.Rotate();
         cutter.setDisplaySize(shown.width(), shown.height());
+        shapeFrame(cutter, cutter.frameX(), cutter.frameY(), 100);
         cutter.moveFrame(dragTo.x(), dragTo.y());
         QCOMPARE(QPointF(cutter.frameX(), cutter.frameY()), frame);
     }
@@ -241,6 +442,7 @@ private slots:
         ImageCutter cutter;
         cutter.SetPicture(coordinatePicture(1024, 768));
         cutter.setDisplaySize(512, 384);
+        shapeFrame(cutter, 0, 0, 100);
         cutter.CutDisable();
         QVERIFY(!cutter.isCuting());
         cutter.moveFrame(300, -300);

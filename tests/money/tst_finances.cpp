@@ -2,6 +2,7 @@
 // details and who may edit, the expense form, and the receivables retrieved page by page.
 
 #include "PaymentsFixture.h"
+#include "TestDoubles.h"
 #include "text/DisplayText.h"
 
 #include "money/FinancesController.h"
@@ -245,6 +246,46 @@ private slots:
             return n;
         };
         QVERIFY(waitUntil([&] { return openingLoads() == 2; }));
+    }
+
+    // The expense's receipt through the cropper: the whole picture as the frame starts; a
+    // "Cancelar" or the back key leaves the cropper and keeps the receipt taken before; the
+    // save sends it.
+    void theExpenseReceiptThroughTheCropper()
+    {
+        test::CameraDouble camera;
+        auto screen = openFinances(books(2, 1), { "Finanzas" });
+        screen->ViewNewPurchase();
+        const QImage receipt = test::aPhoto(Qt::white, QSize(300, 400));
+        camera.next = receipt;
+        screen->GetImageFromCamera();
+        QVERIFY(screen->ui("pnlCutter").shown());
+        screen->cutter().setDisplaySize(150, 200);
+        screen->cutter().CutImage();
+        QVERIFY(!screen->ui("pnlCutter").shown());
+        QCOMPARE(screen->ui("imgPurchase").picture(), receipt);
+
+        camera.next = test::aPhoto(Qt::darkRed, QSize(400, 300));
+        screen->GetImageFromCamera();
+        screen->cutter().Cancel();
+        QVERIFY(!screen->ui("pnlCutter").shown());
+        screen->GetImageFromCamera();
+        screen->Return();
+        QVERIFY(!screen->ui("pnlCutter").shown());
+        QCOMPARE(screen->currentSection(), QStringLiteral("NewPurchase"));
+        QCOMPARE(screen->ui("imgPurchase").picture(), receipt);
+
+        server->replyTo("SavePurchase", 200, envelope("Success"));
+        screen->ui("txtAmount").setText("120");
+        screen->ui("txtName").setText("Recibo de agua");
+        screen->ui("txtDescription").setText("Pipa de agua");
+        screen->ui("dplConcept").setText("Electricidad");
+        screen->ui("txtDatePurchase").setText("04/12/2026");
+        screen->SavePurchaseHandled();
+        QVERIFY(waitUntil([&] { return requestsTo("SavePurchase") == 1; }));
+        const auto file = lastRequest("SavePurchase")->part("purchase");
+        QVERIFY(file && file->isFile());
+        QCOMPARE(QImage::fromData(file->value, "PNG").convertToFormat(QImage::Format_RGB32), receipt);
     }
 
     void expenseFormRefusals_data()

@@ -1,4 +1,5 @@
-// Paying on the payments screen: the receipt through the cropper and its upload on the wire,
+// Paying on the payments screen: the receipt through the cropper (whole unless the user moves
+// the frame; a cancel or the back key keeps the one taken before) and its upload on the wire,
 // the web payment page's address, the partial payment, a payment's history with the receipts
 // it opens, the status update; and the reminders with their form.
 
@@ -28,6 +29,23 @@ PaymentData twoMonths()
         { test::aMonth(12, 2026, { december, test::aCharge(2, S("Reject"), 12, 2026, 320, 8) }, 1820),
             test::aMonth(11, 2026, { test::aCharge(3, S("NoPay"), 11, 2026, 1500, 7) }, 1500) },
         3320, 3);
+}
+
+// A receipt whose left half is white and right half grey: a cut of either half shows.
+QImage twoHalves(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = size.width() / 2; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb(0x90, 0x90, 0x90));
+    return picture;
+}
+
+QImage sentPicture(const test::CapturedRequest& request, const QString& field)
+{
+    const auto file = request.part(field);
+    return file ? QImage::fromData(file->value, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
 QByteArray listAnswer(const QString& entry, const QList<PaymentUser>& charges)
@@ -62,18 +80,36 @@ class TestPaymentsPaying : public test::PaymentsTestBase {
 
     std::unique_ptr<test::CameraDouble> camera;
 
-    // A receipt taken with the camera and cropped into its widget.
-    void takeReceipt(PaymentsController& screen, bool partial)
+    // A receipt taken with the camera, in the cropper shown at half its size.
+    void openCropper(PaymentsController& screen, bool partial, const QImage& receipt)
     {
-        camera->next = test::aPhoto(Qt::darkGreen, QSize(400, 300));
+        camera->next = receipt;
         if (partial)
             screen.GetImageFromCameraPartial();
         else
             screen.GetImageFromCamera();
         QVERIFY(screen.ui(S("pnlCutter")).shown());
-        screen.cutter().setDisplaySize(400, 300);
+        screen.cutter().setDisplaySize(receipt.width() / 2.0, receipt.height() / 2.0);
+    }
+
+    // A receipt taken with the camera and cropped, as the frame starts, into its widget.
+    void takeReceipt(
+        PaymentsController& screen, bool partial, QImage receipt = test::aPhoto(Qt::darkGreen, QSize(400, 300)))
+    {
+        openCropper(screen, partial, receipt);
         screen.cutter().CutImage();
         QVERIFY(!screen.ui(S("pnlCutter")).shown());
+    }
+
+    // Uploads the form's receipt; the picture the server received (null when none arrived).
+    QImage uploadedReceipt(PaymentsController& screen)
+    {
+        server->replyTo("UploadImagePayment", 200, envelope(S("Success")));
+        screen.UploadPaymentHandled();
+        if (!answered(screen, "GetAllDetailPayments", 2))
+            return {};
+        const test::CapturedRequest* request = lastRequest("UploadImagePayment");
+        return request ? sentPicture(*request, S("payment")) : QImage();
     }
 
     std::unique_ptr<PaymentsController> withCheckout()
@@ -156,7 +192,8 @@ private slots:
         QVERIFY(file && file->isFile());
         QCOMPARE(file->fileName, S("payment.png"));
         QCOMPARE(file->contentType, QByteArray("image/png"));
-        QVERIFY(!QImage::fromData(file->value, "PNG").isNull());
+        // The whole receipt: the frame starts on all of it.
+        QCOMPARE(sentPicture(*request, S("payment")), test::aPhoto(Qt::darkGreen, QSize(400, 300)));
         // After the payment: confirmed, back on the statement, reloaded with nothing selected.
         QCOMPARE(screen->alert().Title, S("Registro de pago"));
         QCOMPARE(screen->alert().Content,
@@ -165,6 +202,56 @@ private slots:
         QCOMPARE(screen->currentSection(), S("Main"));
         QVERIFY(screen->listPaymentCheckout.isEmpty());
         QCOMPARE(screen->checkoutUpload().count(), 0);
+    }
+
+    // "Cancelar" and the back key close the cropper on the form it was opened from, and the
+    // receipt taken before is the one shown and sent.
+    void leavingTheCropperKeepsTheReceipt_data()
+    {
+        QTest::addColumn<bool>("partial");
+        QTest::addColumn<bool>("backKey");
+        QTest::newRow("upload form, Cancelar") << false << false;
+        QTest::newRow("upload form, back key") << false << true;
+        QTest::newRow("partial form, Cancelar") << true << false;
+        QTest::newRow("partial form, back key") << true << true;
+    }
+    void leavingTheCropperKeepsTheReceipt()
+    {
+        QFETCH(bool, partial);
+        QFETCH(bool, backKey);
+        auto screen = withCheckout();
+        screen->SetUploadPaymentHandled();
+        const QString section = screen->currentSection();
+        const QString widget = partial ? S("currentImagePaymentPartial") : S("currentImagePayment");
+        const QImage first = twoHalves(QSize(300, 400));
+        takeReceipt(*screen, partial, first);
+        QCOMPARE(screen->ui(widget).picture(), first);
+
+        openCropper(*screen, partial, test::aPhoto(Qt::darkRed, QSize(400, 300)));
+        if (backKey)
+            screen->Return();
+        else
+            screen->cutter().Cancel();
+        QVERIFY(!screen->ui(S("pnlCutter")).shown());
+        QCOMPARE(screen->currentSection(), section);
+        QCOMPARE(screen->ui(widget).picture(), first);
+        QVERIFY(host->opened.isEmpty());
+        if (partial)
+            return; // the partial form's upload has its own tests
+        QCOMPARE(uploadedReceipt(*screen), first);
+    }
+
+    // A frame the user drew smaller by a corner: the block under it is what is sent.
+    void theReceiptSentIsTheBlockUnderTheFrame()
+    {
+        auto screen = withCheckout();
+        screen->SetUploadPaymentHandled();
+        const QImage receipt = twoHalves(QSize(400, 300));
+        openCropper(*screen, false, receipt); // shown at 200 x 150, the frame on all of it
+        screen->cutter().dragCorner(ImageCutter::TopRight, 0, 75); // the left half
+        screen->cutter().CutImage();
+        QCOMPARE(screen->ui(S("currentImagePayment")).picture(), receipt.copy(0, 0, 200, 300));
+        QCOMPARE(uploadedReceipt(*screen), receipt.copy(0, 0, 200, 300));
     }
 
     // The receipt goes with the charges it proves: after an upload the form is empty, and the

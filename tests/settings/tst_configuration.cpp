@@ -386,6 +386,26 @@ private slots:
         QVERIFY(!host->opened.contains(QStringLiteral("Dashboard")));
     }
 
+    // Over the top section, the back key closes an open cropper and stays: nothing is
+    // uploaded and the screen is not left.
+    void theBackKeyClosesAnOpenCropperFirst()
+    {
+        logIn(aProperty(true));
+        test::CameraDouble camera;
+        camera.next = test::aPhoto(Qt::blue, QSize(300, 200));
+        auto screen = open();
+        screen->SetPanel(QStringLiteral("Configuration"));
+        screen->GetImageFromCamera();
+        QVERIFY(screen->ui(QStringLiteral("pnlUserCutter")).shown());
+        screen->Return();
+        QVERIFY(!screen->ui(QStringLiteral("pnlUserCutter")).shown());
+        QCOMPARE(screen->currentSection(), QStringLiteral("Configuration"));
+        QVERIFY(!host->opened.contains(QStringLiteral("Dashboard")));
+        QVERIFY(server->requests().isEmpty());
+        screen->Return();
+        QCOMPARE(host->opened.last(), QStringLiteral("Dashboard"));
+    }
+
     void theTopSectionLeavesForTheDashboardAndClearsTheFormPictures()
     {
         logIn(aProperty(true));

@@ -30,6 +30,7 @@ QtObject {
     readonly property color scrimLight: "#66000000"
     readonly property color scrim: "#99000000"
     readonly property color scrimStrong: "#ee000000"
+    readonly property color backdrop: "#101417"
 
     readonly property int fontCaption: 11
     readonly property int fontSmall: 12
