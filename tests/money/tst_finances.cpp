@@ -282,8 +282,8 @@ private slots:
         screen->ui("dplConcept").setText("Electricidad");
         screen->ui("txtDatePurchase").setText("04/12/2026");
         screen->SavePurchaseHandled();
-        QVERIFY(waitUntil([&] { return requestsTo("SavePurchase") == 1; }));
-        const auto file = lastRequest("SavePurchase")->part("purchase");
+        QVERIFY(waitUntil([&] { return server->requestCount("SavePurchase") == 1; }));
+        const auto file = server->lastRequestTo("SavePurchase")->part("purchase");
         QVERIFY(file && file->isFile());
         QCOMPARE(QImage::fromData(file->value, "PNG").convertToFormat(QImage::Format_RGB32), receipt);
     }

@@ -108,7 +108,7 @@ class TestPaymentsPaying : public test::PaymentsTestBase {
         screen.UploadPaymentHandled();
         if (!answered(screen, "GetAllDetailPayments", 2))
             return {};
-        const test::CapturedRequest* request = lastRequest("UploadImagePayment");
+        const test::CapturedRequest* request = server->lastRequestTo("UploadImagePayment");
         return request ? sentPicture(*request, S("payment")) : QImage();
     }
 
