@@ -44,6 +44,11 @@ FadePanel {
                     widget: root.ui.get(modelData.widget)
                     ListView {
                         id: entries
+                        PullToReload {
+                            list: entries
+                            busy: root.controller.loader.shown
+                            onReload: root.controller.RefreshScene()
+                        }
                         anchors.fill: parent
                         anchors.margins: Theme.spacingMedium
                         clip: true

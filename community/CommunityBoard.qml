@@ -23,6 +23,11 @@ FadePanel {
         }
         ListView {
             id: list
+            PullToReload {
+                list: list
+                busy: root.controller.loader.shown
+                onReload: root.controller.RefreshScene()
+            }
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.margins: Theme.spacingMedium

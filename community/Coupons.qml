@@ -21,14 +21,10 @@ ScreenPage {
                 visible: page.controller.currentSection === "List"
                 text: "♥"
                 Accessible.name: "Mis intereses"
-                Material.foreground: Theme.textOnPrimary
                 onClicked: page.controller.ViewInterest()
             }
-            BarButton {
+            RefreshButton {
                 visible: page.controller.currentSection === "List"
-                text: "↻"
-                Accessible.name: "Actualizar"
-                Material.foreground: Theme.textOnPrimary
                 onClicked: page.controller.RefreshScene()
             }
         }
@@ -68,6 +64,11 @@ ScreenPage {
                     }
                     GridView {
                         id: grid
+                        PullToReload {
+                            list: grid
+                            busy: page.controller.loader.shown
+                            onReload: page.controller.RefreshScene()
+                        }
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Layout.leftMargin: Theme.spacingMedium

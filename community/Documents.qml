@@ -17,11 +17,8 @@ ScreenPage {
         HeaderBar {
             title: page.ui.get("lblTitle").text
             onBack: page.controller.Return()
-            BarButton {
+            RefreshButton {
                 visible: page.controller.currentSection === "Folders"
-                text: "↻"
-                Accessible.name: "Actualizar"
-                Material.foreground: Theme.textOnPrimary
                 onClicked: page.controller.RefreshScene()
             }
         }
@@ -37,6 +34,11 @@ ScreenPage {
                     spacing: 0
                     GridView {
                         id: grid
+                        PullToReload {
+                            list: grid
+                            busy: page.controller.loader.shown
+                            onReload: page.controller.RefreshScene()
+                        }
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Layout.margins: Theme.spacingMedium

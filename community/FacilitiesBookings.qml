@@ -15,6 +15,11 @@ FadePanel {
         spacing: Theme.spacingMedium
         ListView {
             id: list
+            PullToReload {
+                list: list
+                busy: root.controller.loader.shown
+                onReload: root.controller.RefreshScene()
+            }
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true

@@ -17,11 +17,8 @@ ScreenPage {
         HeaderBar {
             title: page.ui.get("lblTitle").text
             onBack: page.controller.Return()
-            BarButton {
+            RefreshButton {
                 visible: page.controller.currentSection === "List"
-                text: "↻"
-                Accessible.name: "Actualizar"
-                Material.foreground: Theme.textOnPrimary
                 onClicked: page.controller.RefreshScene()
             }
         }
@@ -46,6 +43,11 @@ ScreenPage {
                     }
                     ListView {
                         id: list
+                        PullToReload {
+                            list: list
+                            busy: page.controller.loader.shown
+                            onReload: page.controller.RefreshScene()
+                        }
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         clip: true

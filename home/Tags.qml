@@ -16,10 +16,7 @@ ScreenPage {
         HeaderBar {
             title: "Tags de acceso"
             onBack: page.controller.Return()
-            BarButton {
-                text: "↻"
-                accessibleName: "Actualizar"
-                Material.foreground: Theme.textOnPrimary
+            RefreshButton {
                 onClicked: page.controller.Reload()
             }
         }
@@ -49,6 +46,11 @@ ScreenPage {
             Layout.fillHeight: true
             ListView {
                 id: list
+                PullToReload {
+                    list: list
+                    busy: page.controller.loader.shown
+                    onReload: page.controller.Reload()
+                }
                 anchors.fill: parent
                 anchors.margins: Theme.spacing
                 spacing: Theme.spacingMedium

@@ -95,6 +95,11 @@ FadePanel {
         // the rows on screen are made, where a card per month made all its charges at once.
         ListView {
             id: months
+            PullToReload {
+                list: months
+                busy: root.controller.loader.shown
+                onReload: root.controller.RefreshScene()
+            }
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true

@@ -25,6 +25,11 @@ FadePanel {
 
         ListView {
             id: list
+            PullToReload {
+                list: list
+                busy: root.controller.loader.shown
+                onReload: root.controller.MyCodes()
+            }
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true

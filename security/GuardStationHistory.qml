@@ -85,6 +85,11 @@ FadePanel {
 
         ListView {
             id: list
+            PullToReload {
+                list: list
+                busy: root.controller.loader.shown
+                onReload: root.controller.HistoryVigilantCodes()
+            }
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
