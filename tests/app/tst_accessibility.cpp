@@ -86,6 +86,11 @@ private slots:
         QTest::newRow("button by its given name")
             << QByteArray("ActionButton { text: \"‹\"; accessibleName: \"Volver\" }") << QStringLiteral("Volver")
             << int(QAccessible::Button);
+        QTest::newRow("refresh control") << QByteArray("RefreshButton {}") << QStringLiteral("Actualizar")
+                                         << int(QAccessible::Button);
+        QTest::newRow("bar's way back by its given name")
+            << QByteArray("HeaderBar { width: 360; title: \"Votaciones\"; backName: \"Regresar\" }")
+            << QStringLiteral("Regresar") << int(QAccessible::Button);
         QTest::newRow("field by its placeholder") << QByteArray("BoundField { placeholderText: \"Código\" }")
                                                   << QStringLiteral("Código") << int(QAccessible::EditableText);
         QTest::newRow("field by its label")
