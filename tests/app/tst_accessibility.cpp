@@ -42,17 +42,7 @@ class TestAccessibility : public QObject {
         return qobject_cast<QQuickItem*>(root.get());
     }
     QStringList taps() const { return root->property("taps").toStringList(); }
-    // A drawn item by its objectName; delegates of a view are its items, not its QObject children.
-    static QQuickItem* itemNamed(QQuickItem* under, const QString& name)
-    {
-        for (QQuickItem* child : under->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem* found = itemNamed(child, name))
-                return found;
-        }
-        return nullptr;
-    }
+    static QQuickItem* itemNamed(QQuickItem* under, const QString& name) { return test::itemNamed(under, name); }
 
 private slots:
     void initTestCase()

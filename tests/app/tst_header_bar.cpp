@@ -21,17 +21,6 @@ namespace {
 
 const QString kLongTitle = QStringLiteral("Registro de pagos de mantenimiento, servicios y cuotas extraordinarias");
 
-QQuickItem* itemNamed(QQuickItem* under, const QString& name)
-{
-    for (QQuickItem* child : under->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem* found = itemNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 QRectF sceneRect(const QQuickItem* item)
 {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
@@ -58,7 +47,7 @@ class TestHeaderBar : public QObject {
     }
     QQuickItem* item(const char* name) const
     {
-        return itemNamed(qobject_cast<QQuickItem*>(root.get()), QString::fromLatin1(name));
+        return test::itemNamed(qobject_cast<QQuickItem*>(root.get()), QString::fromLatin1(name));
     }
 
 private slots:
