@@ -12,6 +12,11 @@ FadePanel {
 
     ListView {
         id: list
+        PullToReload {
+            list: list
+            busy: root.controller.loader.shown
+            onReload: root.controller.ViewHistoryHandled()
+        }
         anchors.fill: parent
         anchors.margins: Theme.spacingMedium
         clip: true

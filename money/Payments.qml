@@ -32,6 +32,11 @@ ScreenPage {
                 font.pixelSize: Theme.fontSmall
                 onClicked: page.controller.ViewReminders()
             }
+            RefreshButton {
+                visible: page.controller.currentSection === "Main" || page.controller.currentSection === "History"
+                onClicked: page.controller.currentSection === "History" ? page.controller.ViewHistoryHandled()
+                                                                       : page.controller.RefreshScene()
+            }
         }
 
         Item {

@@ -28,6 +28,11 @@ ScreenPage {
                 rightPadding: Theme.spacingSmall
                 onClicked: page.controller.MyCodes()
             }
+            RefreshButton {
+                visible: page.controller.currentSection === "MyCodes" || page.controller.currentSection === "HistoryVigilantCodes"
+                onClicked: page.controller.currentSection === "MyCodes" ? page.controller.MyCodes()
+                                                                        : page.controller.HistoryVigilantCodes()
+            }
             RowLayout {
                 visible: !page.ui.get("pnlToolbar").shown
                 Layout.rightMargin: Theme.spacingMedium

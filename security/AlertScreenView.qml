@@ -25,6 +25,10 @@ ColumnLayout {
             text: "Historial"
             onClicked: root.controller.ViewHistoryAlert()
         }
+        RefreshButton {
+            visible: root.controller.currentSection === "HistoryAlert"
+            onClicked: root.controller.ViewHistoryAlert()
+        }
     }
 
     // The guard station's alarm: shown while alerts are active, with or without sound.

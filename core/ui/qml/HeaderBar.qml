@@ -36,6 +36,11 @@ Rectangle {
         return shown
     }
 
+    function checkActions() {
+        if (visibleActions() > maxActions)
+            console.warn("HeaderBar", title, "shows", visibleActions(), "actions; at most", maxActions)
+    }
+
     RowLayout {
         anchors.fill: parent
         anchors.leftMargin: bar.backShown ? Theme.spacingTight : Theme.spacingLarge
@@ -71,8 +76,9 @@ Rectangle {
         RowLayout {
             id: extra
             spacing: 0
-            onVisibleChildrenChanged: if (bar.visibleActions() > bar.maxActions)
-                console.warn("HeaderBar", bar.title, "shows", bar.visibleActions(), "actions; at most", bar.maxActions)
+            // Counted once the bindings of a change have all run: a section's change hides one
+            // action and shows another one by one.
+            onVisibleChildrenChanged: Qt.callLater(bar.checkActions)
         }
     }
 }
