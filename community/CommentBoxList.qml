@@ -44,11 +44,6 @@ FadePanel {
                     widget: root.ui.get(modelData.widget)
                     ListView {
                         id: entries
-                        PullToReload {
-                            list: entries
-                            busy: root.controller.loader.shown
-                            onReload: root.controller.RefreshScene()
-                        }
                         anchors.fill: parent
                         anchors.margins: Theme.spacingMedium
                         clip: true
@@ -59,6 +54,11 @@ FadePanel {
                             width: entries.width
                             onReply: root.controller.EntryButton(tab.modelData.read, index, "btnReply")
                             onStore: root.controller.EntryButton(tab.modelData.read, index, "btnStore")
+                        }
+                        PullToReload {
+                            list: entries
+                            busy: root.controller.loader.shown
+                            onReload: root.controller.RefreshScene()
                         }
                     }
                 }

@@ -23,11 +23,6 @@ FadePanel {
         }
         ListView {
             id: list
-            PullToReload {
-                list: list
-                busy: root.controller.loader.shown
-                onReload: root.controller.RefreshScene()
-            }
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.margins: Theme.spacingMedium
@@ -75,6 +70,11 @@ FadePanel {
                 visible: list.count === 0
                 text: "No hay publicaciones"
                 color: Theme.muted
+            }
+            PullToReload {
+                list: list
+                busy: root.controller.loader.shown
+                onReload: root.controller.RefreshScene()
             }
         }
         ActionButton {

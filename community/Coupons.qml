@@ -64,11 +64,6 @@ ScreenPage {
                     }
                     GridView {
                         id: grid
-                        PullToReload {
-                            list: grid
-                            busy: page.controller.loader.shown
-                            onReload: page.controller.RefreshScene()
-                        }
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Layout.leftMargin: Theme.spacingMedium
@@ -96,6 +91,11 @@ ScreenPage {
                             visible: grid.count === 0
                             text: "No hay cupones"
                             color: Theme.muted
+                        }
+                        PullToReload {
+                            list: grid
+                            busy: page.controller.loader.shown
+                            onReload: page.controller.RefreshScene()
                         }
                     }
                 }

@@ -34,11 +34,6 @@ ScreenPage {
                     spacing: 0
                     GridView {
                         id: grid
-                        PullToReload {
-                            list: grid
-                            busy: page.controller.loader.shown
-                            onReload: page.controller.RefreshScene()
-                        }
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Layout.margins: Theme.spacingMedium
@@ -80,6 +75,11 @@ ScreenPage {
                             visible: grid.count === 0
                             text: "No hay carpetas"
                             color: Theme.muted
+                        }
+                        PullToReload {
+                            list: grid
+                            busy: page.controller.loader.shown
+                            onReload: page.controller.RefreshScene()
                         }
                     }
                     FadePanel {

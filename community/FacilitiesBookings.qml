@@ -15,11 +15,6 @@ FadePanel {
         spacing: Theme.spacingMedium
         ListView {
             id: list
-            PullToReload {
-                list: list
-                busy: root.controller.loader.shown
-                onReload: root.controller.RefreshScene()
-            }
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
@@ -70,6 +65,11 @@ FadePanel {
                     Accessible.name: "Cancelar reservación de " + card.item.get("Name").text
                     onClicked: root.controller.DeleteButton(card.index)
                 }
+            }
+            PullToReload {
+                list: list
+                busy: root.controller.loader.shown
+                onReload: root.controller.RefreshScene()
             }
         }
         ActionButton {

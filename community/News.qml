@@ -43,11 +43,6 @@ ScreenPage {
                     }
                     ListView {
                         id: list
-                        PullToReload {
-                            list: list
-                            busy: page.controller.loader.shown
-                            onReload: page.controller.RefreshScene()
-                        }
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         clip: true
@@ -68,6 +63,11 @@ ScreenPage {
                             visible: list.count === 0
                             text: "No hay avisos"
                             color: Theme.muted
+                        }
+                        PullToReload {
+                            list: list
+                            busy: page.controller.loader.shown
+                            onReload: page.controller.RefreshScene()
                         }
                     }
                 }

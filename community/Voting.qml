@@ -51,11 +51,6 @@ ScreenPage {
                     currentIndex: tabs.currentIndex
                     ListView {
                         id: votesList
-                        PullToReload {
-                            list: votesList
-                            busy: page.controller.loader.shown
-                            onReload: page.controller.RefreshScene()
-                        }
                         clip: true
                         spacing: Theme.spacingMedium
                         interactive: page.ui.get("scrollVotes").enabled
@@ -67,20 +62,25 @@ ScreenPage {
                             controller: page.controller
                             row: index
                         }
-                    }
-                    ListView {
-                        id: resultsList
                         PullToReload {
-                            list: resultsList
+                            list: votesList
                             busy: page.controller.loader.shown
                             onReload: page.controller.RefreshScene()
                         }
+                    }
+                    ListView {
+                        id: resultsList
                         clip: true
                         spacing: Theme.spacingMedium
                         interactive: page.ui.get("ScrollResults").enabled
                         topMargin: Theme.spacingMedium; bottomMargin: Theme.spacingMedium; leftMargin: Theme.spacingMedium; rightMargin: Theme.spacingMedium
                         model: page.controller.results
                         delegate: VotingResultCard { width: resultsList.width - 16 }
+                        PullToReload {
+                            list: resultsList
+                            busy: page.controller.loader.shown
+                            onReload: page.controller.RefreshScene()
+                        }
                     }
                 }
             }

@@ -46,11 +46,6 @@ ScreenPage {
             Layout.fillHeight: true
             ListView {
                 id: list
-                PullToReload {
-                    list: list
-                    busy: page.controller.loader.shown
-                    onReload: page.controller.Reload()
-                }
                 anchors.fill: parent
                 anchors.margins: Theme.spacing
                 spacing: Theme.spacingMedium
@@ -67,6 +62,11 @@ ScreenPage {
                     visible: list.count === 0
                     text: "No hay tags registrados"
                     color: Theme.muted
+                }
+                PullToReload {
+                    list: list
+                    busy: page.controller.loader.shown
+                    onReload: page.controller.Reload()
                 }
             }
         }

@@ -12,11 +12,6 @@ FadePanel {
 
     ListView {
         id: list
-        PullToReload {
-            list: list
-            busy: root.controller.loader.shown
-            onReload: root.controller.ViewHistoryHandled()
-        }
         anchors.fill: parent
         anchors.margins: Theme.spacingMedium
         clip: true
@@ -49,6 +44,11 @@ FadePanel {
                     onClicked: root.controller.DownloadHistoryImage(entry.index)
                 }
             }
+        }
+        PullToReload {
+            list: list
+            busy: root.controller.loader.shown
+            onReload: root.controller.ViewHistoryHandled()
         }
     }
 }

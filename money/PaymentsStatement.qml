@@ -95,11 +95,6 @@ FadePanel {
         // the rows on screen are made, where a card per month made all its charges at once.
         ListView {
             id: months
-            PullToReload {
-                list: months
-                busy: root.controller.loader.shown
-                onReload: root.controller.RefreshScene()
-            }
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
@@ -208,6 +203,11 @@ FadePanel {
                         }
                     }
                 }
+            }
+            PullToReload {
+                list: months
+                busy: root.controller.loader.shown
+                onReload: root.controller.RefreshScene()
             }
         }
 

@@ -25,11 +25,6 @@ FadePanel {
 
         ListView {
             id: list
-            PullToReload {
-                list: list
-                busy: root.controller.loader.shown
-                onReload: root.controller.MyCodes()
-            }
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
@@ -51,6 +46,11 @@ FadePanel {
                     color: card.shown("btnActive") && card.looks.btnActive.color.a > 0 ? card.looks.btnActive.color : Theme.divider
                     MouseArea { anchors.fill: parent; onClicked: root.controller.CodeButton(card.index, "btnActive") }
                 }
+            }
+            PullToReload {
+                list: list
+                busy: root.controller.loader.shown
+                onReload: root.controller.MyCodes()
             }
         }
     }

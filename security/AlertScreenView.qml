@@ -192,11 +192,6 @@ ColumnLayout {
             widget: root.ui.get("pnlHistory")
             ListView {
                 id: historyList
-                PullToReload {
-                    list: historyList
-                    busy: root.controller.loader.shown
-                    onReload: root.controller.ViewHistoryAlert()
-                }
                 anchors.fill: parent
                 anchors.margins: Theme.spacing
                 clip: true
@@ -214,6 +209,11 @@ ColumnLayout {
                     required property int index
                     width: historyList.width
                     onDone: root.controller.HistoryButton(index)
+                }
+                PullToReload {
+                    list: historyList
+                    busy: root.controller.loader.shown
+                    onReload: root.controller.ViewHistoryAlert()
                 }
             }
         }

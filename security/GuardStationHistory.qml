@@ -85,11 +85,6 @@ FadePanel {
 
         ListView {
             id: list
-            PullToReload {
-                list: list
-                busy: root.controller.loader.shown
-                onReload: root.controller.HistoryVigilantCodes()
-            }
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
@@ -113,6 +108,11 @@ FadePanel {
                     width: parent ? parent.width : implicitWidth
                     onClicked: root.controller.HistoryButton(card.index)
                 }
+            }
+            PullToReload {
+                list: list
+                busy: root.controller.loader.shown
+                onReload: root.controller.HistoryVigilantCodes()
             }
         }
     }
