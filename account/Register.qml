@@ -17,10 +17,10 @@ ScreenPage {
             ColumnLayout {
                 width: scroll.availableWidth
                 spacing: Theme.spacing
-                RowLayout {
-                    Layout.margins: Theme.spacingLarge
-                    ActionButton { text: "Regresar"; onClicked: page.controller.Return() }
-                    Label { text: "Crear una cuenta"; font.pixelSize: Theme.fontHeadline; font.bold: true; color: Theme.text; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter }
+                HeaderBar {
+                    title: "Crear una cuenta"
+                    backName: "Regresar"
+                    onBack: page.controller.Return()
                 }
                 ColumnLayout {
                     Layout.leftMargin: Theme.spacingXLarge

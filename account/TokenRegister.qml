@@ -20,10 +20,10 @@ ScreenPage {
                 ColumnLayout {
                     width: scroll.availableWidth
                     spacing: Theme.spacing
-                    RowLayout {
-                        Layout.margins: Theme.spacingLarge
-                        ActionButton { text: "Regresar"; onClicked: page.controller.Return() }
-                        Label { text: "Registra tu propiedad"; font.pixelSize: Theme.fontHeadline; font.bold: true; color: Theme.text; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap }
+                    HeaderBar {
+                        title: "Registra tu propiedad"
+                        backName: "Regresar"
+                        onBack: page.controller.Return()
                     }
                     ColumnLayout {
                         Layout.leftMargin: Theme.spacingXLarge
@@ -72,14 +72,16 @@ ScreenPage {
             widget: page.ui.get("pnlRegisterSubtoken")
             anchors.fill: parent
             Rectangle { anchors.fill: parent; color: Theme.background }
+            HeaderBar {
+                id: subtokenBar
+                anchors { left: parent.left; right: parent.right; top: parent.top }
+                title: "Subtoken"
+                backName: "Regresar"
+                onBack: page.controller.Return()
+            }
             ColumnLayout {
-                anchors.fill: parent
-                anchors.margins: Theme.spacingXLarge
+                anchors { left: parent.left; right: parent.right; top: subtokenBar.bottom; bottom: parent.bottom; margins: Theme.spacingXLarge }
                 spacing: Theme.spacing
-                RowLayout {
-                    ActionButton { text: "Regresar"; onClicked: page.controller.Return() }
-                    Label { text: "Subtoken"; font.pixelSize: Theme.fontHeadline; font.bold: true; color: Theme.text; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter }
-                }
                 Label {
                     text: "Escribe el subtoken que te compartió el propietario de la casa para unirte a ella."
                     wrapMode: Text.Wrap

@@ -14,10 +14,10 @@ ScreenPage {
         ColumnLayout {
             width: scroll.availableWidth
             spacing: Theme.spacing
-            RowLayout {
-                Layout.margins: Theme.spacingLarge
-                ActionButton { text: "Regresar"; onClicked: page.controller.Return() }
-                Label { text: "Mi perfil"; font.pixelSize: Theme.fontHeadline; font.bold: true; color: Theme.text; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter }
+            HeaderBar {
+                title: "Mi perfil"
+                backName: "Regresar"
+                onBack: page.controller.Return()
             }
             WidgetImage { widget: page.ui.get("imgProfile"); radius: 48; Layout.preferredWidth: 96; Layout.preferredHeight: 96; Layout.alignment: Qt.AlignHCenter }
             FadePanel {

@@ -15,38 +15,12 @@ ScreenPage {
         anchors.fill: parent
         spacing: 0
 
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: 56
-            color: Theme.primary
-            RowLayout {
-                anchors.fill: parent
-                anchors.leftMargin: Theme.spacingTight
-                anchors.rightMargin: Theme.spacingMedium
-                BarButton {
-                    text: "‹"
-                    font.pixelSize: Theme.fontDisplay
-                    Material.foreground: Theme.textOnPrimary
-                    accessibleName: "Volver"
-                    onClicked: page.controller.Return()
-                }
-                Label {
-                    Layout.fillWidth: true
-                    text: page.ui.get("lblTitle").text
-                    textFormat: Text.PlainText
-                    color: Theme.textOnPrimary
-                    font.pixelSize: Theme.fontSubtitle
-                    font.bold: true
-                    elide: Text.ElideRight
-                }
-                BarButton {
-                    visible: page.controller.currentSection === "List"
-                    text: "↻"
-                    font.pixelSize: Theme.fontHeadline
-                    Material.foreground: Theme.textOnPrimary
-                    Accessible.name: "Actualizar"
-                    onClicked: page.controller.RefreshScene()
-                }
+        HeaderBar {
+            title: page.ui.get("lblTitle").text
+            onBack: page.controller.Return()
+            RefreshButton {
+                visible: page.controller.currentSection === "List"
+                onClicked: page.controller.RefreshScene()
             }
         }
 

@@ -55,6 +55,11 @@ FadePanel {
                             onReply: root.controller.EntryButton(tab.modelData.read, index, "btnReply")
                             onStore: root.controller.EntryButton(tab.modelData.read, index, "btnStore")
                         }
+                        PullToReload {
+                            list: entries
+                            busy: root.controller.loader.shown
+                            onReload: root.controller.RefreshScene()
+                        }
                     }
                 }
             }

@@ -71,6 +71,11 @@ FadePanel {
                 text: "No hay publicaciones"
                 color: Theme.muted
             }
+            PullToReload {
+                list: list
+                busy: root.controller.loader.shown
+                onReload: root.controller.RefreshScene()
+            }
         }
         ActionButton {
             text: "Nueva publicación"

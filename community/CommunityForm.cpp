@@ -147,7 +147,7 @@ void CommunityController::UploadImageAdviceCommunity(int adviceId)
             if (!check(result))
                 return;
             listimages.erase(listimages.begin(), listimages.begin() + std::min(sent, listimages.size()));
-            ShowAlert(kBoardTitle, QStringLiteral("Se han guardado las imagenes de la publicación"), 1);
+            ShowAlert(kBoardTitle, QStringLiteral("Se han guardado las imagenes de la publicación"), 0);
             GetAdviceCommunity();
         });
 }

@@ -21,14 +21,10 @@ ScreenPage {
                 visible: page.controller.currentSection === "List"
                 text: "♥"
                 Accessible.name: "Mis intereses"
-                Material.foreground: Theme.textOnPrimary
                 onClicked: page.controller.ViewInterest()
             }
-            BarButton {
+            RefreshButton {
                 visible: page.controller.currentSection === "List"
-                text: "↻"
-                Accessible.name: "Actualizar"
-                Material.foreground: Theme.textOnPrimary
                 onClicked: page.controller.RefreshScene()
             }
         }
@@ -95,6 +91,11 @@ ScreenPage {
                             visible: grid.count === 0
                             text: "No hay cupones"
                             color: Theme.muted
+                        }
+                        PullToReload {
+                            list: grid
+                            busy: page.controller.loader.shown
+                            onReload: page.controller.RefreshScene()
                         }
                     }
                 }

@@ -17,11 +17,8 @@ ScreenPage {
         HeaderBar {
             title: page.ui.get("lblTitle").text
             onBack: page.controller.Return()
-            BarButton {
+            RefreshButton {
                 visible: page.controller.currentSection === "Folders"
-                text: "↻"
-                Accessible.name: "Actualizar"
-                Material.foreground: Theme.textOnPrimary
                 onClicked: page.controller.RefreshScene()
             }
         }
@@ -78,6 +75,11 @@ ScreenPage {
                             visible: grid.count === 0
                             text: "No hay carpetas"
                             color: Theme.muted
+                        }
+                        PullToReload {
+                            list: grid
+                            busy: page.controller.loader.shown
+                            onReload: page.controller.RefreshScene()
                         }
                     }
                     FadePanel {

@@ -13,39 +13,13 @@ ScreenPage {
         anchors.fill: parent
         spacing: 0
 
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: 56
-            color: Theme.primary
-            RowLayout {
-                anchors.fill: parent
-                anchors.leftMargin: Theme.spacingTight
-                anchors.rightMargin: Theme.spacingTight
-                BarButton {
-                    text: "‹"
-                    font.pixelSize: Theme.fontDisplay
-                    Accessible.name: "Regresar"
-                    Material.foreground: Theme.textOnPrimary
-                    onClicked: page.controller.Return()
-                }
-                PlainLabel {
-                    Layout.fillWidth: true
-                    text: page.controller.currentSection === "NewReservation" ? "NUEVA RESERVACIÓN" : page.ui.get("lblTitle").text
-                    color: Theme.textOnPrimary
-                    font.pixelSize: Theme.fontSubtitle
-                    font.bold: true
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: 12
-                    elide: Text.ElideRight
-                }
-                BarButton {
-                    visible: page.controller.currentSection === "Reservations"
-                    text: "⟳"
-                    font.pixelSize: Theme.fontHeadline
-                    Accessible.name: "Actualizar"
-                    Material.foreground: Theme.textOnPrimary
-                    onClicked: page.controller.RefreshScene()
-                }
+        HeaderBar {
+            title: page.controller.currentSection === "NewReservation" ? "NUEVA RESERVACIÓN" : page.ui.get("lblTitle").text
+            backName: "Regresar"
+            onBack: page.controller.Return()
+            RefreshButton {
+                visible: page.controller.currentSection === "Reservations"
+                onClicked: page.controller.RefreshScene()
             }
         }
 

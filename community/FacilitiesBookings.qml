@@ -66,6 +66,11 @@ FadePanel {
                     onClicked: root.controller.DeleteButton(card.index)
                 }
             }
+            PullToReload {
+                list: list
+                busy: root.controller.loader.shown
+                onReload: root.controller.RefreshScene()
+            }
         }
         ActionButton {
             Layout.fillWidth: true

@@ -17,11 +17,8 @@ ScreenPage {
         HeaderBar {
             title: page.ui.get("lblTitle").text
             onBack: page.controller.Return()
-            BarButton {
+            RefreshButton {
                 visible: page.controller.currentSection === "List"
-                text: "↻"
-                Accessible.name: "Actualizar"
-                Material.foreground: Theme.textOnPrimary
                 onClicked: page.controller.RefreshScene()
             }
         }
@@ -66,6 +63,11 @@ ScreenPage {
                             visible: list.count === 0
                             text: "No hay avisos"
                             color: Theme.muted
+                        }
+                        PullToReload {
+                            list: list
+                            busy: page.controller.loader.shown
+                            onReload: page.controller.RefreshScene()
                         }
                     }
                 }

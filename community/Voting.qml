@@ -14,43 +14,18 @@ ScreenPage {
         anchors.fill: parent
         spacing: 0
 
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: 56
-            color: Theme.primary
-            RowLayout {
-                anchors.fill: parent
-                anchors.leftMargin: Theme.spacingTight
-                anchors.rightMargin: Theme.spacingTight
-                BarButton {
-                    text: "‹"
-                    font.pixelSize: Theme.fontDisplay
-                    Accessible.name: "Regresar"
-                    Material.foreground: Theme.textOnPrimary
-                    onClicked: page.controller.Return()
-                }
-                PlainLabel {
-                    Layout.fillWidth: true
-                    text: page.ui.get("lblTitle").text
-                    color: Theme.textOnPrimary
-                    font.pixelSize: Theme.fontSubtitle
-                    font.bold: true
-                    elide: Text.ElideRight
-                }
-                BarButton {
-                    text: "⟳"
-                    font.pixelSize: Theme.fontHeadline
-                    Accessible.name: "Actualizar"
-                    Material.foreground: Theme.textOnPrimary
-                    onClicked: page.controller.RefreshScene()
-                }
-                BarButton {
-                    visible: page.ui.get("btnNewVoting").shown
-                    text: "Nueva"
-                    Accessible.name: "Nueva votación"
-                    Material.foreground: Theme.textOnPrimary
-                    onClicked: page.controller.ViewNewVoting()
-                }
+        HeaderBar {
+            title: page.ui.get("lblTitle").text
+            backName: "Regresar"
+            onBack: page.controller.Return()
+            RefreshButton {
+                onClicked: page.controller.RefreshScene()
+            }
+            BarButton {
+                visible: page.ui.get("btnNewVoting").shown
+                text: "Nueva"
+                Accessible.name: "Nueva votación"
+                onClicked: page.controller.ViewNewVoting()
             }
         }
 
@@ -87,6 +62,11 @@ ScreenPage {
                             controller: page.controller
                             row: index
                         }
+                        PullToReload {
+                            list: votesList
+                            busy: page.controller.loader.shown
+                            onReload: page.controller.RefreshScene()
+                        }
                     }
                     ListView {
                         id: resultsList
@@ -96,6 +76,11 @@ ScreenPage {
                         topMargin: Theme.spacingMedium; bottomMargin: Theme.spacingMedium; leftMargin: Theme.spacingMedium; rightMargin: Theme.spacingMedium
                         model: page.controller.results
                         delegate: VotingResultCard { width: resultsList.width - 16 }
+                        PullToReload {
+                            list: resultsList
+                            busy: page.controller.loader.shown
+                            onReload: page.controller.RefreshScene()
+                        }
                     }
                 }
             }

@@ -253,7 +253,7 @@ void VotingController::DoVote()
         currentOption.reset();
         // Back to the polls, so that the next back press leaves the screen.
         SetPanel(QStringLiteral("Main"));
-        ShowAlert(kVoteTitle, QStringLiteral("Se ha registrado tu votación"), 1);
+        ShowAlert(kVoteTitle, QStringLiteral("Se ha registrado tu votación"), 0);
     });
 }
 
@@ -309,7 +309,7 @@ void VotingController::NewVotingHandled()
             return;
         GetUserVoting();
         SetPanel(QStringLiteral("Main"));
-        ShowAlert(kNewTitle, QStringLiteral("Se ha registrado la votación"), 1);
+        ShowAlert(kNewTitle, QStringLiteral("Se ha registrado la votación"), 0);
     });
 }
 

@@ -16,10 +16,7 @@ ScreenPage {
         HeaderBar {
             title: "Tags de acceso"
             onBack: page.controller.Return()
-            BarButton {
-                text: "↻"
-                accessibleName: "Actualizar"
-                Material.foreground: Theme.textOnPrimary
+            RefreshButton {
                 onClicked: page.controller.Reload()
             }
         }
@@ -65,6 +62,11 @@ ScreenPage {
                     visible: list.count === 0
                     text: "No hay tags registrados"
                     color: Theme.muted
+                }
+                PullToReload {
+                    list: list
+                    busy: page.controller.loader.shown
+                    onReload: page.controller.Reload()
                 }
             }
         }

@@ -70,7 +70,7 @@ void TagsController::ShowTags(const RequestResult& result, const QString& confir
     SetListTags(
         envelope->Decode<JsonList<TagPropertyMobile>>(QStringLiteral("Tags")).value_or(JsonList<TagPropertyMobile>()));
     if (!confirmation.isEmpty())
-        ShowAlert(kTitle, confirmation, 1);
+        ShowAlert(kTitle, confirmation, 0);
 }
 
 void TagsController::SetListTags(const QList<TagPropertyMobile>& list)

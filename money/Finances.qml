@@ -25,14 +25,12 @@ ScreenPage {
                 visible: page.controller.currentSection === "Main" && page.ui.get("btnDeposit").shown
                 text: "Depósitos"
                 font.pixelSize: Theme.fontSmall
-                Material.foreground: Theme.textOnPrimary
                 onClicked: page.controller.ViewDeposit()
             }
             BarButton {
                 visible: page.controller.currentSection === "Main" && page.ui.get("btnNewPurchase").shown
                 text: "+ Egreso"
                 font.pixelSize: Theme.fontSmall
-                Material.foreground: Theme.textOnPrimary
                 onClicked: page.controller.ViewNewPurchase()
             }
         }

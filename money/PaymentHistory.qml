@@ -45,5 +45,10 @@ FadePanel {
                 }
             }
         }
+        PullToReload {
+            list: list
+            busy: root.controller.loader.shown
+            onReload: root.controller.ViewHistoryHandled()
+        }
     }
 }

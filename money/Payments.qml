@@ -15,44 +15,27 @@ ScreenPage {
         anchors.fill: parent
         spacing: 0
 
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: 56
-            color: Theme.primary
-            RowLayout {
-                anchors.fill: parent
-                anchors.leftMargin: Theme.spacingTight
-                anchors.rightMargin: Theme.spacingTight
-                BarButton {
-                    text: "‹"
-                    accessibleName: "Volver"
-                    font.pixelSize: Theme.fontDisplay
-                    Material.foreground: Theme.textOnPrimary
-                    onClicked: page.controller.Return()
-                }
-                PlainLabel {
-                    Layout.fillWidth: true
-                    text: page.controller.currentSection === "Reminders" ? "Recordatorios"
-                        : page.controller.currentSection === "UploadPayment" ? "Subir comprobante"
-                        : page.controller.currentSection === "History" ? "Historial de pagos"
-                        : page.controller.currentSection === "UsersValidate" ? "Residentes"
-                        : page.controller.currentSection === "ImageValidation" ? "Comprobante de pago"
-                        : page.controller.currentSection === "CustomPayments" ? "Pagos personalizados"
-                        : ["Services", "UsersServices", "PeriodServices", "PeriodServicesFinish"].indexOf(page.controller.currentSection) >= 0 ? "Lecturas de servicios"
-                        : ["ValidatePayment", "PeriodValidate", "PartialValidation"].indexOf(page.controller.currentSection) >= 0 ? "Validación de pagos"
-                        : "Pagos"
-                    color: Theme.textOnPrimary
-                    font.pixelSize: Theme.fontSubtitle
-                    font.bold: true
-                    elide: Text.ElideRight
-                }
-                BarButton {
-                    visible: page.controller.currentSection === "Main"
-                    text: "Recordatorios"
-                    font.pixelSize: Theme.fontSmall
-                    Material.foreground: Theme.textOnPrimary
-                    onClicked: page.controller.ViewReminders()
-                }
+        HeaderBar {
+            title: page.controller.currentSection === "Reminders" ? "Recordatorios"
+                 : page.controller.currentSection === "UploadPayment" ? "Subir comprobante"
+                 : page.controller.currentSection === "History" ? "Historial de pagos"
+                 : page.controller.currentSection === "UsersValidate" ? "Residentes"
+                 : page.controller.currentSection === "ImageValidation" ? "Comprobante de pago"
+                 : page.controller.currentSection === "CustomPayments" ? "Pagos personalizados"
+                 : ["Services", "UsersServices", "PeriodServices", "PeriodServicesFinish"].indexOf(page.controller.currentSection) >= 0 ? "Lecturas de servicios"
+                 : ["ValidatePayment", "PeriodValidate", "PartialValidation"].indexOf(page.controller.currentSection) >= 0 ? "Validación de pagos"
+                 : "Pagos"
+            onBack: page.controller.Return()
+            BarButton {
+                visible: page.controller.currentSection === "Main"
+                text: "Recordatorios"
+                font.pixelSize: Theme.fontSmall
+                onClicked: page.controller.ViewReminders()
+            }
+            RefreshButton {
+                visible: page.controller.currentSection === "Main" || page.controller.currentSection === "History"
+                onClicked: page.controller.currentSection === "History" ? page.controller.ViewHistoryHandled()
+                                                                       : page.controller.RefreshScene()
             }
         }
 

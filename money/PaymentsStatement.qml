@@ -204,6 +204,11 @@ FadePanel {
                     }
                 }
             }
+            PullToReload {
+                list: months
+                busy: root.controller.loader.shown
+                onReload: root.controller.RefreshScene()
+            }
         }
 
         Card {

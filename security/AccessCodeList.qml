@@ -47,6 +47,11 @@ FadePanel {
                     MouseArea { anchors.fill: parent; onClicked: root.controller.CodeButton(card.index, "btnActive") }
                 }
             }
+            PullToReload {
+                list: list
+                busy: root.controller.loader.shown
+                onReload: root.controller.MyCodes()
+            }
         }
     }
 }

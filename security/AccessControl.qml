@@ -14,79 +14,29 @@ ScreenPage {
         anchors.fill: parent
         spacing: 0
 
-        FadePanel {
-            widget: page.ui.get("pnlToolbar")
-            Layout.fillWidth: true
-            implicitHeight: visible ? 56 : 0
-            Rectangle {
-                anchors.fill: parent
-                color: Theme.primary
-                RowLayout {
-                    anchors.fill: parent
-                    anchors.leftMargin: Theme.spacingTight
-                    anchors.rightMargin: Theme.spacing
-                    ActionButton {
-                        text: "‹"
-                        accessibleName: "Volver"
-                        flat: true
-                        font.pixelSize: Theme.fontDisplay
-                        foreground: Theme.textOnPrimary
-                        onClicked: page.controller.Return()
-                    }
-                    // The whole title beside "Mis códigos": it gives up a little size rather
-                    // than letters on a narrow phone.
-                    PlainLabel {
-                        objectName: "lblTitle"
-                        Layout.fillWidth: true
-                        text: page.ui.get("lblTitle").text
-                        color: Theme.textOnPrimary
-                        font.pixelSize: Theme.fontSubtitle
-                        font.bold: true
-                        fontSizeMode: Text.HorizontalFit
-                        minimumPixelSize: 11
-                        elide: Text.ElideRight
-                    }
-                    ActionButton {
-                        visible: page.controller.currentSection === "User"
-                        text: "Mis códigos"
-                        flat: true
-                        font.pixelSize: Theme.fontSmall
-                        leftPadding: Theme.spacingSmall
-                        rightPadding: Theme.spacingSmall
-                        foreground: Theme.textOnPrimary
-                        onClicked: page.controller.MyCodes()
-                    }
-                }
+        // The resident's screens offer their codes at the right; the guard station shows there
+        // whether the keyboard scanner is listening, in sight whatever panel is open.
+        HeaderBar {
+            titleName: "lblTitle"
+            title: page.ui.get("lblTitle").text
+            onBack: page.controller.Return()
+            BarButton {
+                visible: page.ui.get("pnlToolbar").shown && page.controller.currentSection === "User"
+                text: "Mis códigos"
+                font.pixelSize: Theme.fontSmall
+                leftPadding: Theme.spacingSmall
+                rightPadding: Theme.spacingSmall
+                onClicked: page.controller.MyCodes()
             }
-        }
-
-        // The guard station has its own bar instead: the title, the way back and whether the
-        // keyboard scanner is listening, in sight whatever panel is open.
-        Rectangle {
-            visible: !page.ui.get("pnlToolbar").shown
-            Layout.fillWidth: true
-            implicitHeight: 52
-            color: Theme.primaryDark
+            RefreshButton {
+                visible: page.controller.currentSection === "MyCodes" || page.controller.currentSection === "HistoryVigilantCodes"
+                onClicked: page.controller.currentSection === "MyCodes" ? page.controller.MyCodes()
+                                                                        : page.controller.HistoryVigilantCodes()
+            }
             RowLayout {
-                anchors.fill: parent
-                anchors.leftMargin: Theme.spacingTight
-                anchors.rightMargin: Theme.spacing
-                ActionButton {
-                    text: "‹"
-                    accessibleName: "Volver"
-                    flat: true
-                    font.pixelSize: Theme.fontDisplay
-                    foreground: Theme.textOnPrimary
-                    onClicked: page.controller.Return()
-                }
-                PlainLabel {
-                    Layout.fillWidth: true
-                    text: page.ui.get("lblTitle").text
-                    color: Theme.textOnPrimary
-                    font.pixelSize: Theme.fontSubtitle
-                    font.bold: true
-                    elide: Text.ElideRight
-                }
+                visible: !page.ui.get("pnlToolbar").shown
+                Layout.rightMargin: Theme.spacingMedium
+                spacing: Theme.spacingTight
                 Rectangle {
                     width: 10
                     height: 10

@@ -17,35 +17,17 @@ ColumnLayout {
     readonly property var ui: controller.ui
     spacing: 0
 
-    Rectangle {
-        Layout.fillWidth: true
-        implicitHeight: 56
-        color: Theme.primary
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: Theme.spacingTight
-            anchors.rightMargin: Theme.spacingMedium
-            BarButton {
-                text: "‹"
-                accessibleName: "Volver"
-                font.pixelSize: Theme.fontDisplay
-                Material.foreground: Theme.textOnPrimary
-                onClicked: root.controller.Return()
-            }
-            PlainLabel {
-                Layout.fillWidth: true
-                text: root.title
-                color: Theme.textOnPrimary
-                font.pixelSize: Theme.fontSubtitle
-                font.bold: true
-                elide: Text.ElideRight
-            }
-            BarButton {
-                visible: root.controller.currentSection !== "HistoryAlert"
-                text: "Historial"
-                Material.foreground: Theme.textOnPrimary
-                onClicked: root.controller.ViewHistoryAlert()
-            }
+    HeaderBar {
+        title: root.title
+        onBack: root.controller.Return()
+        BarButton {
+            visible: root.controller.currentSection !== "HistoryAlert"
+            text: "Historial"
+            onClicked: root.controller.ViewHistoryAlert()
+        }
+        RefreshButton {
+            visible: root.controller.currentSection === "HistoryAlert"
+            onClicked: root.controller.ViewHistoryAlert()
         }
     }
 
@@ -227,6 +209,11 @@ ColumnLayout {
                     required property int index
                     width: historyList.width
                     onDone: root.controller.HistoryButton(index)
+                }
+                PullToReload {
+                    list: historyList
+                    busy: root.controller.loader.shown
+                    onReload: root.controller.ViewHistoryAlert()
                 }
             }
         }

@@ -109,6 +109,11 @@ FadePanel {
                     onClicked: root.controller.HistoryButton(card.index)
                 }
             }
+            PullToReload {
+                list: list
+                busy: root.controller.loader.shown
+                onReload: root.controller.HistoryVigilantCodes()
+            }
         }
     }
 

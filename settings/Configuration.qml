@@ -15,23 +15,10 @@ ScreenPage {
         anchors.fill: parent
         spacing: 0
 
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: 56
-            color: Theme.primary
-            RowLayout {
-                anchors.fill: parent
-                anchors.leftMargin: Theme.spacingTight
-                anchors.rightMargin: Theme.spacing
-                BarButton {
-                    text: "‹"
-                    accessibleName: "Regresar"
-                    font.pixelSize: Theme.fontDisplay
-                    Material.foreground: Theme.textOnPrimary
-                    onClicked: page.controller.Return()
-                }
-                Label { Layout.fillWidth: true; text: "Configuración"; color: Theme.textOnPrimary; font.pixelSize: Theme.fontSubtitle; font.bold: true }
-            }
+        HeaderBar {
+            title: "Configuración"
+            backName: "Regresar"
+            onBack: page.controller.Return()
         }
 
         Flickable {

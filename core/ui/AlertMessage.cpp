@@ -13,6 +13,7 @@ void AlertMessage::Show()
 {
     m_titleText = Title;
     m_contentText = Content;
+    m_typeShown = Type;
     m_indicator = (Type >= 0 && Type < typesColor.size()) ? typesColor.at(Type) : QColor();
     m_shown = true;
     ++m_plays;

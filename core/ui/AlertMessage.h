@@ -19,6 +19,7 @@ class AlertMessage : public QObject {
     Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
     Q_PROPERTY(QString contentText READ contentText NOTIFY changed)
     Q_PROPERTY(QColor indicatorColor READ indicatorColor NOTIFY changed)
+    Q_PROPERTY(int typeShown READ typeShown NOTIFY changed)
     Q_PROPERTY(int plays READ plays NOTIFY changed)
 
 public:
@@ -40,6 +41,8 @@ public:
     QString titleText() const { return m_titleText; }
     QString contentText() const { return m_contentText; }
     QColor indicatorColor() const { return m_indicator; }
+    // The type of the alert shown, set from Type by Show: the view colours it by the theme.
+    int typeShown() const { return m_typeShown; }
     // Counts the appear animations played, so the view restarts it on each Show.
     int plays() const { return m_plays; }
 
@@ -51,6 +54,7 @@ private:
     QString m_titleText;
     QString m_contentText;
     QColor m_indicator;
+    int m_typeShown = 0;
     int m_plays = 0;
 };
 

@@ -28,4 +28,16 @@ inline std::unique_ptr<QObject> showSnippet(QQmlContext* context, QQuickWindow& 
     return root;
 }
 
+// A drawn item by its objectName; delegates of a view are its items, not its QObject children.
+inline QQuickItem* itemNamed(QQuickItem* under, const QString& name)
+{
+    for (QQuickItem* child : under->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem* found = itemNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace velmora::test

@@ -42,17 +42,7 @@ class TestAccessibility : public QObject {
         return qobject_cast<QQuickItem*>(root.get());
     }
     QStringList taps() const { return root->property("taps").toStringList(); }
-    // A drawn item by its objectName; delegates of a view are its items, not its QObject children.
-    static QQuickItem* itemNamed(QQuickItem* under, const QString& name)
-    {
-        for (QQuickItem* child : under->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem* found = itemNamed(child, name))
-                return found;
-        }
-        return nullptr;
-    }
+    static QQuickItem* itemNamed(QQuickItem* under, const QString& name) { return test::itemNamed(under, name); }
 
 private slots:
     void initTestCase()
@@ -86,6 +76,11 @@ private slots:
         QTest::newRow("button by its given name")
             << QByteArray("ActionButton { text: \"‹\"; accessibleName: \"Volver\" }") << QStringLiteral("Volver")
             << int(QAccessible::Button);
+        QTest::newRow("refresh control") << QByteArray("RefreshButton {}") << QStringLiteral("Actualizar")
+                                         << int(QAccessible::Button);
+        QTest::newRow("bar's way back by its given name")
+            << QByteArray("HeaderBar { width: 360; title: \"Votaciones\"; backName: \"Regresar\" }")
+            << QStringLiteral("Regresar") << int(QAccessible::Button);
         QTest::newRow("field by its placeholder") << QByteArray("BoundField { placeholderText: \"Código\" }")
                                                   << QStringLiteral("Código") << int(QAccessible::EditableText);
         QTest::newRow("field by its label")

@@ -73,7 +73,7 @@ private slots:
         QTest::newRow("menu entry") << QByteArray("MenuEntry { width: 300; text: markup }");
         QTest::newRow("alert") << QByteArray(
             "AlertPanel { width: 360; alert: QtObject { property bool shown: true; property string titleText: markup;"
-            " property string contentText: markup; property color indicatorColor: \"red\" } }");
+            " property string contentText: markup; property int typeShown: 2 } }");
         QTest::newRow("busy overlay") << QByteArray(
             "LoaderOverlay { loader: QtObject { property bool shown: true; property string labelText: markup } }");
         QTest::newRow("choices of a list, open")

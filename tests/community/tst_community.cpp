@@ -307,6 +307,7 @@ private slots:
         }
         QCOMPARE(colours, (QList<QColor> { Qt::red, Qt::green, Qt::blue }));
         WAIT_COMPARE(screen->alert().contentText(), QStringLiteral("Se han guardado las imagenes de la publicación"));
+        QCOMPARE(screen->alert().typeShown(), 0); // a confirmation, in the success colour
         QVERIFY(screen->listimages.isEmpty());
         QVERIFY(test::waitUntil([&] { return server->requestsTo("GetAdviceCommunity").size() == 3; }));
     }

@@ -1,6 +1,7 @@
 // The booking form as drawn: the carousel's centred facility is the one whose price and slots
 // the form shows and the one booked, also after the form is left and opened again on another
-// facility; a free facility reads "Gratis".
+// facility; a free facility reads "Gratis". The bookings reload when their list is pulled down
+// past its top, and only then.
 
 #include "FacilitiesAnswers.h"
 #include "LoopbackServer.h"
@@ -200,6 +201,48 @@ private slots:
         tap(QStringLiteral("Reservar"));
         QVERIFY(test::waitUntil([&] { return server->requestsTo("SaveReservation").size() == 1; }));
         QCOMPARE(server->requestsTo("SaveReservation").first().field(QStringLiteral("FacilityId")), id);
+    }
+
+    // Pulled down and let go: the list asks for the bookings again, as the refresh button does;
+    // a short pull asks for nothing.
+    void pullingTheBookingsDownReloadsThem_data()
+    {
+        QTest::addColumn<int>("distance");
+        QTest::addColumn<int>("reloads");
+        QTest::newRow("past the threshold") << 240 << 1;
+        QTest::newRow("short of it") << 40 << 0;
+    }
+    void pullingTheBookingsDownReloadsThem()
+    {
+        QFETCH(int, distance);
+        QFETCH(int, reloads);
+        QQmlComponent component(engine.get());
+        component.setData("import QtQuick\nimport Velmora\nFacilitiesBookings { width: 360; height: 600; z: 1; "
+                          "controller: theScreen; widget: theScreen.ui.get(\"pnlReservations\") }",
+            QUrl(QStringLiteral("qrc:/bookings.qml")));
+        std::unique_ptr<QObject> bookings(component.create(engine->contextForObject(form.get())));
+        QVERIFY2(bookings, qPrintable(component.errorString()));
+        qobject_cast<QQuickItem*>(bookings.get())->setParentItem(window->contentItem());
+        QTRY_VERIFY(itemWith("objectName", QStringLiteral("pullIndicator")) == nullptr); // hidden at rest
+        const qsizetype before = requestsTo("GetReservations").size();
+
+        QPoint at(180, 120);
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, at);
+        bool indicatorSeen = false;
+        for (int step = 0; step < distance / 10; ++step) {
+            at.ry() += 10;
+            QTest::mouseMove(window.get(), at, 16);
+            indicatorSeen = indicatorSeen || itemWith("objectName", QStringLiteral("pullIndicator"));
+        }
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, at, 16);
+        QVERIFY(indicatorSeen); // the pull shows, however short
+        if (reloads)
+            QVERIFY(test::waitUntil([&] { return requestsTo("GetReservations").size() == before + reloads; }));
+        else
+            QTest::qWait(50); // the answer a reload would bring
+        QCOMPARE(requestsTo("GetReservations").size(), before + reloads);
+        QVERIFY(test::waitUntil([&] { return !screen->loader().shown(); }));
+        QTRY_VERIFY(itemWith("objectName", QStringLiteral("pullIndicator")) == nullptr);
     }
 
     void goingBackFromTheFirstFacilityStaysOnIt()

@@ -339,7 +339,7 @@ private slots:
         QCOMPARE(vote->field(QStringLiteral("OptionVoteId")), QStringLiteral("12"));
         QCOMPARE(screen->alert().Title, QStringLiteral("Votación"));
         QCOMPARE(screen->alert().Content, QStringLiteral("Se ha registrado tu votación"));
-        QCOMPARE(screen->alert().Type, 1);
+        QCOMPARE(screen->alert().typeShown(), 0); // a confirmation, in the success colour
         QVERIFY(!screen->currentVoting && !screen->currentOption);
         QVERIFY(!screen->ui(QStringLiteral("pnlConfirmVote")).shown());
         QCOMPARE(screen->currentSection(), QStringLiteral("Main"));
@@ -478,7 +478,7 @@ private slots:
         QCOMPARE(sent->field(QStringLiteral("LimitDate")), QStringLiteral("2026-12-30 09:05:00"));
         QCOMPARE(screen->alert().Title, QStringLiteral("Nueva votación"));
         QCOMPARE(screen->alert().Content, QStringLiteral("Se ha registrado la votación"));
-        QCOMPARE(screen->alert().Type, 1);
+        QCOMPARE(screen->alert().typeShown(), 0);
         QCOMPARE(screen->currentSection(), QStringLiteral("Main"));
         QCOMPARE(
             screen->ui(QStringLiteral("txtTitle")).text(), QStringLiteral("¿Pintamos la barda?")); // the form keeps it

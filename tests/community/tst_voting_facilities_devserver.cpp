@@ -169,6 +169,7 @@ private slots:
         QCOMPARE(screen->currentSection(), QStringLiteral("ConfirmVote"));
         screen->DoVote();
         WAIT_COMPARE(screen->alert().Content, QStringLiteral("Se ha registrado tu votación"));
+        QCOMPARE(screen->alert().typeShown(), 0);
         WAIT_VERIFY(rowTitled(screen->results(), kSolarPoll) >= 0);
         QCOMPARE(rowTitled(screen->votes(), kSolarPoll), -1);
         ViewState& result = screen->results().item(rowTitled(screen->results(), kSolarPoll));
@@ -279,6 +280,7 @@ private slots:
         screen->deadline().SetDatetime();
         screen->NewVotingHandled();
         WAIT_COMPARE(screen->alert().Content, QStringLiteral("Se ha registrado la votación"));
+        QCOMPARE(screen->alert().typeShown(), 0);
         WAIT_VERIFY(rowTitled(screen->votes(), QStringLiteral("¿Podamos los árboles?")) >= 0);
         const int row = rowTitled(screen->votes(), QStringLiteral("¿Podamos los árboles?"));
         const UserVoting* made = screen->votes().record<UserVoting>(row);

@@ -275,7 +275,7 @@ private slots:
         QVERIFY(screen->alert().shown());
         QCOMPARE(screen->alert().titleText(), kTitle);
         QCOMPARE(screen->alert().contentText(), confirmation);
-        QCOMPARE(screen->alert().Type, 1);
+        QCOMPARE(screen->alert().typeShown(), 0); // a confirmation, in the success colour
     }
 
     void aTagSwitchedOffIsSwitchedOnAgain_data()

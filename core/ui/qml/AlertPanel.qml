@@ -3,10 +3,15 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velmora
 
-// The screen's alert: a card at the top with a coloured bar by type (placed by its screen).
+// The screen's alert: a card at the top with a bar in the theme's colour of its type (placed by
+// its screen).
 Item {
     id: root
     property QtObject alert
+    // The bar's colour by the alert's type: 0 a confirmation, 1 a warning or refusal, 2 an error.
+    function typeColor(type) {
+        return type === 0 ? Theme.success : type === 1 ? Theme.warning : type === 2 ? Theme.danger : "transparent"
+    }
     height: card.implicitHeight
     opacity: alert && alert.shown ? 1 : 0
     visible: opacity > 0
@@ -28,7 +33,8 @@ Item {
             width: 6
             radius: 3
             anchors { left: parent.left; top: parent.top; bottom: parent.bottom; margins: Theme.spacingSmall }
-            color: root.alert ? root.alert.indicatorColor : "transparent"
+            objectName: "alertIndicator"
+            color: root.alert ? root.typeColor(root.alert.typeShown) : "transparent"
         }
         ColumnLayout {
             id: column
