@@ -224,7 +224,7 @@ private slots:
         QVERIFY2(bookings, qPrintable(component.errorString()));
         qobject_cast<QQuickItem*>(bookings.get())->setParentItem(window->contentItem());
         QTRY_VERIFY(itemWith("objectName", QStringLiteral("pullIndicator")) == nullptr); // hidden at rest
-        const qsizetype before = requestsTo("GetReservations").size();
+        const qsizetype before = server->requestsTo("GetReservations").size();
 
         QPoint at(180, 120);
         QTest::mousePress(window.get(), Qt::LeftButton, {}, at);
@@ -237,10 +237,10 @@ private slots:
         QTest::mouseRelease(window.get(), Qt::LeftButton, {}, at, 16);
         QVERIFY(indicatorSeen); // the pull shows, however short
         if (reloads)
-            QVERIFY(test::waitUntil([&] { return requestsTo("GetReservations").size() == before + reloads; }));
+            QVERIFY(test::waitUntil([&] { return server->requestsTo("GetReservations").size() == before + reloads; }));
         else
             QTest::qWait(50); // the answer a reload would bring
-        QCOMPARE(requestsTo("GetReservations").size(), before + reloads);
+        QCOMPARE(server->requestsTo("GetReservations").size(), before + reloads);
         QVERIFY(test::waitUntil([&] { return !screen->loader().shown(); }));
         QTRY_VERIFY(itemWith("objectName", QStringLiteral("pullIndicator")) == nullptr);
     }
