@@ -13,6 +13,7 @@
 #include "app/AlertTour.h"
 #include "app/NotificationTour.h"
 #include "app/AccessibilityAudit.h"
+#include "app/EnglishWordsAudit.h"
 #include "app/SelfTestChecks.h"
 #include "app/TextAudit.h"
 
@@ -405,8 +406,13 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
     report(g_qmlWarnings == 0, QStringLiteral("window"), warningsSince(0));
     QAccessible::setActive(true);
     speedUpAnimations();
+    const auto auditWords = [&](const QString& view) {
+        const QStringList english = auditEnglishWords(mainWindow(engine));
+        report(english.isEmpty(), view + QStringLiteral(" Spanish"), english.isEmpty() ? QStringLiteral("no English word") : english.join(QStringLiteral("; ")));
+    };
     const auto auditView = [&](const QString& view) {
         settle(40); // the panels' fades end
+        auditWords(view);
         QStringList faults = auditAccessibility(mainWindow(engine));
         if (kViewsWithOverlaps.contains(view))
             faults.removeIf(
@@ -533,7 +539,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         if (name.contains(QLatin1String("Banner")))
             auditView(name);
         else
-            auditTexts(name);
+            auditTexts(name), auditWords(name);
         return true;
     });
     report(showingText > 0, QStringLiteral("markup shown"),

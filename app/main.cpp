@@ -13,6 +13,7 @@
 #include "platform/DesktopSocialSignIn.h"
 #include "platform/LoopbackPushService.h"
 #include "state/SecureToken.h"
+#include "text/QtTranslations.h"
 #include "platform/PositioningBackend.h"
 #include "net/ConnectionState.h"
 #include "platform/NativeDialogDesktop.h"
@@ -90,6 +91,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationName(QStringLiteral("velmora"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    installQtSpanish(app); // two mapped files: nothing the first frame waits for
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Velmora, the client of gated neighbour associations."));

@@ -1,0 +1,89 @@
+#include "app/EnglishWordsAudit.h"
+
+#include "app/AccessibilityAudit.h"
+#include "app/TextAudit.h"
+
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace velmora {
+
+namespace {
+
+// Alerts whose words are the service's own, shown as it has always written them.
+const QStringList kQuotedTexts { QStringLiteral("Login de usuario incorrecto") };
+
+// One alternative per word, bounded by anything that is no letter or digit (accents included).
+QRegularExpression wordPattern()
+{
+    QStringList escaped;
+    for (const QString& word : englishWordsNeverShown())
+        escaped << QRegularExpression::escape(word);
+    return QRegularExpression(QStringLiteral("(?<![\\p{L}\\p{N}])(%1)(?![\\p{L}\\p{N}])").arg(escaped.join(QLatin1Char('|'))),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+}
+
+QString fault(const QString& where, const QString& text, const QStringList& words)
+{
+    return QStringLiteral("%1 \"%2\" holds English: %3").arg(where, text.left(60), words.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+const QStringList& englishWordsNeverShown()
+{
+    static const QStringList words {
+        // A dialog's and a form's buttons, and a wait.
+        QStringLiteral("Cancel"), QStringLiteral("Close"), QStringLiteral("Open"), QStringLiteral("Save"),
+        QStringLiteral("Delete"), QStringLiteral("Edit"), QStringLiteral("Back"), QStringLiteral("Next"),
+        QStringLiteral("Done"), QStringLiteral("Send"), QStringLiteral("Search"), QStringLiteral("Settings"),
+        QStringLiteral("Loading"), QStringLiteral("Login"), QStringLiteral("Yes"), QStringLiteral("OK"),
+        // The server's status values and kinds.
+        QStringLiteral("Standby"), QStringLiteral("Validated"), QStringLiteral("Pending"), QStringLiteral("Active"),
+        QStringLiteral("Enabled"), QStringLiteral("Disabled"), QStringLiteral("Busy"), QStringLiteral("Partial"),
+        QStringLiteral("Rejected"), QStringLiteral("Paid"), QStringLiteral("Driver"), QStringLiteral("Guest"),
+        // Calendars.
+        QStringLiteral("Today"), QStringLiteral("Tomorrow"), QStringLiteral("Yesterday"),
+        QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"), QStringLiteral("April"),
+        QStringLiteral("May"), QStringLiteral("June"), QStringLiteral("July"), QStringLiteral("August"),
+        QStringLiteral("September"), QStringLiteral("October"), QStringLiteral("November"),
+        QStringLiteral("December"), QStringLiteral("Monday"), QStringLiteral("Tuesday"), QStringLiteral("Wednesday"),
+        QStringLiteral("Thursday"), QStringLiteral("Friday"), QStringLiteral("Saturday"), QStringLiteral("Sunday"),
+    };
+    return words;
+}
+
+QStringList englishWordsIn(const QString& text)
+{
+    static const QRegularExpression pattern = wordPattern();
+    QStringList found;
+    if (kQuotedTexts.contains(text.trimmed()))
+        return found;
+    for (auto match = pattern.globalMatch(text); match.hasNext();)
+        found << match.next().captured(1);
+    return found;
+}
+
+QStringList auditEnglishWords(QQuickWindow* window)
+{
+    QStringList faults;
+    QSet<QString> seen; // a label is met both as drawn text and as its control's name
+    const auto check = [&](const QString& where, const QString& text) {
+        const QStringList words = englishWordsIn(text);
+        if (!words.isEmpty() && !seen.contains(text)) {
+            seen.insert(text);
+            faults << fault(where, text, words);
+        }
+    };
+    forEachDrawnText(window, [&](QQuickItem* item, const QString& text) {
+        check(QString::fromLatin1(item->metaObject()->className()), text);
+    });
+    forEachExposed(window, [&](QAccessibleInterface* control) {
+        check(QStringLiteral("a reader's name"), control->text(QAccessible::Name));
+        check(QStringLiteral("a reader's description"), control->text(QAccessible::Description));
+    });
+    return faults;
+}
+
+} // namespace velmora
