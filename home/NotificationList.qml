@@ -16,12 +16,14 @@ InfoCard {
         Layout.fillWidth: true
     }
     ListView {
+        id: entries
         objectName: "notificationList"
         Layout.fillWidth: true
         Layout.fillHeight: true
         clip: true
         spacing: Theme.spacingTight
         model: root.centre.entries
+        EmptyState { list: entries; text: "No hay notificaciones" }
         delegate: EntryButton {
             required property var modelData
             required property int index

@@ -54,6 +54,7 @@ FadePanel {
             clip: true
             spacing: Theme.spacingSmall
             model: root.controller.statementValidate
+            EmptyState { list: months; loader: root.controller.loader; text: "No hay cargos para validar" }
             delegate: Card {
                 id: month
                 required property int index

@@ -101,6 +101,7 @@ FadePanel {
             // A row that scrolls out is kept and filled again with the row scrolling in.
             reuseItems: true
             model: root.controller.statementRows
+            EmptyState { list: months; loader: root.controller.loader; text: "No hay cargos en el estado de cuenta" }
             delegate: Item {
                 id: entry
                 // The row's copy of its widgets' looks (see ListModel): a year of charges

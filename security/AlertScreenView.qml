@@ -150,6 +150,7 @@ ColumnLayout {
                 clip: true
                 spacing: Theme.spacingMedium
                 model: root.controller.activeAlerts
+                EmptyState { list: active; loader: root.controller.loader; text: "No hay alertas activas" }
                 header: RowLayout {
                     width: active.width
                     Label {
@@ -215,6 +216,7 @@ ColumnLayout {
                 clip: true
                 spacing: Theme.spacingMedium
                 model: root.controller.history
+                EmptyState { list: historyList; loader: root.controller.loader; text: "No hay alertas en el historial" }
                 header: Label {
                     width: historyList.width
                     bottomPadding: Theme.spacingMedium
