@@ -262,6 +262,7 @@ private:
     void FillSummary(double pendingAmount, int pendingPays);
     void FillEarlierDebt(const PaymentData& data);
     static QColor MonthColor(const StatementMonth& month);
+    static QString MonthStatusText(const StatementMonth& month);
     void ShowDetail();
     void ClearDetail();
     // A charge's amounts, reading, period, concept and picture in the detail or the service form.

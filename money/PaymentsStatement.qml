@@ -150,8 +150,8 @@ FadePanel {
                 Component {
                     id: monthRow
                     RowLayout {
-                        Rectangle { width: 10; height: 10; radius: Theme.radiusSmall; color: entry.look("Status").color }
                         Label { text: entry.look("Period").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true }
+                        StatusBadge { text: entry.look("Status").text; tint: entry.look("Status").color }
                         Label { text: entry.look("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                         FlatSwitch {
                             objectName: "tglMonth_" + entry.group
