@@ -4,7 +4,10 @@
 
 #include "QmlSnippet.h"
 #include "app/EnglishWordsAudit.h"
+#include "app/TextAudit.h"
+#include "text/QtTranslations.h"
 
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -68,6 +71,33 @@ private slots:
         QCOMPARE(faults.size(), 2);
         QVERIFY2(faults.join('\n').contains("\"Validated\""), qPrintable(faults.join('\n')));
         QVERIFY2(faults.join('\n').contains("\"Close\""), qPrintable(faults.join('\n')));
+    }
+
+    // Qt's own file dialog, the one the gallery opens on a desktop, with Qt's Spanish words.
+    void theFileDialogSpeaksSpanish()
+    {
+        QVERIFY2(installQtSpanish(*QCoreApplication::instance()), "Qt's Spanish catalogues (Debian: qt6-translations-l10n)");
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQuickWindow window;
+        window.resize(360, 640);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport QtQuick.Dialogs\n"
+                          "Item { width: 360; height: 640\n"
+                          "  FileDialog { objectName: \"dialog\"; title: \"Elegir una imagen\" } }",
+            QUrl(QStringLiteral("qrc:/dialog.qml")));
+        const std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        qobject_cast<QQuickItem*>(root.get())->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QObject* dialog = root->findChild<QObject*>(QStringLiteral("dialog"));
+        dialog->setProperty("parentWindow", QVariant::fromValue<QWindow*>(&window)); // made before it had one
+        QMetaObject::invokeMethod(dialog, "open");
+        QTRY_VERIFY(showsText(&window, QStringLiteral("Cancelar")));
+        QVERIFY(showsText(&window, QStringLiteral("Abrir")));
+        const QStringList faults = auditEnglishWords(&window);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 };
 
