@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -24,9 +26,11 @@ QRegularExpression wordPattern()
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
 }
 
+// A long text is quoted around its first English word.
 QString fault(const QString& where, const QString& text, const QStringList& words)
 {
-    return QStringLiteral("%1 \"%2\" holds English: %3").arg(where, text.left(60), words.join(QStringLiteral(", ")));
+    const qsizetype from = std::max<qsizetype>(0, text.indexOf(words.first()) - 20);
+    return QStringLiteral("%1 \"%2\" holds English: %3").arg(where, text.mid(from, 60), words.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -50,6 +54,10 @@ const QStringList& englishWordsNeverShown()
         QStringLiteral("September"), QStringLiteral("October"), QStringLiteral("November"),
         QStringLiteral("December"), QStringLiteral("Monday"), QStringLiteral("Tuesday"), QStringLiteral("Wednesday"),
         QStringLiteral("Thursday"), QStringLiteral("Friday"), QStringLiteral("Saturday"), QStringLiteral("Sunday"),
+        // Their short forms that Spanish does not share ("10-Jan-27"; "Feb", "Mar", "Oct"... it does).
+        QStringLiteral("Jan"), QStringLiteral("Apr"), QStringLiteral("Aug"), QStringLiteral("Dec"),
+        QStringLiteral("Mon"), QStringLiteral("Tue"), QStringLiteral("Wed"), QStringLiteral("Thu"), QStringLiteral("Fri"),
+        QStringLiteral("Sat"), QStringLiteral("Sun"),
     };
     return words;
 }

@@ -33,6 +33,8 @@ private slots:
         QTest::newRow("any case") << "CLOSE" << QStringList { "CLOSE" };
         QTest::newRow("two words") << "Cancel / open" << QStringList { "Cancel", "open" };
         QTest::newRow("month in a date") << "3 January 2027" << QStringList { "January" };
+        QTest::newRow("short month") << "10-Jan-27" << QStringList { "Jan" };
+        QTest::newRow("short months Spanish shares") << "Feb 2027, Oct 2027, Dic 2027" << QStringList();
         QTest::newRow("inside a word") << "Validatedness Reopen Closet" << QStringList();
         QTest::newRow("accented neighbour") << "Éopen opená" << QStringList();
         QTest::newRow("digits around") << "ok2 3ok" << QStringList();
