@@ -22,7 +22,8 @@ QRegularExpression wordPattern()
     QStringList escaped;
     for (const QString& word : englishWordsNeverShown())
         escaped << QRegularExpression::escape(word);
-    return QRegularExpression(QStringLiteral("(?<![\\p{L}\\p{N}])(%1)(?![\\p{L}\\p{N}])").arg(escaped.join(QLatin1Char('|'))),
+    return QRegularExpression(
+        QStringLiteral("(?<![\\p{L}\\p{N}])(%1)(?![\\p{L}\\p{N}])").arg(escaped.join(QLatin1Char('|'))),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
 }
 
@@ -30,35 +31,24 @@ QRegularExpression wordPattern()
 QString fault(const QString& where, const QString& text, const QStringList& words)
 {
     const qsizetype from = std::max<qsizetype>(0, text.indexOf(words.first()) - 20);
-    return QStringLiteral("%1 \"%2\" holds English: %3").arg(where, text.mid(from, 60), words.join(QStringLiteral(", ")));
+    return QStringLiteral("%1 \"%2\" holds English: %3")
+        .arg(where, text.mid(from, 60), words.join(QStringLiteral(", ")));
 }
 
 } // namespace
 
 const QStringList& englishWordsNeverShown()
 {
-    static const QStringList words {
+    static const QStringList words = QStringLiteral(
         // A dialog's and a form's buttons, and a wait.
-        QStringLiteral("Cancel"), QStringLiteral("Close"), QStringLiteral("Open"), QStringLiteral("Save"),
-        QStringLiteral("Delete"), QStringLiteral("Edit"), QStringLiteral("Back"), QStringLiteral("Next"),
-        QStringLiteral("Done"), QStringLiteral("Send"), QStringLiteral("Search"), QStringLiteral("Settings"),
-        QStringLiteral("Loading"), QStringLiteral("Login"), QStringLiteral("Yes"), QStringLiteral("OK"),
+        "Cancel Close Open Save Delete Edit Back Next Done Send Search Settings Loading Login Yes OK "
         // The server's status values and kinds.
-        QStringLiteral("Standby"), QStringLiteral("Validated"), QStringLiteral("Pending"), QStringLiteral("Active"),
-        QStringLiteral("Enabled"), QStringLiteral("Disabled"), QStringLiteral("Busy"), QStringLiteral("Partial"),
-        QStringLiteral("Rejected"), QStringLiteral("Paid"), QStringLiteral("Driver"), QStringLiteral("Guest"),
-        // Calendars.
-        QStringLiteral("Today"), QStringLiteral("Tomorrow"), QStringLiteral("Yesterday"),
-        QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"), QStringLiteral("April"),
-        QStringLiteral("May"), QStringLiteral("June"), QStringLiteral("July"), QStringLiteral("August"),
-        QStringLiteral("September"), QStringLiteral("October"), QStringLiteral("November"),
-        QStringLiteral("December"), QStringLiteral("Monday"), QStringLiteral("Tuesday"), QStringLiteral("Wednesday"),
-        QStringLiteral("Thursday"), QStringLiteral("Friday"), QStringLiteral("Saturday"), QStringLiteral("Sunday"),
-        // Their short forms that Spanish does not share ("10-Jan-27"; "Feb", "Mar", "Oct"... it does).
-        QStringLiteral("Jan"), QStringLiteral("Apr"), QStringLiteral("Aug"), QStringLiteral("Dec"),
-        QStringLiteral("Mon"), QStringLiteral("Tue"), QStringLiteral("Wed"), QStringLiteral("Thu"), QStringLiteral("Fri"),
-        QStringLiteral("Sat"), QStringLiteral("Sun"),
-    };
+        "Standby Validated Pending Active Enabled Disabled Busy Partial Rejected Paid Driver Guest "
+        // Calendars, and the short forms Spanish does not share ("10-Jan-27"; "Feb", "Oct"... it does).
+        "Today Tomorrow Yesterday January February March April May June July August September October "
+        "November December Monday Tuesday Wednesday Thursday Friday Saturday Sunday "
+        "Jan Apr Aug Dec Mon Tue Wed Thu Fri Sat Sun")
+                                         .split(QLatin1Char(' '));
     return words;
 }
 

@@ -70,7 +70,8 @@ private slots:
         QFETCH(int, rows);
         QFETCH(bool, loading);
         QFETCH(bool, shown);
-        QVERIFY(show("ListView { id: list; objectName: \"list\"; anchors.fill: parent; model: " + QByteArray::number(rows)
+        QVERIFY(show(
+            "ListView { id: list; objectName: \"list\"; anchors.fill: parent; model: " + QByteArray::number(rows)
             + "\n  delegate: Text { text: \"Aviso \" + index }\n"
               "  EmptyState { objectName: \"empty\"; list: list; loader: screenLoader; text: \"No hay avisos\" } }"));
         if (loading)
@@ -89,7 +90,8 @@ private slots:
     {
         loader->Show(QStringLiteral("Cargando"));
         QVERIFY(show("ListView { id: list; anchors.fill: parent; model: 0\n"
-                     "  EmptyState { objectName: \"empty\"; list: list; loader: screenLoader; text: \"Sin códigos activos\" } }"));
+                     "  EmptyState { objectName: \"empty\"; list: list; loader: screenLoader; text: \"Sin códigos "
+                     "activos\" } }"));
         QVERIFY(!item("empty")->isVisible());
         loader->Hide();
         QVERIFY(item("empty")->isVisible());
@@ -99,7 +101,8 @@ private slots:
     {
         QVERIFY(show("ColumnLayout { width: 360\n"
                      "  Repeater { id: rows; model: 0; Text { text: \"Fila\" } }\n"
-                     "  EmptyState { objectName: \"empty\"; count: rows.count; text: \"Aún no hay lugares\"; Layout.fillWidth: true }\n"
+                     "  EmptyState { objectName: \"empty\"; count: rows.count; text: \"Aún no hay lugares\"; "
+                     "Layout.fillWidth: true }\n"
                      "  Text { objectName: \"below\"; text: \"Abajo\" } }"));
         QQuickItem* empty = item("empty");
         QVERIFY(empty->isVisible());

@@ -78,7 +78,8 @@ private slots:
     // Qt's own file dialog, the one the gallery opens on a desktop, with Qt's Spanish words.
     void theFileDialogSpeaksSpanish()
     {
-        QVERIFY2(installQtSpanish(*QCoreApplication::instance()), "Qt's Spanish catalogues (Debian: qt6-translations-l10n)");
+        QVERIFY2(
+            installQtSpanish(*QCoreApplication::instance()), "Qt's Spanish catalogues (Debian: qt6-translations-l10n)");
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQuickWindow window;

@@ -27,10 +27,14 @@ private slots:
     {
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("spanish");
-        QTest::newRow("cancel") << "Cancel" << "Cancelar";
-        QTest::newRow("open") << "Open" << "Abrir";
-        QTest::newRow("close") << "Close" << "Cerrar";
-        QTest::newRow("save") << "Save" << "Guardar";
+        QTest::newRow("cancel") << "Cancel"
+                                << "Cancelar";
+        QTest::newRow("open") << "Open"
+                              << "Abrir";
+        QTest::newRow("close") << "Close"
+                               << "Cerrar";
+        QTest::newRow("save") << "Save"
+                              << "Guardar";
     }
     void dialogButtonsInSpanish()
     {
