@@ -256,6 +256,12 @@ bool insideNamedControl(QQuickItem* item)
 
 } // namespace
 
+void forEachExposed(QQuickWindow* window, const std::function<void(QAccessibleInterface*)>& visit)
+{
+    if (QAccessibleInterface* root = window ? QAccessible::queryAccessibleInterface(window) : nullptr)
+        walk(root, visit);
+}
+
 QStringList auditAccessibility(QQuickWindow* window)
 {
     QStringList faults;

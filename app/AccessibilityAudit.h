@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QStringList>
 
+#include <functional>
+
 class QQuickWindow;
 
 namespace velmora {
@@ -17,6 +19,10 @@ namespace velmora {
 // carries no role of its own: Qt Quick exposes those only when a reader was already active as
 // they were made). Each fault is one readable line.
 QStringList auditAccessibility(QQuickWindow* window);
+
+// Every interface the window exposes to a reader, depth first; invisible ones are left out
+// with all they contain.
+void forEachExposed(QQuickWindow* window, const std::function<void(QAccessibleInterface*)>& visit);
 
 // The exposed control with that name (and role, unless QAccessible::NoRole), or null.
 QAccessibleInterface* findAccessible(

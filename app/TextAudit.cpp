@@ -42,12 +42,6 @@ void forEachDrawnText(QQuickItem* root, const std::function<void(QQuickItem*, co
     }
 }
 
-void forEachDrawnText(QQuickWindow* window, const std::function<void(QQuickItem*, const QString&)>& visit)
-{
-    if (window)
-        forEachDrawnText(window->contentItem(), visit);
-}
-
 // Read as markup: any format but plain text, and the automatic one as soon as the text looks
 // like markup (the test it runs is Qt::mightBeRichText).
 bool drawsAsMarkup(const QQuickItem* item, const QString& text)
@@ -113,6 +107,12 @@ QList<QObject*> partsOf(QObject* object)
 }
 
 } // namespace
+
+void forEachDrawnText(QQuickWindow* window, const std::function<void(QQuickItem*, const QString&)>& visit)
+{
+    if (window)
+        forEachDrawnText(window->contentItem(), visit);
+}
 
 QStringList auditPlainText(QQuickWindow* window)
 {

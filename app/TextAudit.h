@@ -2,7 +2,10 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class QObject;
+class QQuickItem;
 class QQuickWindow;
 
 namespace velmora {
@@ -18,6 +21,10 @@ QStringList auditPlainText(QQuickWindow* window);
 // own, its panels', every row of its lists, and those of the parts it exposes. Answers how
 // many of them held a text (or choices) before.
 int markEveryText(QObject* controller, const QString& markup);
+
+// Every text item the window draws with a text in it, depth first; hidden items are left out
+// with all they contain.
+void forEachDrawnText(QQuickWindow* window, const std::function<void(QQuickItem*, const QString&)>& visit);
 
 // Whether some text item drawn in the window shows `text` among its characters.
 bool showsText(QQuickWindow* window, const QString& text);

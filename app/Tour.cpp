@@ -1,25 +1,26 @@
 #include "app/Tour.h"
 
-#include "app/CommunityTour.h"
+#include "app/AccessibilityAudit.h"
 #include "app/AccountTour.h"
+#include "app/AlertTour.h"
+#include "app/CommunityTour.h"
+#include "app/EnglishWordsAudit.h"
+#include "app/FinancesTour.h"
+#include "app/NotificationTour.h"
+#include "app/PaymentsTour.h"
 #include "app/PollsTour.h"
+#include "app/PropertyProfileTour.h"
+#include "app/SelfTestChecks.h"
 #include "app/SettingsTour.h"
 #include "app/TagsTour.h"
-#include "app/FinancesTour.h"
-#include "app/PropertyProfileTour.h"
-#include "app/PaymentsTour.h"
+#include "app/TextAudit.h"
 #include "money/FinancesController.h"
 #include "money/PaymentsController.h"
-#include "app/AlertTour.h"
-#include "app/NotificationTour.h"
-#include "app/AccessibilityAudit.h"
-#include "app/SelfTestChecks.h"
-#include "app/TextAudit.h"
 
-#include "security/AccessControlController.h"
 #include "community/CommentBoxController.h"
 #include "community/CommentBoxTour.h"
 #include "net/ConnectionState.h"
+#include "security/AccessControlController.h"
 #include "state/AppDataConfig.h"
 
 #include <QCoreApplication>
@@ -405,8 +406,13 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
     report(g_qmlWarnings == 0, QStringLiteral("window"), warningsSince(0));
     QAccessible::setActive(true);
     speedUpAnimations();
+    const auto auditWords = [&](const QString& view) {
+        const QStringList english = auditEnglishWords(mainWindow(engine));
+        report(english.isEmpty(), view + QStringLiteral(" Spanish"), english.isEmpty() ? QStringLiteral("no English word") : english.join(QStringLiteral("; ")));
+    };
     const auto auditView = [&](const QString& view) {
         settle(40); // the panels' fades end
+        auditWords(view);
         QStringList faults = auditAccessibility(mainWindow(engine));
         if (kViewsWithOverlaps.contains(view))
             faults.removeIf(
@@ -533,7 +539,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         if (name.contains(QLatin1String("Banner")))
             auditView(name);
         else
-            auditTexts(name);
+            auditTexts(name), auditWords(name);
         return true;
     });
     report(showingText > 0, QStringLiteral("markup shown"),

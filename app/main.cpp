@@ -27,6 +27,7 @@
 #include "state/Settings.h"
 #include "state/Singleton.h"
 #include "text/DisplayText.h"
+#include "text/QtTranslations.h"
 #include "time/LocalZone.h"
 
 #include <QCommandLineParser>
@@ -74,6 +75,16 @@ void checkCipherAfterFirstFrame(QQuickWindow* window)
     }, Qt::SingleShotConnection);
 }
 
+// Qt's Spanish words (its dialogs' buttons) are read once the window has drawn its first frame:
+// the login's first frame shows none of them, and the two catalogues read add some 200 KiB to
+// the memory it is measured with. The file dialog and the like are made long after.
+void installQtSpanishAfterFirstFrame(QQuickWindow* window)
+{
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
+        QMetaObject::invokeMethod(qApp, [] { installQtSpanish(*qApp); }, Qt::QueuedConnection);
+    }, Qt::SingleShotConnection);
+}
+
 // Reading the system's fonts (the font configuration files and the list of faces) is the
 // largest piece of work of the first frame that needs none of the rest, and it would wait for
 // the first text the login lays out, on the interface thread, after the views are loaded. Read
@@ -116,6 +127,8 @@ int main(int argc, char* argv[])
     const bool checksRun = parser.isSet(selfTest) || parser.isSet(tour);
     if (checksRun && !PreferenceCipher::LoadProviders(&error))
         return fail(error, 1);
+    if (checksRun)
+        installQtSpanish(app); // the checks read every text as a user sees it
 
     AppDataConfig::Instance();
     const auto pushService
@@ -180,6 +193,7 @@ int main(int argc, char* argv[])
             if (parser.isSet(firstFrame))
                 quitAfterFirstFrame(window);
             checkCipherAfterFirstFrame(window);
+            installQtSpanishAfterFirstFrame(window);
             const DesktopPushRelay desktopPush(pushService.get(), &desktopNotifier, window);
             navigator.OpenNow(QStringLiteral("Login"));
             code = app.exec();

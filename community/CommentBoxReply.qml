@@ -50,6 +50,7 @@ FadePanel {
             clip: true
             spacing: Theme.spacingSmall
             model: root.controller.conversation
+            EmptyState { list: messages; loader: root.controller.loader; text: "Aún no hay mensajes en esta conversación" }
             delegate: Item {
                 id: bubble
                 required property var item

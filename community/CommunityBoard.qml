@@ -65,12 +65,7 @@ FadePanel {
                     }
                 }
             }
-            Label {
-                anchors.centerIn: parent
-                visible: list.count === 0
-                text: "No hay publicaciones"
-                color: Theme.muted
-            }
+            EmptyState { list: list; loader: root.controller.loader; text: "No hay publicaciones" }
             PullToReload {
                 list: list
                 busy: root.controller.loader.shown

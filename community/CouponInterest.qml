@@ -22,6 +22,7 @@ FadePanel {
             Layout.fillHeight: true
             clip: true
             model: root.controller.interests
+            EmptyState { list: table; loader: root.controller.loader; text: "No hay intereses para elegir" }
             delegate: FlatSwitch {
                 required property var item
                 width: table.width

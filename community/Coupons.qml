@@ -86,12 +86,7 @@ ScreenPage {
                             WidgetText { widget: card.item.get("Title"); font.bold: true; elide: Text.ElideRight; maximumLineCount: 2; wrapMode: Text.Wrap; Layout.fillWidth: true }
                             PlainLabel { text: "Disponibles: " + card.item.get("Number").text; color: Theme.muted; font.pixelSize: Theme.fontSmall }
                         }
-                        Label {
-                            anchors.centerIn: parent
-                            visible: grid.count === 0
-                            text: "No hay cupones"
-                            color: Theme.muted
-                        }
+                        EmptyState { list: grid; loader: page.controller.loader; text: "No hay cupones" }
                         PullToReload {
                             list: grid
                             busy: page.controller.loader.shown

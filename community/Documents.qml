@@ -70,12 +70,7 @@ ScreenPage {
                                 }
                             }
                         }
-                        Label {
-                            anchors.centerIn: parent
-                            visible: grid.count === 0
-                            text: "No hay carpetas"
-                            color: Theme.muted
-                        }
+                        EmptyState { list: grid; loader: page.controller.loader; text: "No hay carpetas" }
                         PullToReload {
                             list: grid
                             busy: page.controller.loader.shown
@@ -123,12 +118,7 @@ ScreenPage {
                         accessibleName: item.get("Name").text
                         onClicked: page.controller.DownloadDocumentAt(document.index)
                     }
-                    Label {
-                        anchors.centerIn: parent
-                        visible: documents.count === 0
-                        text: "Esta carpeta no tiene documentos"
-                        color: Theme.muted
-                    }
+                    EmptyState { list: documents; loader: page.controller.loader; text: "Esta carpeta no tiene documentos" }
                 }
             }
         }

@@ -108,7 +108,7 @@ void FacilitiesController::FillReservations(const QList<ReservationUser>& reserv
             it(QStringLiteral("DayDate")).setText(day(b.DateStart));
             it(QStringLiteral("TimeStart")).setText(clock(b.DateStart));
             it(QStringLiteral("TimeFinish")).setText(clock(b.DateFinish));
-            it(QStringLiteral("Status")).setText(b.Status);
+            it(QStringLiteral("Status")).setText(ReservationStatus::ShownText(b.Status));
             it(QStringLiteral("Name")).setText(b.Facility.Name);
         });
         item.setObjectName(QStringLiteral("ItemReservation"));

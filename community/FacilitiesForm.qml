@@ -44,6 +44,7 @@ FadePanel {
                 snapMode: ListView.SnapOneItem
                 highlightRangeMode: ListView.StrictlyEnforceRange
                 model: root.controller.facilities
+                EmptyState { list: carousel; loader: root.controller.loader; text: "No hay instalaciones disponibles" }
                 onCountChanged: follow()
                 onCurrentIndexChanged: if (!moving) Qt.callLater(follow)
                 onMovementEnded: root.controller.SelectFacility(currentIndex)

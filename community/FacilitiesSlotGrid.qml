@@ -12,12 +12,7 @@ Rectangle {
     color: Theme.surface
     border.color: Theme.divider
 
-    Label {
-        anchors.centerIn: parent
-        visible: grid.count === 0
-        text: "Elige una instalación y un día"
-        color: Theme.muted
-    }
+    EmptyState { list: grid; loader: root.controller.loader; text: "Elige una instalación y un día" }
 
     ListView {
         id: grid

@@ -58,12 +58,7 @@ ScreenPage {
                             Accessible.onPressAction: page.controller.NewsButton(card.index, "item")
                             TapHandler { onTapped: page.controller.NewsButton(card.index, "item") }
                         }
-                        Label {
-                            anchors.centerIn: parent
-                            visible: list.count === 0
-                            text: "No hay avisos"
-                            color: Theme.muted
-                        }
+                        EmptyState { list: list; loader: page.controller.loader; text: "No hay avisos" }
                         PullToReload {
                             list: list
                             busy: page.controller.loader.shown

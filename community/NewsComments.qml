@@ -44,12 +44,7 @@ FadePanel {
                     ReactionButton { caption: "No me gusta"; count: card.item.get("NumDisLikes").text; widget: card.item.get("btnDislike"); onClicked: root.controller.CommentButton(card.index, "btnDislike") }
                 }
             }
-            Label {
-                anchors.centerIn: parent
-                visible: list.count === 0
-                text: "Aún no hay comentarios"
-                color: Theme.muted
-            }
+            EmptyState { list: list; loader: root.controller.loader; text: "Aún no hay comentarios" }
         }
         RowLayout {
             Layout.fillWidth: true

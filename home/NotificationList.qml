@@ -16,12 +16,14 @@ InfoCard {
         Layout.fillWidth: true
     }
     ListView {
+        id: entries
         objectName: "notificationList"
         Layout.fillWidth: true
         Layout.fillHeight: true
         clip: true
         spacing: Theme.spacingTight
         model: root.centre.entries
+        EmptyState { list: entries; text: "No hay notificaciones" }
         delegate: EntryButton {
             required property var modelData
             required property int index
@@ -42,7 +44,8 @@ InfoCard {
                     spacing: Theme.spacingHair
                     PlainLabel { text: modelData.title; font.bold: !modelData.read; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
                     PlainLabel { text: modelData.body; color: Theme.text; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; Layout.fillWidth: true }
-                    PlainLabel { text: modelData.time; color: Theme.muted; font.pixelSize: Theme.fontSmall }
+                    // The dot's meaning in words too.
+                    PlainLabel { text: modelData.time + (modelData.read ? "" : " · No leída"); color: Theme.muted; font.pixelSize: Theme.fontSmall }
                 }
             }
             onClicked: root.centre.Open(index)

@@ -57,12 +57,7 @@ ScreenPage {
                     onSwitchTag: page.controller.EnableTagAt(index)
                     onSwitchNotifications: page.controller.EnableNotificationsAt(index)
                 }
-                Label {
-                    anchors.centerIn: parent
-                    visible: list.count === 0
-                    text: "No hay tags registrados"
-                    color: Theme.muted
-                }
+                EmptyState { list: list; loader: page.controller.loader; text: "No hay tags registrados" }
                 PullToReload {
                     list: list
                     busy: page.controller.loader.shown

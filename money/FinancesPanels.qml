@@ -21,6 +21,7 @@ FadePanel {
         clip: true
         spacing: Theme.spacingSmall
         model: root.model
+        EmptyState { list: list; loader: root.controller.loader; text: "Sin movimientos para mostrar" }
         header: Label {
             width: list.width
             bottomPadding: Theme.spacingMedium

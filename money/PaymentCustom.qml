@@ -24,6 +24,7 @@ FadePanel {
             clip: true
             spacing: Theme.spacingTight
             model: root.controller.customPayments
+            EmptyState { list: list; loader: root.controller.loader; text: "No hay pagos personalizados" }
             delegate: RowLayout {
                 id: entry
                 required property int index

@@ -21,6 +21,7 @@ FadePanel {
             clip: true
             spacing: Theme.spacingMedium
             model: root.controller.reminders
+            EmptyState { list: list; loader: root.controller.loader; text: "No hay recordatorios de pago" }
             delegate: EntryButton {
                 id: reminder
                 required property int index

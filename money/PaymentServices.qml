@@ -45,6 +45,7 @@ FadePanel {
             clip: true
             spacing: Theme.spacingTight
             model: root.controller.statementServices
+            EmptyState { list: months; loader: root.controller.loader; text: "No hay cargos de servicios" }
             delegate: ColumnLayout {
                 id: month
                 required property int index

@@ -31,6 +31,7 @@ FadePanel {
             clip: true
             spacing: Theme.spacingHair
             model: root.model
+            EmptyState { list: list; loader: root.controller.loader; text: "No hay residentes para mostrar" }
             delegate: EntryButton {
                 id: resident
                 required property int index

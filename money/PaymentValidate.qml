@@ -54,6 +54,7 @@ FadePanel {
             clip: true
             spacing: Theme.spacingSmall
             model: root.controller.statementValidate
+            EmptyState { list: months; loader: root.controller.loader; text: "No hay cargos para validar" }
             delegate: Card {
                 id: month
                 required property int index
@@ -62,8 +63,8 @@ FadePanel {
                 padding: Theme.spacingMedium
                 RowLayout {
                     Layout.fillWidth: true
-                    Rectangle { width: 10; height: 10; radius: Theme.radiusSmall; color: month.item.get("Status").color }
                     Label { text: month.item.get("Period").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true }
+                    StatusBadge { text: month.item.get("Status").text; tint: month.item.get("Status").color }
                     Label { text: month.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                     FlatSwitch {
                         Accessible.name: "Registrar " + month.item.get("Period").text

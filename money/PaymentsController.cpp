@@ -323,6 +323,7 @@ void PaymentsController::FillMonth(StatementMonth& month, ViewState& item)
     item(S("Amount")).setText(display::SpacedAmount(detail.Amount));
     const bool owed = detail.Amount != 0;
     item(S("Status")).setColor(MonthColor(month));
+    item(S("Status")).setText(MonthStatusText(month));
     Widget& toggle = item(S("tglMonth"));
     toggle.setChecked(false);
     toggle.setShown(owed);
@@ -341,6 +342,15 @@ QColor PaymentsController::MonthColor(const StatementMonth& month)
         month.charges.begin(), month.charges.end(), [&](const auto& charge) { return R::IsPastDue(*charge, now); });
     // What is left to pay of a month not yet due is upcoming, not owed.
     return pastDue ? PaymentColors::NoPay : PaymentColors::inactivePropertyColor;
+}
+
+// The words of a month's colour.
+QString PaymentsController::MonthStatusText(const StatementMonth& month)
+{
+    const QColor color = MonthColor(month);
+    if (color == PaymentColors::validatedPay)
+        return S("Pagado");
+    return color == PaymentColors::NoPay ? S("Vencido") : S("Por vencer");
 }
 
 void PaymentsController::FillCharge(ViewState& item, const PaymentUser& charge)

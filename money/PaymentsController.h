@@ -3,7 +3,6 @@
 #include "dates/CalendarController.h"
 #include "dates/DatetimeInput.h"
 #include "images/CutterPanel.h"
-#include "net/Form.h"
 #include "images/ImageCutter.h"
 #include "images/ImageViewerController.h"
 #include "money/records/PaymentRecords.h"
@@ -264,6 +263,7 @@ private:
     void FillSummary(double pendingAmount, int pendingPays);
     void FillEarlierDebt(const PaymentData& data);
     static QColor MonthColor(const StatementMonth& month);
+    static QString MonthStatusText(const StatementMonth& month);
     void ShowDetail();
     void ClearDetail();
     // A charge's amounts, reading, period, concept and picture in the detail or the service form.

@@ -101,6 +101,7 @@ FadePanel {
             // A row that scrolls out is kept and filled again with the row scrolling in.
             reuseItems: true
             model: root.controller.statementRows
+            EmptyState { list: months; loader: root.controller.loader; text: "No hay cargos en el estado de cuenta" }
             delegate: Item {
                 id: entry
                 // The row's copy of its widgets' looks (see ListModel): a year of charges
@@ -149,8 +150,8 @@ FadePanel {
                 Component {
                     id: monthRow
                     RowLayout {
-                        Rectangle { width: 10; height: 10; radius: Theme.radiusSmall; color: entry.look("Status").color }
                         Label { text: entry.look("Period").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true }
+                        StatusBadge { text: entry.look("Status").text; tint: entry.look("Status").color }
                         Label { text: entry.look("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                         FlatSwitch {
                             objectName: "tglMonth_" + entry.group

@@ -178,6 +178,7 @@ void PaymentsController::ShowStatementValidate(const PaymentData& data)
         item(S("Amount")).setText(display::SpacedAmount(month.detail.Amount));
         const bool owed = month.detail.Amount != 0;
         item(S("Status")).setColor(owed ? PaymentColors::NoPay : PaymentColors::validatedPay);
+        item(S("Status")).setText(owed ? S("Por pagar") : S("Pagado"));
         Widget& toggle = item(S("tglMonth"));
         toggle.setChecked(false);
         toggle.setShown(owed);

@@ -132,6 +132,7 @@ ColumnLayout {
                 clip: true
                 spacing: Theme.spacingMedium
                 model: root.controller.activeAlerts
+                EmptyState { list: active; loader: root.controller.loader; text: "No hay alertas activas" }
                 header: RowLayout {
                     width: active.width
                     Label {
@@ -197,6 +198,7 @@ ColumnLayout {
                 clip: true
                 spacing: Theme.spacingMedium
                 model: root.controller.history
+                EmptyState { list: historyList; loader: root.controller.loader; text: "No hay alertas en el historial" }
                 header: Label {
                     width: historyList.width
                     bottomPadding: Theme.spacingMedium

@@ -248,6 +248,7 @@ FadePanel {
                 clip: true
                 spacing: Theme.spacingSmall
                 model: root.controller.validationGuests
+                EmptyState { list: guestList; loader: root.controller.loader; text: "Este código no tiene personas autorizadas" }
                 delegate: Rectangle {
                     id: guestRow
                     required property var item

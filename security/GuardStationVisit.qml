@@ -143,6 +143,7 @@ FadePanel {
                 clip: true
                 spacing: Theme.spacingSmall
                 model: root.controller.users
+                EmptyState { list: users; loader: root.controller.loader; text: "No hay residentes para mostrar" }
                 delegate: EntryButton {
                     id: row
                     required property var item

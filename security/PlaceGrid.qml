@@ -11,13 +11,12 @@ GridLayout {
     columnSpacing: Theme.spacingMedium
     rowSpacing: Theme.spacingMedium
 
-    Label {
-        visible: root.controller.places.count === 0
+    EmptyState {
+        count: root.controller.places.count
+        loader: root.controller.loader
         Layout.columnSpan: root.columns
         Layout.fillWidth: true
         text: "Aún no hay lugares de la asociación para mostrar."
-        color: Theme.muted
-        wrapMode: Text.Wrap
     }
     Repeater {
         model: root.controller.places

@@ -23,7 +23,7 @@ FadePanel {
                 model: root.controller.staffKinds
                 ActionButton {
                     required property string modelData
-                    text: modelData
+                    text: root.controller.StaffKindTitle(modelData)
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     onClicked: root.controller.SelectStaff(modelData)

@@ -75,11 +75,10 @@ ScreenPage {
 
                 Card {
                     title: "MI HOGAR: " + page.ui.get("lblNameProperty").text
-                    Label {
-                        visible: page.controller.summary.count === 0
+                    EmptyState {
+                        count: page.controller.summary.count
+                        loader: page.controller.loader
                         text: "Aún no has registrado personal, vehículos ni mascotas."
-                        color: Theme.muted
-                        wrapMode: Text.Wrap
                         Layout.fillWidth: true
                     }
                     Repeater {

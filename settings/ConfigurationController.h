@@ -38,6 +38,8 @@ public:
 
     // The kind texts of the staff, in the order of their counters (0..7).
     static QStringList StaffKinds();
+    // How a kind reads on screen: its kind text, in Spanish where the text sent is not.
+    Q_INVOKABLE static QString StaffKindTitle(const QString& kind);
     static QStringList VehicleTypes();
     static QStringList PetGenders();
     // A pet's birthday: that day's midnight in no zone, which every zone has (a local midnight is

@@ -59,6 +59,11 @@ QStringList ConfigurationController::StaffKinds()
         QStringLiteral("OTRO") };
 }
 
+QString ConfigurationController::StaffKindTitle(const QString& kind)
+{
+    return kind == QLatin1String("DRIVER") ? QStringLiteral("CHOFER") : kind;
+}
+
 QStringList ConfigurationController::VehicleTypes()
 {
     return { QStringLiteral("Automóvil"), QStringLiteral("Camioneta"), QStringLiteral("Motocicleta"),
@@ -108,7 +113,7 @@ void ConfigurationController::BuildHouseholdSummary()
     for (qsizetype kind = 0; kind < kinds.size(); ++kind) {
         if (counters[size_t(kind)] > 0) {
             ViewState& item = m_summary.append(kinds.at(kind));
-            item(QStringLiteral("Title")).setText(kinds.at(kind));
+            item(QStringLiteral("Title")).setText(StaffKindTitle(kinds.at(kind)));
             item(QStringLiteral("Count")).setText(QString::number(counters[size_t(kind)]));
         }
     }
@@ -146,7 +151,7 @@ void ConfigurationController::SelectStaff(const QString& kind)
 {
     if (!StaffKinds().contains(kind))
         return;
-    ui(QStringLiteral("lblStaffTitle")).setText(kind);
+    ui(QStringLiteral("lblStaffTitle")).setText(StaffKindTitle(kind));
     typeStaffSelected = kind;
     SetPanel(QStringLiteral("FormStaff"));
 }
@@ -317,7 +322,7 @@ void ConfigurationController::SavePetHandled()
 
 void ConfigurationController::ViewStaffInfo(const QString& kind)
 {
-    ui(QStringLiteral("lblMoreInfoTitle")).setText(kind);
+    ui(QStringLiteral("lblMoreInfoTitle")).setText(StaffKindTitle(kind));
     m_moreInfo.clear();
     const NeighborProperty property = AppDataConfig::Instance()->CurrentProperty.value_or(NeighborProperty {});
     for (const StaffPerson& member : property.Staff) {
@@ -325,7 +330,7 @@ void ConfigurationController::ViewStaffInfo(const QString& kind)
             continue;
         ViewState& item = m_moreInfo.append(member);
         item(QStringLiteral("Name")).setText(member.Name);
-        item(QStringLiteral("Email")).setText(member.TypeStaff);
+        item(QStringLiteral("Email")).setText(StaffKindTitle(member.TypeStaff));
         item(QStringLiteral("CellPhone")).setText(member.CellPhone);
         item(QStringLiteral("Code")).setText(staffCode(member));
         if (!member.ImageProfile.isEmpty())

@@ -23,6 +23,7 @@ FadePanel {
             clip: true
             spacing: Theme.spacingMedium
             model: root.controller.moreInfo
+            EmptyState { list: list; loader: root.controller.loader; text: "No hay registros de este tipo" }
             delegate: Card {
                 id: card
                 required property int index

@@ -73,6 +73,17 @@ inline const QString Disabled = QStringLiteral("Disabled");
 namespace ReservationStatus {
 inline const QString Validated = QStringLiteral("Validated");
 inline const QString Standby = QStringLiteral("Standby");
+
+// The words a booking's state is shown with; a value the client does not know is shown as
+// received.
+inline QString ShownText(const QString& status)
+{
+    if (status == Validated)
+        return QStringLiteral("Validada");
+    if (status == Standby)
+        return QStringLiteral("En revisión");
+    return status;
+}
 } // namespace ReservationStatus
 
 } // namespace velmora

@@ -158,7 +158,10 @@ private slots:
         QCOMPARE(first(QStringLiteral("DayDate")).text(), QStringLiteral("28 dic 2026"));
         QCOMPARE(first(QStringLiteral("TimeStart")).text(), QStringLiteral("18:00"));
         QCOMPARE(first(QStringLiteral("TimeFinish")).text(), QStringLiteral("20:30"));
-        QCOMPARE(first(QStringLiteral("Status")).text(), QStringLiteral("Validated"));
+        // The state in words; the server's value for a state the client does not know.
+        QCOMPARE(first(QStringLiteral("Status")).text(), QStringLiteral("Validada"));
+        QCOMPARE(screen->reservations().item(1)(QStringLiteral("Status")).text(), QStringLiteral("En revisión"));
+        QCOMPARE(screen->reservations().item(2)(QStringLiteral("Status")).text(), QStringLiteral("Rejected"));
         QCOMPARE(first(QStringLiteral("Status")).color(), screen->colorSelected);
         QCOMPARE(screen->reservations().item(1)(QStringLiteral("Status")).color(), screen->colorBusy);
         QVERIFY(!screen->reservations().item(2)(QStringLiteral("Status")).color().isValid());
@@ -480,7 +483,7 @@ private slots:
         QCOMPARE(screen->hours().count(), 0);
         QVERIFY(screen->listMinSelected.isEmpty());
         QVERIFY(!screen->alert().shown());
-        WAIT_COMPARE(screen->reservations().item(0)(QStringLiteral("Status")).text(), QStringLiteral("Standby"));
+        WAIT_COMPARE(screen->reservations().item(0)(QStringLiteral("Status")).text(), QStringLiteral("En revisión"));
     }
 
     void cancellingABooking()

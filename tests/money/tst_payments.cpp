@@ -110,21 +110,22 @@ private slots:
         QTest::addColumn<QColor>("color");
         QTest::addColumn<bool>("toggle");
         QTest::addColumn<QColor>("chargeColor"); // of the charge's text: how near it falls due
+        QTest::addColumn<QString>("words"); // of the month's badge, its colour told
         const QColor upcoming = PaymentColors::inactivePropertyColor;
         QTest::newRow("past due") << S("NoPay") << QDate(2026, 11, 10) << 1000.0 << PaymentColors::NoPay << true
-                                  << PaymentColors::NoPay;
+                                  << PaymentColors::NoPay << S("Vencido");
         QTest::newRow("due yesterday") << S("ChargePending") << QDate(2026, 12, 22) << 1000.0 << PaymentColors::NoPay
-                                       << true << PaymentColors::NoPay;
+                                       << true << PaymentColors::NoPay << S("Vencido");
         QTest::newRow("due today") << S("ChargePending") << QDate(2026, 12, 23) << 1000.0 << upcoming << true
-                                   << PaymentColors::NoPay;
+                                   << PaymentColors::NoPay << S("Por vencer");
         QTest::newRow("due at the month's end")
-            << S("ChargePending") << QDate(2026, 12, 31) << 1000.0 << upcoming << true << PaymentColors::StandbyPay;
+            << S("ChargePending") << QDate(2026, 12, 31) << 1000.0 << upcoming << true << PaymentColors::StandbyPay << S("Por vencer");
         QTest::newRow("next year") << S("ChargePending") << QDate(2027, 1, 10) << 1000.0 << upcoming << true
-                                   << PaymentColors::validatedPay;
+                                   << PaymentColors::validatedPay << S("Por vencer");
         QTest::newRow("rejected, past due")
-            << S("Reject") << QDate(2026, 12, 10) << 1000.0 << PaymentColors::NoPay << true << PaymentColors::NoPay;
+            << S("Reject") << QDate(2026, 12, 10) << 1000.0 << PaymentColors::NoPay << true << PaymentColors::NoPay << S("Vencido");
         QTest::newRow("under review") << S("Standby") << QDate(2026, 11, 10) << 0.0 << PaymentColors::validatedPay
-                                      << false << PaymentColors::StandbyPay;
+                                      << false << PaymentColors::StandbyPay << S("Pagado");
     }
     void monthStanding()
     {
@@ -136,6 +137,7 @@ private slots:
         auto screen = open(test::aStatement({ test::aMonth(due.month(), due.year(), { charge }, amount) }));
         ViewState& month = screen->statement().item(0);
         QTEST(month(S("Status")).color(), "color");
+        QTEST(month(S("Status")).text(), "words");
         QTEST(month(S("tglMonth")).enabled(), "toggle");
         QTEST(chargeItem(*screen, 0, 0)(S("Status")).color(), "chargeColor");
     }

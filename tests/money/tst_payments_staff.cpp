@@ -200,6 +200,11 @@ private slots:
         ListModel* november = qobject_cast<ListModel*>(screen->chargesValidateOf(1));
         QCOMPARE(november->item(1)(S("Status")).text(), S("PAGO VALIDADO"));
         QCOMPARE(november->item(0)(S("Amount")).text(), S("$1,000.00"));
+        // Each month's badge says in words what its colour does.
+        for (int row = 0; row < screen->statementValidate().count(); ++row) {
+            const Widget& badge = screen->statementValidate().item(row)(S("Status"));
+            QCOMPARE(badge.text(), badge.color() == PaymentColors::NoPay ? S("Por pagar") : S("Pagado"));
+        }
         QCOMPARE(screen->ui(S("lblAmountSummaryValidate")).text(), S("$ 3,200.00"));
         QCOMPARE(screen->ui(S("lblCountSummaryValidate")).text(), S("4 pagos pendientes"));
     }

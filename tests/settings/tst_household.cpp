@@ -61,7 +61,7 @@ private slots:
             member(4, QStringLiteral("COCINERA")), member(5, QStringLiteral("LAVANDERA")),
             member(6, QStringLiteral("NIÑERA")) }
                                     << 1 << 1 << QList<int> { 0, 1, 1, 1, 1, 1, 1, 0, 1, 1 }
-                                    << QStringList { "NIÑERA", "LAVANDERA", "COCINERA", "ASEO DOMESTICO", "DRIVER",
+                                    << QStringList { "NIÑERA", "LAVANDERA", "COCINERA", "ASEO DOMESTICO", "CHOFER",
                                            "OBRA", "VEHÍCULOS", "MASCOTAS" };
     }
     void theRecountBuildsTheSummary()
@@ -177,6 +177,7 @@ private slots:
         camera.next = test::aPhoto(Qt::darkGreen);
         auto screen = open();
         screen->SelectStaff(QStringLiteral("DRIVER"));
+        QCOMPARE(screen->ui(QStringLiteral("lblStaffTitle")).text(), QStringLiteral("CHOFER")); // "DRIVER" on the wire
         screen->ui(QStringLiteral("txtStaffName")).setText(QStringLiteral("Pedro"));
         screen->ui(QStringLiteral("txtStaffCarYear")).setText(QStringLiteral(" 2019 "));
         screen->ui(QStringLiteral("tglStaffHasCar")).setChecked(true);
@@ -197,6 +198,7 @@ private slots:
             QVERIFY(!QImage::fromData(part->value, "PNG").isNull());
         }
         const QJsonObject record = recordSent(*sent, QStringLiteral("StaffPerson"));
+        QCOMPARE(record.value(QStringLiteral("TypeStaff")).toString(), QStringLiteral("DRIVER"));
         QCOMPARE(record.value(QStringLiteral("CarYear")), QJsonValue(2019));
         QCOMPARE(record.value(QStringLiteral("HasCar")), QJsonValue(true));
         for (const char* slot : { "imgStaffProfile", "imgStaffLicense", "imgStaffRecommend" })
