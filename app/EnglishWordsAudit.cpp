@@ -45,7 +45,8 @@ const QStringList& englishWordsNeverShown()
         // The server's status values and kinds.
         "Standby Validated Pending Active Enabled Disabled Busy Partial Rejected Paid Driver Guest "
         // Calendars, and the short forms Spanish does not share ("10-Jan-27"; "Feb", "Oct"... it does).
-        "Today Tomorrow Yesterday January February March April May June July August September October "
+        // "May" is left out: it is also the Spanish short form of "mayo" ("21 may 1988").
+        "Today Tomorrow Yesterday January February March April June July August September October "
         "November December Monday Tuesday Wednesday Thursday Friday Saturday Sunday "
         "Jan Apr Aug Dec Mon Tue Wed Thu Fri Sat Sun")
                                          .split(QLatin1Char(' '));

@@ -41,6 +41,7 @@ private slots:
         QTest::newRow("punctuation around") << "(OK)." << QStringList { "OK" };
         QTest::newRow("Spanish shares No and Error") << "No hay avisos. Error al registrar pago" << QStringList();
         QTest::newRow("Spanish May") << "Mayo" << QStringList();
+        QTest::newRow("Spanish short May") << "21 may 1988" << QStringList();
         QTest::newRow("a quoted alert") << "Login de usuario incorrecto" << QStringList();
         QTest::newRow("a login elsewhere") << "Login" << QStringList { "Login" };
         QTest::newRow("empty") << "" << QStringList();
