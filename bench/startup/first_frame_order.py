@@ -21,7 +21,7 @@ import tempfile
 
 # The views the login's first frame loads (app/CMakeLists.txt, velmora_first_frame_views), and the
 # window: their compiled units are read as the engine loads them.
-FIRST_FRAME_VIEWS = ("Main", "LazyItem", "Theme", "ScreenPage", "FadePanel", "BoundField", "ActionButton", "PlainLabel",
+FIRST_FRAME_VIEWS = ("Main", "LazyItem", "Theme", "ScreenPage", "FadePanel", "BoundInput", "ActionButton", "PlainLabel",
                      "Login")
 
 CODE_TYPES = set("tTwW")

@@ -70,6 +70,7 @@ private slots:
         QTest::addColumn<bool>("mapped");
         QTest::newRow("Qt Quick Controls") << "libQt6QuickControls2.so" << true;
         QTest::newRow("Qt Multimedia") << "libQt6Multimedia.so" << false;
+        QTest::newRow("Qt Quick Layouts") << "libQt6QuickLayouts.so" << false;
         QTest::newRow("Qt Positioning") << "libQt6Positioning.so" << false;
         QTest::newRow("Qt Network Authorization") << "libQt6NetworkAuth.so" << false;
         QTest::newRow("OpenSSL's libcrypto") << "libcrypto.so" << false;
@@ -99,6 +100,8 @@ private slots:
         QTest::newRow("a dialog not asked for") << "qrc:/Velmora/ShareSheet.qml" << false;
         QTest::newRow("the offline bar, while the server answers") << "qrc:/Velmora/OfflineBar.qml" << false;
         QTest::newRow("the guard's alert banner") << "qrc:/Velmora/AlertBanner.qml" << false;
+        QTest::newRow("the login's new password form") << "qrc:/Velmora/LoginNewPassword.qml" << false;
+        QTest::newRow("the login's forgotten-password sheet") << "qrc:/Velmora/LoginForgotPassword.qml" << false;
     }
     void viewsLoadedForTheFirstFrame()
     {
