@@ -15,6 +15,7 @@ later change removes are skipped by the linker, names it adds are placed after t
 import bisect
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -126,6 +127,44 @@ def type_information(names, symbols):
     return {s[3] for s in symbols if s[3][:4] in ("_ZTV", "_ZTI", "_ZTS") and s[3][4:] in classes}
 
 
+def sections(program):
+    """(address, file offset, size) of the program's sections that have contents in the file."""
+    with open(program, "rb") as elf:
+        header = elf.read(64)
+        table, entry_size, count = struct.unpack_from("<Q", header, 0x28)[0], *struct.unpack_from("<HH", header, 0x3A)
+        elf.seek(table)
+        entries = [elf.read(entry_size) for _ in range(count)]
+    found = []
+    for entry in entries:
+        kind, _, address, offset, size = struct.unpack_from("<IQQQQ", entry, 4)
+        if address and kind != 8:  # SHT_NOBITS: no contents
+            found.append((address, offset, size))
+    return found
+
+
+def super_classes(program, names, symbols):
+    """The meta-objects of the base classes of the meta-objects among the names, transitively:
+    a meta-object's first word points to its base's (packed relative relocations leave the
+    address in place), and the QML engine reads the whole chain."""
+    meta_objects = {s[3]: s for s in symbols if s[3].endswith("16staticMetaObjectE")}
+    by_address = {s[0]: name for name, s in meta_objects.items()}
+    places = sections(program)
+    pending = [name for name in names if name in meta_objects]
+    found = set(pending)
+    with open(program, "rb") as elf:
+        while pending:
+            address = meta_objects[pending.pop()][0]
+            place = next((p for p in places if p[0] <= address < p[0] + p[2]), None)
+            if not place:
+                continue
+            elf.seek(place[1] + address - place[0])
+            base = by_address.get(struct.unpack("<Q", elf.read(8))[0])
+            if base and base not in found:
+                found.add(base)
+                pending.append(base)
+    return found
+
+
 def moc_name(mangled_class):
     """'7velmora15LoginController' -> 'velmora__LoginController', the name moc gives its tables."""
     names = []
@@ -174,6 +213,7 @@ def main():
     symbols = symbol_table(program)
     functions = executed_functions(symbols, executed_addresses(program))
     data = addressed_data(program, functions, symbols)
+    data |= super_classes(program, data, symbols)
     data |= meta_object_tables(data, symbols)
     data |= type_information(data, symbols)
     units = compiled_units(symbols)
