@@ -18,3 +18,18 @@ function(velmora_find_ordering_linker out)
   endforeach()
   message(STATUS "No ld.lld 15 or later (Debian: lld-15): velmora linked by the default linker, unordered")
 endfunction()
+
+# A linker script fragment that gathers the read-only data sections of the ordered functions
+# (their switch tables: `.rodata.<function>`, which hold no symbol the order could name) ahead of
+# the rest of the read-only data, where the ordered data are. Written at configure time from the
+# order file, which is a dependency of the configuration.
+function(velmora_write_tables_script order script)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${order}")
+  file(STRINGS "${order}" names)
+  set(text "SECTIONS {\n  .rodata.first_frame : {\n")
+  foreach(name IN LISTS names)
+    string(APPEND text "    *(.rodata.${name})\n")
+  endforeach()
+  string(APPEND text "  }\n} INSERT BEFORE .rodata;\n")
+  file(WRITE "${script}" "${text}")
+endfunction()
