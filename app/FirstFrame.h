@@ -84,15 +84,11 @@ inline ResidentSplit residentSplit()
     return split;
 }
 
-inline double milliseconds(const timeval& time)
-{
-    return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3;
-}
-
 // The processor time this process has used so far, user and system, in milliseconds.
 inline double processorMs(const rusage& usage)
 {
-    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 // Prints what the process holds when the window has shown its first frame: the peak memory and
@@ -108,9 +104,8 @@ inline void quitAfterFirstFrame(QQuickWindow* window)
             const struct mallinfo2 heap = mallinfo2();
             const ResidentSplit split = residentSplit();
             std::printf("first-frame peak-rss-kb=%ld cpu-ms=%.1f\n", usage.ru_maxrss, processorMs(usage));
-            // The system's share is mostly page faults: the pages of files and memory first touched.
-            std::printf("first-frame user-ms=%.1f system-ms=%.1f page-faults=%ld\n", milliseconds(usage.ru_utime),
-                milliseconds(usage.ru_stime), usage.ru_minflt + usage.ru_majflt);
+            // Each first touch of a page of a file or of memory: much of the system's share of the time.
+            std::printf("first-frame page-faults=%ld\n", usage.ru_minflt + usage.ru_majflt);
             std::printf("first-frame program-kb=%ld libraries-kb=%ld fonts-kb=%ld other-files-kb=%ld anonymous-kb=%ld "
                         "other-kb=%ld\n",
                 split.program, split.libraries, split.fonts, split.otherFiles, split.anonymous, split.other);

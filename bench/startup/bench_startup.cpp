@@ -104,15 +104,16 @@ void reportMedians(const std::vector<Sample>& app, const std::vector<Sample>& ba
     }
 }
 
-// Where the memory of both programs is at the first frame (medians, KiB), and where their
-// processor time went (user and system, and the page faults behind most of the system's).
+// Where the memory of both programs is at the first frame (medians, KiB), and how many pages
+// each touched for the first time up to then (the kernel's share of the processor time is mostly
+// theirs; its split of the time into user and system is sampled, too coarse to print here).
 void reportSplit(const std::vector<Sample>& app, const std::vector<Sample>& bare)
 {
     std::printf("memory at first frame, medians (KiB): velmora, bare window, difference\n");
     reportMedians(app, bare, { "program-kb", "libraries-kb", "fonts-kb", "other-files-kb", "anonymous-kb", "other-kb",
                                  "heap-in-use-kb", "heap-free-kb" });
-    std::printf("processor time to first frame, medians (ms): velmora, bare window, difference\n");
-    reportMedians(app, bare, { "user-ms", "system-ms", "page-faults" });
+    std::printf("page faults to first frame, medians: velmora, bare window, difference\n");
+    reportMedians(app, bare, { "page-faults" });
 }
 
 // A program's pages that a start maps are counted in its resident memory, and how many pages one
