@@ -1,69 +1,77 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Velmora
 
 ScreenPage {
     id: page
     readonly property var ui: controller.ui
 
-    ColumnLayout {
-        anchors.fill: parent
+    // Laid out with a column and anchors, as a column layout would place them (centred between
+    // the margins): Qt Quick Layouts is loaded only by the panels built when shown.
+    Column {
+        anchors.left: parent.left
+        anchors.right: parent.right
         anchors.margins: Theme.spacingXLarge
+        y: Math.ceil((parent.height - height) / 2) // where the layout's rounding put it
         spacing: Theme.spacing
-
-        Item { Layout.fillHeight: true }
 
         Label {
             text: "Velmora"
             font.pixelSize: Theme.fontCode
             font.bold: true
             color: Theme.primary
-            Layout.alignment: Qt.AlignHCenter
+            x: Math.round((parent.width - width) / 2)
             MouseArea { anchors.fill: parent; onPressAndHold: page.controller.LoadTest() }
         }
         Label {
             text: "Tu comunidad, segura y conectada"
             color: Theme.muted
-            Layout.alignment: Qt.AlignHCenter
-            Layout.bottomMargin: Theme.spacingXLarge
+            x: Math.round((parent.width - width) / 2)
+            bottomPadding: Theme.spacingXLarge
         }
 
-        BoundField {
+        BoundInput {
             objectName: "txtName"
             widget: page.ui.get("txtName")
             placeholderText: "Correo electrónico"
             // Two distinct flags added, not or-ed: Qt 6.4 compiles a sum ahead of time, not an or.
             inputMethodHints: Qt.ImhEmailCharactersOnly + Qt.ImhNoAutoUppercase
+            width: parent.width
         }
-        BoundField {
+        BoundInput {
             objectName: "txtPassword"
             widget: page.ui.get("txtPassword")
             placeholderText: "Contraseña"
             echoMode: TextInput.Password
+            width: parent.width
             onAccepted: page.controller.LoginUserHandled()
         }
-        ActionButton {
-            text: "Iniciar sesión"
-            highlighted: true
-            Layout.fillWidth: true
-            Layout.topMargin: Theme.spacingMedium
-            onClicked: page.controller.LoginUserHandled()
+        Item {
+            width: parent.width
+            height: signIn.height + 8
+            ActionButton {
+                id: signIn
+                text: "Iniciar sesión"
+                highlighted: true
+                y: 8
+                width: parent.width
+                onClicked: page.controller.LoginUserHandled()
+            }
         }
-        ColumnLayout {
-            Layout.fillWidth: true
+        Column {
+            width: parent.width
             spacing: 0
             ActionButton {
                 text: "Crear una cuenta"
                 flat: true
                 comingSoon: !page.controller.IsBuilt("Register")
-                Layout.fillWidth: true
+                width: parent.width
                 onClicked: page.controller.RegisterUser()
             }
             ActionButton {
                 text: "¿Olvidaste tu contraseña?"
                 flat: true
-                Layout.fillWidth: true
+                width: parent.width
                 onClicked: page.controller.ShowForgotPassword()
             }
         }
@@ -72,36 +80,56 @@ ScreenPage {
         FadePanel {
             id: androidPanel
             widget: page.ui.get("loginSocialAndroid")
-            Layout.fillWidth: true
+            width: parent.width
             implicitHeight: androidRow.implicitHeight
             LazyItem {
                 id: androidRow
                 anchors.fill: parent
                 wanted: androidPanel.shown
-                sourceComponent: RowLayout {
-                    // Twitter sign-in is not offered; Apple's is drawn wherever the device has it.
-                    ActionButton { text: "Facebook"; visible: page.controller.FacebookAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
-                    ActionButton { text: "Apple"; visible: page.controller.AppleAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginAppleIdHandled() }
-                }
+                sourceComponent: signInRow
             }
         }
         FadePanel {
             id: iosPanel
             widget: page.ui.get("loginSocialiOS")
-            Layout.fillWidth: true
+            width: parent.width
             implicitHeight: iosRow.implicitHeight
             LazyItem {
                 id: iosRow
                 anchors.fill: parent
                 wanted: iosPanel.shown
-                sourceComponent: RowLayout {
-                    ActionButton { text: "Facebook"; visible: page.controller.FacebookAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginFacebookHandled() }
-                    ActionButton { text: "Apple"; visible: page.controller.AppleAvailable; Layout.fillWidth: true; onClicked: page.controller.LoginAppleIdHandled() }
-                }
+                sourceComponent: signInRow
             }
         }
-
-        Item { Layout.fillHeight: true }
+    }
+    // The sign-ins of a row share its width in proportion to their captions' widths, as a row
+    // layout shares it. Twitter sign-in is not offered; Apple's is drawn wherever the device has it.
+    Component {
+        id: signInRow
+        Row {
+            id: row
+            spacing: 5
+            readonly property real captionsWidth: (facebook.visible ? facebook.implicitWidth : 0)
+                                                  + (apple.visible ? apple.implicitWidth : 0)
+            readonly property real freeWidth: width - (facebook.visible && apple.visible ? spacing : 0)
+            function share(captionWidth) {
+                return captionsWidth > 0 ? Math.round(freeWidth * captionWidth / captionsWidth) : 0
+            }
+            ActionButton {
+                id: facebook
+                text: "Facebook"
+                visible: page.controller.FacebookAvailable
+                width: row.share(implicitWidth)
+                onClicked: page.controller.LoginFacebookHandled()
+            }
+            ActionButton {
+                id: apple
+                text: "Apple"
+                visible: page.controller.AppleAvailable
+                width: row.share(implicitWidth)
+                onClicked: page.controller.LoginAppleIdHandled()
+            }
+        }
     }
 
     // The forced new password, over the form; built only once it is shown.
@@ -113,50 +141,9 @@ ScreenPage {
         Loader {
             anchors.fill: parent
             active: changePanel.visible
-            sourceComponent: changePasswordForm
+            Component.onCompleted: setSource("qrc:/Velmora/LoginNewPassword.qml", { page: page })
         }
     }
-    Component {
-        id: changePasswordForm
-        Rectangle {
-        color: Theme.background
-        ColumnLayout {
-            anchors.fill: parent
-            anchors.margins: Theme.spacingXLarge
-            spacing: Theme.spacing
-            Item { Layout.fillHeight: true }
-            Label { text: "Nueva contraseña"; font.pixelSize: Theme.fontHeadline; font.bold: true; color: Theme.text }
-            FadePanel {
-                widget: page.ui.get("passwordChanged")
-                Layout.fillWidth: true
-                implicitHeight: changeForm.implicitHeight
-                ColumnLayout {
-                    id: changeForm
-                    anchors.fill: parent
-                    spacing: Theme.spacing
-                    BoundField { widget: page.ui.get("txtNewPassword"); placeholderText: "Nueva contraseña"; echoMode: TextInput.Password }
-                    BoundField { widget: page.ui.get("txtNewPassword2"); placeholderText: "Repite la contraseña"; echoMode: TextInput.Password }
-                    ActionButton { text: "Cambiar contraseña"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.ChangePasswordHandled() }
-                    ActionButton { text: "Cancelar"; flat: true; Layout.fillWidth: true; onClicked: page.controller.CancelChangePassword() }
-                }
-            }
-            FadePanel {
-                widget: page.ui.get("successChangedPassword")
-                Layout.fillWidth: true
-                implicitHeight: changedColumn.implicitHeight
-                ColumnLayout {
-                    id: changedColumn
-                    anchors.fill: parent
-                    spacing: Theme.spacing
-                    Label { text: "Tu contraseña ha cambiado"; color: Theme.primary; Layout.alignment: Qt.AlignHCenter }
-                    ActionButton { text: "Iniciar sesión"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.CloseChangePassword() }
-                }
-            }
-            Item { Layout.fillHeight: true }
-        }
-        }
-    }
-
     // The forgotten-password sheet: its form, then its success view; built only once it is shown.
     FadePanel {
         id: forgotSheet
@@ -170,43 +157,8 @@ ScreenPage {
         Loader {
             anchors.fill: parent
             active: forgotSheet.visible
-            sourceComponent: Item {
-                FadePanel {
-                    widget: page.ui.get("passwordForgot")
-                    anchors.fill: parent
-                    ColumnLayout {
-                        anchors.fill: parent
-                        spacing: Theme.spacing
-                        Label { text: "Recuperar contraseña"; font.pixelSize: Theme.fontTitle; font.bold: true; color: Theme.text; Layout.leftMargin: Theme.spacingXLarge; Layout.topMargin: Theme.spacing }
-                        Label { text: "Te enviaremos una contraseña temporal a tu correo."; color: Theme.muted; wrapMode: Text.Wrap; Layout.fillWidth: true; Layout.leftMargin: Theme.spacingXLarge; Layout.rightMargin: Theme.spacingXLarge }
-                        BoundField { widget: page.ui.get("txtEmailForgot"); placeholderText: "Correo electrónico"; inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase; Layout.leftMargin: Theme.spacingXLarge; Layout.rightMargin: Theme.spacingXLarge }
-                        RowLayout {
-                            Layout.leftMargin: Theme.spacingXLarge
-                            Layout.rightMargin: Theme.spacingXLarge
-                            Layout.bottomMargin: Theme.spacing
-                            ActionButton { text: "Cancelar"; Layout.preferredWidth: 112; onClicked: page.controller.CloseForgotPassword() }
-                            ActionButton { text: "Recuperar contraseña"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.ForgotPasswordHandled() }
-                        }
-                    }
-                }
-                FadePanel {
-                    widget: page.ui.get("successForgot")
-                    anchors.fill: parent
-                    ColumnLayout {
-                        anchors.fill: parent
-                        anchors.margins: Theme.spacingXLarge
-                        spacing: Theme.spacing
-                        Label {
-                            text: "Te enviamos un correo para recuperar tu contraseña"
-                            color: Theme.primary
-                            wrapMode: Text.Wrap
-                            horizontalAlignment: Text.AlignHCenter
-                            Layout.fillWidth: true
-                        }
-                        ActionButton { text: "Cerrar"; Layout.fillWidth: true; onClicked: page.controller.CloseForgotPassword() }
-                    }
-                }
-            }
+            // Given the page before its bindings run; kept until shown (the loader is inactive).
+            Component.onCompleted: setSource("qrc:/Velmora/LoginForgotPassword.qml", { page: page })
         }
     }
 }

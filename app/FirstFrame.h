@@ -104,6 +104,8 @@ inline void quitAfterFirstFrame(QQuickWindow* window)
             const struct mallinfo2 heap = mallinfo2();
             const ResidentSplit split = residentSplit();
             std::printf("first-frame peak-rss-kb=%ld cpu-ms=%.1f\n", usage.ru_maxrss, processorMs(usage));
+            // Each first touch of a page of a file or of memory: much of the system's share of the time.
+            std::printf("first-frame page-faults=%ld\n", usage.ru_minflt + usage.ru_majflt);
             std::printf("first-frame program-kb=%ld libraries-kb=%ld fonts-kb=%ld other-files-kb=%ld anonymous-kb=%ld "
                         "other-kb=%ld\n",
                 split.program, split.libraries, split.fonts, split.otherFiles, split.anonymous, split.other);

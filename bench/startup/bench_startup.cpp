@@ -94,16 +94,26 @@ std::vector<double> valuesOf(const std::vector<Sample>& samples, const QString& 
     return values;
 }
 
-// Where the memory of both programs is at the first frame (medians, KiB), and the difference.
+// The medians of both programs for each of the values named, and the difference.
+void reportMedians(const std::vector<Sample>& app, const std::vector<Sample>& bare, std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        const double a = median(valuesOf(app, QLatin1String(name)));
+        const double b = median(valuesOf(bare, QLatin1String(name)));
+        std::printf("  %-16s %8.1f %8.1f %+8.1f\n", name, a, b, a - b);
+    }
+}
+
+// Where the memory of both programs is at the first frame (medians, KiB), and how many pages
+// each touched for the first time up to then (the kernel's share of the processor time is mostly
+// theirs; its split of the time into user and system is sampled, too coarse to print here).
 void reportSplit(const std::vector<Sample>& app, const std::vector<Sample>& bare)
 {
     std::printf("memory at first frame, medians (KiB): velmora, bare window, difference\n");
-    for (const char* name : { "program-kb", "libraries-kb", "fonts-kb", "other-files-kb", "anonymous-kb", "other-kb",
-             "heap-in-use-kb", "heap-free-kb" }) {
-        const double a = median(valuesOf(app, QLatin1String(name)));
-        const double b = median(valuesOf(bare, QLatin1String(name)));
-        std::printf("  %-16s %8.0f %8.0f %+8.0f\n", name, a, b, a - b);
-    }
+    reportMedians(app, bare, { "program-kb", "libraries-kb", "fonts-kb", "other-files-kb", "anonymous-kb", "other-kb",
+                                 "heap-in-use-kb", "heap-free-kb" });
+    std::printf("page faults to first frame, medians: velmora, bare window, difference\n");
+    reportMedians(app, bare, { "page-faults" });
 }
 
 // A program's pages that a start maps are counted in its resident memory, and how many pages one

@@ -18,6 +18,16 @@ using namespace velmora;
 
 namespace {
 
+// A first start of the client, offscreen, its preferences in `config`, its server unreachable.
+QProcessEnvironment clientEnvironment(const QString& config)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.insert(QStringLiteral("VELMORA_SERVER_URL"), QStringLiteral("http://127.0.0.1:9/api/Mobile/"));
+    return env;
+}
+
 bool anyStartsWith(const QStringList& names, const QString& prefix)
 {
     for (const QString& name : names) {
@@ -42,10 +52,7 @@ private slots:
         if (!QFile::exists(QStringLiteral("/proc/self/maps")))
             QSKIP("no /proc on this system");
         QTemporaryDir config;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        env.insert(QStringLiteral("VELMORA_SERVER_URL"), QStringLiteral("http://127.0.0.1:9/api/Mobile/"));
+        QProcessEnvironment env = clientEnvironment(config.path());
         env.insert(QStringLiteral("QML_IMPORT_TRACE"), QStringLiteral("1"));
         QProcess client;
         client.setProcessEnvironment(env);
@@ -70,6 +77,7 @@ private slots:
         QTest::addColumn<bool>("mapped");
         QTest::newRow("Qt Quick Controls") << "libQt6QuickControls2.so" << true;
         QTest::newRow("Qt Multimedia") << "libQt6Multimedia.so" << false;
+        QTest::newRow("Qt Quick Layouts") << "libQt6QuickLayouts.so" << false;
         QTest::newRow("Qt Positioning") << "libQt6Positioning.so" << false;
         QTest::newRow("Qt Network Authorization") << "libQt6NetworkAuth.so" << false;
         QTest::newRow("OpenSSL's libcrypto") << "libcrypto.so" << false;
@@ -99,12 +107,35 @@ private slots:
         QTest::newRow("a dialog not asked for") << "qrc:/Velmora/ShareSheet.qml" << false;
         QTest::newRow("the offline bar, while the server answers") << "qrc:/Velmora/OfflineBar.qml" << false;
         QTest::newRow("the guard's alert banner") << "qrc:/Velmora/AlertBanner.qml" << false;
+        QTest::newRow("the login's new password form") << "qrc:/Velmora/LoginNewPassword.qml" << false;
+        QTest::newRow("the login's forgotten-password sheet") << "qrc:/Velmora/LoginForgotPassword.qml" << false;
     }
     void viewsLoadedForTheFirstFrame()
     {
         QFETCH(QString, view);
         QFETCH(bool, loaded);
         QCOMPARE(m_importTrace.contains(view), loaded);
+    }
+
+    // The loader looks for the client's libraries in the system's folders only: never in the
+    // working directory, where a library left there would be loaded.
+    void librariesAreNotLookedForInTheWorkingDirectory()
+    {
+        QTemporaryDir config, workingDirectory;
+        QProcessEnvironment env = clientEnvironment(config.path());
+        env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+        QProcess client;
+        client.setProcessEnvironment(env);
+        client.setWorkingDirectory(workingDirectory.path());
+        client.start(QStringLiteral(VELMORA_CLIENT), { QStringLiteral("--bench-first-frame") });
+        QVERIFY(client.waitForFinished(60000));
+        QCOMPARE(client.exitCode(), 0);
+        const QStringList tried = QString::fromLocal8Bit(client.readAllStandardError())
+                                      .split(QLatin1Char('\n'))
+                                      .filter(QStringLiteral("trying file="));
+        QVERIFY(!tried.isEmpty()); // the loader's trace is there
+        for (const QString& line : tried)
+            QVERIFY2(line.section(QStringLiteral("trying file="), 1).startsWith(QLatin1Char('/')), qPrintable(line));
     }
 
     void positioningLoadsOnTheFirstPositionRequest()
