@@ -64,6 +64,29 @@ Form formFromJson(const QJsonArray& fields)
     return form;
 }
 
+QByteArray fileText(const QList<Outbox::Entry>& kept)
+{
+    QJsonArray entries;
+    for (const Outbox::Entry& entry : kept) {
+        entries.append(QJsonObject {
+            { QStringLiteral("id"), entry.id },
+            { QStringLiteral("endpoint"), entry.endpoint },
+            { QStringLiteral("label"), entry.label },
+            { QStringLiteral("queuedAt"), entry.queuedAt.toString(Qt::ISODate) },
+            { QStringLiteral("state"), stateName(entry.state) },
+            { QStringLiteral("message"), entry.message },
+            { QStringLiteral("fields"), formToJson(entry.form) },
+        });
+    }
+    return QJsonDocument(QJsonObject { { QStringLiteral("entries"), entries } }).toJson(QJsonDocument::Compact);
+}
+
+void writeFile(const QString& path, const QList<Outbox::Entry>& kept)
+{
+    if (!WritePrivateFile(path, fileText(kept)))
+        qCWarning(lcApp).noquote() << QStringLiteral("Outbox: could not write ") + path;
+}
+
 } // namespace
 
 Outbox::Outbox(QString path, QObject* parent)
@@ -71,6 +94,17 @@ Outbox::Outbox(QString path, QObject* parent)
     , m_path(std::move(path))
 {
     load();
+}
+
+Outbox::~Outbox()
+{
+    m_writer.waitForWrites(); // before this object goes: the writer reports to it
+    Entry* unsent = m_toSend ? find(m_toSend->first) : nullptr;
+    if (!unsent)
+        return;
+    // Known not to have gone out: the next run sends it by itself.
+    unsent->state = State::Pending;
+    writeFile(m_path, m_entries);
 }
 
 QString Outbox::PathFor(const QString& name, int userId)
@@ -151,12 +185,31 @@ void Outbox::sendNext()
     if (!next)
         return;
     m_busy = true;
-    next->state = State::Sending; // stored before it goes: a stop now leaves it unconfirmed
-    save();
-    const qint64 id = next->id;
-    qCInfo(lcHttp).noquote() << QStringLiteral("Outbox: sending write %1 to %2").arg(id).arg(next->endpoint);
+    next->state = State::Sending; // stored before it goes: a stop once it went leaves it unconfirmed
+    m_toSend = std::pair(next->id, save());
+}
+
+void Outbox::landed(quint64 change)
+{
+    m_landed = std::max(m_landed, change);
+    if (!m_toSend || m_toSend->second > m_landed)
+        return;
+    const qint64 id = m_toSend->first;
+    m_toSend.reset();
+    post(id);
+}
+
+void Outbox::post(qint64 id)
+{
+    const Entry* entry = find(id);
+    if (!entry || entry->state != State::Sending) {
+        m_busy = false;
+        sendNext();
+        return;
+    }
+    qCInfo(lcHttp).noquote() << QStringLiteral("Outbox: sending write %1 to %2").arg(id).arg(entry->endpoint);
     ServerConnect::Instance()->Post(
-        next->endpoint, next->form, this, [this, id](const RequestResult& result) { onAnswer(id, result); });
+        entry->endpoint, entry->form, this, [this, id](const RequestResult& result) { onAnswer(id, result); });
 }
 
 void Outbox::onAnswer(qint64 id, const RequestResult& result)
@@ -276,24 +329,21 @@ void Outbox::load()
     }
 }
 
-void Outbox::save()
+quint64 Outbox::save()
 {
-    QJsonArray entries;
-    for (const Entry& entry : m_entries) {
-        entries.append(QJsonObject {
-            { QStringLiteral("id"), entry.id },
-            { QStringLiteral("endpoint"), entry.endpoint },
-            { QStringLiteral("label"), entry.label },
-            { QStringLiteral("queuedAt"), entry.queuedAt.toString(Qt::ISODate) },
-            { QStringLiteral("state"), stateName(entry.state) },
-            { QStringLiteral("message"), entry.message },
-            { QStringLiteral("fields"), formToJson(entry.form) },
-        });
-    }
-    const QByteArray text
-        = QJsonDocument(QJsonObject { { QStringLiteral("entries"), entries } }).toJson(QJsonDocument::Compact);
-    if (!WritePrivateFile(m_path, text))
-        qCWarning(lcApp).noquote() << QStringLiteral("Outbox: could not write ") + m_path;
+    const quint64 change = ++m_changes;
+    m_newest->store(change);
+    // The entries are copied as they are now (their texts and forms shared, not duplicated);
+    // the text is made and written on the writer's thread.
+    m_writer.post([this, path = m_path, kept = m_entries, change, newest = m_newest] {
+        if (newest->load() == change)
+            writeFile(path, kept);
+        else
+            return; // a newer change is on its way and holds this one
+        QMetaObject::invokeMethod(
+            this, [this, change] { landed(change); }, Qt::QueuedConnection);
+    });
+    return change;
 }
 
 } // namespace velmora
