@@ -336,10 +336,9 @@ quint64 Outbox::save()
     // The entries are copied as they are now (their texts and forms shared, not duplicated);
     // the text is made and written on the writer's thread.
     m_writer.post([this, path = m_path, kept = m_entries, change, newest = m_newest] {
-        if (newest->load() == change)
-            writeFile(path, kept);
-        else
+        if (newest->load() != change)
             return; // a newer change is on its way and holds this one
+        writeFile(path, kept);
         QMetaObject::invokeMethod(
             this, [this, change] { landed(change); }, Qt::QueuedConnection);
     });
