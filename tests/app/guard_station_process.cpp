@@ -182,17 +182,23 @@ bool registerForPush(LoopbackPushService& push)
         [](const PushNotification& n) { PushNotificationsHandler::Instance()->HandleNotificationOpened(n); }, &error);
 }
 
+// The row of that alert in the screen's list of active alerts; -1 when it is not there.
+int rowOf(AlertScreenController& screen, int id)
+{
+    for (int row = 0; row < screen.activeAlerts().count(); ++row) {
+        if (screen.activeAlerts().record<VigilantAlert>(row)->Id == id)
+            return row;
+    }
+    return -1;
+}
+
 void attend(GuardShell& shell, const QString& command)
 {
     const QStringList words = command.split(QLatin1Char(' '));
     const int id = words.value(1).toInt();
     const QString report = words.mid(2).join(QLatin1Char(' '));
     AlertScreenController* screen = shell.alertScreen();
-    int row = -1;
-    for (int i = 0; screen && i < screen->activeAlerts().count(); ++i) {
-        if (screen->activeAlerts().record<VigilantAlert>(i)->Id == id)
-            row = i;
-    }
+    const int row = screen ? rowOf(*screen, id) : -1;
     if (row < 0) {
         say(QStringLiteral("error no active alert %1 on the screen").arg(id));
         return;
@@ -200,15 +206,18 @@ void attend(GuardShell& shell, const QString& command)
     screen->AlertButton(row, QStringLiteral("btnReport"));
     screen->ui(QStringLiteral("txtReport")).setText(report);
     screen->ReportButton(QStringLiteral("btnSaveReport"));
-    // The screen asks for the active alerts again once the report is saved.
-    QObject::connect(
-        screen, &ScreenController::currentSectionChanged, screen,
-        [screen, id] {
-            if (screen->currentSection() == QLatin1String("StandbyActiveAlert")
-                || screen->currentSection() == QLatin1String("ActiveAlert"))
-                say(QStringLiteral("attended %1").arg(id));
-        },
-        Qt::SingleShotConnection);
+    // Attended once the screen, back from the report, no longer lists it.
+    auto told = std::make_shared<QMetaObject::Connection>();
+    *told = QObject::connect(screen, &ScreenController::currentSectionChanged, screen, [screen, id, told] {
+        const QString section = screen->currentSection();
+        // On standby no alert is active; on the list, this one is no longer there.
+        const bool gone = section == QLatin1String("StandbyActiveAlert")
+            || (section == QLatin1String("ActiveAlert") && rowOf(*screen, id) < 0);
+        if (!gone)
+            return;
+        say(QStringLiteral("attended %1").arg(id));
+        QObject::disconnect(*told);
+    });
 }
 
 void muteAll()
