@@ -6,6 +6,7 @@
 
 #include "DevServer.h"
 #include "RecordingSceneHost.h"
+#include "ResidentSos.h"
 #include "TestEnvironment.h"
 
 #include "security/sosController.h"
@@ -137,11 +138,7 @@ private slots:
         RecordingSceneHost host(QStringLiteral("sos"));
         sosController resident;
         host.controller = &resident;
-        resident.Start();
-        WAIT_VERIFY(resident.places().count() == 7 && !resident.loader().shown());
-        resident.ui(QStringLiteral("tglDoctor")).setChecked(true);
-        resident.SelectEmergency();
-        resident.PlaceButton(2);
+        QVERIFY(chooseMedicalSosAtTheGym(resident));
         Clock::advance(AlertCountdown::kSeconds * 1000);
         WAIT_COMPARE(resident.currentSection(), QStringLiteral("OwnerAlert"));
         ViewState& owner = resident.panel(QStringLiteral("pnlOwner"));

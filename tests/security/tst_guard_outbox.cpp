@@ -89,7 +89,10 @@ QStringList inFile(const QString& path)
 // Holds an outbox's file writer until released: whatever waits for the disk waits for it.
 class HeldWriter {
 public:
-    explicit HeldWriter(OrderedWriter& writer) { writer.post([this] { m_gate.acquire(); }); }
+    explicit HeldWriter(OrderedWriter& writer)
+    {
+        writer.post([this] { m_gate.acquire(); });
+    }
     ~HeldWriter() { release(); }
     void release()
     {
