@@ -99,7 +99,7 @@ Outbox::Outbox(QString path, QObject* parent)
 Outbox::~Outbox()
 {
     m_writer.waitForWrites(); // before this object goes: the writer reports to it
-    Entry* unsent = m_toSend ? find(m_toSend->first) : nullptr;
+    Entry* unsent = m_unsent ? find(m_unsent) : nullptr;
     if (!unsent)
         return;
     // Known not to have gone out: the next run sends it by itself.
@@ -154,12 +154,15 @@ void Outbox::Send(const QString& endpoint, const Form& form, const QString& labe
     entry.queuedAt = Clock::now();
     entry.form = form;
     m_entries.append(entry);
-    save();
+    const quint64 change = save();
     emit changed();
     if (waitsBehindOthers) {
-        // The server could not be reached a moment ago: the write waits its turn.
-        if (done)
-            done(Delivery::Queued, RequestResult {});
+        // The server could not be reached a moment ago: the write waits its turn, and the
+        // screen hears it was kept once it is on disk.
+        whenLanded(change, [owner = QPointer<QObject>(owner), done = std::move(done)] {
+            if (owner && done)
+                done(Delivery::Queued, RequestResult {});
+        });
         return;
     }
     m_waiting.insert(entry.id, { owner, std::move(done) });
@@ -186,21 +189,26 @@ void Outbox::sendNext()
         return;
     m_busy = true;
     next->state = State::Sending; // stored before it goes: a stop once it went leaves it unconfirmed
-    m_toSend = std::pair(next->id, save());
+    const qint64 id = next->id;
+    m_unsent = id;
+    whenLanded(save(), [this, id] { post(id); });
+}
+
+void Outbox::whenLanded(quint64 change, std::function<void()> then)
+{
+    m_afterLanding.append({ change, std::move(then) });
 }
 
 void Outbox::landed(quint64 change)
 {
     m_landed = std::max(m_landed, change);
-    if (!m_toSend || m_toSend->second > m_landed)
-        return;
-    const qint64 id = m_toSend->first;
-    m_toSend.reset();
-    post(id);
+    while (!m_afterLanding.isEmpty() && m_afterLanding.first().first <= m_landed)
+        m_afterLanding.takeFirst().second();
 }
 
 void Outbox::post(qint64 id)
 {
+    m_unsent = 0;
     const Entry* entry = find(id);
     if (!entry || entry->state != State::Sending) {
         m_busy = false;

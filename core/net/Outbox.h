@@ -14,7 +14,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <utility>
 
 namespace velmora {
@@ -30,8 +29,9 @@ namespace velmora {
 // - a write that may have reached it (no answer after the request went out, a failing server,
 //   or one in flight when the client stopped) is kept as unconfirmed and waits for Resend();
 // - a write the server refused is kept as refused, with its Message, until discarded.
-// A write handed to Send() while nothing waits before it goes out at once, and its screen hears
-// the answer as if sent directly.
+// A write handed to Send() while nothing waits before it goes out as soon as it is on disk, and
+// its screen hears the answer as if sent directly; a screen hears its write was kept only once
+// it is on disk.
 class Outbox : public QObject {
     Q_OBJECT
 
@@ -92,8 +92,9 @@ private:
     };
     Entry* find(qint64 id);
     void sendNext();
-    // Sends the write on its way once the file holding it so has landed.
     void post(qint64 id);
+    // Runs once that change is in the file, after what waited for an earlier one.
+    void whenLanded(quint64 change, std::function<void()> then);
     void landed(quint64 change);
     void onAnswer(qint64 id, const RequestResult& result);
     void finish(qint64 id, Delivery delivery, const RequestResult& result);
@@ -113,7 +114,8 @@ private:
     quint64 m_landed = 0; // in the file
     // The newest change handed over: an older one still waiting is not written, the newer holds it.
     std::shared_ptr<std::atomic<quint64>> m_newest = std::make_shared<std::atomic<quint64>>(0);
-    std::optional<std::pair<qint64, quint64>> m_toSend; // the write to send, once that change lands
+    QList<std::pair<quint64, std::function<void()>>> m_afterLanding; // in the order of the changes
+    qint64 m_unsent = 0; // the write that goes to the server once its change lands (0: none)
     OrderedWriter m_writer;
 };
 

@@ -415,6 +415,26 @@ private slots:
         QCOMPARE(inFile(kPath), QStringList { QStringLiteral("Entrada: sending") });
     }
 
+    // Behind a write the server could not take, the next one waits; the guard is told it was
+    // kept once it is on disk, not before.
+    void aWriteIsSaidKeptOnlyOnceItIsOnDisk()
+    {
+        Outbox outbox(kPath);
+        outbox.Send(QStringLiteral("SaveReportAccessControl"), plates(QStringLiteral("A-1")), QStringLiteral("A-1"),
+            nullptr, {});
+        WAIT_VERIFY(!outbox.sending()); // the server is down: kept, the next try due
+        HeldWriter held(outbox.writer());
+        QObject screen;
+        bool told = false;
+        outbox.Send(QStringLiteral("SaveReportAccessControl"), plates(QStringLiteral("B-2")), QStringLiteral("B-2"),
+            &screen,
+            [&](Outbox::Delivery delivery, const RequestResult&) { told = delivery == Outbox::Delivery::Queued; });
+        QVERIFY(!test::waitUntil([&] { return told; }, 100));
+        held.release();
+        WAIT_VERIFY(told);
+        QCOMPARE(inFile(kPath), (QStringList { QStringLiteral("A-1: pending"), QStringLiteral("B-2: pending") }));
+    }
+
     void writesInQuickSuccessionReachTheFileAndTheServerInOrder()
     {
         const QStringList made { QStringLiteral("A-1"), QStringLiteral("B-2"), QStringLiteral("C-3"),
