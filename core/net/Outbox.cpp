@@ -64,6 +64,29 @@ Form formFromJson(const QJsonArray& fields)
     return form;
 }
 
+QByteArray fileText(const QList<Outbox::Entry>& kept)
+{
+    QJsonArray entries;
+    for (const Outbox::Entry& entry : kept) {
+        entries.append(QJsonObject {
+            { QStringLiteral("id"), entry.id },
+            { QStringLiteral("endpoint"), entry.endpoint },
+            { QStringLiteral("label"), entry.label },
+            { QStringLiteral("queuedAt"), entry.queuedAt.toString(Qt::ISODate) },
+            { QStringLiteral("state"), stateName(entry.state) },
+            { QStringLiteral("message"), entry.message },
+            { QStringLiteral("fields"), formToJson(entry.form) },
+        });
+    }
+    return QJsonDocument(QJsonObject { { QStringLiteral("entries"), entries } }).toJson(QJsonDocument::Compact);
+}
+
+void writeFile(const QString& path, const QList<Outbox::Entry>& kept)
+{
+    if (!WritePrivateFile(path, fileText(kept)))
+        qCWarning(lcApp).noquote() << QStringLiteral("Outbox: could not write ") + path;
+}
+
 } // namespace
 
 Outbox::Outbox(QString path, QObject* parent)
@@ -71,6 +94,17 @@ Outbox::Outbox(QString path, QObject* parent)
     , m_path(std::move(path))
 {
     load();
+}
+
+Outbox::~Outbox()
+{
+    m_writer.waitForWrites(); // before this object goes: the writer reports to it
+    Entry* unsent = m_unsent ? find(m_unsent) : nullptr;
+    if (!unsent)
+        return;
+    // Known not to have gone out: the next run sends it by itself.
+    unsent->state = State::Pending;
+    writeFile(m_path, m_entries);
 }
 
 QString Outbox::PathFor(const QString& name, int userId)
@@ -120,12 +154,15 @@ void Outbox::Send(const QString& endpoint, const Form& form, const QString& labe
     entry.queuedAt = Clock::now();
     entry.form = form;
     m_entries.append(entry);
-    save();
+    const quint64 change = save();
     emit changed();
     if (waitsBehindOthers) {
-        // The server could not be reached a moment ago: the write waits its turn.
-        if (done)
-            done(Delivery::Queued, RequestResult {});
+        // The server could not be reached a moment ago: the write waits its turn, and the
+        // screen hears it was kept once it is on disk.
+        whenLanded(change, [owner = QPointer<QObject>(owner), done = std::move(done)] {
+            if (owner && done)
+                done(Delivery::Queued, RequestResult {});
+        });
         return;
     }
     m_waiting.insert(entry.id, { owner, std::move(done) });
@@ -151,12 +188,36 @@ void Outbox::sendNext()
     if (!next)
         return;
     m_busy = true;
-    next->state = State::Sending; // stored before it goes: a stop now leaves it unconfirmed
-    save();
+    next->state = State::Sending; // stored before it goes: a stop once it went leaves it unconfirmed
     const qint64 id = next->id;
-    qCInfo(lcHttp).noquote() << QStringLiteral("Outbox: sending write %1 to %2").arg(id).arg(next->endpoint);
+    m_unsent = id;
+    whenLanded(save(), [this, id] { post(id); });
+}
+
+void Outbox::whenLanded(quint64 change, std::function<void()> then)
+{
+    m_afterLanding.append({ change, std::move(then) });
+}
+
+void Outbox::landed(quint64 change)
+{
+    m_landed = std::max(m_landed, change);
+    while (!m_afterLanding.isEmpty() && m_afterLanding.first().first <= m_landed)
+        m_afterLanding.takeFirst().second();
+}
+
+void Outbox::post(qint64 id)
+{
+    m_unsent = 0;
+    const Entry* entry = find(id);
+    if (!entry || entry->state != State::Sending) {
+        m_busy = false;
+        sendNext();
+        return;
+    }
+    qCInfo(lcHttp).noquote() << QStringLiteral("Outbox: sending write %1 to %2").arg(id).arg(entry->endpoint);
     ServerConnect::Instance()->Post(
-        next->endpoint, next->form, this, [this, id](const RequestResult& result) { onAnswer(id, result); });
+        entry->endpoint, entry->form, this, [this, id](const RequestResult& result) { onAnswer(id, result); });
 }
 
 void Outbox::onAnswer(qint64 id, const RequestResult& result)
@@ -276,24 +337,20 @@ void Outbox::load()
     }
 }
 
-void Outbox::save()
+quint64 Outbox::save()
 {
-    QJsonArray entries;
-    for (const Entry& entry : m_entries) {
-        entries.append(QJsonObject {
-            { QStringLiteral("id"), entry.id },
-            { QStringLiteral("endpoint"), entry.endpoint },
-            { QStringLiteral("label"), entry.label },
-            { QStringLiteral("queuedAt"), entry.queuedAt.toString(Qt::ISODate) },
-            { QStringLiteral("state"), stateName(entry.state) },
-            { QStringLiteral("message"), entry.message },
-            { QStringLiteral("fields"), formToJson(entry.form) },
-        });
-    }
-    const QByteArray text
-        = QJsonDocument(QJsonObject { { QStringLiteral("entries"), entries } }).toJson(QJsonDocument::Compact);
-    if (!WritePrivateFile(m_path, text))
-        qCWarning(lcApp).noquote() << QStringLiteral("Outbox: could not write ") + m_path;
+    const quint64 change = ++m_changes;
+    m_newest->store(change);
+    // The entries are copied as they are now (their texts and forms shared, not duplicated);
+    // the text is made and written on the writer's thread.
+    m_writer.post([this, path = m_path, kept = m_entries, change, newest = m_newest] {
+        if (newest->load() != change)
+            return; // a newer change is on its way and holds this one
+        writeFile(path, kept);
+        QMetaObject::invokeMethod(
+            this, [this, change] { landed(change); }, Qt::QueuedConnection);
+    });
+    return change;
 }
 
 } // namespace velmora

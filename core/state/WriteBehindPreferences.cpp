@@ -6,9 +6,6 @@ WriteBehindPreferenceStore::WriteBehindPreferenceStore(std::unique_ptr<MemoryPre
     : m_disk(std::move(disk))
 {
     m_values = m_disk->values();
-    // One thread: the changes reach the disk in the order they were made.
-    m_writer.setMaxThreadCount(1);
-    m_writer.setExpiryTimeout(-1);
 }
 
 WriteBehindPreferenceStore::~WriteBehindPreferenceStore()
@@ -21,7 +18,7 @@ void WriteBehindPreferenceStore::setValue(const QString& key, const QString& val
     if (m_values.contains(key) && m_values.value(key) == value)
         return;
     MemoryPreferenceStore::setValue(key, value);
-    m_writer.start([disk = m_disk, key, value] { disk->setValue(key, value); });
+    m_writer.post([disk = m_disk, key, value] { disk->setValue(key, value); });
 }
 
 void WriteBehindPreferenceStore::remove(const QString& key)
@@ -29,12 +26,12 @@ void WriteBehindPreferenceStore::remove(const QString& key)
     if (!m_values.contains(key))
         return;
     MemoryPreferenceStore::remove(key);
-    m_writer.start([disk = m_disk, key] { disk->remove(key); });
+    m_writer.post([disk = m_disk, key] { disk->remove(key); });
 }
 
 void WriteBehindPreferenceStore::waitForWrites()
 {
-    m_writer.waitForDone();
+    m_writer.waitForWrites();
 }
 
 } // namespace velmora

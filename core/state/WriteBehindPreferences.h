@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/PreferenceStore.h"
-
-#include <QThreadPool>
+#include "state/OrderedWriter.h"
 
 #include <memory>
 
@@ -24,7 +23,7 @@ public:
 
 private:
     std::shared_ptr<MemoryPreferenceStore> m_disk;
-    QThreadPool m_writer;
+    OrderedWriter m_writer;
 };
 
 } // namespace velmora

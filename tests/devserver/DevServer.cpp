@@ -266,8 +266,13 @@ QString clientKey() { return Settings::current().prefsKey; }
 
 void freshClient(const DevServer& server, const std::optional<QString>& token)
 {
+    freshClient(server.apiUrl(), token);
+}
+
+void freshClient(const QString& apiUrl, const std::optional<QString>& token)
+{
     MemoryPreferenceStore& store = freshRun();
-    AppDataConfig::Instance()->UrlServer = server.apiUrl();
+    AppDataConfig::Instance()->UrlServer = apiUrl;
     if (token)
         store.setValue(SecureToken::StorageKey(), *token);
 }
@@ -280,7 +285,12 @@ QString demoPassword()
 
 bool logInDemoUser(const DevServer& server, const QString& user)
 {
-    freshClient(server, tokenFor(user, demoPassword(), clientKey()));
+    return logInDemoUser(server.apiUrl(), user);
+}
+
+bool logInDemoUser(const QString& apiUrl, const QString& user)
+{
+    freshClient(apiUrl, tokenFor(user, demoPassword(), clientKey()));
     Form f;
     f.AddField(QStringLiteral("user"), user);
     f.AddField(QStringLiteral("password"), demoPassword());

@@ -106,6 +106,8 @@ QString tokenFor(const QString& user, const QString& password, const QString& ke
 QString clientKey();
 // Starts a fresh client run pointed at the server, with this token stored (none: "noToken").
 void freshClient(const DevServer& server, const std::optional<QString>& token = std::nullopt);
+// The same for a server known only by its API address (a second client process).
+void freshClient(const QString& apiUrl, const std::optional<QString>& token);
 
 // Demo accounts the stand-in server seeds (README.md lists them all).
 namespace demo {
@@ -119,6 +121,7 @@ QString demoPassword();
 // A fresh client run logged in as the demo user, as the login leaves it: the token stored, the
 // user and the server's last property in the application state. False when the login failed.
 bool logInDemoUser(const DevServer& server, const QString& user);
+bool logInDemoUser(const QString& apiUrl, const QString& user);
 
 // Form fields by name, in the order they are sent.
 using Fields = QList<std::pair<QString, QString>>;

@@ -10,6 +10,7 @@
 #include "AlarmPlayerDouble.h"
 #include "DevServer.h"
 #include "RecordingSceneHost.h"
+#include "ResidentSos.h"
 #include "TestDoubles.h"
 #include "TestEnvironment.h"
 
@@ -215,12 +216,7 @@ private slots:
         RecordingSceneHost host(QStringLiteral("sos"));
         sosController resident;
         host.controller = &resident;
-        resident.Start();
-        WAIT_VERIFY(resident.places().count() == 7 && !resident.loader().shown());
-        QCOMPARE(resident.currentSection(), QStringLiteral("CreateAlert"));
-        resident.ui(QStringLiteral("tglDoctor")).setChecked(true);
-        resident.SelectEmergency();
-        resident.PlaceButton(2);
+        QVERIFY(chooseMedicalSosAtTheGym(resident));
         QVERIFY(resident.ui(QStringLiteral("lblNoLocation")).shown()); // no location service here
         Clock::advance(AlertCountdown::kSeconds * 1000);
         WAIT_COMPARE(resident.currentSection(), QStringLiteral("OwnerAlert"));

@@ -18,6 +18,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSemaphore>
 #include <QtTest>
 
 using namespace velmora;
@@ -59,6 +63,47 @@ Sent expected(Write write)
     }
     return {};
 }
+
+const QString kPath = Outbox::PathFor(QStringLiteral("guard-outbox"), 9);
+
+// An entry's form as the outbox keeps it.
+Form plates(const QString& plates)
+{
+    Form form;
+    form.AddField(QStringLiteral("PlatesCar"), plates);
+    return form;
+}
+
+// What an outbox's file holds: each write's label and state, in order.
+QStringList inFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList kept;
+    for (const QJsonValue& entry : QJsonDocument::fromJson(file.readAll())["entries"].toArray())
+        kept << entry["label"].toString() + QStringLiteral(": ") + entry["state"].toString();
+    return kept;
+}
+
+// Holds an outbox's file writer until released: whatever waits for the disk waits for it.
+class HeldWriter {
+public:
+    explicit HeldWriter(OrderedWriter& writer)
+    {
+        writer.post([this] { m_gate.acquire(); });
+    }
+    ~HeldWriter() { release(); }
+    void release()
+    {
+        if (!std::exchange(m_released, true))
+            m_gate.release();
+    }
+
+private:
+    QSemaphore m_gate;
+    bool m_released = false;
+};
 
 } // namespace
 
@@ -133,6 +178,7 @@ private slots:
         down = test::refusingBaseUrl();
         serverGoesDown();
         test::logInAsGuard();
+        QFile::remove(kPath); // each case starts with no kept write
     }
     void cleanup()
     {
@@ -202,6 +248,7 @@ private slots:
         QCOMPARE(order,
             (QList<QByteArray> {
                 "SaveReportAccessControl", "SaveReportAdviceAccess", "GetOutCodeUser", "SaveNewVisit" }));
+        screen->outbox()->waitForWrites(); // the file is written behind the queue
         QVERIFY(!QFile::exists(Outbox::PathFor(QStringLiteral("guard-outbox"), 9))
             || QFile(Outbox::PathFor(QStringLiteral("guard-outbox"), 9)).size() < 40);
     }
@@ -349,6 +396,107 @@ private slots:
         QCOMPARE(aside.readAll(), QByteArray("{\"entries\": [ cut short"));
         QVERIFY(make(*screen, Exit)); // the station goes on with a new file
         QCOMPARE(rows(*screen, "Status"), QStringList { QStringLiteral("pendiente de enviar") });
+    }
+
+    // The file is written away from the interface thread; a write leaves only once it is on disk.
+    void aWriteGoesOutOnlyOnceItsFileHasLanded()
+    {
+        serverIsBack();
+        server->hangOn("SaveReportAccessControl");
+        Outbox outbox(kPath);
+        HeldWriter held(outbox.writer());
+        outbox.Send(QStringLiteral("SaveReportAccessControl"), plates(QStringLiteral("XYZ-123")),
+            QStringLiteral("Entrada"), nullptr, {});
+        QVERIFY(outbox.sending());
+        QVERIFY(!test::waitUntil([&] { return !server->requests().isEmpty(); }, 200));
+        QVERIFY(!QFile::exists(kPath));
+        held.release();
+        QVERIFY(server->waitForRequests(1));
+        QCOMPARE(inFile(kPath), QStringList { QStringLiteral("Entrada: sending") });
+    }
+
+    // Behind a write the server could not take, the next one waits; the guard is told it was
+    // kept once it is on disk, not before.
+    void aWriteIsSaidKeptOnlyOnceItIsOnDisk()
+    {
+        Outbox outbox(kPath);
+        outbox.Send(QStringLiteral("SaveReportAccessControl"), plates(QStringLiteral("A-1")), QStringLiteral("A-1"),
+            nullptr, {});
+        WAIT_VERIFY(!outbox.sending()); // the server is down: kept, the next try due
+        HeldWriter held(outbox.writer());
+        QObject screen;
+        bool told = false;
+        outbox.Send(QStringLiteral("SaveReportAccessControl"), plates(QStringLiteral("B-2")), QStringLiteral("B-2"),
+            &screen,
+            [&](Outbox::Delivery delivery, const RequestResult&) { told = delivery == Outbox::Delivery::Queued; });
+        QVERIFY(!test::waitUntil([&] { return told; }, 100));
+        held.release();
+        WAIT_VERIFY(told);
+        QCOMPARE(inFile(kPath), (QStringList { QStringLiteral("A-1: pending"), QStringLiteral("B-2: pending") }));
+    }
+
+    void writesInQuickSuccessionReachTheFileAndTheServerInOrder()
+    {
+        const QStringList made { QStringLiteral("A-1"), QStringLiteral("B-2"), QStringLiteral("C-3"),
+            QStringLiteral("D-4"), QStringLiteral("E-5") };
+        Outbox outbox(kPath);
+        for (const QString& car : made)
+            outbox.Send(QStringLiteral("SaveReportAccessControl"), plates(car), car, nullptr, {});
+        outbox.waitForWrites();
+        const QStringList kept = inFile(kPath);
+        QCOMPARE(kept.size(), made.size());
+        for (int i = 0; i < made.size(); ++i)
+            QVERIFY2(kept.at(i).startsWith(made.at(i) + QStringLiteral(": ")), qPrintable(kept.join(", ")));
+        WAIT_VERIFY(!outbox.sending()); // the server is down: all kept
+
+        serverIsBack();
+        server->replyTo("SaveReportAccessControl", 200, envelope(QStringLiteral("Success"), QString(), {}));
+        Clock::advance(outbox.retryMs);
+        QVERIFY(server->waitForRequests(int(made.size())));
+        WAIT_VERIFY(outbox.entries().isEmpty());
+        Clock::advance(10 * outbox.retryMs);
+        QCoreApplication::processEvents();
+        QStringList sent;
+        for (const test::CapturedRequest& request : server->requests())
+            sent << request.field(QStringLiteral("PlatesCar"));
+        QCOMPARE(sent, made);
+        outbox.waitForWrites();
+        QCOMPARE(inFile(kPath), QStringList());
+    }
+
+    // Stopped after the file landed and before the request left: the write is on disk, and the
+    // next run sends it once. Killed at that moment, the file left says it may have gone: the
+    // guard decides, nothing goes twice by itself.
+    void aStopBetweenTheWriteAndTheSendLosesNothing()
+    {
+        serverIsBack();
+        server->replyTo("SaveReportAccessControl", 200, envelope(QStringLiteral("Success"), QString(), {}));
+        const QString killed = kPath + QStringLiteral(".killed");
+        QFile::remove(killed);
+        {
+            Outbox outbox(kPath);
+            outbox.Send(QStringLiteral("SaveReportAccessControl"), plates(QStringLiteral("XYZ-123")),
+                QStringLiteral("Entrada"), nullptr, {});
+            outbox.waitForWrites(); // landed; the interface thread has not heard it yet
+            QVERIFY(QFile::copy(kPath, killed));
+        }
+        QCOMPARE(server->requests().size(), 0);
+        QCOMPARE(inFile(kPath), QStringList { QStringLiteral("Entrada: pending") });
+        {
+            Outbox next(kPath);
+            next.Flush();
+            QVERIFY(server->waitForRequests(1));
+            WAIT_VERIFY(next.entries().isEmpty());
+        }
+        QCOMPARE(server->requests().at(0).field(QStringLiteral("PlatesCar")), QStringLiteral("XYZ-123"));
+
+        Outbox afterKill(killed);
+        QCOMPARE(afterKill.entries().size(), 1);
+        QCOMPARE(afterKill.entries().first().state, Outbox::State::Unconfirmed);
+        afterKill.Flush();
+        Clock::advance(10 * afterKill.retryMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(server->requests().size(), 1);
     }
 
     void anotherGuardsWritesAreNotSent()
