@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class QObject;
+class QQuickItem;
 class QQuickWindow;
 
 namespace velmora {
@@ -21,5 +22,8 @@ int markEveryText(QObject* controller, const QString& markup);
 
 // Whether some text item drawn in the window shows `text` among its characters.
 bool showsText(QQuickWindow* window, const QString& text);
+
+// "Label "Casa 12" in home/Dashboard.qml": the item's kind, its text and the file it was made in.
+QString describeTextItem(const QQuickItem* item, const QString& text);
 
 } // namespace velmora

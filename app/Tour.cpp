@@ -13,6 +13,7 @@
 #include "app/AlertTour.h"
 #include "app/NotificationTour.h"
 #include "app/AccessibilityAudit.h"
+#include "app/LayoutAudit.h"
 #include "app/SelfTestChecks.h"
 #include "app/TextAudit.h"
 
@@ -420,6 +421,9 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
     QStringList showingNoText;
     int showingText = 0;
     const auto auditTexts = [&](const QString& view) {
+        const QStringList piled = auditLayout(mainWindow(engine)); // as the screen fills it, before the marks
+        report(piled.isEmpty(), view + QStringLiteral(" layout"),
+            piled.isEmpty() ? QStringLiteral("nothing cut, nothing overlapping") : piled.join(QStringLiteral("; ")));
         const int filled = markEveryText(navigator.controller(), kMarkup);
         settle(40);
         const QStringList faults = auditPlainText(mainWindow(engine));
