@@ -80,7 +80,7 @@ QString whyClipped(const QQuickItem* text)
     const qreal drawnWidth = std::min(text->property("contentWidth").toReal(), text->width());
     const QRectF box = text->mapRectToScene(QRectF(0, 0, drawnWidth, text->height()));
     const QRectF seen = drawnRect(text);
-    if (!seen.isEmpty() && box.width() > seen.width() + kSlack)
+    if (box.width() > seen.width() + kSlack)
         return QStringLiteral("shows %1 of its %2 px across").arg(qRound(seen.width())).arg(qRound(box.width()));
     // Up to the nearest scrolling view: past it, a page of a swiped view lies beside the others.
     for (const QQuickItem* up = text->parentItem(); up && !up->inherits("QQuickFlickable"); up = up->parentItem()) {
@@ -101,7 +101,9 @@ QStringList cutTexts(const QList<QQuickItem*>& painted)
     for (const QQuickItem* item : painted) {
         const bool text = item->inherits("QQuickText") || item->inherits("QQuickTextInput");
         const QString shown = text ? item->property("text").toString() : QString();
-        if (shown.isEmpty() || !isDrawn(item) || showsWholeOnTap(item) || isCovered(item, painted))
+        // Only what the view shows: a row a list keeps ready beyond its edges is not laid out yet.
+        if (shown.isEmpty() || !isDrawn(item) || drawnRect(item).isEmpty() || showsWholeOnTap(item)
+            || isCovered(item, painted))
             continue;
         QString why = whyCut(item);
         if (why.isEmpty())

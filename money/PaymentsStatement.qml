@@ -177,7 +177,7 @@ FadePanel {
                             contentItem: ColumnLayout {
                                 spacing: 0
                                 RowLayout {
-                                    WidgetText { look: entry.look("Concept"); row: entry; name: "Concept"; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
+                                    WidgetText { look: entry.look("Concept"); row: entry; name: "Concept"; color: Theme.text; wrapMode: Text.Wrap; Layout.fillWidth: true }
                                     Label { text: entry.look("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                                 }
                                 Label { text: entry.look("Status").text; textFormat: Text.PlainText; color: entry.look("Status").color; font.pixelSize: Theme.fontCaption }

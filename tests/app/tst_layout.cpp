@@ -54,7 +54,7 @@ private slots:
 
     void probe()
     {
-        QVERIFY(show("RowLayout { width: 200; ComboBox { Layout.preferredWidth: 120; model: [\"Transferencia bancaria\"] } Label { text: \"Sin pagos pendientes\" } }"));
+        QVERIFY(show("RowLayout { width: 310; ActionButton { Layout.fillWidth: true; text: \"Subir comprobante\" } ActionButton { Layout.fillWidth: true; text: \"Pagar en línea\"; highlighted: true } }"));
         QTest::qWait(50);
         qWarning().noquote() << faults();
         std::function<void(QQuickItem*, int)> dump = [&](QQuickItem* it, int depth) {
@@ -64,7 +64,7 @@ private slots:
             for (QQuickItem* c : it->childItems())
                 dump(c, depth + 1);
         };
-        dump(window->contentItem(), 0);
+        // dump(window->contentItem(), 0);
     }
 };
 

@@ -39,7 +39,7 @@ Button {
         color: !control.enabled ? Theme.muted : control.foreground
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+        // Wraps to two lines; not elided: an elided caption would keep the button one line high.
         wrapMode: Text.Wrap
         maximumLineCount: 2
     }

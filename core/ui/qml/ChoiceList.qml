@@ -12,11 +12,15 @@ ComboBox {
     Accessible.name: label
     Accessible.description: displayText
     Accessible.onPressAction: if (control.enabled) control.popup.open()
-    // The choices may be what the server sent (a property's name): drawn as plain text.
+    // A shown choice too long for the list's place is read whole in the list its tap opens.
+    readonly property bool showsWholeOnTap: true
+    // The choices may be what the server sent (a property's name): drawn as plain text, wrapped.
     delegate: EntryButton {
+        id: choice
         required property var modelData
         required property int index
         width: ListView.view.width
+        contentItem: ControlText { control: choice; wrapMode: Text.Wrap }
         text: modelData
         highlighted: control.highlightedIndex === index
         hoverEnabled: control.hoverEnabled
