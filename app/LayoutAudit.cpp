@@ -151,13 +151,13 @@ bool oneHoldsTheOther(const QRectF& a, const QRectF& b)
 }
 
 // Whether what the two controls share is seen as both: neither hides under a panel there.
-bool bothSeenAt(const Control& lower, const Control& upper, const QPointF& point, const QList<QQuickItem*>& painted)
+bool bothSeenAt(const QQuickItem* lower, const QQuickItem* upper, const QPointF& point, const QList<QQuickItem*>& painted)
 {
-    const QQuickItem* over = opaqueItemOver(lower.item, point, painted);
+    const QQuickItem* over = opaqueItemOver(lower, point, painted);
     // The upper control's own background over the lower one is the overlap itself.
-    if (over && over != upper.item && !upper.item->isAncestorOf(over))
+    if (over && over != upper && !upper->isAncestorOf(over))
         return false;
-    return !opaqueItemOver(upper.item, point, painted);
+    return !opaqueItemOver(upper, point, painted);
 }
 
 QStringList overlappingControls(QQuickWindow* window, const QList<QQuickItem*>& painted)
@@ -181,12 +181,55 @@ QStringList overlappingControls(QQuickWindow* window, const QList<QQuickItem*>& 
                 || b.item->isAncestorOf(a.item) || popupOf(a.item) != popupOf(b.item) || oneHoldsTheOther(a.rect, b.rect))
                 continue;
             const bool aFirst = a.paintedAt < b.paintedAt;
-            if (!bothSeenAt(aFirst ? a : b, aFirst ? b : a, shared.center(), painted))
+            if (!bothSeenAt((aFirst ? a : b).item, (aFirst ? b : a).item, shared.center(), painted))
                 continue;
             faults << QStringLiteral("%1 and %2 overlap by %3 x %4 px")
                           .arg(describe(a), describe(b))
                           .arg(qRound(shared.width()))
                           .arg(qRound(shared.height()));
+        }
+    }
+    return faults;
+}
+
+// Where the text's characters are drawn in the scene: its lines, placed in its box as its
+// alignment puts them.
+QRectF glyphRect(const QQuickItem* text)
+{
+    const qreal width = std::min(text->property("contentWidth").toReal(), text->width());
+    const qreal height = std::min(text->property("contentHeight").toReal(), text->height());
+    const int horizontal = text->property("horizontalAlignment").toInt();
+    const int vertical = text->property("verticalAlignment").toInt();
+    const qreal x = horizontal & Qt::AlignRight ? text->width() - width
+        : horizontal & Qt::AlignHCenter         ? (text->width() - width) / 2
+                                                : 0;
+    const qreal y = vertical & Qt::AlignBottom ? text->height() - height
+        : vertical & Qt::AlignVCenter          ? (text->height() - height) / 2
+                                               : 0;
+    return text->mapRectToScene(QRectF(x, y, width, height)) & drawnRect(text);
+}
+
+// Two texts drawn one over the other, nothing opaque between them (a busy overlay's words
+// over a button's caption).
+QStringList overlappingTexts(const QList<QQuickItem*>& painted)
+{
+    QList<std::pair<const QQuickItem*, QRectF>> texts;
+    for (const QQuickItem* item : painted) {
+        if (item->inherits("QQuickText") && isDrawn(item) && !item->property("text").toString().trimmed().isEmpty())
+            texts.append({ item, glyphRect(item) });
+    }
+    QStringList faults;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            const auto& [lower, lowerRect] = texts.at(i);
+            const auto& [upper, upperRect] = texts.at(j);
+            const QRectF shared = lowerRect & upperRect;
+            if (shared.width() <= kSlack || shared.height() <= kSlack || lower->isAncestorOf(upper)
+                || upper->isAncestorOf(lower) || popupOf(lower) != popupOf(upper)
+                || !bothSeenAt(lower, upper, shared.center(), painted))
+                continue;
+            faults << describeTextItem(upper, upper->property("text").toString()) + QStringLiteral(" is drawn over ")
+                    + describeTextItem(lower, lower->property("text").toString());
         }
     }
     return faults;
@@ -199,7 +242,7 @@ QStringList auditLayout(QQuickWindow* window)
     if (!window)
         return { QStringLiteral("no window") };
     const QList<QQuickItem*> painted = itemsInPaintOrder(window);
-    return cutTexts(painted) + overlappingControls(window, painted);
+    return cutTexts(painted) + overlappingTexts(painted) + overlappingControls(window, painted);
 }
 
 } // namespace velmora

@@ -367,10 +367,11 @@ QString scanThroughTheWindow(QQmlApplicationEngine& engine, Navigator& navigator
 }
 
 // Views where a sheet covers part of the screen under it (the password sheet over the login
-// form, a payment's sheets over the statement) and the controls it covers stay exposed: every
-// other fault is still looked for in them.
+// form, the busy overlay's panel, a payment's sheets over the statement) and the controls it
+// covers stay exposed: every other fault is still looked for in them.
 const QStringList kViewsWithOverlaps {
     QStringLiteral("Login-ForgotPassword"),
+    QStringLiteral("Login-Busy"),
     QStringLiteral("Payments-Detail"),
     QStringLiteral("Payments-ReminderForm"),
     QStringLiteral("Payments-ValidationCheckout"),
