@@ -235,6 +235,46 @@ QStringList overlappingTexts(const QList<QQuickItem*>& painted)
     return faults;
 }
 
+// Why a user cannot bring the whole control on screen, or empty: it runs past the window or a
+// view that clips it and does not scroll, or past the end of what its scrolling view scrolls
+// through, or that view itself runs past the window.
+QString whyOutOfReach(const QQuickItem* item)
+{
+    const QRectF whole = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QRectF seen = drawnRect(item);
+    if (whole.width() <= seen.width() + kSlack && whole.height() <= seen.height() + kSlack)
+        return {};
+    const QQuickItem* view = item->parentItem();
+    while (view && !view->inherits("QQuickFlickable"))
+        view = view->parentItem();
+    if (!view)
+        return QStringLiteral("is cut at the window's edge");
+    const auto* content = view->property("contentItem").value<QQuickItem*>();
+    const QRectF inContent = content ? content->mapRectFromItem(item, QRectF(0, 0, item->width(), item->height())) : QRectF();
+    const qreal contentWidth = std::max(view->property("contentWidth").toReal(), view->width());
+    const qreal contentHeight = std::max(view->property("contentHeight").toReal(), view->height());
+    if (content && (inContent.right() > contentWidth + kSlack || inContent.bottom() > contentHeight + kSlack))
+        return QStringLiteral("lies past the end of its scrolling view");
+    const QRectF viewRect = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+    if (!QRectF(QPointF(0, 0), item->window()->size()).marginsAdded(QMarginsF(kSlack, kSlack, kSlack, kSlack)).contains(viewRect))
+        return QStringLiteral("is in a scrolling view that runs past the window's edge");
+    return {};
+}
+
+QStringList controlsOutOfReach(QQuickWindow* window)
+{
+    QStringList faults;
+    forEachExposedControl(window, [&](QAccessibleInterface* control) {
+        auto* item = qobject_cast<QQuickItem*>(control->object());
+        if (!item || !isDrawn(item) || drawnRect(item).isEmpty() || partOfPopup(item))
+            return;
+        const QString why = whyOutOfReach(item);
+        if (!why.isEmpty())
+            faults << describe({ item, control->text(QAccessible::Name), {}, 0 }) + QStringLiteral(" ") + why;
+    });
+    return faults;
+}
+
 } // namespace
 
 QStringList auditLayout(QQuickWindow* window)
@@ -242,7 +282,8 @@ QStringList auditLayout(QQuickWindow* window)
     if (!window)
         return { QStringLiteral("no window") };
     const QList<QQuickItem*> painted = itemsInPaintOrder(window);
-    return cutTexts(painted) + overlappingTexts(painted) + overlappingControls(window, painted);
+    return cutTexts(painted) + overlappingTexts(painted) + overlappingControls(window, painted)
+        + controlsOutOfReach(window);
 }
 
 } // namespace velmora
