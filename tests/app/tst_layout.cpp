@@ -4,6 +4,7 @@
 // that wrap, elided texts a tap shows whole, a sheet over its backdrop, the busy overlay.
 
 #include "QmlSnippet.h"
+#include "app/AccessibilityAudit.h"
 #include "app/LayoutAudit.h"
 
 #include <QAccessible>
@@ -12,11 +13,29 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
 using namespace velmora;
+
+// The app's picture picker, as the gallery's view meets it.
+class FakePicker : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QUrl startFolder MEMBER folder CONSTANT)
+
+public:
+    QUrl folder;
+    QUrl chosen;
+    int cancels = 0;
+    Q_INVOKABLE void picked(const QUrl& file) { chosen = file; }
+    Q_INVOKABLE void cancelled() { ++cancels; }
+    Q_INVOKABLE void dialogUnavailable() { folder.clear(); }
+
+signals:
+    void pickRequested();
+};
 
 class TestLayout : public QObject {
     Q_OBJECT
@@ -25,9 +44,13 @@ class TestLayout : public QObject {
     std::unique_ptr<QQuickWindow> window;
     std::unique_ptr<QObject> root;
 
+    FakePicker picker;
+
     bool show(const QByteArray& source)
     {
-        root = test::showSnippet(new QQmlContext(engine.get(), engine.get()), *window, source);
+        auto* context = new QQmlContext(engine.get(), engine.get());
+        context->setContextProperty(QStringLiteral("photoPicker"), &picker);
+        root = test::showSnippet(context, *window, source);
         return root != nullptr;
     }
     QString faults() const { return auditLayout(window.get()).join(QLatin1Char('\n')); }
@@ -159,6 +182,30 @@ private slots:
         QTRY_VERIFY(!label->property("truncated").toBool());
         QVERIFY(label->property("lineCount").toInt() >= 2);
         QVERIFY2(faults().isEmpty(), qPrintable(faults()));
+    }
+
+    // The gallery lists a folder in one column, long names wrapped over their size and date,
+    // and answers with the file picked, or with a cancel.
+    void theGalleryFitsItsFilesInOneColumn()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Recibos de la cuota de mantenimiento")));
+        const QString name = QStringLiteral("comprobante de transferencia de la cuota de enero.png");
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QVERIFY(picture.save(folder.filePath(name)));
+        picker.folder = QUrl::fromLocalFile(folder.path());
+        QVERIFY(show("PhotoPickerDialogs {}"));
+        emit picker.pickRequested();
+        QTRY_VERIFY(findAccessible(window.get(), name, QAccessible::ListItem));
+        QVERIFY(findAccessible(window.get(), QStringLiteral("Carpeta Recibos de la cuota de mantenimiento")));
+        QVERIFY2(faults().isEmpty(), qPrintable(faults()));
+        QVERIFY(pressAccessible(window.get(), name, QAccessible::ListItem));
+        QCOMPARE(picker.chosen, QUrl::fromLocalFile(folder.filePath(name)));
+        emit picker.pickRequested();
+        QTRY_VERIFY(findAccessible(window.get(), QStringLiteral("Cancelar"), QAccessible::Button));
+        QVERIFY(pressAccessible(window.get(), QStringLiteral("Cancelar"), QAccessible::Button));
+        QCOMPARE(picker.cancels, 1);
     }
 };
 
