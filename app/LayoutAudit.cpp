@@ -58,8 +58,29 @@ bool inputDrawsAsLabel(const QQuickItem* input)
     return !input->isEnabled() || !input->property("autoScroll").toBool();
 }
 
-// Why the text is not drawn whole, or empty: elided or stopped at its line limit, or wider than
-// its box (lines wider than a wrapping box are words that fit no line: those wrap anywhere).
+// Why the text's lines run above or below the box they belong in, over what lies there (a
+// wrapped text in a cell of fixed height), or empty. A control's caption may take the
+// control's padding: its box is the control.
+QString whyTooTall(const QQuickItem* text)
+{
+    const QQuickItem* up = text->parentItem();
+    const bool caption = up && up->inherits("QQuickControl") && up->property("contentItem").value<QQuickItem*>() == text;
+    const QQuickItem* box = caption ? up : text;
+    const qreal height = text->property("contentHeight").toReal();
+    const int vertical = text->property("verticalAlignment").toInt();
+    const qreal top = vertical & Qt::AlignBottom ? text->height() - height
+        : vertical & Qt::AlignVCenter            ? (text->height() - height) / 2
+                                                 : 0;
+    const QRectF lines = text->mapRectToScene(QRectF(0, top, text->width(), height));
+    const QRectF room = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+    if (lines.top() >= room.top() - kSlack && lines.bottom() <= room.bottom() + kSlack)
+        return {};
+    return QStringLiteral("is %1 px tall in a box of %2 px").arg(qRound(height)).arg(qRound(box->height()));
+}
+
+// Why the text is not drawn whole, or empty: elided or stopped at its line limit, or wider or
+// taller than its box (lines wider than a wrapping box are words that fit no line: those wrap
+// anywhere).
 QString whyCut(const QQuickItem* text)
 {
     if (text->inherits("QQuickText") && text->property("truncated").toBool())
@@ -69,6 +90,8 @@ QString whyCut(const QQuickItem* text)
     const qreal drawnWidth = text->property("contentWidth").toReal();
     if (unwrapped && drawnWidth > text->width() + kSlack)
         return QStringLiteral("is %1 px wide in a box of %2 px").arg(qRound(drawnWidth)).arg(qRound(text->width()));
+    if (text->inherits("QQuickText") && !text->clip())
+        return whyTooTall(text);
     return {};
 }
 

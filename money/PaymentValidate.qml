@@ -39,7 +39,7 @@ FadePanel {
                 Label { text: root.ui.get("lblAmountSummaryValidate").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text }
                 Label { text: root.ui.get("lblStatusSummaryValidate").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontCaption }
             }
-            Label { text: root.ui.get("lblCountSummaryValidate").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontCaption }
+            Label { text: root.ui.get("lblCountSummaryValidate").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontCaption; wrapMode: Text.Wrap; horizontalAlignment: Text.AlignRight; Layout.maximumWidth: root.width / 2 }
         }
         RowLayout {
             Layout.fillWidth: true

@@ -67,7 +67,8 @@ FadePanel {
                     Label { text: root.ui.get("lblAmountSummary").text; textFormat: Text.PlainText; font.pixelSize: Theme.fontHeadline; font.bold: true; color: Theme.text }
                     Label { text: root.ui.get("lblStatusSummary").text; textFormat: Text.PlainText; color: root.ui.get("imgBarSummary").color }
                 }
-                Label { text: root.ui.get("lblCountSummary").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontSmall }
+                // Wraps rather than run past the card beside a long amount.
+                Label { text: root.ui.get("lblCountSummary").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontSmall; wrapMode: Text.Wrap; horizontalAlignment: Text.AlignRight; Layout.maximumWidth: root.width / 2 }
             }
         }
 

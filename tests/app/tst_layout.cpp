@@ -89,6 +89,9 @@ private slots:
         QTest::newRow("a label wider than its box")
             << QByteArray("Label { width: 60; clip: true; text: \"Transferencia\" }")
             << QStringLiteral("px wide in a box of 60 px");
+        QTest::newRow("a wrapped label taller than its cell")
+            << QByteArray("Label { width: 80; height: 20; text: \"Cuota de mantenimiento anual\"; wrapMode: Text.Wrap }")
+            << QStringLiteral("px tall in a box of 20 px");
         QTest::newRow("a label running past its row's side")
             << QByteArray("RowLayout { width: 200; Label { Layout.preferredWidth: 120; text: \"Saldo\" }\n"
                           "  Label { text: \"Sin pagos pendientes\" } }")
