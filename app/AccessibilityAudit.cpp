@@ -350,10 +350,19 @@ const QQuickItem* opaqueItemOver(const QQuickItem* item, const QPointF& scenePoi
     return coveringItem(item, scenePoint, painted, true);
 }
 
-bool onScreen(const QQuickItem* item, const QPointF& scenePoint) { return inViewport(item, scenePoint); }
+bool onScreen(const QQuickItem* item, const QPointF& scenePoint)
+{
+    return inViewport(item, scenePoint);
+}
 
-qreal drawnOpacity(const QQuickItem* item) { return effectiveOpacity(item); }
+qreal drawnOpacity(const QQuickItem* item)
+{
+    return effectiveOpacity(item);
+}
 
-bool partOfPopup(const QQuickItem* item) { return inPopup(item); }
+bool partOfPopup(const QQuickItem* item)
+{
+    return inPopup(item);
+}
 
 } // namespace velmora

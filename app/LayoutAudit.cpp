@@ -64,7 +64,8 @@ bool inputDrawsAsLabel(const QQuickItem* input)
 QString whyTooTall(const QQuickItem* text)
 {
     const QQuickItem* up = text->parentItem();
-    const bool caption = up && up->inherits("QQuickControl") && up->property("contentItem").value<QQuickItem*>() == text;
+    const bool caption
+        = up && up->inherits("QQuickControl") && up->property("contentItem").value<QQuickItem*>() == text;
     const QQuickItem* box = caption ? up : text;
     const qreal height = text->property("contentHeight").toReal();
     const int vertical = text->property("verticalAlignment").toInt();
@@ -85,8 +86,8 @@ QString whyCut(const QQuickItem* text)
 {
     if (text->inherits("QQuickText") && text->property("truncated").toBool())
         return QStringLiteral("is cut short (elided or past its line limit)");
-    const bool unwrapped = text->inherits("QQuickText") ? text->property("wrapMode").toInt() == 0
-                                                        : inputDrawsAsLabel(text);
+    const bool unwrapped
+        = text->inherits("QQuickText") ? text->property("wrapMode").toInt() == 0 : inputDrawsAsLabel(text);
     const qreal drawnWidth = text->property("contentWidth").toReal();
     if (unwrapped && drawnWidth > text->width() + kSlack)
         return QStringLiteral("is %1 px wide in a box of %2 px").arg(qRound(drawnWidth)).arg(qRound(text->width()));
@@ -132,7 +133,8 @@ QStringList cutTexts(const QList<QQuickItem*>& painted)
         if (why.isEmpty())
             why = whyClipped(item);
         if (!why.isEmpty())
-            faults << describeTextItem(item, shown) + QStringLiteral(" ") + why + QStringLiteral(", and no tap shows it whole");
+            faults << describeTextItem(item, shown) + QStringLiteral(" ") + why
+                    + QStringLiteral(", and no tap shows it whole");
     }
     return faults;
 }
@@ -174,7 +176,8 @@ bool oneHoldsTheOther(const QRectF& a, const QRectF& b)
 }
 
 // Whether what the two controls share is seen as both: neither hides under a panel there.
-bool bothSeenAt(const QQuickItem* lower, const QQuickItem* upper, const QPointF& point, const QList<QQuickItem*>& painted)
+bool bothSeenAt(
+    const QQuickItem* lower, const QQuickItem* upper, const QPointF& point, const QList<QQuickItem*>& painted)
 {
     const QQuickItem* over = opaqueItemOver(lower, point, painted);
     // The upper control's own background over the lower one is the overlap itself.
@@ -201,7 +204,8 @@ QStringList overlappingControls(QQuickWindow* window, const QList<QQuickItem*>& 
             const Control& b = controls.at(j);
             const QRectF shared = a.rect & b.rect;
             if (shared.width() <= kSlack || shared.height() <= kSlack || a.item->isAncestorOf(b.item)
-                || b.item->isAncestorOf(a.item) || popupOf(a.item) != popupOf(b.item) || oneHoldsTheOther(a.rect, b.rect))
+                || b.item->isAncestorOf(a.item) || popupOf(a.item) != popupOf(b.item)
+                || oneHoldsTheOther(a.rect, b.rect))
                 continue;
             const bool aFirst = a.paintedAt < b.paintedAt;
             if (!bothSeenAt((aFirst ? a : b).item, (aFirst ? b : a).item, shared.center(), painted))
@@ -273,13 +277,16 @@ QString whyOutOfReach(const QQuickItem* item)
     if (!view)
         return QStringLiteral("is cut at the window's edge");
     const auto* content = view->property("contentItem").value<QQuickItem*>();
-    const QRectF inContent = content ? content->mapRectFromItem(item, QRectF(0, 0, item->width(), item->height())) : QRectF();
+    const QRectF inContent
+        = content ? content->mapRectFromItem(item, QRectF(0, 0, item->width(), item->height())) : QRectF();
     const qreal contentWidth = std::max(view->property("contentWidth").toReal(), view->width());
     const qreal contentHeight = std::max(view->property("contentHeight").toReal(), view->height());
     if (content && (inContent.right() > contentWidth + kSlack || inContent.bottom() > contentHeight + kSlack))
         return QStringLiteral("lies past the end of its scrolling view");
     const QRectF viewRect = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
-    if (!QRectF(QPointF(0, 0), item->window()->size()).marginsAdded(QMarginsF(kSlack, kSlack, kSlack, kSlack)).contains(viewRect))
+    if (!QRectF(QPointF(0, 0), item->window()->size())
+             .marginsAdded(QMarginsF(kSlack, kSlack, kSlack, kSlack))
+             .contains(viewRect))
         return QStringLiteral("is in a scrolling view that runs past the window's edge");
     return {};
 }

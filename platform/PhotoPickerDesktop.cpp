@@ -6,8 +6,8 @@
 
 #include <QDir>
 #include <QImageReader>
-#include <QStandardPaths>
 #include <QMetaMethod>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <utility>

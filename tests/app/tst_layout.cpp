@@ -8,6 +8,8 @@
 #include "app/LayoutAudit.h"
 
 #include <QAccessible>
+#include <QDir>
+#include <QImage>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -82,16 +84,15 @@ private slots:
         QTest::newRow("a label elided where it could wrap")
             << QByteArray("Label { width: 120; text: \"Cuota de mantenimiento\"; elide: Text.ElideRight }")
             << QStringLiteral("Label \"Cuota de mantenimiento\" in /test.qml is cut short");
-        QTest::newRow("a label stopped at its line limit")
-            << QByteArray("Label { width: 80; text: \"Cuota de mantenimiento anual\"; wrapMode: Text.Wrap; "
-                          "maximumLineCount: 1 }")
-            << QStringLiteral("is cut short");
+        QTest::newRow("a label stopped at its line limit") << QByteArray(
+            "Label { width: 80; text: \"Cuota de mantenimiento anual\"; wrapMode: Text.Wrap; "
+            "maximumLineCount: 1 }") << QStringLiteral("is cut short");
         QTest::newRow("a label wider than its box")
             << QByteArray("Label { width: 60; clip: true; text: \"Transferencia\" }")
             << QStringLiteral("px wide in a box of 60 px");
-        QTest::newRow("a wrapped label taller than its cell")
-            << QByteArray("Label { width: 80; height: 20; text: \"Cuota de mantenimiento anual\"; wrapMode: Text.Wrap }")
-            << QStringLiteral("px tall in a box of 20 px");
+        QTest::newRow("a wrapped label taller than its cell") << QByteArray(
+            "Label { width: 80; height: 20; text: \"Cuota de mantenimiento anual\"; wrapMode: Text.Wrap }")
+                                                              << QStringLiteral("px tall in a box of 20 px");
         QTest::newRow("a label running past its row's side")
             << QByteArray("RowLayout { width: 200; Label { Layout.preferredWidth: 120; text: \"Saldo\" }\n"
                           "  Label { text: \"Sin pagos pendientes\" } }")
@@ -106,10 +107,9 @@ private slots:
                           "ActionButton { x: 120; width: 160; text: \"Pagar en línea\" }")
             << QStringLiteral(
                    "\"Subir comprobante\" (/test.qml) and \"Pagar en línea\" (/test.qml) overlap by 40 x 44 px");
-        QTest::newRow("a field under a switch")
-            << QByteArray("BoundField { width: 200; placeholderText: \"Monto\" }\n"
-                          "FlatSwitch { x: 150; label: \"Registrar\" }")
-            << QStringLiteral("overlap by");
+        QTest::newRow("a field under a switch") << QByteArray("BoundField { width: 200; placeholderText: \"Monto\" }\n"
+                                                              "FlatSwitch { x: 150; label: \"Registrar\" }")
+                                                << QStringLiteral("overlap by");
         QTest::newRow("words drawn over a button's caption")
             << QByteArray("ActionButton { width: 300; text: \"Iniciar sesión\" }\n"
                           "Label { x: 100; y: 12; text: \"Iniciando sesión\" }")
@@ -141,11 +141,11 @@ private slots:
         QTest::newRow("a row whose tap opens the whole entry")
             << QByteArray("Item { width: 120; height: 40; readonly property bool showsWholeOnTap: true\n"
                           "  Label { width: 120; text: \"Cuota de mantenimiento\"; elide: Text.ElideRight } }");
-        QTest::newRow("a list's long choice in a narrow place") << QByteArray(
-            "ChoiceList { width: 100; label: \"Método de pago\"; model: [\"Transferencia bancaria\"] }");
-        QTest::newRow("two long captions side by side")
-            << QByteArray("RowLayout { width: 280; ActionButton { Layout.fillWidth: true; text: \"Subir comprobante\" }\n"
-                          "  ActionButton { Layout.fillWidth: true; text: \"Pagar en línea\"; highlighted: true } }");
+        QTest::newRow("a list's long choice in a narrow place")
+            << QByteArray("ChoiceList { width: 100; label: \"Método de pago\"; model: [\"Transferencia bancaria\"] }");
+        QTest::newRow("two long captions side by side") << QByteArray(
+            "RowLayout { width: 280; ActionButton { Layout.fillWidth: true; text: \"Subir comprobante\" }\n"
+            "  ActionButton { Layout.fillWidth: true; text: \"Pagar en línea\"; highlighted: true } }");
         QTest::newRow("a sheet's buttons over the backdrop that closes it")
             << QByteArray("ActionButton { y: 100; width: 300; text: \"Abono\" }\n"
                           "Rectangle { anchors.fill: parent; color: Theme.scrim; Accessible.role: Accessible.Button; "
