@@ -48,7 +48,7 @@ ScreenPage {
             anchors.margins: Theme.spacingXLarge
             spacing: Theme.spacing
             Item { Layout.fillHeight: true }
-            Label { text: "¡Bienvenido a Velmora!"; font.pixelSize: Theme.fontDisplay; font.bold: true; color: Theme.primary; Layout.alignment: Qt.AlignHCenter }
+            Label { text: "¡Bienvenido a Velmora!"; font.pixelSize: Theme.fontDisplay; font.bold: true; color: Theme.primary; wrapMode: Text.Wrap; horizontalAlignment: Text.AlignHCenter; Layout.fillWidth: true }
             Label {
                 text: "Tu cuenta está lista. Inicia sesión con tu correo y tu contraseña para registrar tu propiedad."
                 wrapMode: Text.Wrap

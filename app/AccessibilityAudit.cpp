@@ -131,9 +131,11 @@ bool inViewport(const QQuickItem* item, const QPointF& scenePoint)
     return true;
 }
 
-bool isOpaqueRectangle(const QQuickItem* item)
+// `cardsToo`: a view's own kind of rectangle (a card, a sheet) counts as well.
+bool isOpaqueRectangle(const QQuickItem* item, bool cardsToo = false)
 {
-    if (qstrcmp(item->metaObject()->className(), "QQuickRectangle") != 0)
+    if (cardsToo ? !item->inherits("QQuickRectangle")
+                 : qstrcmp(item->metaObject()->className(), "QQuickRectangle") != 0)
         return false;
     const QColor color = item->property("color").value<QColor>();
     return color.alpha() == 255 && qFuzzyCompare(effectiveOpacity(item), 1.0);
@@ -151,13 +153,14 @@ bool inPopup(const QQuickItem* item)
     return false;
 }
 
-const QQuickItem* coveringItem(const QQuickItem* item, const QPointF& scenePoint, const QList<QQuickItem*>& painted)
+const QQuickItem* coveringItem(
+    const QQuickItem* item, const QPointF& scenePoint, const QList<QQuickItem*>& painted, bool cardsToo = false)
 {
     const bool itemInPopup = inPopup(item);
     const qsizetype at = painted.indexOf(const_cast<QQuickItem*>(item));
     for (qsizetype i = at + 1; i < painted.size(); ++i) {
         const QQuickItem* later = painted.at(i);
-        if (item->isAncestorOf(later) || later->isAncestorOf(item) || !isOpaqueRectangle(later)
+        if (item->isAncestorOf(later) || later->isAncestorOf(item) || !isOpaqueRectangle(later, cardsToo)
             || (!itemInPopup && inPopup(later)))
             continue;
         // A rectangle scrolled out of its clipping view draws nothing there.
@@ -329,6 +332,43 @@ bool pressAccessible(QQuickWindow* window, const QString& name, QAccessible::Rol
         : QAccessibleActionInterface::pressAction();
     actions->doAction(action);
     return true;
+}
+
+void forEachExposedControl(QQuickWindow* window, const std::function<void(QAccessibleInterface*)>& visit)
+{
+    if (QAccessibleInterface* root = window ? QAccessible::queryAccessibleInterface(window) : nullptr)
+        walk(root, [&](QAccessibleInterface* control) {
+            if (isInteractive(control->role()))
+                visit(control);
+        });
+}
+
+QList<QQuickItem*> itemsInPaintOrder(QQuickWindow* window)
+{
+    QList<QQuickItem*> painted;
+    if (window)
+        inPaintOrder(window->contentItem(), painted);
+    return painted;
+}
+
+const QQuickItem* opaqueItemOver(const QQuickItem* item, const QPointF& scenePoint, const QList<QQuickItem*>& painted)
+{
+    return coveringItem(item, scenePoint, painted, true);
+}
+
+bool onScreen(const QQuickItem* item, const QPointF& scenePoint)
+{
+    return inViewport(item, scenePoint);
+}
+
+qreal drawnOpacity(const QQuickItem* item)
+{
+    return effectiveOpacity(item);
+}
+
+bool partOfPopup(const QQuickItem* item)
+{
+    return inPopup(item);
 }
 
 } // namespace velmora

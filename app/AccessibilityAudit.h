@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QQuickItem;
 class QQuickWindow;
 
 namespace velmora {
@@ -31,5 +32,17 @@ QAccessibleInterface* findAccessible(
 // Presses (or, for a switch, toggles) the exposed control with that name through the
 // accessibility interface, as a screen reader does. False when no such control is exposed.
 bool pressAccessible(QQuickWindow* window, const QString& name, QAccessible::Role role = QAccessible::NoRole);
+
+// What the layout audit shares with this one: every interactive control a reader reaches
+// (button, switch, field, choice, menu entry); the window's visible items in the order they
+// are drawn; the opaque rectangle (a card, a sheet) drawn over a scene point after `item` and
+// not part of it, or null; whether the point is on screen, not scrolled away by a clipping
+// view; the opacity the item is drawn with; whether it is part of a pop-up.
+void forEachExposedControl(QQuickWindow* window, const std::function<void(QAccessibleInterface*)>& visit);
+QList<QQuickItem*> itemsInPaintOrder(QQuickWindow* window);
+const QQuickItem* opaqueItemOver(const QQuickItem* item, const QPointF& scenePoint, const QList<QQuickItem*>& painted);
+bool onScreen(const QQuickItem* item, const QPointF& scenePoint);
+qreal drawnOpacity(const QQuickItem* item);
+bool partOfPopup(const QQuickItem* item);
 
 } // namespace velmora

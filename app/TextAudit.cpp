@@ -152,4 +152,9 @@ bool showsText(QQuickWindow* window, const QString& text)
     return shown;
 }
 
+QString describeTextItem(const QQuickItem* item, const QString& text)
+{
+    return describe(item, text);
+}
+
 } // namespace velmora

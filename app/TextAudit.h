@@ -29,4 +29,7 @@ void forEachDrawnText(QQuickWindow* window, const std::function<void(QQuickItem*
 // Whether some text item drawn in the window shows `text` among its characters.
 bool showsText(QQuickWindow* window, const QString& text);
 
+// "Label "Casa 12" in home/Dashboard.qml": the item's kind, its text and the file it was made in.
+QString describeTextItem(const QQuickItem* item, const QString& text);
+
 } // namespace velmora

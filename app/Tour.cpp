@@ -6,6 +6,7 @@
 #include "app/CommunityTour.h"
 #include "app/EnglishWordsAudit.h"
 #include "app/FinancesTour.h"
+#include "app/LayoutAudit.h"
 #include "app/NotificationTour.h"
 #include "app/PaymentsTour.h"
 #include "app/PollsTour.h"
@@ -367,10 +368,11 @@ QString scanThroughTheWindow(QQmlApplicationEngine& engine, Navigator& navigator
 }
 
 // Views where a sheet covers part of the screen under it (the password sheet over the login
-// form, a payment's sheets over the statement) and the controls it covers stay exposed: every
-// other fault is still looked for in them.
+// form, the busy overlay's panel, a payment's sheets over the statement) and the controls it
+// covers stay exposed: every other fault is still looked for in them.
 const QStringList kViewsWithOverlaps {
     QStringLiteral("Login-ForgotPassword"),
+    QStringLiteral("Login-Busy"),
     QStringLiteral("Payments-Detail"),
     QStringLiteral("Payments-ReminderForm"),
     QStringLiteral("Payments-ValidationCheckout"),
@@ -426,6 +428,9 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
     QStringList showingNoText;
     int showingText = 0;
     const auto auditTexts = [&](const QString& view) {
+        const QStringList piled = auditLayout(mainWindow(engine)); // as the screen fills it, before the marks
+        report(piled.isEmpty(), view + QStringLiteral(" layout"),
+            piled.isEmpty() ? QStringLiteral("nothing cut, nothing overlapping") : piled.join(QStringLiteral("; ")));
         const int filled = markEveryText(navigator.controller(), kMarkup);
         settle(40);
         const QStringList faults = auditPlainText(mainWindow(engine));

@@ -42,7 +42,7 @@ Card {
                 textFormat: Text.PlainText
                 font.bold: true
                 color: card.report ? Theme.danger : Theme.text
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
             Label {
                 Layout.fillWidth: true
@@ -103,7 +103,7 @@ Card {
         textFormat: Text.PlainText
         color: Theme.muted
         font.pixelSize: Theme.fontCaption
-        elide: Text.ElideRight
+        wrapMode: Text.Wrap
     }
     RowLayout {
         visible: !card.empty

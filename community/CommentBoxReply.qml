@@ -30,7 +30,7 @@ FadePanel {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 0
-                    Label { Layout.fillWidth: true; text: root.entry.get("User").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; elide: Text.ElideRight }
+                    Label { Layout.fillWidth: true; text: root.entry.get("User").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; wrapMode: Text.Wrap }
                     Label { Layout.fillWidth: true; text: root.entry.get("Property").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontSmall }
                 }
                 Label { text: root.entry.get("Date").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontCaption }

@@ -39,14 +39,16 @@ FadePanel {
                 Accessible.name: card.item.get("Title").text
                 Accessible.onPressAction: card.open()
                 TapHandler { onTapped: card.open() }
+                // Its tap opens the notice whole: its preview may stop at two lines.
+                readonly property bool showsWholeOnTap: true
                 RowLayout {
                     Layout.fillWidth: true
-                    WidgetText { widget: card.item.get("Title"); font.bold: true; font.pixelSize: Theme.fontBody; elide: Text.ElideRight; Layout.fillWidth: true }
+                    WidgetText { widget: card.item.get("Title"); font.bold: true; font.pixelSize: Theme.fontBody; wrapMode: Text.Wrap; Layout.fillWidth: true }
                     PlainLabel { visible: card.item.get("Sold").shown; text: card.item.get("Sold").text; color: Theme.danger; font.bold: true }
                     PlainLabel { text: card.item.get("Price").text; color: Theme.primary; font.bold: true }
                 }
                 PlainLabel { text: card.item.get("Date").text + ", " + card.item.get("Time").text; color: Theme.muted; font.pixelSize: Theme.fontSmall }
-                WidgetText { widget: card.item.get("ContentLine"); wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; Layout.fillWidth: true }
+                WidgetText { widget: card.item.get("ContentLine"); wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; elidedShowsWhole: false; Layout.fillWidth: true }
                 ListView {
                     id: strip
                     orientation: ListView.Horizontal

@@ -42,8 +42,8 @@ FadePanel {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: Theme.spacingHair
-                        Label { text: card.item.get("Name").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true; elide: Text.ElideRight }
-                        Label { text: card.item.get("Description").text; textFormat: Text.PlainText; color: Theme.muted; Layout.fillWidth: true; elide: Text.ElideRight }
+                        Label { text: card.item.get("Name").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true; wrapMode: Text.Wrap }
+                        Label { text: card.item.get("Description").text; textFormat: Text.PlainText; color: Theme.muted; Layout.fillWidth: true; wrapMode: Text.Wrap }
                         Label {
                             text: card.item.get("DayDate").text + "  " + card.item.get("TimeStart").text + " – " + card.item.get("TimeFinish").text
                             textFormat: Text.PlainText

@@ -34,8 +34,8 @@ FadePanel {
                     ColumnLayout {
                         spacing: 0
                         Layout.fillWidth: true
-                        PlainLabel { text: card.item.get("User").text; font.bold: true; elide: Text.ElideRight; Layout.fillWidth: true }
-                        PlainLabel { text: card.item.get("Property").text + " · " + card.item.get("Date").text; color: Theme.muted; font.pixelSize: Theme.fontCaption; elide: Text.ElideRight; Layout.fillWidth: true }
+                        PlainLabel { text: card.item.get("User").text; font.bold: true; wrapMode: Text.Wrap; Layout.fillWidth: true }
+                        PlainLabel { text: card.item.get("Property").text + " · " + card.item.get("Date").text; color: Theme.muted; font.pixelSize: Theme.fontCaption; wrapMode: Text.Wrap; Layout.fillWidth: true }
                     }
                 }
                 WidgetText { widget: card.item.get("Message"); wrapMode: Text.Wrap; Layout.fillWidth: true }

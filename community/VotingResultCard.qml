@@ -57,7 +57,7 @@ Card {
                     textFormat: Text.PlainText
                     font.bold: bar.mine
                     color: Theme.text
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                 }
                 Label { text: card.w("Percent_" + bar.n).text; textFormat: Text.PlainText; font.bold: true; color: Theme.text }
             }

@@ -45,8 +45,8 @@ ScreenPage {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: Theme.spacingHair
-                    PlainLabel { text: page.ui.get("lblPropertyName").text; color: Theme.textOnPrimary; font.pixelSize: Theme.fontHeadline; font.bold: true; elide: Text.ElideRight; Layout.fillWidth: true }
-                    PlainLabel { text: page.ui.get("lblUserName").text; color: Theme.mutedOnPrimary; elide: Text.ElideRight; Layout.fillWidth: true }
+                    PlainLabel { text: page.ui.get("lblPropertyName").text; color: Theme.textOnPrimary; font.pixelSize: Theme.fontHeadline; font.bold: true; wrapMode: Text.Wrap; Layout.fillWidth: true }
+                    PlainLabel { text: page.ui.get("lblUserName").text; color: Theme.mutedOnPrimary; wrapMode: Text.Wrap; Layout.fillWidth: true }
                 }
                 // The notification centre's bell, with the count of those not read yet.
                 ActionButton {
@@ -116,7 +116,7 @@ ScreenPage {
                                 Layout.bottomMargin: Theme.spacingTight
                                 radius: 20
                             }
-                            PlainLabel { text: page.ui.get("lblUserName").text; font.bold: true; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true; Layout.rightMargin: Theme.spacing }
+                            PlainLabel { text: page.ui.get("lblUserName").text; font.bold: true; color: Theme.text; wrapMode: Text.Wrap; Layout.fillWidth: true; Layout.rightMargin: Theme.spacing }
                         }
                         MenuEntry { text: "Mi propiedad"; onTriggered: page.controller.ShowPropertyInfo() }
                         MenuEntry { text: "Mi perfil"; onTriggered: page.controller.ShowUserInfo() }

@@ -42,7 +42,7 @@ InfoCard {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: Theme.spacingHair
-                    PlainLabel { text: modelData.title; font.bold: !modelData.read; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
+                    PlainLabel { text: modelData.title; font.bold: !modelData.read; color: Theme.text; wrapMode: Text.Wrap; Layout.fillWidth: true }
                     PlainLabel { text: modelData.body; color: Theme.text; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; Layout.fillWidth: true }
                     // The dot's meaning in words too.
                     PlainLabel { text: modelData.time + (modelData.read ? "" : " · No leída"); color: Theme.muted; font.pixelSize: Theme.fontSmall }

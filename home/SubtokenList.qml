@@ -48,7 +48,7 @@ FadePanel {
                     text: card.item.get("Type").text + " · " + card.item.get("PersonAccess").text
                     textFormat: Text.PlainText
                     color: Theme.muted
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                 }
                 Label {
                     visible: !card.empty
@@ -64,7 +64,7 @@ FadePanel {
                     text: "Registrado: " + card.item.get("UserCode").text
                     textFormat: Text.PlainText
                     color: Theme.text
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                 }
                 Label {
                     visible: !card.empty

@@ -28,7 +28,7 @@ Card {
                 font.pixelSize: Theme.fontSubtitle
                 font.bold: true
                 color: Theme.text
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
             Label {
                 Layout.fillWidth: true
@@ -37,7 +37,7 @@ Card {
                 textFormat: Text.PlainText
                 color: Theme.muted
                 font.pixelSize: Theme.fontSmall
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
         }
         Rectangle {

@@ -13,7 +13,7 @@ RowLayout {
     ColumnLayout {
         Layout.fillWidth: true
         spacing: 0
-        WidgetText { widget: row.item ? row.item.get("Concept") : null; color: row.item.get("Concept").color.a > 0 ? row.item.get("Concept").color : Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
+        WidgetText { widget: row.item ? row.item.get("Concept") : null; color: row.item.get("Concept").color.a > 0 ? row.item.get("Concept").color : Theme.text; wrapMode: Text.Wrap; Layout.fillWidth: true }
         Label { visible: text !== ""; text: row.field("Status"); textFormat: Text.PlainText; color: row.item.get("Status").color; font.pixelSize: Theme.fontCaption }
     }
     Label { text: row.field("Amount"); textFormat: Text.PlainText; color: row.item.get("Amount").color.a > 0 ? row.item.get("Amount").color : Theme.text }

@@ -31,7 +31,7 @@ FadePanel {
                 required property var item
                 width: list.width
                 Label { text: entry.item.get("Month").text + " " + entry.item.get("Year").text; textFormat: Text.PlainText; color: Theme.muted; Layout.preferredWidth: 72 }
-                WidgetText { widget: entry.item.get("Name"); color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
+                WidgetText { widget: entry.item.get("Name"); color: Theme.text; wrapMode: Text.Wrap; Layout.fillWidth: true }
                 Label { text: entry.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                 ActionButton {
                     text: "Eliminar"

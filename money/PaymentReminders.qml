@@ -33,7 +33,7 @@ FadePanel {
                 contentItem: ColumnLayout {
                     spacing: Theme.spacingTight
                     RowLayout {
-                        Label { Layout.fillWidth: true; text: reminder.item.get("Payment").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; elide: Text.ElideRight }
+                        Label { Layout.fillWidth: true; text: reminder.item.get("Payment").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; wrapMode: Text.Wrap }
                         Label { text: reminder.item.get("ReamingDays").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontSmall }
                     }
                     Rectangle {

@@ -39,7 +39,7 @@ FadePanel {
                 Label { text: root.ui.get("lblAmountSummaryValidate").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text }
                 Label { text: root.ui.get("lblStatusSummaryValidate").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontCaption }
             }
-            Label { text: root.ui.get("lblCountSummaryValidate").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontCaption }
+            Label { text: root.ui.get("lblCountSummaryValidate").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontCaption; wrapMode: Text.Wrap; horizontalAlignment: Text.AlignRight; Layout.maximumWidth: root.width / 2 }
         }
         RowLayout {
             Layout.fillWidth: true
@@ -95,7 +95,7 @@ FadePanel {
                             contentItem: ColumnLayout {
                                 spacing: 0
                                 RowLayout {
-                                    WidgetText { widget: charge.item.get("Concept"); color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
+                                    WidgetText { widget: charge.item.get("Concept"); color: Theme.text; wrapMode: Text.Wrap; Layout.fillWidth: true }
                                     Label { text: charge.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                                 }
                                 Label { text: charge.item.get("Status").text; textFormat: Text.PlainText; color: charge.item.get("imgStatus").color; font.pixelSize: Theme.fontCaption }
@@ -135,8 +135,8 @@ FadePanel {
                     required property int index
                     required property var item
                     width: selection.width
-                    Label { text: row.item.get("Period").text; textFormat: Text.PlainText; color: Theme.muted; Layout.preferredWidth: 64 }
-                    WidgetText { widget: row.item.get("Concept"); color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
+                    Label { text: row.item.get("Period").text; textFormat: Text.PlainText; color: Theme.muted; Layout.preferredWidth: Math.max(64, implicitWidth) }
+                    WidgetText { widget: row.item.get("Concept"); color: Theme.text; wrapMode: Text.Wrap; Layout.fillWidth: true }
                     TextField {
                         objectName: "txtAmountValidate_" + row.index
                         Layout.preferredWidth: 80
@@ -153,11 +153,9 @@ FadePanel {
                 Label { text: root.ui.get("lblTotalValidate").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true }
                 Label { visible: text !== ""; text: root.ui.get("lblDiscountValidate").text; textFormat: Text.PlainText; color: Theme.success; font.pixelSize: Theme.fontCaption }
             }
-            RowLayout {
-                Layout.fillWidth: true
-                DateInputs { ui: root.ui; day: "txtDayValidation"; month: "txtMonthValidation"; year: "txtYearValidation" }
-                MethodChoice { methods: root.ui.get("dplMethodPayment") }
-            }
+            // The date, then the method on a line of its own: beside the date it is cut.
+            DateInputs { ui: root.ui; day: "txtDayValidation"; month: "txtMonthValidation"; year: "txtYearValidation" }
+            MethodChoice { methods: root.ui.get("dplMethodPayment") }
             RowLayout {
                 Layout.fillWidth: true
                 BoundField { widget: root.ui.get("txtAditionalInfo"); placeholderText: "Nota del registro" }

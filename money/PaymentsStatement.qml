@@ -67,7 +67,8 @@ FadePanel {
                     Label { text: root.ui.get("lblAmountSummary").text; textFormat: Text.PlainText; font.pixelSize: Theme.fontHeadline; font.bold: true; color: Theme.text }
                     Label { text: root.ui.get("lblStatusSummary").text; textFormat: Text.PlainText; color: root.ui.get("imgBarSummary").color }
                 }
-                Label { text: root.ui.get("lblCountSummary").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontSmall }
+                // Wraps rather than run past the card beside a long amount.
+                Label { text: root.ui.get("lblCountSummary").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontSmall; wrapMode: Text.Wrap; horizontalAlignment: Text.AlignRight; Layout.maximumWidth: root.width / 2 }
             }
         }
 
@@ -178,7 +179,7 @@ FadePanel {
                             contentItem: ColumnLayout {
                                 spacing: 0
                                 RowLayout {
-                                    WidgetText { look: entry.look("Concept"); row: entry; name: "Concept"; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
+                                    WidgetText { look: entry.look("Concept"); row: entry; name: "Concept"; color: Theme.text; wrapMode: Text.Wrap; Layout.fillWidth: true }
                                     Label { text: entry.look("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                                 }
                                 Label { text: entry.look("Status").text; textFormat: Text.PlainText; color: entry.look("Status").color; font.pixelSize: Theme.fontCaption }

@@ -21,7 +21,7 @@ Item {
         header: PlainLabel {
             text: dialog.title
             visible: dialog.title !== ""
-            elide: Label.ElideRight
+            wrapMode: Text.Wrap
             padding: Theme.spacingXLarge
             bottomPadding: 0
             font.bold: true

@@ -4,8 +4,10 @@
 #include "platform/MultimediaBackend.h"
 #include "platform/QtCameraFeed.h"
 
+#include <QDir>
 #include <QImageReader>
 #include <QMetaMethod>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <utility>
@@ -69,6 +71,12 @@ void DesktopPhotoPicker::PickImage(int maxSize, Done done)
     m_pendingPick = std::move(done);
     m_pendingPickSize = maxSize;
     emit pickRequested();
+}
+
+QUrl DesktopPhotoPicker::startFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QUrl::fromLocalFile(QDir(pictures).exists() ? pictures : QDir::homePath());
 }
 
 void DesktopPhotoPicker::picked(const QUrl& file)

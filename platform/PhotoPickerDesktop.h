@@ -21,6 +21,8 @@ namespace velmora {
 // Answers always arrive on a later turn of the event loop, never inside the call.
 class DesktopPhotoPicker : public QObject, public PhotoPicker {
     Q_OBJECT
+    // Where the picker opens: the user's pictures folder, or the home folder without one.
+    Q_PROPERTY(QUrl startFolder READ startFolder CONSTANT)
 
 public:
     explicit DesktopPhotoPicker(QObject* parent = nullptr);
@@ -30,6 +32,8 @@ public:
     void TakePicture(int maxSize, Done done) override;
     // Always: the camera, the frames folder or a picture file.
     bool HasCamera() const override;
+
+    static QUrl startFolder();
 
     // The file dialog's answers.
     Q_INVOKABLE void picked(const QUrl& file);

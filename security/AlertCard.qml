@@ -33,14 +33,14 @@ Card {
                 font.pixelSize: Theme.fontSubtitle
                 font.bold: true
                 color: Theme.text
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
             Label {
                 Layout.fillWidth: true
                 text: card.field("NamePlace")
                 textFormat: Text.PlainText
                 color: Theme.muted
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
         }
         WidgetImage {

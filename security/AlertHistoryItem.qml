@@ -36,7 +36,7 @@ Card {
             textFormat: Text.PlainText
             font.bold: true
             color: Theme.text
-            elide: Text.ElideRight
+            wrapMode: Text.Wrap
         }
         Label {
             text: card.field("Date")

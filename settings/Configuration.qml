@@ -47,9 +47,9 @@ ScreenPage {
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: Theme.spacingHair
-                            PlainLabel { text: page.ui.get("lblNameNeighbor").text; font.bold: true; font.pixelSize: Theme.fontSubtitle; elide: Text.ElideRight; Layout.fillWidth: true; color: Theme.text }
-                            PlainLabel { text: page.ui.get("lblEmail").text; color: Theme.muted; elide: Text.ElideRight; Layout.fillWidth: true }
-                            PlainLabel { text: page.ui.get("lblPhone").text; color: Theme.muted; elide: Text.ElideRight; Layout.fillWidth: true }
+                            PlainLabel { text: page.ui.get("lblNameNeighbor").text; font.bold: true; font.pixelSize: Theme.fontSubtitle; wrapMode: Text.Wrap; Layout.fillWidth: true; color: Theme.text }
+                            PlainLabel { text: page.ui.get("lblEmail").text; color: Theme.muted; wrapMode: Text.WrapAtWordBoundaryOrAnywhere; Layout.fillWidth: true }
+                            PlainLabel { text: page.ui.get("lblPhone").text; color: Theme.muted; wrapMode: Text.Wrap; Layout.fillWidth: true }
                             PlainLabel { text: "Nacimiento: " + page.ui.get("lblBirthday").text; color: Theme.muted; visible: page.ui.get("lblBirthday").text !== "" }
                         }
                     }
@@ -64,7 +64,7 @@ ScreenPage {
 
                 Card {
                     title: "PROPIEDAD ACTIVA"
-                    PlainLabel { text: page.ui.get("lblPropertyActive").text; font.bold: true; color: Theme.text; Layout.fillWidth: true; elide: Text.ElideRight }
+                    PlainLabel { text: page.ui.get("lblPropertyActive").text; font.bold: true; color: Theme.text; Layout.fillWidth: true; wrapMode: Text.Wrap }
                     ActionButton {
                         visible: page.ui.get("btnEditProperty").shown
                         text: "Editar propiedad"

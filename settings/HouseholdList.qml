@@ -35,7 +35,7 @@ FadePanel {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: Theme.spacingHair
-                        PlainLabel { text: card.item.get("Name").text; font.bold: true; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
+                        PlainLabel { text: card.item.get("Name").text; font.bold: true; color: Theme.text; wrapMode: Text.Wrap; Layout.fillWidth: true }
                         Repeater {
                             model: ["Email", "CellPhone", "Brand", "Model", "Year", "Type", "Plates", "Species", "Breed", "Gender"]
                             PlainLabel {
@@ -43,7 +43,7 @@ FadePanel {
                                 visible: card.item.get(modelData).text !== ""
                                 text: card.item.get(modelData).text
                                 color: Theme.muted
-                                elide: Text.ElideRight
+                                wrapMode: Text.Wrap
                                 Layout.fillWidth: true
                             }
                         }

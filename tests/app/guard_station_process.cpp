@@ -18,7 +18,7 @@
 #include "DevServer.h"
 #include "TestEnvironment.h"
 
-#include "account/PushNotificationsHandler.h"
+#include "state/PushNotificationsHandler.h"
 #include "home/DashboardController.h"
 #include "platform/AlarmPlayer.h"
 #include "platform/LoopbackPushService.h"

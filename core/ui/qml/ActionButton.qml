@@ -16,7 +16,9 @@ Button {
     // The text's colour when enabled (white on the screens' coloured bars).
     property color foreground: highlighted ? Theme.textOnPrimary : Theme.primary
     font.bold: true
-    implicitHeight: Math.max(44, implicitContentHeight + topPadding + bottomPadding)
+    // As tall as the caption's lines once it wraps in the width the layout gives it.
+    readonly property real captionHeight: contentItem && contentItem.contentHeight !== undefined ? contentItem.contentHeight : 0
+    implicitHeight: Math.max(44, Math.max(implicitContentHeight, captionHeight) + topPadding + bottomPadding)
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
     Accessible.description: comingSoon ? "Disponible próximamente" : ""
@@ -39,7 +41,7 @@ Button {
         color: !control.enabled ? Theme.muted : control.foreground
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+        // Wraps to two lines; not elided: an elided caption would keep the button one line high.
         wrapMode: Text.Wrap
         maximumLineCount: 2
     }

@@ -14,19 +14,35 @@ Rectangle {
     Behavior on opacity { NumberAnimation { duration: Theme.fadeMs } }
     MouseArea { anchors.fill: parent } // swallows taps while busy
 
-    ColumnLayout {
+    // The indicator and the words on a panel of their own: drawn over the dimmed screen, the
+    // words would mix with the labels under them.
+    Rectangle {
+        id: panel
         anchors.centerIn: parent
-        spacing: Theme.spacing
-        // Made only while shown: the busy indicator is costly to build at screen start.
-        Loader {
-            active: root.visible
-            Layout.alignment: Qt.AlignHCenter
-            sourceComponent: BusyIndicator { running: true }
-        }
-        PlainLabel {
-            text: root.loader ? root.loader.labelText : ""
-            color: Theme.textOnPrimary
-            Layout.alignment: Qt.AlignHCenter
+        width: Math.min(root.width - 2 * Theme.spacingXLarge, content.implicitWidth + 2 * Theme.spacingXLarge)
+        height: content.implicitHeight + 2 * Theme.spacingLarge
+        radius: Theme.radius
+        color: Theme.surface
+
+        ColumnLayout {
+            id: content
+            anchors.centerIn: parent
+            width: panel.width - 2 * Theme.spacingXLarge
+            spacing: Theme.spacing
+            // Made only while shown: the busy indicator is costly to build at screen start.
+            Loader {
+                active: root.visible
+                Layout.alignment: Qt.AlignHCenter
+                sourceComponent: BusyIndicator { running: true }
+            }
+            PlainLabel {
+                visible: text !== ""
+                text: root.loader ? root.loader.labelText : ""
+                color: Theme.text
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                Layout.fillWidth: true
+            }
         }
     }
 }
