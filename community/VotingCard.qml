@@ -36,9 +36,8 @@ Card {
     RowLayout {
         visible: !card.empty
         Layout.fillWidth: true
-        Label { text: "Cierra: " + card.w("Date").text; color: Theme.muted; font.pixelSize: Theme.fontSmall; textFormat: Text.PlainText }
-        Item { Layout.fillWidth: true }
-        Label { text: card.w("Finish").text; color: Theme.primary; font.pixelSize: Theme.fontSmall; font.bold: true; textFormat: Text.PlainText }
+        Label { text: "Cierra: " + card.w("Date").text; color: Theme.muted; font.pixelSize: Theme.fontSmall; textFormat: Text.PlainText; wrapMode: Text.Wrap; Layout.fillWidth: true; Layout.preferredWidth: 0 }
+        Label { text: card.w("Finish").text; color: Theme.primary; font.pixelSize: Theme.fontSmall; font.bold: true; textFormat: Text.PlainText; wrapMode: Text.Wrap; horizontalAlignment: Text.AlignRight; Layout.fillWidth: true; Layout.preferredWidth: 0 }
     }
     Repeater {
         model: card.empty ? 0 : 4
@@ -49,6 +48,7 @@ Card {
             Layout.fillWidth: true
             ActionButton {
                 Layout.fillWidth: true
+                Layout.preferredWidth: 0
                 text: card.w("Option_" + parent.n).text
                 onClicked: card.controller.VoteButton(card.row, parent.n)
             }

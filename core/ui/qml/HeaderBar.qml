@@ -68,6 +68,8 @@ Rectangle {
             wrapMode: bar.titleWhole ? Text.Wrap : Text.NoWrap
             maximumLineCount: bar.titleWhole ? 2147483647 : 1
             Accessible.name: bar.title
+            // A cut title is shown whole by a tap on it.
+            readonly property bool showsWholeOnTap: true
             TapHandler {
                 enabled: label.truncated || bar.titleWhole
                 onTapped: bar.titleWhole = !bar.titleWhole
