@@ -25,6 +25,7 @@
 #include "state/Settings.h"
 #include "state/Singleton.h"
 #include "time/LocalZone.h"
+#include "ui/ThemeMode.h"
 
 #include <QCommandLineParser>
 #include <QFontDatabase>
@@ -154,6 +155,7 @@ int main(int argc, char* argv[])
         engine.rootContext()->setContextProperty(QStringLiteral("shareSheet"), &shareService);
         engine.rootContext()->setContextProperty(QStringLiteral("nativeDialog"), &nativeDialog);
         engine.rootContext()->setContextProperty(QStringLiteral("connectionState"), ConnectionState::Instance());
+        engine.rootContext()->setContextProperty(QStringLiteral("themeMode"), ThemeMode::Instance());
         if (parser.isSet(selfTest))
             CountQmlWarnings();
         engine.load(QUrl(QStringLiteral("qrc:/Velmora/Main.qml")));
@@ -172,6 +174,7 @@ int main(int argc, char* argv[])
             if (parser.isSet(firstFrame))
                 quitAfterFirstFrame(window);
             checkCipherAfterFirstFrame(window);
+            QObject::connect(window, &QQuickWindow::frameSwapped, ThemeMode::Instance(), &ThemeMode::watchSystem, Qt::SingleShotConnection);
             const DesktopPushRelay desktopPush(pushService.get(), &desktopNotifier, window);
             navigator.OpenNow(QStringLiteral("Login"));
             code = app.exec();

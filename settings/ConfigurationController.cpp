@@ -6,6 +6,7 @@
 #include "sharing/ExternalAddress.h"
 #include "state/AppDataConfig.h"
 #include "state/Settings.h"
+#include "ui/ThemeMode.h"
 #include "ui/UtilsCommon.h"
 
 namespace velmora {
@@ -71,6 +72,14 @@ ConfigurationController::ConfigurationController(QObject* parent)
     ui(QStringLiteral("ddVehicleType")).setOptions(VehicleTypes());
     ui(QStringLiteral("ddPetGender")).setOptions(PetGenders());
     m_qr.enableDecoding = false;
+}
+
+QString ConfigurationController::themeChoice() const { return ThemeMode::Instance()->choice(); }
+
+void ConfigurationController::SetTheme(const QString& choice)
+{
+    ThemeMode::Instance()->setChoice(choice);
+    emit themeChoiceChanged();
 }
 
 void ConfigurationController::Start()
