@@ -62,7 +62,7 @@ FadePanel {
                 padding: Theme.spacingMedium
                 RowLayout {
                     Layout.fillWidth: true
-                    Rectangle { width: 10; height: 10; radius: Theme.radiusSmall; color: month.item.get("Status").color }
+                    Rectangle { width: 10; height: 10; radius: Theme.radiusSmall; color: Theme.tone(month.item.get("Status").color) }
                     Label { text: month.item.get("Period").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true }
                     Label { text: month.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                     FlatSwitch {
@@ -83,7 +83,7 @@ FadePanel {
                         required property int index
                         required property var item
                         Layout.fillWidth: true
-                        Rectangle { width: 8; height: 8; radius: Theme.radiusSmall; color: charge.item.get("imgStatus").color }
+                        Rectangle { width: 8; height: 8; radius: Theme.radiusSmall; color: Theme.tone(charge.item.get("imgStatus").color) }
                         EntryButton {
                             Layout.fillWidth: true
                             accessibleName: charge.item.get("Concept").text
@@ -97,7 +97,7 @@ FadePanel {
                                     WidgetText { widget: charge.item.get("Concept"); color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
                                     Label { text: charge.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                                 }
-                                Label { text: charge.item.get("Status").text; textFormat: Text.PlainText; color: charge.item.get("imgStatus").color; font.pixelSize: Theme.fontCaption }
+                                Label { text: charge.item.get("Status").text; textFormat: Text.PlainText; color: Theme.tone(charge.item.get("imgStatus").color); font.pixelSize: Theme.fontCaption }
                             }
                         }
                         Item {

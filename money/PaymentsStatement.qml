@@ -58,14 +58,14 @@ FadePanel {
                     width: 8
                     Layout.fillHeight: true
                     radius: Theme.radiusSmall
-                    color: root.ui.get("imgBarSummary").color
+                    color: Theme.tone(root.ui.get("imgBarSummary").color)
                     opacity: root.ui.get("imgBarSummary").alpha
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: Theme.spacingHair
                     Label { text: root.ui.get("lblAmountSummary").text; textFormat: Text.PlainText; font.pixelSize: Theme.fontHeadline; font.bold: true; color: Theme.text }
-                    Label { text: root.ui.get("lblStatusSummary").text; textFormat: Text.PlainText; color: root.ui.get("imgBarSummary").color }
+                    Label { text: root.ui.get("lblStatusSummary").text; textFormat: Text.PlainText; color: Theme.tone(root.ui.get("imgBarSummary").color) }
                 }
                 Label { text: root.ui.get("lblCountSummary").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontSmall }
             }
@@ -149,7 +149,7 @@ FadePanel {
                 Component {
                     id: monthRow
                     RowLayout {
-                        Rectangle { width: 10; height: 10; radius: Theme.radiusSmall; color: entry.look("Status").color }
+                        Rectangle { width: 10; height: 10; radius: Theme.radiusSmall; color: Theme.tone(entry.look("Status").color) }
                         Label { text: entry.look("Period").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true }
                         Label { text: entry.look("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                         FlatSwitch {
@@ -180,7 +180,7 @@ FadePanel {
                                     WidgetText { look: entry.look("Concept"); row: entry; name: "Concept"; color: Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
                                     Label { text: entry.look("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                                 }
-                                Label { text: entry.look("Status").text; textFormat: Text.PlainText; color: entry.look("Status").color; font.pixelSize: Theme.fontCaption }
+                                Label { text: entry.look("Status").text; textFormat: Text.PlainText; color: Theme.tone(entry.look("Status").color); font.pixelSize: Theme.fontCaption }
                             }
                         }
                         // A hidden toggle keeps its room, so the amounts stay in one column.

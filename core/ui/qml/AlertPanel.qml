@@ -28,7 +28,7 @@ Item {
             width: 6
             radius: 3
             anchors { left: parent.left; top: parent.top; bottom: parent.bottom; margins: Theme.spacingSmall }
-            color: root.alert ? root.alert.indicatorColor : "transparent"
+            color: root.alert ? Theme.tone(root.alert.indicatorColor) : "transparent"
         }
         ColumnLayout {
             id: column

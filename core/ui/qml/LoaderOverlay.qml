@@ -25,7 +25,7 @@ Rectangle {
         }
         PlainLabel {
             text: root.loader ? root.loader.labelText : ""
-            color: Theme.textOnPrimary
+            color: Theme.textOnScrim
             Layout.alignment: Qt.AlignHCenter
         }
     }

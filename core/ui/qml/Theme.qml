@@ -21,7 +21,7 @@ QtObject {
         readonly property color emergencySurface: "#141414"
         readonly property color mediaBackground: "#000000"
         readonly property color text: "#1d2731"
-        readonly property color muted: "#6b7785"
+        readonly property color muted: "#616d7a"
         readonly property color inactive: "#b0bec5"
         readonly property color divider: "#dde3e9"
         readonly property color success: "#2e7d32"
@@ -36,6 +36,7 @@ QtObject {
         readonly property color scrimLight: "#66000000"
         readonly property color scrim: "#99000000"
         readonly property color scrimStrong: "#ee000000"
+        readonly property color textOnScrim: "#ffffff"
     }
     readonly property QtObject night: QtObject {
         readonly property color primary: "#86bde6"
@@ -65,6 +66,7 @@ QtObject {
         readonly property color scrimLight: "#66000000"
         readonly property color scrim: "#99000000"
         readonly property color scrimStrong: "#ee000000"
+        readonly property color textOnScrim: "#eef1f4"
     }
     readonly property QtObject palette: dark ? night : light
 
@@ -95,6 +97,8 @@ QtObject {
     readonly property color scrimLight: palette.scrimLight
     readonly property color scrim: palette.scrim
     readonly property color scrimStrong: palette.scrimStrong
+    // Text over the surfaces that stay dark in both modes: scrims, pictures, the emergency screen.
+    readonly property color textOnScrim: palette.textOnScrim
 
     readonly property int fontCaption: 11
     readonly property int fontSmall: 12
@@ -133,5 +137,9 @@ QtObject {
                 return palette[toneRoles[i]]
         }
         return colour
+    }
+    // A role seen through: its colour at the given opacity.
+    function tint(colour, alpha) {
+        return Qt.rgba(colour.r, colour.g, colour.b, alpha)
     }
 }
