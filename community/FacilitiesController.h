@@ -38,6 +38,7 @@ public:
     QColor colorSelected = Tone::primary;
     QColor colorEnabled = Tone::successSurface;
     QColor colorBusy = Tone::warning;
+    QColor colorSlotTaken = Tone::warningSurface; // behind the slot's own text
     QColor colorDisabled = Tone::divider;
 
     void Start() override;

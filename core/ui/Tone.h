@@ -18,6 +18,7 @@ inline const QColor divider(0xdd, 0xe3, 0xe9);
 inline const QColor success(0x2e, 0x7d, 0x32);
 inline const QColor successSurface(0xe3, 0xf1, 0xe5);
 inline const QColor warning(0xa8, 0x43, 0x00);
+inline const QColor warningSurface(0xff, 0xf8, 0xe1);
 inline const QColor danger(0xc6, 0x28, 0x28);
 inline const QColor dangerSurface(0xfd, 0xec, 0xea);
 
@@ -28,6 +29,7 @@ inline QList<QPair<QString, QColor>> all()
         { QStringLiteral("surface"), surface }, { QStringLiteral("text"), text }, { QStringLiteral("muted"), muted },
         { QStringLiteral("divider"), divider }, { QStringLiteral("success"), success },
         { QStringLiteral("successSurface"), successSurface }, { QStringLiteral("warning"), warning },
+        { QStringLiteral("warningSurface"), warningSurface },
         { QStringLiteral("danger"), danger }, { QStringLiteral("dangerSurface"), dangerSurface } };
 }
 

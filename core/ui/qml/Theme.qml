@@ -128,7 +128,7 @@ QtObject {
     // A colour a controller handed over: a role's light value gives that role in the mode in
     // force; any other colour (a picture's, one a person chose) is drawn as it is.
     readonly property var toneRoles: ["primary", "surface", "text", "muted", "divider", "success", "successSurface",
-        "warning", "danger", "dangerSurface"]
+        "warning", "warningSurface", "danger", "dangerSurface"]
     function tone(colour) {
         if (!colour || colour.a === 0)
             return colour
