@@ -14,6 +14,7 @@
 #include "app/NotificationTour.h"
 #include "app/AccessibilityAudit.h"
 #include "app/SelfTestChecks.h"
+#include "app/ThemeAudit.h"
 #include "app/TextAudit.h"
 
 #include "security/AccessControlController.h"
@@ -403,6 +404,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
             + (seen.isEmpty() ? QString() : QStringLiteral(": ") + seen.join(QStringLiteral(" | ")));
     };
     report(g_qmlWarnings == 0, QStringLiteral("window"), warningsSince(0));
+    checkThemeFollowed(mainWindow(engine), report);
     QAccessible::setActive(true);
     speedUpAnimations();
     const auto auditView = [&](const QString& view) {
