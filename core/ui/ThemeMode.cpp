@@ -81,7 +81,7 @@ void ThemeMode::watchSystem()
     if (!bus.isConnected())
         return;
     bus.connect(kPortalService, kPortalPath, kPortalSettings, QStringLiteral("SettingChanged"), this,
-        SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+        SLOT(portalSettingChanged(QDBusMessage)));
     QDBusMessage ask = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalSettings, QStringLiteral("Read"));
     ask << kAppearance << kColorScheme;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask, 2000), this);
@@ -98,10 +98,11 @@ void ThemeMode::watchSystem()
     });
 }
 
-void ThemeMode::portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value)
+void ThemeMode::portalSettingChanged(const QDBusMessage& message)
 {
-    if (group == kAppearance && key == kColorScheme)
-        applyPortalScheme(value.variant().toUInt());
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() == 3 && arguments.at(0).toString() == kAppearance && arguments.at(1).toString() == kColorScheme)
+        applyPortalScheme(arguments.at(2).value<QDBusVariant>().variant().toUInt());
 }
 
 // The portal's colour scheme: 0 no preference (the palette's guess stays), 1 dark, 2 light.

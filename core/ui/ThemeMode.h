@@ -2,7 +2,7 @@
 
 #include "state/Singleton.h"
 
-#include <QDBusVariant>
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 
@@ -34,12 +34,14 @@ public:
     // The appearance file's path, in the preferences folder.
     static QString storePath();
 
+    // The portal's signal of a changed setting (D-Bus reaches public slots only).
+    Q_SLOT void portalSettingChanged(const QDBusMessage& message);
+
 signals:
     void changed();
 
 private:
     ThemeMode();
-    Q_SLOT void portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
     void applyPortalScheme(uint scheme);
 
     QString m_choice;

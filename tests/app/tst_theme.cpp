@@ -1,12 +1,17 @@
 // The theme as the views get it: Theme.qml itself in an engine, in light and in dark, with the
 // run's theme mode behind it. Its text and background roles keep WCAG AA contrast, the tones the
 // controllers hand over are its roles, and the person's choice is kept and applied at once.
+#include "PrivateBus.h"
+
 #include "state/Settings.h"
 #include "state/Singleton.h"
 #include "ui/ThemeMode.h"
 #include "ui/Tone.h"
 
 #include <QColor>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -45,6 +50,45 @@ QColor over(const QColor& top, const QColor& below)
     return QColor::fromRgbF(a * top.redF() + (1 - a) * below.redF(), a * top.greenF() + (1 - a) * below.greenF(),
         a * top.blueF() + (1 - a) * below.blueF());
 }
+
+// The desktop portal's settings, as far as the client reads them: the colour scheme.
+class PortalSettings : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+
+public:
+    PortalSettings(const QString& address, uint scheme)
+        : m_connection(address, QStringLiteral("portal"))
+        , m_scheme(scheme)
+    {
+        registered = m_connection.bus().registerObject(kPath, this, QDBusConnection::ExportAllSlots)
+            && m_connection.bus().registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
+    }
+    void change(uint scheme)
+    {
+        m_scheme = scheme;
+        QDBusMessage changed = QDBusMessage::createSignal(kPath, QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
+        changed << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
+                << QVariant::fromValue(QDBusVariant(m_scheme));
+        m_connection.bus().send(changed);
+    }
+    bool registered = false;
+    int reads = 0;
+
+public slots:
+    QDBusVariant Read(const QString& group, const QString& key)
+    {
+        ++reads;
+        if (group != QLatin1String("org.freedesktop.appearance") || key != QLatin1String("color-scheme"))
+            return {};
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(m_scheme)));
+    }
+
+private:
+    inline static const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
+    test::BusConnection m_connection;
+    uint m_scheme;
+};
 
 } // namespace
 
@@ -214,6 +258,30 @@ private slots:
         mode.setSystemPrefersDark(systemDark);
         QCOMPARE(mode.dark(), dark);
         QCOMPARE(m_theme->property("dark").toBool(), dark);
+    }
+
+    // On a desktop whose portal says dark while the palette looks light, "Sistema" turns dark
+    // once the portal answers, and follows it when the person changes the desktop's scheme.
+    void theSystemChoiceFollowsTheDesktopPortal()
+    {
+        test::PrivateBus daemon;
+        if (daemon.address().isEmpty())
+            QSKIP("dbus-daemon could not be started");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", daemon.address().toUtf8());
+        PortalSettings portal(daemon.address(), 1);
+        QVERIFY(portal.registered);
+        ThemeMode& mode = *ThemeMode::Instance();
+        mode.setChoice(QStringLiteral("system"));
+        mode.setSystemPrefersDark(false);
+        mode.watchSystem();
+        QTRY_VERIFY(mode.dark());
+        QCOMPARE(portal.reads, 1);
+        portal.change(2);
+        QTRY_VERIFY(!mode.dark());
+        QVERIFY(!m_theme->property("dark").toBool());
+        portal.change(0); // no preference: what was known stays
+        QTest::qWait(50);
+        QVERIFY(!mode.dark());
     }
 
     // A new run reads the kept choice, and the run's theme setting stands for the system's
