@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QStringList>
 
+class QQuickItem;
 class QQuickWindow;
 
 namespace velmora {
@@ -17,6 +18,10 @@ namespace velmora {
 // carries no role of its own: Qt Quick exposes those only when a reader was already active as
 // they were made). Each fault is one readable line.
 QStringList auditAccessibility(QQuickWindow* window);
+
+// The window's visible items in the order they are drawn: children below their parent
+// (negative z) first, then the parent, then the others by z, each in declaration order.
+void inPaintOrder(QQuickItem* item, QList<QQuickItem*>& out);
 
 // The exposed control with that name (and role, unless QAccessible::NoRole), or null.
 QAccessibleInterface* findAccessible(

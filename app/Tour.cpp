@@ -14,6 +14,7 @@
 #include "app/NotificationTour.h"
 #include "app/AccessibilityAudit.h"
 #include "app/SelfTestChecks.h"
+#include "app/ContrastAudit.h"
 #include "app/ThemeAudit.h"
 #include "app/TextAudit.h"
 
@@ -415,6 +416,8 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
                 [](const QString& fault) { return fault.contains(QLatin1String(" is exposed but is covered by ")); });
         report(faults.isEmpty(), view + QStringLiteral(" accessibility"),
                faults.isEmpty() ? QStringLiteral("every control named and drawn") : faults.join(QStringLiteral("; ")));
+        const QStringList unreadable = auditContrast(mainWindow(engine));
+        report(unreadable.isEmpty(), view + QStringLiteral(" contrast"), unreadable.isEmpty() ? QStringLiteral("every text readable") : unreadable.join(QStringLiteral("; ")));
     };
     // What the view draws of the texts it is handed, once markup is put in every one of them:
     // the characters as typed. The screen keeps its texts marked: a view is checked last.

@@ -14,7 +14,7 @@ RowLayout {
         Layout.fillWidth: true
         spacing: 0
         WidgetText { widget: row.item ? row.item.get("Concept") : null; color: row.item.get("Concept").color.a > 0 ? Theme.tone(row.item.get("Concept").color) : Theme.text; elide: Text.ElideRight; Layout.fillWidth: true }
-        Label { visible: text !== ""; text: row.field("Status"); textFormat: Text.PlainText; color: Theme.tone(row.item.get("Status").color); font.pixelSize: Theme.fontCaption }
+        Label { visible: text !== ""; text: row.field("Status"); textFormat: Text.PlainText; color: Theme.tone(row.item.get("Status").color, Theme.muted); font.pixelSize: Theme.fontCaption }
     }
     Label { text: row.field("Amount"); textFormat: Text.PlainText; color: row.item.get("Amount").color.a > 0 ? Theme.tone(row.item.get("Amount").color) : Theme.text }
 }

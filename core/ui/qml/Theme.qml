@@ -129,9 +129,10 @@ QtObject {
     // force; any other colour (a picture's, one a person chose) is drawn as it is.
     readonly property var toneRoles: ["primary", "surface", "text", "muted", "divider", "success", "successSurface",
         "warning", "warningSurface", "danger", "dangerSurface"]
-    function tone(colour) {
+    // `otherwise`, when given, stands for a colour the controller did not set.
+    function tone(colour, otherwise) {
         if (!colour || colour.a === 0)
-            return colour
+            return otherwise === undefined ? colour : otherwise
         for (let i = 0; i < toneRoles.length; ++i) {
             if (Qt.colorEqual(colour, light[toneRoles[i]]))
                 return palette[toneRoles[i]]
