@@ -7,6 +7,7 @@
 #include "state/Singleton.h"
 #include "ui/ThemeMode.h"
 #include "ui/Tone.h"
+#include "ui/Widget.h"
 
 #include <QColor>
 #include <QDBusConnection>
@@ -102,6 +103,14 @@ class TestTheme : public QObject {
 
     QColor role(const char* name) const { return m_theme->property(name).value<QColor>(); }
     void setMode(const QString& mode) { ThemeMode::Instance()->setChoice(mode); }
+    // Theme.tone(colour[, otherwise]) as a view calls it.
+    QColor toned(const QColor& colour, const QVariant& otherwise = {}) const
+    {
+        QVariant shown;
+        if (!QMetaObject::invokeMethod(m_theme, "tone", Q_RETURN_ARG(QVariant, shown), Q_ARG(QVariant, colour), Q_ARG(QVariant, otherwise)))
+            return QColor(Qt::magenta);
+        return shown.value<QColor>();
+    }
 
 private slots:
     void initTestCase()
@@ -205,19 +214,28 @@ private slots:
         setMode(QStringLiteral("light"));
         QCOMPARE(role(qPrintable(name)), tone);
         setMode(QStringLiteral("dark"));
-        QVariant shown;
-        QVERIFY(QMetaObject::invokeMethod(m_theme, "tone", Q_RETURN_ARG(QVariant, shown), Q_ARG(QVariant, tone)));
-        QCOMPARE(shown.value<QColor>(), role(qPrintable(name)));
-        QVERIFY(shown.value<QColor>() != tone);
+        QCOMPARE(toned(tone), role(qPrintable(name)));
+        QVERIFY(toned(tone) != tone);
     }
     void otherColoursAreDrawnAsTheyAre()
     {
         setMode(QStringLiteral("dark"));
-        for (const QColor& colour : { QColor(0x45, 0x27, 0xa0), QColor(Qt::transparent) }) {
-            QVariant shown;
-            QVERIFY(QMetaObject::invokeMethod(m_theme, "tone", Q_RETURN_ARG(QVariant, shown), Q_ARG(QVariant, colour)));
-            QCOMPARE(shown.value<QColor>().rgba(), colour.rgba());
-        }
+        for (const QColor& colour : { QColor(0x45, 0x27, 0xa0), QColor(Qt::transparent) })
+            QCOMPARE(toned(colour).rgba(), colour.rgba());
+        // A colour the controller did not set gives the view's own role.
+        QCOMPARE(toned(QColor(Qt::transparent), role("muted")), role("muted"));
+        QCOMPARE(toned(Tone::danger, role("muted")), role("danger"));
+    }
+
+    // A widget whose controller set no colour hands the views a transparent one (alpha 0), so
+    // that their "controller's colour, else a role" reads the role; C++ still sees none set.
+    void anUnsetColourReachesTheViewsAsTransparent()
+    {
+        Widget widget(QStringLiteral("Status"));
+        QVERIFY(!widget.color().isValid());
+        QCOMPARE(widget.property("color").value<QColor>().alpha(), 0);
+        widget.setColor(Tone::success);
+        QCOMPARE(widget.property("color").value<QColor>(), Tone::success);
     }
 
     // The choice is applied at once (the theme's roles change with it) and kept in the
