@@ -14,7 +14,10 @@ namespace {
 
 constexpr double kLeast = 3.0;
 
-double channel(double c) { return c <= 0.04045 ? c / 12.92 : qPow((c + 0.055) / 1.055, 2.4); }
+double channel(double c)
+{
+    return c <= 0.04045 ? c / 12.92 : qPow((c + 0.055) / 1.055, 2.4);
+}
 
 double luminance(const QColor& c)
 {
@@ -54,8 +57,14 @@ bool covers(const QQuickItem* item, const QPointF& scenePoint)
     return true;
 }
 
-bool isText(const QQuickItem* item) { return item->inherits("QQuickText") || item->inherits("QQuickTextInput"); }
-bool isPicture(const QQuickItem* item) { return item->inherits("QQuickImageBase") || item->inherits("QQuickShaderEffectSource"); }
+bool isText(const QQuickItem* item)
+{
+    return item->inherits("QQuickText") || item->inherits("QQuickTextInput");
+}
+bool isPicture(const QQuickItem* item)
+{
+    return item->inherits("QQuickImageBase") || item->inherits("QQuickShaderEffectSource");
+}
 
 // The middle of the drawn letters, not of the item: a left-aligned text item may be wider than
 // what holds it.

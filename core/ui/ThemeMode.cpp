@@ -46,7 +46,10 @@ ThemeMode::ThemeMode()
     m_systemDark = m_systemForced ? forced == QLatin1String("dark") : paletteIsDark();
 }
 
-QString ThemeMode::storePath() { return preferencesFolder() + QStringLiteral("/appearance.json"); }
+QString ThemeMode::storePath()
+{
+    return preferencesFolder() + QStringLiteral("/appearance.json");
+}
 
 void ThemeMode::setChoice(const QString& choice)
 {
@@ -82,7 +85,8 @@ void ThemeMode::watchSystem()
         return;
     bus.connect(kPortalService, kPortalPath, kPortalSettings, QStringLiteral("SettingChanged"), this,
         SLOT(portalSettingChanged(QDBusMessage)));
-    QDBusMessage ask = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalSettings, QStringLiteral("Read"));
+    QDBusMessage ask
+        = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalSettings, QStringLiteral("Read"));
     ask << kAppearance << kColorScheme;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask, 2000), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
@@ -101,7 +105,8 @@ void ThemeMode::watchSystem()
 void ThemeMode::portalSettingChanged(const QDBusMessage& message)
 {
     const QVariantList arguments = message.arguments();
-    if (arguments.size() == 3 && arguments.at(0).toString() == kAppearance && arguments.at(1).toString() == kColorScheme)
+    if (arguments.size() == 3 && arguments.at(0).toString() == kAppearance
+        && arguments.at(1).toString() == kColorScheme)
         applyPortalScheme(arguments.at(2).value<QDBusVariant>().variant().toUInt());
 }
 

@@ -25,11 +25,10 @@ inline const QColor dangerSurface(0xfd, 0xec, 0xea);
 // Every tone by the name of its role in Theme.
 inline QList<QPair<QString, QColor>> all()
 {
-    return { { QStringLiteral("primary"), primary }, 
-        { QStringLiteral("surface"), surface }, { QStringLiteral("text"), text }, { QStringLiteral("muted"), muted },
-        { QStringLiteral("divider"), divider }, { QStringLiteral("success"), success },
-        { QStringLiteral("successSurface"), successSurface }, { QStringLiteral("warning"), warning },
-        { QStringLiteral("warningSurface"), warningSurface },
+    return { { QStringLiteral("primary"), primary }, { QStringLiteral("surface"), surface },
+        { QStringLiteral("text"), text }, { QStringLiteral("muted"), muted }, { QStringLiteral("divider"), divider },
+        { QStringLiteral("success"), success }, { QStringLiteral("successSurface"), successSurface },
+        { QStringLiteral("warning"), warning }, { QStringLiteral("warningSurface"), warningSurface },
         { QStringLiteral("danger"), danger }, { QStringLiteral("dangerSurface"), dangerSurface } };
 }
 

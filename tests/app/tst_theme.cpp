@@ -29,7 +29,10 @@ using namespace velmora;
 
 namespace {
 
-double channel(double c) { return c <= 0.04045 ? c / 12.92 : qPow((c + 0.055) / 1.055, 2.4); }
+double channel(double c)
+{
+    return c <= 0.04045 ? c / 12.92 : qPow((c + 0.055) / 1.055, 2.4);
+}
 
 // WCAG 2.x relative luminance of an opaque colour.
 double luminance(const QColor& c)
@@ -68,7 +71,8 @@ public:
     void change(uint scheme)
     {
         m_scheme = scheme;
-        QDBusMessage changed = QDBusMessage::createSignal(kPath, QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
+        QDBusMessage changed = QDBusMessage::createSignal(
+            kPath, QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
         changed << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
                 << QVariant::fromValue(QDBusVariant(m_scheme));
         m_connection.bus().send(changed);
@@ -107,7 +111,8 @@ class TestTheme : public QObject {
     QColor toned(const QColor& colour, const QVariant& otherwise = {}) const
     {
         QVariant shown;
-        if (!QMetaObject::invokeMethod(m_theme, "tone", Q_RETURN_ARG(QVariant, shown), Q_ARG(QVariant, colour), Q_ARG(QVariant, otherwise)))
+        if (!QMetaObject::invokeMethod(
+                m_theme, "tone", Q_RETURN_ARG(QVariant, shown), Q_ARG(QVariant, colour), Q_ARG(QVariant, otherwise)))
             return QColor(Qt::magenta);
         return shown.value<QColor>();
     }
@@ -118,7 +123,8 @@ private slots:
         m_saved = Settings::current();
         Settings::current().configDir = m_config.path();
         Settings::current().theme.clear();
-        const int type = qmlRegisterSingletonType(QUrl::fromLocalFile(QStringLiteral(VELMORA_THEME_QML)), "ThemeUnderTest", 1, 0, "Theme");
+        const int type = qmlRegisterSingletonType(
+            QUrl::fromLocalFile(QStringLiteral(VELMORA_THEME_QML)), "ThemeUnderTest", 1, 0, "Theme");
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->rootContext()->setContextProperty(QStringLiteral("themeMode"), ThemeMode::Instance());
         m_theme = m_engine->singletonInstance<QObject*>(type);
@@ -139,15 +145,34 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("background");
         const char* const pairs[][2] = {
-            { "text", "background" }, { "text", "surface" }, { "text", "divider" }, { "muted", "surface" },
-            { "muted", "background" }, { "text", "primarySurface" }, { "text", "successSurface" },
-            { "text", "warningSurface" }, { "text", "dangerSurface" }, { "danger", "dangerSurface" },
-            { "primary", "surface" }, { "primary", "background" }, { "success", "surface" }, { "warning", "surface" },
-            { "danger", "surface" }, { "danger", "background" }, { "textOnPrimary", "primary" },
-            { "textOnPrimary", "primaryDark" }, { "mutedOnPrimary", "primary" }, { "textOnPrimary", "danger" },
-            { "textOnPrimary", "success" }, { "textOnPrimary", "warning" }, { "textOnPrimary", "muted" },
-            { "textOnPrimary", "inverseSurface" }, { "dangerSurface", "danger" }, { "textOnScrim", "emergencySurface" },
-            { "warningLight", "emergencySurface" }, { "textOnScrim", "mediaBackground" },
+            { "text", "background" },
+            { "text", "surface" },
+            { "text", "divider" },
+            { "muted", "surface" },
+            { "muted", "background" },
+            { "text", "primarySurface" },
+            { "text", "successSurface" },
+            { "text", "warningSurface" },
+            { "text", "dangerSurface" },
+            { "danger", "dangerSurface" },
+            { "primary", "surface" },
+            { "primary", "background" },
+            { "success", "surface" },
+            { "warning", "surface" },
+            { "danger", "surface" },
+            { "danger", "background" },
+            { "textOnPrimary", "primary" },
+            { "textOnPrimary", "primaryDark" },
+            { "mutedOnPrimary", "primary" },
+            { "textOnPrimary", "danger" },
+            { "textOnPrimary", "success" },
+            { "textOnPrimary", "warning" },
+            { "textOnPrimary", "muted" },
+            { "textOnPrimary", "inverseSurface" },
+            { "dangerSurface", "danger" },
+            { "textOnScrim", "emergencySurface" },
+            { "warningLight", "emergencySurface" },
+            { "textOnScrim", "mediaBackground" },
         };
         for (const char* mode : { "light", "dark" }) {
             for (const auto& [text, background] : pairs)
@@ -249,7 +274,8 @@ private slots:
         QCOMPARE(roles.count(), 1);
         QFile kept(ThemeMode::storePath());
         QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(QJsonDocument::fromJson(kept.readAll()).object().value(QStringLiteral("theme")).toString(), QStringLiteral("dark"));
+        QCOMPARE(QJsonDocument::fromJson(kept.readAll()).object().value(QStringLiteral("theme")).toString(),
+            QStringLiteral("dark"));
         mode.setChoice(QStringLiteral("sepia"));
         QCOMPARE(mode.choice(), QStringLiteral("system"));
     }
