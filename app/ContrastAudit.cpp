@@ -1,12 +1,12 @@
 #include "app/ContrastAudit.h"
 
 #include "app/AccessibilityAudit.h"
+#include "ui/Contrast.h"
 
 #include <QColor>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtMath>
 
 namespace velmora {
 
@@ -14,36 +14,12 @@ namespace {
 
 constexpr double kLeast = 3.0;
 
-double channel(double c)
-{
-    return c <= 0.04045 ? c / 12.92 : qPow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(const QColor& c)
-{
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
-
 qreal opacityOf(const QQuickItem* item)
 {
     qreal opacity = 1;
     for (; item; item = item->parentItem())
         opacity *= item->opacity();
     return opacity;
-}
-
-// A see-through layer as it shows over an opaque colour.
-QColor over(const QColor& layer, qreal alpha, const QColor& below)
-{
-    return QColor::fromRgbF(alpha * layer.redF() + (1 - alpha) * below.redF(),
-        alpha * layer.greenF() + (1 - alpha) * below.greenF(), alpha * layer.blueF() + (1 - alpha) * below.blueF());
 }
 
 bool covers(const QQuickItem* item, const QPointF& scenePoint)
@@ -137,8 +113,8 @@ QStringList auditContrast(QQuickWindow* window)
                 layers.prepend({ fill, alpha });
         }
         for (const auto& [fill, alpha] : layers)
-            behind = over(fill, alpha, behind);
-        const double ratio = contrast(ink, behind);
+            behind = Contrast::over(fill, alpha, behind);
+        const double ratio = Contrast::ratio(ink, behind);
         if (!overPicture && ratio < kLeast)
             faults << describe(text, ink, behind, ratio);
     }

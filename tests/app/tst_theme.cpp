@@ -5,6 +5,7 @@
 
 #include "state/Settings.h"
 #include "state/Singleton.h"
+#include "ui/Contrast.h"
 #include "ui/ThemeMode.h"
 #include "ui/Tone.h"
 #include "ui/Widget.h"
@@ -28,32 +29,6 @@
 using namespace velmora;
 
 namespace {
-
-double channel(double c)
-{
-    return c <= 0.04045 ? c / 12.92 : qPow((c + 0.055) / 1.055, 2.4);
-}
-
-// WCAG 2.x relative luminance of an opaque colour.
-double luminance(const QColor& c)
-{
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
-
-// A see-through colour as it shows over an opaque one.
-QColor over(const QColor& top, const QColor& below)
-{
-    const double a = top.alphaF();
-    return QColor::fromRgbF(a * top.redF() + (1 - a) * below.redF(), a * top.greenF() + (1 - a) * below.greenF(),
-        a * top.blueF() + (1 - a) * below.blueF());
-}
 
 // The desktop portal's settings, as far as the client reads them: the colour scheme.
 class PortalSettings : public QObject {
@@ -185,7 +160,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, background);
         setMode(mode);
-        const double ratio = contrast(role(qPrintable(text)), role(qPrintable(background)));
+        const double ratio = Contrast::ratio(role(qPrintable(text)), role(qPrintable(background)));
         QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1:1").arg(ratio, 0, 'f', 2)));
     }
 
@@ -208,19 +183,20 @@ private slots:
         QFETCH(QString, scrim);
         QFETCH(QString, below);
         setMode(mode);
-        const QColor shown = over(role(qPrintable(scrim)), role(qPrintable(below)));
-        QVERIFY(contrast(role("textOnScrim"), shown) >= 4.5);
+        const QColor layer = role(qPrintable(scrim));
+        const QColor shown = Contrast::over(layer, layer.alphaF(), role(qPrintable(below)));
+        QVERIFY(Contrast::ratio(role("textOnScrim"), shown) >= 4.5);
     }
 
     void darkIsDark()
     {
         setMode(QStringLiteral("dark"));
         QVERIFY(m_theme->property("dark").toBool());
-        QVERIFY(luminance(role("background")) < 0.05);
-        QVERIFY(luminance(role("text")) > 0.6);
+        QVERIFY(Contrast::luminance(role("background")) < 0.05);
+        QVERIFY(Contrast::luminance(role("text")) > 0.6);
         setMode(QStringLiteral("light"));
         QVERIFY(!m_theme->property("dark").toBool());
-        QVERIFY(luminance(role("background")) > 0.85);
+        QVERIFY(Contrast::luminance(role("background")) > 0.85);
     }
 
     // What a controller hands over (ui/Tone.h) is the light value of the role of the same name,
