@@ -98,8 +98,8 @@ qreal effectiveOpacity(const QQuickItem* item)
     return opacity;
 }
 
-// The window's visible items in the order they are drawn: children below their parent
-// (negative z) first, then the parent, then the others by z, each in declaration order.
+} // namespace
+
 void inPaintOrder(QQuickItem* item, QList<QQuickItem*>& out)
 {
     if (!item->isVisible())
@@ -116,6 +116,8 @@ void inPaintOrder(QQuickItem* item, QList<QQuickItem*>& out)
             inPaintOrder(child, out);
     }
 }
+
+namespace {
 
 // Inside the window and not scrolled away by a clipping ancestor: a reader can reach it
 // without scrolling.

@@ -25,6 +25,10 @@ QStringList auditAccessibility(QQuickWindow* window);
 // with all they contain.
 void forEachExposed(QQuickWindow* window, const std::function<void(QAccessibleInterface*)>& visit);
 
+// The window's visible items in the order they are drawn: children below their parent
+// (negative z) first, then the parent, then the others by z, each in declaration order.
+void inPaintOrder(QQuickItem* item, QList<QQuickItem*>& out);
+
 // The exposed control with that name (and role, unless QAccessible::NoRole), or null.
 QAccessibleInterface* findAccessible(
     QQuickWindow* window, const QString& name, QAccessible::Role role = QAccessible::NoRole);

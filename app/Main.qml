@@ -8,7 +8,7 @@ ApplicationWindow {
     height: 640
     visible: true
     title: "Velmora"
-    Material.theme: Material.Light
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
     Material.accent: Theme.primary
     color: Theme.background

@@ -4,6 +4,7 @@
 #include "app/AccountTour.h"
 #include "app/AlertTour.h"
 #include "app/CommunityTour.h"
+#include "app/ContrastAudit.h"
 #include "app/EnglishWordsAudit.h"
 #include "app/FinancesTour.h"
 #include "app/LayoutAudit.h"
@@ -15,6 +16,7 @@
 #include "app/SettingsTour.h"
 #include "app/TagsTour.h"
 #include "app/TextAudit.h"
+#include "app/ThemeAudit.h"
 #include "money/FinancesController.h"
 #include "money/PaymentsController.h"
 
@@ -406,6 +408,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
             + (seen.isEmpty() ? QString() : QStringLiteral(": ") + seen.join(QStringLiteral(" | ")));
     };
     report(g_qmlWarnings == 0, QStringLiteral("window"), warningsSince(0));
+    checkThemeFollowed(mainWindow(engine), report);
     QAccessible::setActive(true);
     speedUpAnimations();
     const auto auditWords = [&](const QString& view) {
@@ -421,6 +424,8 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
                 [](const QString& fault) { return fault.contains(QLatin1String(" is exposed but is covered by ")); });
         report(faults.isEmpty(), view + QStringLiteral(" accessibility"),
                faults.isEmpty() ? QStringLiteral("every control named and drawn") : faults.join(QStringLiteral("; ")));
+        const QStringList unreadable = auditContrast(mainWindow(engine));
+        report(unreadable.isEmpty(), view + QStringLiteral(" contrast"), unreadable.isEmpty() ? QStringLiteral("every text readable") : unreadable.join(QStringLiteral("; ")));
     };
     // What the view draws of the texts it is handed, once markup is put in every one of them:
     // the characters as typed. The screen keeps its texts marked: a view is checked last.

@@ -29,6 +29,7 @@
 #include "text/DisplayText.h"
 #include "text/QtTranslations.h"
 #include "time/LocalZone.h"
+#include "ui/ThemeMode.h"
 
 #include <QCommandLineParser>
 #include <QFontDatabase>
@@ -175,6 +176,7 @@ int main(int argc, char* argv[])
         engine.rootContext()->setContextProperty(QStringLiteral("shareSheet"), &shareService);
         engine.rootContext()->setContextProperty(QStringLiteral("nativeDialog"), &nativeDialog);
         engine.rootContext()->setContextProperty(QStringLiteral("connectionState"), ConnectionState::Instance());
+        engine.rootContext()->setContextProperty(QStringLiteral("themeMode"), ThemeMode::Instance());
         if (parser.isSet(selfTest))
             CountQmlWarnings();
         engine.load(QUrl(QStringLiteral("qrc:/Velmora/Main.qml")));
@@ -194,6 +196,7 @@ int main(int argc, char* argv[])
                 quitAfterFirstFrame(window);
             checkCipherAfterFirstFrame(window);
             installQtSpanishAfterFirstFrame(window);
+            QObject::connect(window, &QQuickWindow::frameSwapped, ThemeMode::Instance(), &ThemeMode::watchSystem, Qt::SingleShotConnection);
             const DesktopPushRelay desktopPush(pushService.get(), &desktopNotifier, window);
             navigator.OpenNow(QStringLiteral("Login"));
             code = app.exec();

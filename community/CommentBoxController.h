@@ -6,6 +6,7 @@
 #include "ui/ScreenController.h"
 
 #include <QColor>
+#include "ui/Tone.h"
 #include <QList>
 #include <QString>
 
@@ -37,9 +38,9 @@ public:
     std::optional<ProfileUserNeighbor> currentUserSelected;
     std::optional<NeighborProperty> currentProperty;
 
-    QColor replyColor = QColor(0x2e, 0x7d, 0x32);
-    QColor noReplyColor = QColor(0xc6, 0x28, 0x28);
-    QColor adminColor = QColor(0x1f, 0x5f, 0x8b);
+    QColor replyColor = Tone::success;
+    QColor noReplyColor = Tone::danger;
+    QColor adminColor = Tone::primary;
 
     void Start() override;
     void Return() override;

@@ -90,7 +90,7 @@ Card {
         WidgetText {
             Layout.fillWidth: true
             widget: card.item.get("Response")
-            color: card.item.get("Response").color
+            color: Theme.tone(card.item.get("Response").color)
             wrapMode: Text.Wrap
             maximumLineCount: 3
             elide: Text.ElideRight

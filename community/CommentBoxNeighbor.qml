@@ -83,7 +83,7 @@ FadePanel {
                             Layout.fillWidth: true
                             text: row.item.get("Name").text
                             textFormat: Text.PlainText
-                            color: row.item.get("Name").color.a > 0 ? row.item.get("Name").color : Theme.text
+                            color: row.item.get("Name").color.a > 0 ? Theme.tone(row.item.get("Name").color) : Theme.text
                             font.bold: row.item.get("Name").color.a > 0
                             wrapMode: Text.Wrap
                         }

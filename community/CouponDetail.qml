@@ -39,7 +39,7 @@ FadePanel {
                         id: shares
                         anchors.centerIn: parent
                         text: "Compartir: " + root.d.get("RemainingShare").text
-                        color: root.d.get("RemainingShare").color
+                        color: Theme.textOnPrimary
                         opacity: root.d.get("RemainingShare").alpha
                     }
                 }

@@ -185,7 +185,6 @@ void CouponsController::FillDetail(const CouponTicket& coupon)
     Widget& shares = d(QStringLiteral("RemainingShare"));
     const bool canShare = coupon.RemaingShare > 0;
     shares.setText(canShare ? QString::number(coupon.RemaingShare) : QString());
-    shares.setColor(QColor(255, 255, 255, canShare ? 255 : 0));
     shares.setAlpha(canShare ? 1.0 : 0.0);
     if (coupon.StatusUser == CouponStatusUser::Used)
         ShowCode(coupon.Code);

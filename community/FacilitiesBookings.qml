@@ -53,7 +53,7 @@ FadePanel {
                             implicitWidth: statusText.implicitWidth + 12
                             implicitHeight: statusText.implicitHeight + 4
                             radius: Theme.radiusMedium
-                            color: card.item.get("Status").color.a > 0 ? card.item.get("Status").color : Theme.divider
+                            color: card.item.get("Status").color.a > 0 ? Theme.tone(card.item.get("Status").color) : Theme.divider
                             Label { id: statusText; anchors.centerIn: parent; text: card.item.get("Status").text; textFormat: Text.PlainText; color: Theme.textOnPrimary; font.pixelSize: Theme.fontCaption; font.bold: true }
                         }
                     }

@@ -6,6 +6,7 @@
 #include "ui/ScreenController.h"
 
 #include <QColor>
+#include "ui/Tone.h"
 #include <QList>
 #include <QString>
 
@@ -34,10 +35,11 @@ public:
     QList<MinDisponibility> listMinSelected;
     std::optional<ReservationUser> currentReservation;
 
-    QColor colorSelected = QColor(0x1f, 0x5f, 0x8b);
-    QColor colorEnabled = QColor(0xe3, 0xf2, 0xe8);
-    QColor colorBusy = QColor(0xf2, 0xa5, 0x41);
-    QColor colorDisabled = QColor(0xcf, 0xd6, 0xdd);
+    QColor colorSelected = Tone::primary;
+    QColor colorEnabled = Tone::successSurface;
+    QColor colorBusy = Tone::warning;
+    QColor colorSlotTaken = Tone::warningSurface; // behind the slot's own text
+    QColor colorDisabled = Tone::divider;
 
     void Start() override;
     void Return() override;

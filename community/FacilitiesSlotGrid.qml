@@ -56,7 +56,7 @@ Rectangle {
                     }
                     background: Rectangle {
                         radius: Theme.radiusMedium
-                        color: slot.toggle.color.a > 0 ? slot.toggle.color : Theme.divider
+                        color: slot.toggle.color.a > 0 ? Theme.tone(slot.toggle.color) : Theme.divider
                     }
                 }
             }

@@ -180,7 +180,7 @@ void FacilitiesController::SetUpToggle(Widget& toggle, const MinDisponibility& s
         toggle.setColor(colorEnabled);
         toggle.setEnabled(true);
     } else if (slot.Status == SlotStatus::Busy) {
-        toggle.setColor(colorBusy);
+        toggle.setColor(colorSlotTaken);
         toggle.setEnabled(false);
     } else if (slot.Status == SlotStatus::Disabled) {
         toggle.setColor(colorDisabled);

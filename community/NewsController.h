@@ -8,6 +8,7 @@
 #include "ui/ScreenController.h"
 
 #include <QColor>
+#include "ui/Tone.h"
 #include <QImage>
 #include <QList>
 
@@ -34,8 +35,8 @@ public:
 
     QList<NewsUser> AllNews;
     std::optional<NewsUser> currentNew;
-    QColor likeColor = QColor(0x1e, 0x88, 0xe5);
-    QColor dislikeColor = QColor(0xe5, 0x39, 0x35);
+    QColor likeColor = Tone::primary;
+    QColor dislikeColor = Tone::danger;
     QImage defaultPicture;
 
     void Start() override;

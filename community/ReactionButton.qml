@@ -17,7 +17,7 @@ ActionButton {
         text: control.text
         font.pixelSize: Theme.fontSmall
         font.bold: control.marked
-        color: control.marked ? control.widget.color : Theme.muted
+        color: control.marked ? Theme.tone(control.widget.color) : Theme.muted
         verticalAlignment: Text.AlignVCenter
         horizontalAlignment: Text.AlignHCenter
     }

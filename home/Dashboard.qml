@@ -272,8 +272,8 @@ ScreenPage {
                 width: ListView.view.width
                 accessibleName: item.get("Property").text + ", " + item.get("Association").text
                 contentItem: ColumnLayout {
-                    PlainLabel { text: item.get("Property").text; font.bold: true; color: item.get("Property").color.a > 0 ? item.get("Property").color : Theme.text }
-                    PlainLabel { text: item.get("Association").text; color: item.get("Association").color.a > 0 ? item.get("Association").color : Theme.muted }
+                    PlainLabel { text: item.get("Property").text; font.bold: true; color: item.get("Property").color.a > 0 ? Theme.tone(item.get("Property").color) : Theme.text }
+                    PlainLabel { text: item.get("Association").text; color: item.get("Association").color.a > 0 ? Theme.tone(item.get("Association").color) : Theme.muted }
                 }
                 onClicked: page.controller.SelectProperty(index)
             }

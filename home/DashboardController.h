@@ -10,6 +10,7 @@
 #include "ui/ScreenController.h"
 
 #include <QColor>
+#include "ui/Tone.h"
 
 namespace velmora {
 
@@ -30,7 +31,7 @@ public:
 
     int timePreloader = 3; // seconds the association splash stays
     int typeEncodeQR = -1;       // the QR the screen waits for: 0 the profile code
-    QColor subtokenColor = QColor(0x8a, 0x6d, 0x3b);
+    QColor subtokenColor = Tone::warning;
 
     void Start() override;
     void Return() override;

@@ -34,8 +34,8 @@ Item {
         width: 56; height: 56; radius: 28
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
-        color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, area.pressed ? 0.25 : 0.10)
-        border.color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, 0.35)
+        color: Theme.tint(root.tint, area.pressed ? 0.25 : 0.10)
+        border.color: Theme.tint(root.tint, 0.35)
         PlainLabel {
             anchors.centerIn: parent
             text: root.symbol

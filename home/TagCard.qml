@@ -45,7 +45,7 @@ Card {
             implicitHeight: statusText.implicitHeight + 6
             radius: height / 2
             color: "transparent"
-            border.color: card.item ? card.item.get("Status").color : Theme.divider
+            border.color: card.item ? Theme.tone(card.item.get("Status").color) : Theme.divider
             Label {
                 id: statusText
                 anchors.centerIn: parent
@@ -53,7 +53,7 @@ Card {
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.fontSmall
                 font.bold: true
-                color: card.item ? card.item.get("Status").color : Theme.muted
+                color: card.item ? Theme.tone(card.item.get("Status").color) : Theme.muted
             }
         }
     }
@@ -84,11 +84,11 @@ Card {
                 text: card.field("AdminStatus")
                 accessibleName: "Tag " + card.field("Code") + ": " + card.field("AdminStatus")
                 enabled: card.active ? card.active.enabled : false
-                foreground: card.active ? card.active.color : Theme.primary
+                foreground: card.active ? Theme.tone(card.active.color) : Theme.primary
                 background: Rectangle {
                     radius: Theme.radiusMedium
-                    color: card.active ? Qt.rgba(card.active.color.r, card.active.color.g, card.active.color.b, 0.14) : Theme.surface
-                    border.color: card.active ? card.active.color : Theme.divider
+                    color: card.active ? Theme.tint(Theme.tone(card.active.color), 0.14) : Theme.surface
+                    border.color: card.active ? Theme.tone(card.active.color) : Theme.divider
                     border.width: 2
                 }
                 onClicked: card.switchTag()
@@ -106,11 +106,11 @@ Card {
                 Layout.fillWidth: true
                 text: stateText
                 accessibleName: "Notificaciones del tag " + card.field("Code") + ": " + stateText
-                foreground: card.notifications ? card.notifications.color : Theme.primary
+                foreground: card.notifications ? Theme.tone(card.notifications.color) : Theme.primary
                 background: Rectangle {
                     radius: Theme.radiusMedium
-                    color: card.notifications ? Qt.rgba(card.notifications.color.r, card.notifications.color.g, card.notifications.color.b, 0.14) : Theme.surface
-                    border.color: card.notifications ? card.notifications.color : Theme.divider
+                    color: card.notifications ? Theme.tint(Theme.tone(card.notifications.color), 0.14) : Theme.surface
+                    border.color: card.notifications ? Theme.tone(card.notifications.color) : Theme.divider
                     border.width: 2
                 }
                 onClicked: card.switchNotifications()

@@ -5,6 +5,7 @@
 #include "ui/ScreenController.h"
 
 #include <QColor>
+#include "ui/Tone.h"
 
 namespace velmora {
 
@@ -24,9 +25,9 @@ public:
 
     // Design settings: a switch that is on, one on but switched off by the association for the
     // property, and one that is off.
-    QColor colorActive = QColor(0x2e, 0x7d, 0x32);
-    QColor colorDisabled = QColor(0xe6, 0x51, 0x00);
-    QColor colorStandby = QColor(0x9e, 0x9e, 0x9e);
+    QColor colorActive = Tone::success;
+    QColor colorDisabled = Tone::warning;
+    QColor colorStandby = Tone::muted;
 
     void Start() override;
     void Return() override;

@@ -19,7 +19,7 @@ namespace {
 const QString kPaymentsTitle = QStringLiteral("Pagos");
 constexpr int kPeriodOptions = 24;
 constexpr int kRelayoutMs = 350;
-const QColor kNameColor(0x1d, 0x27, 0x31);
+const QColor kNameColor = Tone::text;
 
 QString money(double amount)
 {

@@ -42,7 +42,7 @@ FadePanel {
                 text: entry.item.get(root.kind === "detail" ? "Concept" : "Name").text
                       + (root.kind === "detail" ? "  " + entry.item.get("Amount").text : "")
                 textFormat: Text.PlainText
-                color: root.kind === "users" ? entry.item.get("Name").color : Theme.text
+                color: root.kind === "users" ? Theme.tone(entry.item.get("Name").color) : Theme.text
                 wrapMode: Text.Wrap
             }
             WidgetText {

@@ -34,7 +34,7 @@ FadePanel {
             Layout.fillWidth: true
             implicitHeight: status.implicitHeight + 12
             radius: Theme.radiusMedium
-            color: root.detail.get("Status").color.a > 0 ? root.detail.get("Status").color : Theme.muted
+            color: root.detail.get("Status").color.a > 0 ? Theme.tone(root.detail.get("Status").color) : Theme.muted
             Label { id: status; anchors.centerIn: parent; width: parent.width - 12; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: root.text("Status"); textFormat: Text.PlainText; color: Theme.textOnPrimary; font.bold: true }
         }
         GridLayout {

@@ -45,7 +45,7 @@ FadePanel {
                             width: parent.width * Math.max(0, Math.min(1, reminder.item.get("Bar").value))
                             height: parent.height
                             radius: Theme.radiusSmall
-                            color: reminder.item.get("Bar").color
+                            color: Theme.tone(reminder.item.get("Bar").color)
                         }
                     }
                 }

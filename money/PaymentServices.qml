@@ -33,7 +33,7 @@ FadePanel {
         RowLayout {
             Layout.fillWidth: true
             visible: root.ui.get("lblAmountSummaryServices").text !== ""
-            Rectangle { width: 8; height: 8; radius: Theme.radiusSmall; color: root.ui.get("imgBarSummaryServices").color }
+            Rectangle { width: 8; height: 8; radius: Theme.radiusSmall; color: Theme.tone(root.ui.get("imgBarSummaryServices").color) }
             Label { text: root.ui.get("lblAmountSummaryServices").text; textFormat: Text.PlainText; color: Theme.text; font.bold: true }
             Label { text: root.ui.get("lblStatusSummaryServices").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontCaption }
             Label { text: root.ui.get("lblCountSummaryServices").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontCaption; wrapMode: Text.Wrap; Layout.fillWidth: true; horizontalAlignment: Text.AlignRight }
@@ -67,7 +67,7 @@ FadePanel {
                         onClicked: root.controller.SelectPaymentUserService(month.index, charge.index)
                         contentItem: RowLayout {
                             WidgetText { widget: charge.item.get("Concept"); color: Theme.text; wrapMode: Text.Wrap; Layout.fillWidth: true }
-                            Label { text: charge.item.get("Status").text; textFormat: Text.PlainText; color: charge.item.get("Status").color; font.pixelSize: Theme.fontCaption }
+                            Label { text: charge.item.get("Status").text; textFormat: Text.PlainText; color: Theme.tone(charge.item.get("Status").color); font.pixelSize: Theme.fontCaption }
                             Label { text: charge.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                         }
                     }
@@ -83,7 +83,7 @@ FadePanel {
                     Layout.fillWidth: true
                     spacing: 0
                     Label { text: root.form.get("Concept").text + " " + root.form.get("Period").text; textFormat: Text.PlainText; color: Theme.text; font.bold: true; wrapMode: Text.Wrap; Layout.fillWidth: true }
-                    Label { text: root.form.get("Status").text; textFormat: Text.PlainText; color: root.form.get("Status").color.a > 0 && root.form.get("Status").color !== Qt.color("white") ? root.form.get("Status").color : Theme.muted; font.pixelSize: Theme.fontCaption }
+                    Label { text: root.form.get("Status").text; textFormat: Text.PlainText; color: root.form.get("Status").color.a > 0 ? Theme.tone(root.form.get("Status").color) : Theme.muted; font.pixelSize: Theme.fontCaption }
                     Label { text: "Anterior " + root.form.get("BeforeService").text + " · Actual " + root.form.get("CurrentService").text + " · " + root.form.get("Quantity").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontCaption }
                 }
             }

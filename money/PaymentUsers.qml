@@ -44,7 +44,7 @@ FadePanel {
                     Label {
                         text: resident.item.get("Name").text
                         textFormat: Text.PlainText
-                        color: resident.item.get("Name").color.a > 0 ? resident.item.get("Name").color : Theme.text
+                        color: resident.item.get("Name").color.a > 0 ? Theme.tone(resident.item.get("Name").color) : Theme.text
                         font.bold: true
                     }
                     Label { text: resident.item.get("Address").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontSmall }

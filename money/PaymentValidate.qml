@@ -84,7 +84,7 @@ FadePanel {
                         required property int index
                         required property var item
                         Layout.fillWidth: true
-                        Rectangle { width: 8; height: 8; radius: Theme.radiusSmall; color: charge.item.get("imgStatus").color }
+                        Rectangle { width: 8; height: 8; radius: Theme.radiusSmall; color: Theme.tone(charge.item.get("imgStatus").color) }
                         EntryButton {
                             Layout.fillWidth: true
                             accessibleName: charge.item.get("Concept").text
@@ -98,7 +98,7 @@ FadePanel {
                                     WidgetText { widget: charge.item.get("Concept"); color: Theme.text; wrapMode: Text.Wrap; Layout.fillWidth: true }
                                     Label { text: charge.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                                 }
-                                Label { text: charge.item.get("Status").text; textFormat: Text.PlainText; color: charge.item.get("imgStatus").color; font.pixelSize: Theme.fontCaption }
+                                Label { text: charge.item.get("Status").text; textFormat: Text.PlainText; color: Theme.tone(charge.item.get("imgStatus").color); font.pixelSize: Theme.fontCaption }
                             }
                         }
                         Item {

@@ -494,7 +494,7 @@ void PaymentsController::FillChargeFields(ViewState& form, const PaymentUser& ch
 void PaymentsController::ClearChargeFields(ViewState& form)
 {
     form(S("Status")).setText(S("Selecciona un pago para ver el detalle"));
-    form(S("Status")).setColor(Qt::white);
+    form(S("Status")).setColor(Qt::transparent);
     for (const char* name :
         { "PendingAmount", "Amount", "Quantity", "BeforeService", "CurrentService", "Period", "Concept" })
         form(QString::fromLatin1(name)).setText(QString());

@@ -58,14 +58,14 @@ FadePanel {
                     width: 8
                     Layout.fillHeight: true
                     radius: Theme.radiusSmall
-                    color: root.ui.get("imgBarSummary").color
+                    color: Theme.tone(root.ui.get("imgBarSummary").color)
                     opacity: root.ui.get("imgBarSummary").alpha
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: Theme.spacingHair
                     Label { text: root.ui.get("lblAmountSummary").text; textFormat: Text.PlainText; font.pixelSize: Theme.fontHeadline; font.bold: true; color: Theme.text }
-                    Label { text: root.ui.get("lblStatusSummary").text; textFormat: Text.PlainText; color: root.ui.get("imgBarSummary").color }
+                    Label { text: root.ui.get("lblStatusSummary").text; textFormat: Text.PlainText; color: Theme.tone(root.ui.get("imgBarSummary").color) }
                 }
                 // Wraps rather than run past the card beside a long amount.
                 Label { text: root.ui.get("lblCountSummary").text; textFormat: Text.PlainText; color: Theme.muted; font.pixelSize: Theme.fontSmall; wrapMode: Text.Wrap; horizontalAlignment: Text.AlignRight; Layout.maximumWidth: root.width / 2 }
@@ -182,7 +182,7 @@ FadePanel {
                                     WidgetText { look: entry.look("Concept"); row: entry; name: "Concept"; color: Theme.text; wrapMode: Text.Wrap; Layout.fillWidth: true }
                                     Label { text: entry.look("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                                 }
-                                Label { text: entry.look("Status").text; textFormat: Text.PlainText; color: entry.look("Status").color; font.pixelSize: Theme.fontCaption }
+                                Label { text: entry.look("Status").text; textFormat: Text.PlainText; color: Theme.tone(entry.look("Status").color); font.pixelSize: Theme.fontCaption }
                             }
                         }
                         // A hidden toggle keeps its room, so the amounts stay in one column.

@@ -10,6 +10,8 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target velmora velmora-devserver
 export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
 XDG_CONFIG_HOME="$(mktemp -d)" build/bin/velmora --screenshot-tour "$out" --server http://127.0.0.1:9/api/Mobile/
+# The same screens in the dark theme, as a system that prefers it shows them.
+XDG_CONFIG_HOME="$(mktemp -d)" build/bin/velmora --screenshot-tour "$out/dark" --theme dark --server http://127.0.0.1:9/api/Mobile/
 
 out="$(cd "$out" && pwd)"
 work="$(mktemp -d)"
@@ -34,4 +36,4 @@ for provider in facebook apple; do
     "http://127.0.0.1:$port/identity/$provider/authorize?$query" >"$work/browser.log" 2>&1
   [ -s "$out/Identity-$provider-Consent.png" ] || { cat "$work/browser.log" >&2; exit 1; }
 done
-echo "screenshots: $(ls "$out"/*.png | wc -l) pictures in $out"
+echo "screenshots: $(ls "$out"/*.png | wc -l) pictures in $out, $(ls "$out"/dark/*.png | wc -l) in $out/dark"

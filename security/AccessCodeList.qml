@@ -43,7 +43,7 @@ FadePanel {
                     Accessible.name: "Código activo"
                     Accessible.onPressAction: root.controller.CodeButton(card.index, "btnActive")
                     width: 40; height: 22; radius: 11
-                    color: card.shown("btnActive") && card.looks.btnActive.color.a > 0 ? card.looks.btnActive.color : Theme.divider
+                    color: card.shown("btnActive") && card.looks.btnActive.color.a > 0 ? Theme.tone(card.looks.btnActive.color) : Theme.divider
                     MouseArea { anchors.fill: parent; onClicked: root.controller.CodeButton(card.index, "btnActive") }
                 }
             }

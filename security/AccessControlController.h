@@ -7,6 +7,7 @@
 #include "ui/ScreenController.h"
 
 #include <QColor>
+#include "ui/Tone.h"
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -73,8 +74,8 @@ public:
     QList<VisitCodeVigilant> codesUser;
     bool enableUpdateStatus = false;
     QString currentAdviceDelivery;
-    QColor colorActive = QColor(0x2e, 0x7d, 0x32);
-    QColor colorDiabled = QColor(0x9e, 0x9e, 0x9e);
+    QColor colorActive = Tone::success;
+    QColor colorDiabled = Tone::muted;
 
     // iOS shares through the share panel; the tests may switch it.
 #ifdef Q_OS_IOS

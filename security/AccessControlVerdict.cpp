@@ -9,6 +9,7 @@
 #include "platform/VerdictSound.h"
 #include "records/AccessValues.h"
 #include "security/records/CodeDisplay.h"
+#include "ui/Tone.h"
 
 #include <QColor>
 #include <QList>
@@ -17,8 +18,8 @@ namespace velmora {
 
 namespace {
 
-const QColor kAllowedColor(0x2e, 0x7d, 0x32);
-const QColor kRefusedColor(0xc6, 0x28, 0x28);
+const QColor kAllowedColor = Tone::success;
+const QColor kRefusedColor = Tone::danger;
 const QString kAllowed = QStringLiteral("ACCESO PERMITIDO");
 
 } // namespace

@@ -25,7 +25,7 @@ FadePanel {
             text: root.controller.countdown
             font.pixelSize: Theme.fontGiant
             font.bold: true
-            color: Theme.textOnPrimary
+            color: Theme.textOnScrim
             Accessible.ignored: true
         }
         PlainLabel {
@@ -34,7 +34,7 @@ FadePanel {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: root.ui.get("lblCountdown").text
-            color: Theme.textOnPrimary
+            color: Theme.textOnScrim
             font.pixelSize: Theme.fontTitle
             Accessible.role: Accessible.AlertMessage
         }

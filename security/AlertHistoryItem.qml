@@ -19,7 +19,7 @@ Card {
             implicitWidth: statusText.implicitWidth + 16
             implicitHeight: statusText.implicitHeight + 6
             radius: height / 2
-            color: card.item ? card.item.get("Status").color : Theme.muted
+            color: card.item ? Theme.tone(card.item.get("Status").color) : Theme.muted
             Label {
                 id: statusText
                 anchors.centerIn: parent

@@ -27,14 +27,14 @@ Flickable {
             text: root.attended ? "Tu alerta fue atendida" : "Tu alerta está activa"
             font.pixelSize: Theme.fontHeadline
             font.bold: true
-            color: root.owner.get("Status").color
+            color: Theme.tone(root.owner.get("Status").color)
         }
         Rectangle {
             Layout.alignment: Qt.AlignHCenter
             implicitWidth: status.implicitWidth + 32
             implicitHeight: 36
             radius: 18
-            color: root.owner.get("Status").color
+            color: Theme.tone(root.owner.get("Status").color)
             PlainLabel {
                 id: status
                 anchors.centerIn: parent

@@ -7,6 +7,7 @@
 #include "ui/ScreenController.h"
 
 #include <QColor>
+#include "ui/Tone.h"
 #include <QList>
 #include <QString>
 
@@ -43,8 +44,8 @@ public:
     bool inAlert = false;
     double currentPositionX;
     double currentPositionY;
-    QColor colorAlertActive = QColor(0xc6, 0x28, 0x28);
-    QColor colorAlertDone = QColor(0x2e, 0x7d, 0x32);
+    QColor colorAlertActive = Tone::danger;
+    QColor colorAlertDone = Tone::success;
     // How often the guard station, waiting or watching the list, asks for the active alerts
     // again, so a new alert sounds even when no push was tapped.
     static constexpr int kGuardRefreshMs = 20000;

@@ -15,7 +15,7 @@ Rectangle {
 
     visible: shown
     height: shown ? content.implicitHeight + 24 : 0
-    color: controller.ui.get("pnlVerdict").color
+    color: Theme.tone(controller.ui.get("pnlVerdict").color)
 
     // Read out as one notification when it shows, and again whenever what it says changes.
     Accessible.role: Accessible.Notification

@@ -168,7 +168,7 @@ FadePanel {
                             root.controller.TurnLight()
                         }
                     }
-                    Label { text: "Luz"; color: Theme.textOnPrimary }
+                    Label { text: "Luz"; color: Theme.textOnScrim }
                 }
             }
 
@@ -309,7 +309,7 @@ FadePanel {
                 width: 56
                 height: 56
                 radius: 28
-                color: root.profile.get("ImgStatus").color
+                color: Theme.tone(root.profile.get("ImgStatus").color)
             }
             Label {
                 Layout.fillWidth: true
@@ -335,7 +335,7 @@ FadePanel {
                 text: root.profile.get("FinancialStatus").text
                 textFormat: Text.PlainText
                 font.bold: true
-                color: root.profile.get("ImgStatus").color
+                color: Theme.tone(root.profile.get("ImgStatus").color)
             }
             ActionButton { Layout.alignment: Qt.AlignHCenter; text: "Volver"; onClicked: root.controller.Return() }
         }

@@ -128,7 +128,7 @@ FadePanel {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.topMargin: Theme.spacingLarge
             text: "Apunta al código QR del visitante que sale"
-            color: Theme.textOnPrimary
+            color: Theme.textOnScrim
         }
         ActionButton {
             anchors.bottom: parent.bottom

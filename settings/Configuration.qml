@@ -95,6 +95,29 @@ ScreenPage {
                 }
 
                 Card {
+                    title: "TEMA"
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 0
+                        Repeater {
+                            model: [{ choice: "system", caption: "Sistema" }, { choice: "light", caption: "Claro" },
+                                { choice: "dark", caption: "Oscuro" }]
+                            ChoiceButton {
+                                required property var modelData
+                                text: modelData.caption
+                                autoExclusive: false
+                                checked: page.controller.themeChoice === modelData.choice
+                                Layout.fillWidth: true
+                                onToggled: {
+                                    page.controller.SetTheme(modelData.choice)
+                                    checked = Qt.binding(() => page.controller.themeChoice === modelData.choice)
+                                }
+                            }
+                        }
+                    }
+                }
+
+                Card {
                     ActionButton { text: "Soporte"; Layout.fillWidth: true; onClicked: page.controller.Support() }
                     ActionButton { text: "Aviso de privacidad"; Layout.fillWidth: true; onClicked: page.controller.ViewPrivacy() }
                     PlainLabel { text: page.ui.get("lblVersion").text; color: Theme.muted; Layout.alignment: Qt.AlignHCenter }

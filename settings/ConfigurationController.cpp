@@ -7,6 +7,7 @@
 #include "state/AppDataConfig.h"
 #include "state/Settings.h"
 #include "text/DisplayText.h"
+#include "ui/ThemeMode.h"
 #include "ui/UtilsCommon.h"
 
 namespace velmora {
@@ -67,6 +68,14 @@ ConfigurationController::ConfigurationController(QObject* parent)
     ui(QStringLiteral("ddVehicleType")).setOptions(VehicleTypes());
     ui(QStringLiteral("ddPetGender")).setOptions(PetGenders());
     m_qr.enableDecoding = false;
+}
+
+QString ConfigurationController::themeChoice() const { return ThemeMode::Instance()->choice(); }
+
+void ConfigurationController::SetTheme(const QString& choice)
+{
+    ThemeMode::Instance()->setChoice(choice);
+    emit themeChoiceChanged();
 }
 
 void ConfigurationController::Start()

@@ -32,6 +32,7 @@ class ConfigurationController : public ScreenController {
     Q_PROPERTY(QObject* moreInfo READ moreInfoObject CONSTANT)
     Q_PROPERTY(bool hasCamera READ hasCamera CONSTANT)
     Q_PROPERTY(QStringList staffKinds READ StaffKinds CONSTANT)
+    Q_PROPERTY(QString themeChoice READ themeChoice NOTIFY themeChoiceChanged)
 
 public:
     explicit ConfigurationController(QObject* parent = nullptr);
@@ -77,6 +78,9 @@ public:
     Q_INVOKABLE void GetImageFromCamera();
     void UploadImageUser(const QImage& picture);
     Q_INVOKABLE void ViewProfileCode();
+    // The look: "system", "light" or "dark", kept and applied at once.
+    QString themeChoice() const;
+    Q_INVOKABLE void SetTheme(const QString& choice);
 
     // The household registry.
     Q_INVOKABLE void ViewAddMoreInfo();
@@ -126,6 +130,9 @@ public:
     {
         return m_profileCode;
     }
+
+signals:
+    void themeChoiceChanged();
 
 private:
     void FillProfileSummary();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Widget.h"
+#include "ui/Tone.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -56,8 +57,8 @@ private:
     void setValid(bool valid);
 
     Widget m_background { QStringLiteral("Background"), this };
-    QColor m_colorValid { QStringLiteral("#ffffff") };
-    QColor m_colorError { QStringLiteral("#f6c9c9") };
+    QColor m_colorValid = Tone::surface;
+    QColor m_colorError = Tone::dangerSurface;
     QDateTime m_value;
     QString m_text;
     bool m_valid = true;

@@ -13,7 +13,7 @@ Rectangle {
     implicitHeight: row.implicitHeight + 2 * Theme.spacing / 2
     implicitWidth: row.implicitWidth + Theme.spacing
     radius: Theme.radius
-    color: input ? input.Background.color : Theme.surface
+    color: input ? Theme.tone(input.Background.color) : Theme.surface
     border.color: Theme.divider
 
     function read() { if (root.input) root.input.SetDatetime() }

@@ -27,6 +27,7 @@ constexpr TextSetting kTextSettings[] = {
     {&Settings::testUser, "VELMORA_TEST_USER", "test-user", "User of the diagnostic screen's secure probe."},
     {&Settings::testPassword, "VELMORA_TEST_PASSWORD", "test-password", "Password of the diagnostic screen's secure probe."},
     {&Settings::configDir, "VELMORA_CONFIG_DIR", "config-dir", "Folder of the stored preferences."},
+    {&Settings::theme, "VELMORA_THEME", "theme", "What the system prefers, light or dark, in place of the desktop's own preference."},
     {&Settings::mapsHost, "VELMORA_MAPS_HOST", "maps-host", "Host of the maps pages that show a position (opened over https)."},
     {&Settings::guardPhone, "VELMORA_GUARD_PHONE", "guard-phone", "Telephone number of the guard station, called from an alert."},
     {&Settings::emergencyPhone, "VELMORA_EMERGENCY_PHONE", "emergency-phone", "Emergency telephone number, called from an alert."},

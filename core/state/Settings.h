@@ -21,6 +21,7 @@ struct Settings {
     QString configDir;        // VELMORA_CONFIG_DIR, --config-dir; empty: the platform's place
     int profileCodeSeconds = 300; // VELMORA_PROFILE_CODE_SECONDS, --profile-code-seconds: a profile access code's validity
     qint64 maxAnswerBytes = 16 << 20; // VELMORA_MAX_ANSWER_MB (megabytes), --max-answer-mb: a bigger answer is a transport failure
+    QString theme;            // VELMORA_THEME, --theme: "light" or "dark" stands for the system's preference
     QString mapsHost;         // VELMORA_MAPS_HOST, --maps-host: host of the maps pages (https)
     QString guardPhone;       // VELMORA_GUARD_PHONE, --guard-phone: the guard station's number, called from an alert
     QString emergencyPhone;   // VELMORA_EMERGENCY_PHONE, --emergency-phone: the emergency number, called from an alert

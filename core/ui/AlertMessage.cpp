@@ -1,11 +1,12 @@
 #include "ui/AlertMessage.h"
 
 #include "time/Clock.h"
+#include "ui/Tone.h"
 
 namespace velmora {
 
 AlertMessage::AlertMessage(QObject* parent)
-    : QObject(parent), typesColor{QColor(0x2e, 0x7d, 0x32), QColor(0xf5, 0x9e, 0x0b), QColor(0xc6, 0x28, 0x28)}
+    : QObject(parent), typesColor{Tone::success, Tone::warning, Tone::danger}
 {
 }
 

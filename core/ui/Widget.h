@@ -21,7 +21,8 @@ class Widget : public QObject {
     Q_PROPERTY(bool cut READ isCut NOTIFY changed)
     // A text that would be cut, drawn whole after a tap.
     Q_PROPERTY(bool whole READ isShownWhole NOTIFY changed)
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
+    // A colour never set reaches the views as transparent (alpha 0): "no colour", which they test.
+    Q_PROPERTY(QColor color READ drawnColor WRITE setColor NOTIFY changed)
     Q_PROPERTY(qreal alpha READ alpha WRITE setAlpha NOTIFY changed)
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY changed)
     Q_PROPERTY(bool checked READ checked WRITE setChecked NOTIFY changed)
@@ -53,6 +54,7 @@ public:
     // The tap on a cut text: from now on the view draws it whole.
     Q_INVOKABLE void showWhole();
     QColor color() const { return m_color; }
+    QColor drawnColor() const { return m_color.isValid() ? m_color : QColor(Qt::transparent); }
     void setColor(const QColor& color);
     qreal alpha() const { return m_alpha; }
     void setAlpha(qreal alpha);

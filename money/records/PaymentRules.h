@@ -1,6 +1,7 @@
 #pragma once
 
 #include "money/records/PaymentRecords.h"
+#include "ui/Tone.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -12,12 +13,12 @@
 
 namespace velmora {
 
-// The colours of the payments screen, shared by all its views.
+// The colours of the payments screen, shared by all its views: theme roles (ui/Tone.h).
 namespace PaymentColors {
-inline const QColor validatedPay(0x2e, 0x7d, 0x32);
-inline const QColor StandbyPay(0xf2, 0xa5, 0x41);
-inline const QColor NoPay(0xc6, 0x28, 0x28);
-inline const QColor inactivePropertyColor(0x9e, 0x9e, 0x9e);
+inline const QColor validatedPay = Tone::success;
+inline const QColor StandbyPay = Tone::warning;
+inline const QColor NoPay = Tone::danger;
+inline const QColor inactivePropertyColor = Tone::muted;
 } // namespace PaymentColors
 
 namespace PaymentRules {

@@ -266,7 +266,7 @@ private slots:
         QCOMPARE(nine(QStringLiteral("0")).color(), screen->colorEnabled);
         QVERIFY(nine(QStringLiteral("0")).enabled());
         Widget& busy = screen->hours().item(1)(QStringLiteral("0"));
-        QCOMPARE(busy.color(), screen->colorBusy);
+        QCOMPARE(busy.color(), screen->colorSlotTaken);
         QVERIFY(!busy.enabled());
         Widget& closed = screen->hours().item(3)(QStringLiteral("30"));
         QCOMPARE(closed.color(), screen->colorDisabled);

@@ -476,7 +476,7 @@ private slots:
         screen->OnCenterPayment();
         ViewState& detail = screen->panel(S("pnlDetail"));
         QCOMPARE(detail(S("Status")).text(), S("Selecciona un pago para ver el detalle"));
-        QCOMPARE(detail(S("Status")).color(), QColor(Qt::white));
+        QCOMPARE(detail(S("Status")).color().alpha(), 0); // no status colour: the view draws the muted role
         for (const char* text :
             { "PendingAmount", "Amount", "Quantity", "BeforeService", "CurrentService", "Period", "Concept" })
             QVERIFY2(detail(S(text)).text().isEmpty(), text);

@@ -15,6 +15,8 @@
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 #include "time/Clock.h"
+#include "json/Json.h"
+#include "ui/ThemeMode.h"
 
 #include <QtTest>
 
@@ -94,6 +96,24 @@ private slots:
         Clock::useSystemTime();
         host.reset();
         server.reset();
+    }
+
+    // "Tema": the choice shows as kept, applies at once and is there for the next run.
+    void theThemeChoiceAppliesAtOnceAndIsKept()
+    {
+        logIn(aProperty(true));
+        auto screen = open();
+        QCOMPARE(screen->property("themeChoice").toString(), QStringLiteral("system"));
+        QSignalSpy shown(screen.get(), &ConfigurationController::themeChoiceChanged);
+        QSignalSpy applied(ThemeMode::Instance(), &ThemeMode::changed);
+        screen->SetTheme(QStringLiteral("dark"));
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(applied.count(), 1);
+        QVERIFY(ThemeMode::Instance()->dark());
+        screen.reset();
+        SingletonRegistry::resetAll(); // a new run, with the same preferences folder
+        logIn(aProperty(true));
+        QCOMPARE(open()->property("themeChoice").toString(), QStringLiteral("dark"));
     }
 
     void theSummaryShowsTheUserAndTheProperty()

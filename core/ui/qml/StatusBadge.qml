@@ -17,7 +17,7 @@ RowLayout {
         implicitWidth: Theme.spacingMedium
         implicitHeight: Theme.spacingMedium
         radius: Theme.radiusSmall
-        color: root.tint
+        color: Theme.tone(root.tint, Theme.muted)
     }
     PlainLabel {
         text: root.text
