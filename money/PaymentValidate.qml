@@ -64,7 +64,7 @@ FadePanel {
                 RowLayout {
                     Layout.fillWidth: true
                     Label { text: month.item.get("Period").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true }
-                    StatusBadge { text: month.item.get("Status").text; tint: month.item.get("Status").color }
+                    StatusBadge { text: month.item.get("Status").text; tint: Theme.tone(month.item.get("Status").color, Theme.muted) }
                     Label { text: month.item.get("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                     FlatSwitch {
                         Accessible.name: "Registrar " + month.item.get("Period").text

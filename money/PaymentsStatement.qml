@@ -152,7 +152,7 @@ FadePanel {
                     id: monthRow
                     RowLayout {
                         Label { text: entry.look("Period").text; textFormat: Text.PlainText; font.bold: true; color: Theme.text; Layout.fillWidth: true }
-                        StatusBadge { text: entry.look("Status").text; tint: entry.look("Status").color }
+                        StatusBadge { text: entry.look("Status").text; tint: Theme.tone(entry.look("Status").color, Theme.muted) }
                         Label { text: entry.look("Amount").text; textFormat: Text.PlainText; color: Theme.text }
                         FlatSwitch {
                             objectName: "tglMonth_" + entry.group

@@ -50,7 +50,7 @@ FadePanel {
             y: handle.reach - handle.thickness / 2
             width: handle.arm + handle.thickness / 2
             height: handle.thickness
-            color: Theme.textOnPrimary
+            color: Theme.textOnScrim
             border.color: Theme.backdrop
             border.width: 1
         }
@@ -59,7 +59,7 @@ FadePanel {
             y: handle.atTop ? handle.reach - handle.thickness / 2 : handle.reach - handle.arm
             width: handle.thickness
             height: handle.arm + handle.thickness / 2
-            color: Theme.textOnPrimary
+            color: Theme.textOnScrim
             border.color: Theme.backdrop
             border.width: 1
         }
@@ -191,7 +191,7 @@ FadePanel {
                     x: picture.width / 2 + (root.cutter ? root.cutter.frameX : 0)
                     y: picture.height / 2 - (root.cutter ? root.cutter.frameY : 0) - height
                     color: "transparent"
-                    border.color: Theme.textOnPrimary
+                    border.color: Theme.textOnScrim
                     border.width: 2
                     Accessible.role: Accessible.Grip
                     Accessible.name: "Marco de recorte"
@@ -246,7 +246,7 @@ FadePanel {
             from: 0
             to: 1
             value: root.cutter ? root.cutter.sizeControl : 0
-            Material.accent: Theme.textOnPrimary // seen on the dark backdrop
+            Material.accent: Theme.textOnScrim // seen on the dark backdrop
             Accessible.name: "Tamaño del marco"
             onMoved: {
                 root.cutter.sizeControl = value
@@ -261,14 +261,14 @@ FadePanel {
                 text: "Cancelar"
                 Layout.fillWidth: true
                 flat: true
-                foreground: Theme.textOnPrimary
+                foreground: Theme.textOnScrim
                 onClicked: root.cutter.Cancel()
             }
             ActionButton {
                 text: "Girar"
                 Layout.fillWidth: true
                 flat: true
-                foreground: Theme.textOnPrimary
+                foreground: Theme.textOnScrim
                 onClicked: root.cutter.Rotate()
             }
             ActionButton {

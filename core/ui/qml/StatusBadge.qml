@@ -17,7 +17,7 @@ RowLayout {
         implicitWidth: Theme.spacingMedium
         implicitHeight: Theme.spacingMedium
         radius: Theme.radiusSmall
-        color: Theme.tone(root.tint, Theme.muted)
+        color: root.tint
     }
     PlainLabel {
         text: root.text
