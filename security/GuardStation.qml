@@ -140,7 +140,7 @@ FadePanel {
                 // follows the picture's height as the layout settles.
                 Rectangle {
                     id: scanLine
-                    property real phase: 0
+                    property real phase
                     visible: root.ui.get("animScanLine").shown
                     width: parent.width
                     height: 2

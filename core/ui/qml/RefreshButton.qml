@@ -7,11 +7,11 @@ import Velmora
 BarButton {
     id: control
     accessibleName: "Actualizar"
+    // The glyph's own size (Theme.fontDisplay), centred in whatever room the button gives it.
     contentItem: Item {
-        implicitWidth: glyph.implicitWidth
-        implicitHeight: glyph.implicitHeight
+        implicitWidth: Theme.fontDisplay
+        implicitHeight: Theme.fontDisplay
         RefreshGlyph {
-            id: glyph
             anchors.centerIn: parent
             color: control.enabled ? control.Material.foreground : control.Material.hintTextColor
         }
