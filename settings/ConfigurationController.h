@@ -2,6 +2,7 @@
 
 #include "images/CutterPanel.h"
 #include "images/ImageCutter.h"
+#include "images/PhotoPart.h"
 #include "qr/ProfileCode.h"
 #include "qr/QRProController.h"
 #include "records/Neighbor.h"
@@ -30,6 +31,7 @@ class ConfigurationController : public ScreenController {
     Q_PROPERTY(QObject* cutter READ cutterObject CONSTANT)
     Q_PROPERTY(QObject* summary READ summaryObject CONSTANT)
     Q_PROPERTY(QObject* moreInfo READ moreInfoObject CONSTANT)
+    Q_PROPERTY(QObject* profilePhoto READ profilePhotoObject CONSTANT)
     Q_PROPERTY(bool hasCamera READ hasCamera CONSTANT)
     Q_PROPERTY(QStringList staffKinds READ StaffKinds CONSTANT)
 
@@ -73,8 +75,6 @@ public:
     Q_INVOKABLE void EditPropertyProfile();
     Q_INVOKABLE void Support();
     Q_INVOKABLE void ViewPrivacy();
-    Q_INVOKABLE void GetImageFromGallery();
-    Q_INVOKABLE void GetImageFromCamera();
     void UploadImageUser(const QImage& picture);
     Q_INVOKABLE void ViewProfileCode();
 
@@ -122,6 +122,10 @@ public:
     {
         return m_cutter;
     }
+    PhotoPart& profilePhoto()
+    {
+        return m_profilePhoto;
+    }
     ProfileCode& profileCode()
     {
         return m_profileCode;
@@ -152,6 +156,11 @@ private:
     {
         return &m_moreInfo;
     }
+    QObject* profilePhotoObject()
+    {
+        return &m_profilePhoto;
+    }
+    // The household forms' camera buttons.
     bool hasCamera() const;
 
     ListModel m_summary;
@@ -159,6 +168,7 @@ private:
     QRProController m_qr;
     ImageCutter m_cutter;
     CutterPanel m_cutterPanel;
+    PhotoPart m_profilePhoto;
     ProfileCode m_profileCode;
 };
 

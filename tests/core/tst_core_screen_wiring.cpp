@@ -7,6 +7,7 @@
 
 #include "images/CutterPanel.h"
 #include "images/ImageCutter.h"
+#include "images/PhotoPart.h"
 #include "images/Pictures.h"
 #include "location/MapController.h"
 #include "location/MapSection.h"
@@ -31,12 +32,13 @@ public:
             ++backToForm;
             SetPanel(QStringLiteral("Main"));
         });
-        cutterPanel.OnCut([this](const QImage& picture) { cuts.append(picture); });
+        photo.CropWith(cutterPanel);
         SetPanel(QStringLiteral("Main"));
     }
 
     ImageCutter cutter { this };
     CutterPanel cutterPanel { *this, cutter, QStringLiteral("pnlCutter") };
+    PhotoPart photo { this, [this](const QImage& picture) { cuts.append(picture); } };
     MapController map { this };
     MapSection mapSection { *this, map, QStringLiteral("Map"), QStringLiteral("pnlMain") };
     QList<QImage> cuts;
@@ -56,7 +58,7 @@ private slots:
         test::CameraDouble camera;
         camera.next = test::aPhoto(Qt::darkCyan, QSize(300, 200));
         FormScreen screen;
-        screen.cutterPanel.FromCamera();
+        screen.photo.FromCamera();
         QVERIFY(screen.cutterPanel.IsOpen());
         QVERIFY(screen.ui(QStringLiteral("pnlCutter")).shown());
         QCOMPARE(screen.cutter.uTexture()->picture().size(), QSize(300, 200));
@@ -72,13 +74,13 @@ private slots:
         test::CameraDouble camera;
         camera.next = test::aPhoto(Qt::darkCyan, QSize(300, 200));
         FormScreen screen;
-        screen.cutterPanel.FromCamera();
+        screen.photo.FromCamera();
         screen.cutter.setDisplaySize(300, 200);
         screen.cutter.Cancel();
         QVERIFY(!screen.cutterPanel.IsOpen());
         QVERIFY(screen.cuts.isEmpty());
 
-        screen.cutterPanel.FromCamera();
+        screen.photo.FromCamera();
         QVERIFY(screen.cutterPanel.CloseIfOpen());
         QVERIFY(!screen.cutterPanel.IsOpen());
         QVERIFY(!screen.cutterPanel.CloseIfOpen());
@@ -89,17 +91,19 @@ private slots:
     {
         test::CameraDouble camera; // its gallery always fails
         FormScreen screen;
-        screen.cutterPanel.FromGallery();
+        screen.photo.FromGallery();
         QVERIFY(!screen.cutterPanel.IsOpen());
         camera.next = QImage();
-        screen.cutterPanel.FromCamera();
+        screen.photo.FromCamera();
         QVERIFY(!screen.cutterPanel.IsOpen());
     }
 
     void eachCutReachesTheScreen()
     {
+        test::CameraDouble camera;
+        camera.next = test::aPhoto(Qt::darkCyan, QSize(200, 200));
         FormScreen screen;
-        screen.cutter.SetPicture(test::aPhoto(Qt::darkCyan, QSize(200, 200)));
+        screen.photo.FromCamera();
         screen.cutter.setDisplaySize(200, 200);
         screen.cutter.CutImage();
         QCOMPARE(screen.cuts.size(), 1);
