@@ -16,7 +16,7 @@ void PhotoPart::CropWith(CutterPanel& cropper)
     m_cropper = &cropper;
 }
 
-void PhotoPart::PickOnlyIf(std::function<bool()> mayPick)
+void PhotoPart::BeforeEachPick(std::function<bool()> mayPick)
 {
     m_mayPick = std::move(mayPick);
 }

@@ -30,8 +30,9 @@ public:
 
     // From now on each picture opens `cropper`, and its cut is the slot's picture.
     void CropWith(CutterPanel& cropper);
-    // Asked before each request: false asks nothing of the picker (the check says why itself).
-    void PickOnlyIf(std::function<bool()> mayPick);
+    // Runs before each request; when it answers false nothing is asked of the picker (it tells
+    // the person why itself).
+    void BeforeEachPick(std::function<bool()> mayPick);
 
     bool hasCamera() const;
     Q_INVOKABLE void FromGallery();

@@ -189,7 +189,7 @@ private slots:
         SlotsScreen screen;
         bool room = false;
         int checks = 0;
-        screen.plain.PickOnlyIf([&] {
+        screen.plain.BeforeEachPick([&] {
             ++checks;
             return room;
         });
