@@ -61,7 +61,7 @@ CommentsController::CommentsController(QObject* parent)
     , m_readComments(this)
     , m_conversation(this)
     , m_users(this)
-    , m_reportPhoto(this, [this](const QImage& picture) { ui(QStringLiteral("imgReport")).setPicture(picture); })
+    , m_reportPhoto(this, QStringLiteral("imgReport"))
 {
     for (const auto& [section, panels] : sectionTable())
         DefineSection(QString::fromLatin1(section), panels);

@@ -42,7 +42,7 @@ NewsController::NewsController(QObject* parent)
     , m_comments(this)
     , m_date(this)
     , m_viewer(this)
-    , m_advicePhoto(this, [this](const QImage& picture) { ui(QStringLiteral("imgAdvice")).setPicture(picture); })
+    , m_advicePhoto(this, QStringLiteral("imgAdvice"))
 {
     DefineSection(QStringLiteral("List"), { QStringLiteral("pnlList") });
     DefineSection(QStringLiteral("Detail"), { QStringLiteral("pnlDetail") });

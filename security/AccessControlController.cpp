@@ -433,11 +433,6 @@ void AccessControlController::CompleteListAuthorizedPersonHandled()
     SetPanel(QStringLiteral("User"));
 }
 
-PhotoPart::Take AccessControlController::IntoWidget(const QString& widget)
-{
-    return [this, widget](const QImage& picture) { ui(widget).setPicture(picture); };
-}
-
 QString AccessControlController::ShareText(const QString& type, const QString& code, const QString& description) const
 {
     QString pattern;

@@ -343,8 +343,6 @@ private:
     // No usable answer: the code stays in the input and the band offers to try again.
     void ShowUncheckedCode(const QString& code, const RequestResult& result);
     void ShowMainButtons(bool shown);
-    // A slot's picture goes into its picture widget.
-    PhotoPart::Take IntoWidget(const QString& widget);
 
     ListModel m_codes;
     ListModel m_guests;
@@ -358,15 +356,15 @@ private:
     ListModel m_outboxRows;
     Outbox* m_outbox = nullptr;
     int m_outboxUser = 0;
-    PhotoPart m_permPhoto1 { this, IntoWidget(QStringLiteral("imgPerm1")) };
-    PhotoPart m_permPhoto2 { this, IntoWidget(QStringLiteral("imgPerm2")) };
-    PhotoPart m_permPhoto3 { this, IntoWidget(QStringLiteral("imgPerm3")) };
-    PhotoPart m_idPhoto { this, IntoWidget(QStringLiteral("imgIdPhoto")) };
-    PhotoPart m_platesPhoto { this, IntoWidget(QStringLiteral("imgPlatesPhoto")) };
-    PhotoPart m_idNewVisitPhoto { this, IntoWidget(QStringLiteral("imgIdNewVisit")) };
-    PhotoPart m_platesNewVisitPhoto { this, IntoWidget(QStringLiteral("imgPlatesNewVisit")) };
-    PhotoPart m_idAdvicePhoto { this, IntoWidget(QStringLiteral("imgIdAdvice")) };
-    PhotoPart m_platesAdvicePhoto { this, IntoWidget(QStringLiteral("imgPlatesAdvice")) };
+    PhotoPart m_permPhoto1 { this, QStringLiteral("imgPerm1") };
+    PhotoPart m_permPhoto2 { this, QStringLiteral("imgPerm2") };
+    PhotoPart m_permPhoto3 { this, QStringLiteral("imgPerm3") };
+    PhotoPart m_idPhoto { this, QStringLiteral("imgIdPhoto") };
+    PhotoPart m_platesPhoto { this, QStringLiteral("imgPlatesPhoto") };
+    PhotoPart m_idNewVisitPhoto { this, QStringLiteral("imgIdNewVisit") };
+    PhotoPart m_platesNewVisitPhoto { this, QStringLiteral("imgPlatesNewVisit") };
+    PhotoPart m_idAdvicePhoto { this, QStringLiteral("imgIdAdvice") };
+    PhotoPart m_platesAdvicePhoto { this, QStringLiteral("imgPlatesAdvice") };
 };
 
 } // namespace velmora

@@ -1,6 +1,5 @@
 #include "settings/ConfigurationController.h"
 
-#include "images/Pictures.h"
 #include "images/ProfilePictureUpload.h"
 #include "net/Completion.h"
 #include "sharing/ExternalAddress.h"
@@ -166,11 +165,6 @@ void ConfigurationController::Support()
 void ConfigurationController::ViewPrivacy()
 {
     SetPanel(QStringLiteral("Privacy"));
-}
-
-bool ConfigurationController::hasCamera() const
-{
-    return Pictures::HasCamera();
 }
 
 void ConfigurationController::UploadImageUser(const QImage& picture)

@@ -32,7 +32,11 @@ class ConfigurationController : public ScreenController {
     Q_PROPERTY(QObject* summary READ summaryObject CONSTANT)
     Q_PROPERTY(QObject* moreInfo READ moreInfoObject CONSTANT)
     Q_PROPERTY(QObject* profilePhoto READ profilePhotoObject CONSTANT)
-    Q_PROPERTY(bool hasCamera READ hasCamera CONSTANT)
+    Q_PROPERTY(QObject* staffPhoto READ staffPhotoObject CONSTANT)
+    Q_PROPERTY(QObject* staffLicensePhoto READ staffLicensePhotoObject CONSTANT)
+    Q_PROPERTY(QObject* staffRecommendPhoto READ staffRecommendPhotoObject CONSTANT)
+    Q_PROPERTY(QObject* vehiclePhoto READ vehiclePhotoObject CONSTANT)
+    Q_PROPERTY(QObject* petPhoto READ petPhotoObject CONSTANT)
     Q_PROPERTY(QStringList staffKinds READ StaffKinds CONSTANT)
 
 public:
@@ -83,9 +87,6 @@ public:
     Q_INVOKABLE void SelectStaff(const QString& kind);
     Q_INVOKABLE void SelectVehicle();
     Q_INVOKABLE void SelectPet();
-    // A photo into one of the forms' picture widgets ("imgStaffProfile", "imgStaffLicense",
-    // "imgStaffRecommend", "imgVehicle", "imgPet").
-    Q_INVOKABLE void TakePhoto(const QString& slot, bool fromCamera);
     Q_INVOKABLE void SaveStaffHandled();
     Q_INVOKABLE void SaveVehicleHandled();
     Q_INVOKABLE void SavePetHandled();
@@ -126,6 +127,28 @@ public:
     {
         return m_profilePhoto;
     }
+    // The household forms' photos: the staff member's own, licence and recommendation, the
+    // vehicle's and the pet's.
+    PhotoPart& staffPhoto()
+    {
+        return m_staffPhoto;
+    }
+    PhotoPart& staffLicensePhoto()
+    {
+        return m_staffLicensePhoto;
+    }
+    PhotoPart& staffRecommendPhoto()
+    {
+        return m_staffRecommendPhoto;
+    }
+    PhotoPart& vehiclePhoto()
+    {
+        return m_vehiclePhoto;
+    }
+    PhotoPart& petPhoto()
+    {
+        return m_petPhoto;
+    }
     ProfileCode& profileCode()
     {
         return m_profileCode;
@@ -160,8 +183,26 @@ private:
     {
         return &m_profilePhoto;
     }
-    // The household forms' camera buttons.
-    bool hasCamera() const;
+    QObject* staffPhotoObject()
+    {
+        return &m_staffPhoto;
+    }
+    QObject* staffLicensePhotoObject()
+    {
+        return &m_staffLicensePhoto;
+    }
+    QObject* staffRecommendPhotoObject()
+    {
+        return &m_staffRecommendPhoto;
+    }
+    QObject* vehiclePhotoObject()
+    {
+        return &m_vehiclePhoto;
+    }
+    QObject* petPhotoObject()
+    {
+        return &m_petPhoto;
+    }
 
     ListModel m_summary;
     ListModel m_moreInfo;
@@ -169,6 +210,11 @@ private:
     ImageCutter m_cutter;
     CutterPanel m_cutterPanel;
     PhotoPart m_profilePhoto;
+    PhotoPart m_staffPhoto { this, QStringLiteral("imgStaffProfile") };
+    PhotoPart m_staffLicensePhoto { this, QStringLiteral("imgStaffLicense") };
+    PhotoPart m_staffRecommendPhoto { this, QStringLiteral("imgStaffRecommend") };
+    PhotoPart m_vehiclePhoto { this, QStringLiteral("imgVehicle") };
+    PhotoPart m_petPhoto { this, QStringLiteral("imgPet") };
     ProfileCode m_profileCode;
 };
 

@@ -2,12 +2,18 @@
 
 #include "images/CutterPanel.h"
 #include "images/Pictures.h"
+#include "ui/ScreenController.h"
 
 namespace velmora {
 
 PhotoPart::PhotoPart(QObject* parent, Take onPicture)
     : QObject(parent)
     , m_onPicture(std::move(onPicture))
+{
+}
+
+PhotoPart::PhotoPart(ScreenController* screen, const QString& widget)
+    : PhotoPart(screen, [screen, widget](const QImage& picture) { screen->ui(widget).setPicture(picture); })
 {
 }
 

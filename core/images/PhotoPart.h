@@ -8,6 +8,7 @@
 namespace velmora {
 
 class CutterPanel;
+class ScreenController;
 
 // One picture slot of a screen: its view asks for a picture from the gallery or the camera
 // (Pictures: the size bound, the log line of a failure or a cancel) and the picture goes to the
@@ -27,6 +28,8 @@ public:
     using Take = std::function<void(const QImage&)>;
 
     PhotoPart(QObject* parent, Take onPicture);
+    // Each picture into the screen's picture widget named `widget`.
+    PhotoPart(ScreenController* screen, const QString& widget);
 
     // From now on each picture opens `cropper`, and its cut is the slot's picture.
     void CropWith(CutterPanel& cropper);

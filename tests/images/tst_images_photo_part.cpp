@@ -1,5 +1,5 @@
 // A screen's picture slot: whether the camera button works, the picture reaching the screen
-// straight or through the cropper, a cancelled crop, a slot that refuses to ask, and answers
+// straight, into a picture widget or through the cropper, a cancelled crop, a slot that refuses to ask, and answers
 // arriving after the slot is gone.
 
 #include "TestDoubles.h"
@@ -78,6 +78,7 @@ public:
     PhotoPart receipt { this, [this](const QImage& cut) { receipts.append(cut); } };
     PhotoPart partial { this, [this](const QImage& cut) { partials.append(cut); } };
     PhotoPart plain { this, [this](const QImage& picture) { straight.append(picture); } };
+    PhotoPart meter { this, QStringLiteral("imgMeter") };
 };
 
 } // namespace
@@ -123,6 +124,16 @@ private slots:
         QCOMPARE(picker.asked, QStringList { fromCamera ? QStringLiteral("camera") : QStringLiteral("gallery") });
         QCOMPARE(screen.straight, QList<QImage> { picker.next });
         QVERIFY(!screen.cutterPanel.IsOpen());
+    }
+
+    void aSlotNamingAWidgetShowsThePictureInIt()
+    {
+        PickerDouble picker(true);
+        SlotsScreen screen;
+        QVERIFY(!screen.ui(QStringLiteral("imgMeter")).hasPicture());
+        screen.meter.FromCamera();
+        QCOMPARE(screen.ui(QStringLiteral("imgMeter")).picture(), picker.next);
+        QVERIFY(screen.straight.isEmpty());
     }
 
     // Without a camera the request fails: the failure is logged and the slot hears nothing.
