@@ -16,7 +16,7 @@ class ScreenController;
 // the cut is what reaches `onPicture`; a cancelled crop sends nothing.
 //
 // The controller keeps one per slot and shows it to its view as a CONSTANT property:
-//   Q_PROPERTY(QObject* receiptPhoto READ receiptPhoto CONSTANT)
+//   Q_PROPERTY(QObject* receiptPhoto READ receiptPhotoObject CONSTANT)
 //   PhotoPart m_receiptPhoto { this, [this](const QImage& picture) { ... } };
 // and the view calls `controller.receiptPhoto.FromGallery()`, enabling its camera button by
 // `controller.receiptPhoto.hasCamera`. Answers arriving after the part is gone are dropped.
