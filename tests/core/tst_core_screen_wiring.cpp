@@ -45,6 +45,18 @@ public:
     int backToForm = 0;
 };
 
+// A form screen whose cropper is open on a camera picture of `size`, shown at that size.
+struct OpenCropper {
+    explicit OpenCropper(QSize size)
+    {
+        camera.next = test::aPhoto(Qt::darkCyan, size);
+        screen.photo.FromCamera();
+        screen.cutter.setDisplaySize(size.width(), size.height());
+    }
+    test::CameraDouble camera;
+    FormScreen screen;
+};
+
 } // namespace
 
 class TestScreenWiring : public QObject {
@@ -55,10 +67,8 @@ private slots:
 
     void aPictureOpensTheCropperWithIt()
     {
-        test::CameraDouble camera;
-        camera.next = test::aPhoto(Qt::darkCyan, QSize(300, 200));
-        FormScreen screen;
-        screen.photo.FromCamera();
+        OpenCropper open(QSize(300, 200));
+        FormScreen& screen = open.screen;
         QVERIFY(screen.cutterPanel.IsOpen());
         QVERIFY(screen.ui(QStringLiteral("pnlCutter")).shown());
         QCOMPARE(screen.cutter.uTexture()->picture().size(), QSize(300, 200));
@@ -71,11 +81,8 @@ private slots:
     // and says so, once.
     void aCancelClosesTheCropperWithoutACut()
     {
-        test::CameraDouble camera;
-        camera.next = test::aPhoto(Qt::darkCyan, QSize(300, 200));
-        FormScreen screen;
-        screen.photo.FromCamera();
-        screen.cutter.setDisplaySize(300, 200);
+        OpenCropper open(QSize(300, 200));
+        FormScreen& screen = open.screen;
         screen.cutter.Cancel();
         QVERIFY(!screen.cutterPanel.IsOpen());
         QVERIFY(screen.cuts.isEmpty());
@@ -100,11 +107,8 @@ private slots:
 
     void eachCutReachesTheScreen()
     {
-        test::CameraDouble camera;
-        camera.next = test::aPhoto(Qt::darkCyan, QSize(200, 200));
-        FormScreen screen;
-        screen.photo.FromCamera();
-        screen.cutter.setDisplaySize(200, 200);
+        OpenCropper open(QSize(200, 200));
+        FormScreen& screen = open.screen;
         screen.cutter.CutImage();
         QCOMPARE(screen.cuts.size(), 1);
         QVERIFY(!screen.cuts.first().isNull());
