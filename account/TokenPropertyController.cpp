@@ -1,7 +1,6 @@
 #include "account/TokenPropertyController.h"
 
 #include "account/LogoutController.h"
-#include "images/Pictures.h"
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
 #include "ui/SceneHost.h"
@@ -24,6 +23,7 @@ TokenPropertyController::TokenPropertyController(QObject* parent)
     : ScreenController(parent)
     , m_cutter(this)
     , m_cutterPanel(*this, m_cutter, QStringLiteral("pnlUserCUtter"))
+    , m_propertyPhoto(this, [this](const QImage& cut) { SetImageProperty(cut); })
     , m_map(this)
     , m_mapSection(*this, m_map, QStringLiteral("Map"), QStringLiteral("pnlMain"))
 {
@@ -34,7 +34,7 @@ TokenPropertyController::TokenPropertyController(QObject* parent)
     for (const char* panel : { "pnlRegisterSubtoken", "pnlUserCUtter" })
         ui(QString::fromLatin1(panel)).hide();
     m_mapSection.Wire([this] { SetPanel(QStringLiteral("Main")); });
-    m_cutterPanel.OnCut([this](const QImage& picture) { SetImageProperty(picture); });
+    m_propertyPhoto.CropWith(m_cutterPanel);
 }
 
 void TokenPropertyController::Start()
@@ -187,21 +187,6 @@ void TokenPropertyController::EnterProperty(const NeighborProperty& property)
 {
     AppDataConfig::Instance()->CurrentProperty = property;
     OpenScene(QStringLiteral("Dashboard"));
-}
-
-bool TokenPropertyController::hasCamera() const
-{
-    return Pictures::HasCamera();
-}
-
-void TokenPropertyController::GetImageFromGallery()
-{
-    m_cutterPanel.FromGallery();
-}
-
-void TokenPropertyController::GetImageFromCamera()
-{
-    m_cutterPanel.FromCamera();
 }
 
 void TokenPropertyController::SetImageProperty(const QImage& picture)

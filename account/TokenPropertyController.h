@@ -2,6 +2,7 @@
 
 #include "images/CutterPanel.h"
 #include "images/ImageCutter.h"
+#include "images/PhotoPart.h"
 #include "location/MapController.h"
 #include "location/MapSection.h"
 #include "net/ServerConnect.h"
@@ -19,7 +20,7 @@ class TokenPropertyController : public ScreenController {
     Q_OBJECT
     Q_PROPERTY(QObject* cutter READ cutterObject CONSTANT)
     Q_PROPERTY(QObject* map READ mapObject CONSTANT)
-    Q_PROPERTY(bool hasCamera READ hasCamera CONSTANT)
+    Q_PROPERTY(QObject* propertyPhoto READ propertyPhotoObject CONSTANT)
     // Whether the user already has a home to go back to: leaving then opens the dashboard, not
     // the logout.
     Q_PROPERTY(bool hasProperty READ hasProperty CONSTANT)
@@ -34,13 +35,12 @@ public:
     Q_INVOKABLE void RegisterSubtokenHandled();
     Q_INVOKABLE void ViewRegisterSubtoken();
     Q_INVOKABLE void ViewMap();
-    Q_INVOKABLE void GetImageFromGallery();
-    Q_INVOKABLE void GetImageFromCamera();
     Q_INVOKABLE void LogOut();
     Q_INVOKABLE void Return() override;
     void SetImageProperty(const QImage& picture);
 
     ImageCutter& imageUserCutter() { return m_cutter; }
+    PhotoPart& propertyPhoto() { return m_propertyPhoto; }
     MapController& map() { return m_map; }
     bool imageSelected = false;
     QString latititude;
@@ -54,13 +54,14 @@ private:
     void ShowPreregisteredAddress(const NeighborProperty& property);
     void SetAddressEditable(bool editable);
     void EnterProperty(const NeighborProperty& property);
-    bool hasCamera() const;
+    QObject* propertyPhotoObject() { return &m_propertyPhoto; }
     bool hasProperty() const;
     QObject* cutterObject() { return &m_cutter; }
     QObject* mapObject() { return &m_map; }
 
     ImageCutter m_cutter;
     CutterPanel m_cutterPanel;
+    PhotoPart m_propertyPhoto;
     MapController m_map;
     MapSection m_mapSection;
     // The token of the latest pre-registration check: answers for an older one are dropped.

@@ -54,8 +54,8 @@ ScreenPage {
                             WidgetImage { widget: page.ui.get("imgProperty"); radius: Theme.radiusMedium; Layout.preferredWidth: 96; Layout.preferredHeight: 72 }
                             ColumnLayout {
                                 Layout.fillWidth: true
-                                ActionButton { text: "Foto de la galería"; Layout.fillWidth: true; onClicked: page.controller.GetImageFromGallery() }
-                                ActionButton { text: "Tomar foto"; Layout.fillWidth: true; enabled: page.controller.hasCamera; onClicked: page.controller.GetImageFromCamera() }
+                                ActionButton { text: "Foto de la galería"; Layout.fillWidth: true; onClicked: page.controller.propertyPhoto.FromGallery() }
+                                ActionButton { text: "Tomar foto"; Layout.fillWidth: true; enabled: page.controller.propertyPhoto.hasCamera; onClicked: page.controller.propertyPhoto.FromCamera() }
                             }
                         }
                         ActionButton { text: "Ubicación en el mapa"; Layout.fillWidth: true; onClicked: page.controller.ViewMap() }

@@ -1,6 +1,5 @@
 #include "community/CommentBoxController.h"
 
-#include "images/Pictures.h"
 #include "net/Completion.h"
 #include "net/Form.h"
 #include "state/AppDataConfig.h"
@@ -62,6 +61,7 @@ CommentsController::CommentsController(QObject* parent)
     , m_readComments(this)
     , m_conversation(this)
     , m_users(this)
+    , m_reportPhoto(this, QStringLiteral("imgReport"))
 {
     for (const auto& [section, panels] : sectionTable())
         DefineSection(QString::fromLatin1(section), panels);
@@ -303,16 +303,6 @@ void CommentsController::ShowSavedEntry(
     if (input == QLatin1String("txtReport"))
         ui(QStringLiteral("imgReport")).setPicture(QImage());
     ShowAlert(title, done, 0);
-}
-
-void CommentsController::GetImageFromCamera_Report()
-{
-    Pictures::FromCamera(this, [this](const QImage& picture) { ui(QStringLiteral("imgReport")).setPicture(picture); });
-}
-
-void CommentsController::GetImageFromGallery_Report()
-{
-    Pictures::FromGallery(this, [this](const QImage& picture) { ui(QStringLiteral("imgReport")).setPicture(picture); });
 }
 
 // ---- one entry and its conversation

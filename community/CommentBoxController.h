@@ -1,6 +1,7 @@
 #pragma once
 
 #include "community/records/CommentBoxRecords.h"
+#include "images/PhotoPart.h"
 #include "records/AccessRecords.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
@@ -26,6 +27,7 @@ class CommentsController : public ScreenController {
     Q_PROPERTY(QObject* readComments READ readCommentsObject CONSTANT)
     Q_PROPERTY(QObject* conversation READ conversationObject CONSTANT)
     Q_PROPERTY(QObject* users READ usersObject CONSTANT)
+    Q_PROPERTY(QObject* reportPhoto READ reportPhotoObject CONSTANT)
 
 public:
     explicit CommentsController(QObject* parent = nullptr);
@@ -56,8 +58,6 @@ public:
     Q_INVOKABLE void NewCommentHandled();
     Q_INVOKABLE void SaveCommentHandled();
     Q_INVOKABLE void SaveReportHandled();
-    Q_INVOKABLE void GetImageFromCamera_Report();
-    Q_INVOKABLE void GetImageFromGallery_Report();
     void ReplyHandled(const CommentboxUser& entry);
     Q_INVOKABLE void SaveReplayHandled();
     void StoreComment(const CommentboxUser& entry);
@@ -80,6 +80,8 @@ public:
     ListModel& readComments() { return m_readComments; }
     ListModel& conversation() { return m_conversation; }
     ListModel& users() { return m_users; }
+    // The report's picture.
+    PhotoPart& reportPhoto() { return m_reportPhoto; }
 
 private:
     bool IsAdministration() const;
@@ -98,12 +100,14 @@ private:
     QObject* readCommentsObject() { return &m_readComments; }
     QObject* conversationObject() { return &m_conversation; }
     QObject* usersObject() { return &m_users; }
+    QObject* reportPhotoObject() { return &m_reportPhoto; }
 
     bool m_neighborMessages = false;
     ListModel m_newComments;
     ListModel m_readComments;
     ListModel m_conversation;
     ListModel m_users;
+    PhotoPart m_reportPhoto;
 };
 
 } // namespace velmora

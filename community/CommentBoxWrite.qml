@@ -51,12 +51,12 @@ FadePanel {
                     PhotoSlot {
                         widget: root.controller.ui.get("imgReport")
                         caption: "Tomar foto"
-                        onTake: root.controller.GetImageFromCamera_Report()
+                        onTake: root.controller.reportPhoto.FromCamera()
                     }
                     ActionButton {
                         text: "Galería"
                         flat: true
-                        onClicked: root.controller.GetImageFromGallery_Report()
+                        onClicked: root.controller.reportPhoto.FromGallery()
                     }
                 }
             }

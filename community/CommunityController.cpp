@@ -2,7 +2,6 @@
 
 #include "community/CommunityController.h"
 
-#include "images/Pictures.h"
 #include "net/Completion.h"
 #include "net/Form.h"
 #include "sharing/ExternalAddress.h"
@@ -52,6 +51,7 @@ CommunityController::CommunityController(QObject* parent)
     , m_service(this)
     , m_detailImages(this)
     , m_formImages(this)
+    , m_advicePhoto(this, [this](const QImage& picture) { AddPicture(picture); })
 {
     DefineSection(QStringLiteral("List"), { QStringLiteral("pnlList") });
     DefineSection(QStringLiteral("Detail"), { QStringLiteral("pnlDetail") });
@@ -64,11 +64,6 @@ void CommunityController::Start()
     GetAdviceCommunity();
     EnterList();
     DashboardNotification::Instance()->MarkSeen(SeenArea::Community);
-}
-
-bool CommunityController::hasCamera() const
-{
-    return Pictures::HasCamera();
 }
 
 void CommunityController::EnterList()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "community/records/CommunityRecords.h"
+#include "images/PhotoPart.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 
@@ -25,7 +26,7 @@ class CommunityController : public ScreenController {
     Q_PROPERTY(QObject* formImages READ formImagesObject CONSTANT)
     Q_PROPERTY(QObject* detail READ detailObject CONSTANT)
     Q_PROPERTY(QString currentType READ type NOTIFY typeChanged)
-    Q_PROPERTY(bool hasCamera READ hasCamera CONSTANT)
+    Q_PROPERTY(QObject* advicePhoto READ advicePhotoObject CONSTANT)
 
 public:
     explicit CommunityController(QObject* parent = nullptr);
@@ -49,8 +50,6 @@ public:
     Q_INVOKABLE void DetailButton(const QString& button);
     Q_INVOKABLE void AddAdviceHandled();
     Q_INVOKABLE void EditAdviceHandled();
-    Q_INVOKABLE void GetImageFromGallery();
-    Q_INVOKABLE void GetImageFromCamera();
     Q_INVOKABLE void SaveAdviceHandled();
     Q_INVOKABLE void SoldAdvice() { ChangeStatus(AdviceStatus::Sold); }
     Q_INVOKABLE void ActiveAdvice() { ChangeStatus(AdviceStatus::Active); }
@@ -64,6 +63,8 @@ public:
     ListModel& tab(const QString& type);
     ListModel& detailImages() { return m_detailImages; }
     ListModel& formImages() { return m_formImages; }
+    // Each picture it takes is added to the form.
+    PhotoPart& advicePhoto() { return m_advicePhoto; }
     ViewState& detail() { return panel(QStringLiteral("pnlDetail")); }
     ViewState& form() { return panel(QStringLiteral("pnlForm")); }
 
@@ -91,13 +92,14 @@ private:
     QObject* detailImagesObject() { return &m_detailImages; }
     QObject* formImagesObject() { return &m_formImages; }
     QObject* detailObject() { return &detail(); }
-    bool hasCamera() const;
+    QObject* advicePhotoObject() { return &m_advicePhoto; }
 
     ListModel m_garage;
     ListModel m_rent;
     ListModel m_service;
     ListModel m_detailImages;
     ListModel m_formImages;
+    PhotoPart m_advicePhoto;
 };
 
 } // namespace velmora

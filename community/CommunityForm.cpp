@@ -2,7 +2,6 @@
 
 #include "community/CommunityController.h"
 
-#include "images/Pictures.h"
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
 #include "state/Logging.h"
@@ -56,16 +55,6 @@ void CommunityController::EditAdviceHandled()
         UtilsCommon::Instance()->GetTextureWWW(address, &row(QStringLiteral("Image")));
     }
     SetPanel(QStringLiteral("FormAdvice"));
-}
-
-void CommunityController::GetImageFromGallery()
-{
-    Pictures::FromGallery(this, [this](const QImage& picture) { AddPicture(picture); });
-}
-
-void CommunityController::GetImageFromCamera()
-{
-    Pictures::FromCamera(this, [this](const QImage& picture) { AddPicture(picture); });
 }
 
 void CommunityController::AddPicture(const QImage& picture)

@@ -38,8 +38,8 @@ FadePanel {
             PictureRow { model: root.controller.formImages; side: 90 }
             RowLayout {
                 Layout.fillWidth: true
-                ActionButton { text: "Galería"; Layout.fillWidth: true; onClicked: root.controller.GetImageFromGallery() }
-                ActionButton { text: "Cámara"; Layout.fillWidth: true; enabled: root.controller.hasCamera; onClicked: root.controller.GetImageFromCamera() }
+                ActionButton { text: "Galería"; Layout.fillWidth: true; onClicked: root.controller.advicePhoto.FromGallery() }
+                ActionButton { text: "Cámara"; Layout.fillWidth: true; enabled: root.controller.advicePhoto.hasCamera; onClicked: root.controller.advicePhoto.FromCamera() }
             }
             ActionButton { text: "Guardar publicación"; highlighted: true; Layout.fillWidth: true; onClicked: root.controller.SaveAdviceHandled() }
         }

@@ -1,6 +1,5 @@
 #include "community/NewsController.h"
 
-#include "images/Pictures.h"
 #include "net/Completion.h"
 #include "net/Form.h"
 #include "state/AppDataConfig.h"
@@ -43,6 +42,7 @@ NewsController::NewsController(QObject* parent)
     , m_comments(this)
     , m_date(this)
     , m_viewer(this)
+    , m_advicePhoto(this, QStringLiteral("imgAdvice"))
 {
     DefineSection(QStringLiteral("List"), { QStringLiteral("pnlList") });
     DefineSection(QStringLiteral("Detail"), { QStringLiteral("pnlDetail") });
@@ -67,11 +67,6 @@ void NewsController::Start()
 bool NewsController::CanPublish(const QStringList& roles)
 {
     return roles.contains(Role::Administrator) || roles.contains(Role::Secretary);
-}
-
-bool NewsController::hasCamera() const
-{
-    return Pictures::HasCamera();
 }
 
 void NewsController::Return()
@@ -330,16 +325,6 @@ void NewsController::ViewNewAdvice()
     if (!property || !CanPublish(property->RolesUser))
         return;
     SetPanel(QStringLiteral("NewAdvice"));
-}
-
-void NewsController::GetImageFromGallery()
-{
-    Pictures::FromGallery(this, [this](const QImage& picture) { ui(QStringLiteral("imgAdvice")).setPicture(picture); });
-}
-
-void NewsController::GetImageFromCamera()
-{
-    Pictures::FromCamera(this, [this](const QImage& picture) { ui(QStringLiteral("imgAdvice")).setPicture(picture); });
 }
 
 void NewsController::SaveAdviceHandled()

@@ -3,6 +3,7 @@
 #include "community/records/NewsRecords.h"
 #include "dates/DatetimeInputStandard.h"
 #include "images/ImageViewerController.h"
+#include "images/PhotoPart.h"
 #include "net/Form.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
@@ -28,7 +29,7 @@ class NewsController : public ScreenController {
     Q_PROPERTY(QObject* detail READ detailObject CONSTANT)
     Q_PROPERTY(QObject* viewer READ viewerObject CONSTANT)
     Q_PROPERTY(QObject* dateAdvice READ dateObject CONSTANT)
-    Q_PROPERTY(bool hasCamera READ hasCamera CONSTANT)
+    Q_PROPERTY(QObject* advicePhoto READ advicePhotoObject CONSTANT)
 
 public:
     explicit NewsController(QObject* parent = nullptr);
@@ -58,8 +59,6 @@ public:
     Q_INVOKABLE void SaveCommentHandled();
     Q_INVOKABLE void ViewNewAdvice();
     Q_INVOKABLE void SaveAdviceHandled();
-    Q_INVOKABLE void GetImageFromGallery();
-    Q_INVOKABLE void GetImageFromCamera();
     Q_INVOKABLE void ViewImage();
     Q_INVOKABLE void RefreshScene();
 
@@ -72,6 +71,8 @@ public:
     ViewState& detail() { return panel(QStringLiteral("pnlDetail")); }
     DatetimeInputStandard& dateAdvice() { return m_date; }
     ImageViewerController& viewer() { return m_viewer; }
+    // The new notice's picture.
+    PhotoPart& advicePhoto() { return m_advicePhoto; }
 
     // Whether the selected property's roles let it publish notices.
     static bool CanPublish(const QStringList& roles);
@@ -93,13 +94,14 @@ private:
     QObject* detailObject() { return &detail(); }
     QObject* viewerObject() { return &m_viewer; }
     QObject* dateObject() { return &m_date; }
-    bool hasCamera() const;
+    QObject* advicePhotoObject() { return &m_advicePhoto; }
 
     ListModel m_news;
     ListModel m_comments;
     quint64 m_newsAsked = 0;
     DatetimeInputStandard m_date;
     ImageViewerController m_viewer;
+    PhotoPart m_advicePhoto;
 };
 
 } // namespace velmora

@@ -40,10 +40,10 @@ FadePanel {
                 PhotoSlot {
                     widget: root.ui.get("imgAdvice")
                     caption: "Cámara"
-                    canTake: root.controller.hasCamera
-                    onTake: root.controller.GetImageFromCamera()
+                    canTake: root.controller.advicePhoto.hasCamera
+                    onTake: root.controller.advicePhoto.FromCamera()
                 }
-                ActionButton { text: "Galería"; flat: true; onClicked: root.controller.GetImageFromGallery() }
+                ActionButton { text: "Galería"; flat: true; onClicked: root.controller.advicePhoto.FromGallery() }
             }
             ActionButton { text: "Publicar aviso"; highlighted: true; Layout.fillWidth: true; onClicked: root.controller.SaveAdviceHandled() }
         }

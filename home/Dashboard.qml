@@ -122,8 +122,8 @@ ScreenPage {
                         MenuEntry { text: "Mi perfil"; onTriggered: page.controller.ShowUserInfo() }
                         MenuEntry { text: "Mi código de acceso"; onTriggered: page.controller.ViewAccessCodeProfileHandler() }
                         MenuEntry { text: "Configuración"; onTriggered: page.controller.LoadScene("Configuration") }
-                        MenuEntry { text: "Foto de la galería"; onTriggered: page.controller.GetImageFromGallery() }
-                        MenuEntry { text: "Tomar foto"; enabled: page.controller.hasCamera; onTriggered: page.controller.GetImageFromCamera() }
+                        MenuEntry { text: "Foto de la galería"; onTriggered: page.controller.profilePhoto.FromGallery() }
+                        MenuEntry { text: "Tomar foto"; enabled: page.controller.profilePhoto.hasCamera; onTriggered: page.controller.profilePhoto.FromCamera() }
                         // The token screen on its subtoken form: join another home, or go back to register one.
                         MenuEntry { text: "Unirme con un subtoken"; onTriggered: page.controller.RegisterSubtoken() }
                         MenuEntry { text: "Cerrar sesión"; onTriggered: page.controller.LogOut() }
@@ -288,8 +288,8 @@ ScreenPage {
         Item { Layout.fillHeight: true }
         RowLayout {
             Layout.fillWidth: true
-            ActionButton { text: "Galería"; Layout.fillWidth: true; onClicked: page.controller.GetImageFromGallery() }
-            ActionButton { text: "Cámara"; enabled: page.controller.hasCamera; Layout.fillWidth: true; onClicked: page.controller.GetImageFromCamera() }
+            ActionButton { text: "Galería"; Layout.fillWidth: true; onClicked: page.controller.profilePhoto.FromGallery() }
+            ActionButton { text: "Cámara"; enabled: page.controller.profilePhoto.hasCamera; Layout.fillWidth: true; onClicked: page.controller.profilePhoto.FromCamera() }
         }
     }
 

@@ -1,6 +1,5 @@
 #include "home/DashboardController.h"
 
-#include "images/Pictures.h"
 #include "images/ProfilePictureUpload.h"
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
@@ -46,6 +45,7 @@ DashboardController::DashboardController(QObject* parent)
     , m_qr(this)
     , m_cutter(this)
     , m_cutterPanel(*this, m_cutter, QStringLiteral("pnlUserCUtter"))
+    , m_profilePhoto(this, [this](const QImage& cut) { UploadImageUser(cut); })
     , m_profileCode(*this,
           { QStringLiteral("codeProfile"), QStringLiteral("remaingTimeCodeProfile"),
               QStringLiteral("AccessCodeProfile") },
@@ -68,7 +68,7 @@ DashboardController::DashboardController(QObject* parent)
         if (typeEncodeQR == 0)
             ui(QStringLiteral("qrProfile")).setPicture(picture);
     });
-    m_cutterPanel.OnCut([this](const QImage& picture) { UploadImageUser(picture); });
+    m_profilePhoto.CropWith(m_cutterPanel);
 }
 
 void DashboardController::Start()
@@ -268,21 +268,6 @@ void DashboardController::CloseInfo()
     ui(QStringLiteral("pnlInfoProperty")).hide();
     ui(QStringLiteral("pnlInfoUser")).hide();
     SetPanel(QStringLiteral("Main"));
-}
-
-bool DashboardController::hasCamera() const
-{
-    return Pictures::HasCamera();
-}
-
-void DashboardController::GetImageFromGallery()
-{
-    m_cutterPanel.FromGallery();
-}
-
-void DashboardController::GetImageFromCamera()
-{
-    m_cutterPanel.FromCamera();
 }
 
 void DashboardController::UploadImageUser(const QImage& picture)

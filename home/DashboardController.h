@@ -2,6 +2,7 @@
 
 #include "images/CutterPanel.h"
 #include "images/ImageCutter.h"
+#include "images/PhotoPart.h"
 #include "qr/ProfileCode.h"
 #include "qr/QRProController.h"
 #include "records/Neighbor.h"
@@ -24,7 +25,7 @@ class DashboardController : public ScreenController {
     Q_PROPERTY(QObject* properties READ propertiesObject CONSTANT)
     Q_PROPERTY(QObject* menu READ menuObject CONSTANT)
     Q_PROPERTY(QObject* cutter READ cutterObject CONSTANT)
-    Q_PROPERTY(bool hasCamera READ hasCamera CONSTANT)
+    Q_PROPERTY(QObject* profilePhoto READ profilePhotoObject CONSTANT)
 
 public:
     explicit DashboardController(QObject* parent = nullptr);
@@ -42,8 +43,6 @@ public:
     Q_INVOKABLE void ShowNotifications();
     Q_INVOKABLE void CloseInfo();
     Q_INVOKABLE void SelectProperty(int row);
-    Q_INVOKABLE void GetImageFromGallery();
-    Q_INVOKABLE void GetImageFromCamera();
     void UploadImageUser(const QImage& picture);
     Q_INVOKABLE void ViewAccessCodeProfileHandler();
     Q_INVOKABLE void RegisterSubtoken();
@@ -54,6 +53,7 @@ public:
     ListModel& properties() { return m_properties; }
     QRProController& qrProController() { return m_qr; }
     ImageCutter& imageUserCutter() { return m_cutter; }
+    PhotoPart& profilePhoto() { return m_profilePhoto; }
     // The code's validity (secondsCodeProfile) and the seconds left on it (timeCodeProfile).
     ProfileCode& profileCode() { return m_profileCode; }
 
@@ -66,13 +66,14 @@ private:
     QObject* propertiesObject() { return &m_properties; }
     QObject* menuObject() { return &m_menu; }
     QObject* cutterObject() { return &m_cutter; }
-    bool hasCamera() const;
+    QObject* profilePhotoObject() { return &m_profilePhoto; }
 
     ListModel m_properties;
     MenuController m_menu;
     QRProController m_qr;
     ImageCutter m_cutter;
     CutterPanel m_cutterPanel;
+    PhotoPart m_profilePhoto;
     ProfileCode m_profileCode;
 };
 

@@ -54,8 +54,8 @@ ScreenPage {
                             }
                             RowLayout {
                                 spacing: Theme.spacingMedium
-                                ActionButton { text: "Foto de la galería"; Layout.fillWidth: true; onClicked: page.controller.GetImageFromGallery() }
-                                ActionButton { text: "Tomar foto"; Layout.fillWidth: true; enabled: page.controller.hasCamera; onClicked: page.controller.GetImageFromCamera() }
+                                ActionButton { text: "Foto de la galería"; Layout.fillWidth: true; onClicked: page.controller.propertyPhoto.FromGallery() }
+                                ActionButton { text: "Tomar foto"; Layout.fillWidth: true; enabled: page.controller.propertyPhoto.hasCamera; onClicked: page.controller.propertyPhoto.FromCamera() }
                             }
                             Label { text: "Nombre de la propiedad"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
                             BoundField { widget: page.ui.get("txtAlias"); placeholderText: "Nombre de la propiedad" }

@@ -4,7 +4,6 @@
 #include "home/PropertyProfileController.h"
 
 #include "images/ImagesLog.h"
-#include "images/Pictures.h"
 #include "net/Completion.h"
 #include "state/AppDataConfig.h"
 #include "ui/UtilsCommon.h"
@@ -21,6 +20,7 @@ PropertyProfileController::PropertyProfileController(QObject* parent)
     : ScreenController(parent)
     , m_cutter(this)
     , m_cutterPanel(*this, m_cutter, QStringLiteral("pnlUserCutter"))
+    , m_propertyPhoto(this, [this](const QImage& cut) { SetImageProperty(cut); })
     , m_map(this)
     , m_mapSection(*this, m_map, QStringLiteral("Map"), QStringLiteral("pnlMain"))
     , m_subtokens(this)
@@ -35,7 +35,7 @@ PropertyProfileController::PropertyProfileController(QObject* parent)
         ui(QString::fromLatin1(panel)).hide();
     ui(QStringLiteral("dplTypeSubtoken")).setOptions(SubtokenTypes());
     m_mapSection.Wire([this] { SetPanel(QStringLiteral("Main")); });
-    m_cutterPanel.OnCut([this](const QImage& picture) { SetImageProperty(picture); });
+    m_propertyPhoto.CropWith(m_cutterPanel);
 }
 
 void PropertyProfileController::Start()
@@ -161,21 +161,6 @@ void PropertyProfileController::UpdatePropertyAnswer(const RequestResult& result
     if (imageSelected)
         AppDataConfig::Instance()->PictureProperty = ui(QStringLiteral("imgProperty")).picture();
     ShowAlert(QStringLiteral("Perfil actualizado"), QStringLiteral("Se han guardado los cambios"), 0);
-}
-
-bool PropertyProfileController::hasCamera() const
-{
-    return Pictures::HasCamera();
-}
-
-void PropertyProfileController::GetImageFromGallery()
-{
-    m_cutterPanel.FromGallery();
-}
-
-void PropertyProfileController::GetImageFromCamera()
-{
-    m_cutterPanel.FromCamera();
 }
 
 void PropertyProfileController::SetImageProperty(const QImage& picture)

@@ -3,6 +3,7 @@
 #include "home/records/SubtokenRecords.h"
 #include "images/CutterPanel.h"
 #include "images/ImageCutter.h"
+#include "images/PhotoPart.h"
 #include "location/MapController.h"
 #include "location/MapSection.h"
 #include "ui/ListModel.h"
@@ -29,7 +30,7 @@ class PropertyProfileController : public ScreenController {
     Q_PROPERTY(QObject* cutter READ cutterObject CONSTANT)
     Q_PROPERTY(QObject* map READ mapObject CONSTANT)
     Q_PROPERTY(QObject* subtokens READ subtokensObject CONSTANT)
-    Q_PROPERTY(bool hasCamera READ hasCamera CONSTANT)
+    Q_PROPERTY(QObject* propertyPhoto READ propertyPhotoObject CONSTANT)
 
 public:
     explicit PropertyProfileController(QObject* parent = nullptr);
@@ -49,8 +50,6 @@ public:
     void FillPropertyForm(const NeighborProperty& property);
     Q_INVOKABLE void UpdatePropertyHanled();
     Q_INVOKABLE void ViewMap();
-    Q_INVOKABLE void GetImageFromGallery();
-    Q_INVOKABLE void GetImageFromCamera();
     void SetImageProperty(const QImage& picture);
 
     // The subtokens.
@@ -67,6 +66,7 @@ public:
     void ShowSubtokens(const QList<SubtokenProperty>& subtokens);
 
     ImageCutter& imageCutter() { return m_cutter; }
+    PhotoPart& propertyPhoto() { return m_propertyPhoto; }
     MapController& map() { return m_map; }
     ListModel& subtokenList() { return m_subtokens; }
 
@@ -86,13 +86,14 @@ private:
     void SendSubtokens(const QString& endpoint, const Form& form, const QString& done);
     void FillSubtokenRow(ViewState& item, const SubtokenProperty& subtoken) const;
     void ChooseType(const QString& type);
-    bool hasCamera() const;
+    QObject* propertyPhotoObject() { return &m_propertyPhoto; }
     QObject* cutterObject() { return &m_cutter; }
     QObject* mapObject() { return &m_map; }
     QObject* subtokensObject() { return &m_subtokens; }
 
     ImageCutter m_cutter;
     CutterPanel m_cutterPanel;
+    PhotoPart m_propertyPhoto;
     MapController m_map;
     MapSection m_mapSection;
     ListModel m_subtokens;

@@ -74,6 +74,11 @@ FinancesController::FinancesController(QObject* parent)
     , m_chartMonths(this)
     , m_cutter(this)
     , m_cutterPanel(*this, m_cutter, S("pnlCutter"))
+    , m_purchasePhoto(this,
+          [this](const QImage& cut) {
+              ui(S("imgPurchase")).setPicture(cut);
+              m_cutterPanel.Close();
+          })
     , m_viewer(this)
 {
     for (const auto& [section, panels] : sectionTable())
@@ -91,10 +96,7 @@ FinancesController::FinancesController(QObject* parent)
     ui(S("lblNoPay")).setText(QString());
     // A receipt is kept whole: the frame takes any shape and starts on the whole picture.
     m_cutter.setAspectRatio(0);
-    m_cutterPanel.OnCut([this](const QImage& picture) {
-        ui(S("imgPurchase")).setPicture(picture);
-        m_cutterPanel.Close();
-    });
+    m_purchasePhoto.CropWith(m_cutterPanel);
     SetPanel(S("Main"));
 }
 

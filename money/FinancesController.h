@@ -3,6 +3,7 @@
 #include "images/CutterPanel.h"
 #include "images/ImageCutter.h"
 #include "images/ImageViewerController.h"
+#include "images/PhotoPart.h"
 #include "money/records/FinanceRecords.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
@@ -33,6 +34,7 @@ class FinancesController : public ScreenController {
     Q_PROPERTY(QObject* chartMonths READ chartMonthsObject CONSTANT)
     Q_PROPERTY(QObject* cutter READ cutterObject CONSTANT)
     Q_PROPERTY(QObject* viewer READ viewerObject CONSTANT)
+    Q_PROPERTY(QObject* purchasePhoto READ purchasePhotoObject CONSTANT)
     Q_PROPERTY(double chartTop READ chartTop NOTIFY chartChanged)
 
 public:
@@ -75,8 +77,6 @@ public:
     // The expense form.
     Q_INVOKABLE void ViewNewPurchase();
     void EditPurchase(const FinancialDetail& movement);
-    Q_INVOKABLE void GetImageFromGallery();
-    Q_INVOKABLE void GetImageFromCamera();
     Q_INVOKABLE void SavePurchaseHandled();
     Q_INVOKABLE void DeletePurchaseHandled();
 
@@ -93,6 +93,8 @@ public:
     ListModel& chartMonths() { return m_chartMonths; }
     double chartTop() const { return m_chartTop; }
     ImageCutter& cutter() { return m_cutter; }
+    // The expense's picture, cropped.
+    PhotoPart& purchasePhoto() { return m_purchasePhoto; }
 
 signals:
     void chartChanged();
@@ -121,6 +123,7 @@ private:
     QObject* chartMonthsObject() { return &m_chartMonths; }
     QObject* cutterObject() { return &m_cutter; }
     QObject* viewerObject() { return &m_viewer; }
+    QObject* purchasePhotoObject() { return &m_purchasePhoto; }
 
     ListModel m_incomes;
     ListModel m_expenses;
@@ -137,6 +140,7 @@ private:
     QString m_detailKind;
     ImageCutter m_cutter;
     CutterPanel m_cutterPanel;
+    PhotoPart m_purchasePhoto;
     ImageViewerController m_viewer;
 };
 

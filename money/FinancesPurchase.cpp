@@ -101,16 +101,6 @@ void FinancesController::ShowPaymentMethod(const QString& method)
     methods.setText(method);
 }
 
-void FinancesController::GetImageFromGallery()
-{
-    m_cutterPanel.FromGallery();
-}
-
-void FinancesController::GetImageFromCamera()
-{
-    m_cutterPanel.FromCamera();
-}
-
 void FinancesController::SavePurchaseHandled()
 {
     const QString amountText = ui(S("txtAmount")).text().trimmed();

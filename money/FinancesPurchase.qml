@@ -40,8 +40,8 @@ FadePanel {
                 methods: root.ui.get("dplPaymentMethod")
                 picture: root.ui.get("imgPurchase")
                 stored: root.ui.get("imgPurchaseStored")
-                onFromGallery: root.controller.GetImageFromGallery()
-                onFromCamera: root.controller.GetImageFromCamera()
+                onFromGallery: root.controller.purchasePhoto.FromGallery()
+                onFromCamera: root.controller.purchasePhoto.FromCamera()
             }
             RowLayout {
                 Layout.fillWidth: true

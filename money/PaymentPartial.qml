@@ -43,8 +43,8 @@ FadePanel {
                     Layout.fillWidth: true
                     methods: root.ui.get("dplMethodPaymentImagePartial")
                     picture: root.ui.get("currentImagePaymentPartial")
-                    onFromGallery: root.controller.GetImageFromGalleryPartial()
-                    onFromCamera: root.controller.GetImageFromCameraPartial()
+                    onFromGallery: root.controller.partialReceiptPhoto.FromGallery()
+                    onFromCamera: root.controller.partialReceiptPhoto.FromCamera()
                 }
             }
             RowLayout {

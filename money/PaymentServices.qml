@@ -95,8 +95,8 @@ FadePanel {
             RowLayout {
                 Layout.fillWidth: true
                 WidgetImage { widget: root.ui.get("imgCurrentService"); fillMode: Image.PreserveAspectFit; Layout.preferredWidth: 40; Layout.preferredHeight: 40 }
-                ActionButton { text: "Galería"; accessibleName: "Foto del medidor desde la galería"; onClicked: root.controller.GetImageFromGalleryServices() }
-                ActionButton { text: "Cámara"; accessibleName: "Foto del medidor con la cámara"; onClicked: root.controller.GetImageFromCameraServices() }
+                ActionButton { text: "Galería"; accessibleName: "Foto del medidor desde la galería"; onClicked: root.controller.meterPhoto.FromGallery() }
+                ActionButton { text: "Cámara"; accessibleName: "Foto del medidor con la cámara"; onClicked: root.controller.meterPhoto.FromCamera() }
                 ActionButton { Layout.fillWidth: true; text: "Registrar"; highlighted: true; onClicked: root.controller.SaveRegisterServiceHandled() }
             }
         }

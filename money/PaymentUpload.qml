@@ -38,8 +38,8 @@ FadePanel {
                 Layout.fillWidth: true
                 methods: root.ui.get("dplMethodPaymentImage")
                 picture: root.ui.get("currentImagePayment")
-                onFromGallery: root.controller.GetImageFromGallery()
-                onFromCamera: root.controller.GetImageFromCamera()
+                onFromGallery: root.controller.receiptPhoto.FromGallery()
+                onFromCamera: root.controller.receiptPhoto.FromCamera()
             }
         }
         ActionButton { Layout.fillWidth: true; text: "Enviar comprobante"; highlighted: true; onClicked: root.controller.UploadPaymentHandled() }

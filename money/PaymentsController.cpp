@@ -84,6 +84,9 @@ PaymentsController::PaymentsController(QObject* parent)
     , m_calendar(this)
     , m_cutter(this)
     , m_cutterPanel(*this, m_cutter, S("pnlCutter"))
+    , m_receiptPhoto(this, [this](const QImage& cut) { TakeReceipt(S("currentImagePayment"), cut); })
+    , m_partialReceiptPhoto(this, [this](const QImage& cut) { TakeReceipt(S("currentImagePaymentPartial"), cut); })
+    , m_meterPhoto(this, S("imgCurrentService"))
     , m_usersValidate(this)
     , m_statementValidate(this)
     , m_checkoutValidate(this)
@@ -118,10 +121,8 @@ PaymentsController::PaymentsController(QObject* parent)
     m_serviceEnd.setCurrentDate = false;
     // A receipt is kept whole: the frame takes any shape and starts on the whole picture.
     m_cutter.setAspectRatio(0);
-    m_cutterPanel.OnCut([this](const QImage& picture) {
-        ui(m_cuttingPartial ? S("currentImagePaymentPartial") : S("currentImagePayment")).setPicture(picture);
-        m_cutterPanel.Close();
-    });
+    m_receiptPhoto.CropWith(m_cutterPanel);
+    m_partialReceiptPhoto.CropWith(m_cutterPanel);
     SetPanel(S("Main"));
 }
 

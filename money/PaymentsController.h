@@ -5,6 +5,7 @@
 #include "images/CutterPanel.h"
 #include "images/ImageCutter.h"
 #include "images/ImageViewerController.h"
+#include "images/PhotoPart.h"
 #include "money/records/PaymentRecords.h"
 #include "net/Form.h"
 #include "records/AccessRecords.h"
@@ -55,6 +56,9 @@ class PaymentsController : public ScreenController {
     Q_PROPERTY(QObject* checkoutValidate READ checkoutValidateObject CONSTANT)
     Q_PROPERTY(QObject* partialValidation READ partialValidationObject CONSTANT)
     Q_PROPERTY(QObject* viewer READ viewerObject CONSTANT)
+    Q_PROPERTY(QObject* receiptPhoto READ receiptPhotoObject CONSTANT)
+    Q_PROPERTY(QObject* partialReceiptPhoto READ partialReceiptPhotoObject CONSTANT)
+    Q_PROPERTY(QObject* meterPhoto READ meterPhotoObject CONSTANT)
     Q_PROPERTY(QObject* customPayments READ customPaymentsObject CONSTANT)
     Q_PROPERTY(QObject* customDate READ customDateObject CONSTANT)
     Q_PROPERTY(QObject* usersServices READ usersServicesObject CONSTANT)
@@ -198,8 +202,6 @@ public:
     Q_INVOKABLE QObject* chargesServicesOf(int month) const;
     Q_INVOKABLE void SelectPaymentUserService(int month, int row);
     void SelectPaymentUserService(const PaymentUser& charge);
-    Q_INVOKABLE void GetImageFromGalleryServices();
-    Q_INVOKABLE void GetImageFromCameraServices();
     Q_INVOKABLE void SaveRegisterServiceHandled();
     ListModel& usersServices() { return m_usersServices; }
     ListModel& statementServices() { return m_statementServices; }
@@ -222,14 +224,10 @@ public:
     // Paying.
     Q_INVOKABLE void SetUploadPaymentHandled();
     Q_INVOKABLE void ViewUploadPayment();
-    Q_INVOKABLE void GetImageFromGallery();
-    Q_INVOKABLE void GetImageFromCamera();
     Q_INVOKABLE void UploadPaymentHandled();
     Q_INVOKABLE void PayOnline();
     Q_INVOKABLE void ViewPartialUser();
     Q_INVOKABLE void GetPartialPaymentsHandled();
-    Q_INVOKABLE void GetImageFromGalleryPartial();
-    Q_INVOKABLE void GetImageFromCameraPartial();
     Q_INVOKABLE void UploadPaymentPartialHandled();
     Q_INVOKABLE void PayOnlinePartial();
     Q_INVOKABLE void ViewHistoryHandled();
@@ -240,6 +238,10 @@ public:
     void FillPartial(const QList<PaymentUser>& charges);
     void FillHistory(const QList<PaymentUser>& entries);
     ImageCutter& cutter() { return m_cutter; }
+    // The receipt's and the partial receipt's pictures (cropped) and the meter's.
+    PhotoPart& receiptPhoto() { return m_receiptPhoto; }
+    PhotoPart& partialReceiptPhoto() { return m_partialReceiptPhoto; }
+    PhotoPart& meterPhoto() { return m_meterPhoto; }
 
     ListModel& statement() { return m_statement; }
     ListModel& checkout() { return m_checkout; }
@@ -276,7 +278,8 @@ private:
     void SelectCurrentPayUser();
 
     void ShowRemindersAnswer(const RequestResult& result);
-    void TakeReceipt(bool fromCamera, bool partial);
+    // The cut receipt into `slot`, the cropper closed.
+    void TakeReceipt(const QString& slot, const QImage& cut);
     void SendReceipt(const QList<PaymentUser>& charges, const QString& method, const QImage& picture);
     bool OpenWebPayment(const QList<const PaymentUser*>& charges);
     void AfterPayment();
@@ -303,13 +306,15 @@ private:
     QObject* checkoutValidateObject() { return &m_checkoutValidate; }
     QObject* partialValidationObject() { return &m_partialValidation; }
     QObject* viewerObject() { return &m_viewer; }
+    QObject* receiptPhotoObject() { return &m_receiptPhoto; }
+    QObject* partialReceiptPhotoObject() { return &m_partialReceiptPhoto; }
+    QObject* meterPhotoObject() { return &m_meterPhoto; }
     QObject* customPaymentsObject() { return &m_customPayments; }
     QObject* customDateObject() { return &m_customDate; }
     QObject* usersServicesObject() { return &m_usersServices; }
     QObject* statementServicesObject() { return &m_statementServices; }
     QObject* serviceEndObject() { return &m_serviceEnd; }
     void ShowServiceForm();
-    void TakeServicePicture(bool fromCamera);
     void SendCustomPayments(const QString& endpoint, const Form& form, const QString& done);
 
     // Validation.
@@ -358,7 +363,9 @@ private:
     CalendarController m_calendar;
     ImageCutter m_cutter;
     CutterPanel m_cutterPanel;
-    bool m_cuttingPartial = false;
+    PhotoPart m_receiptPhoto;
+    PhotoPart m_partialReceiptPhoto;
+    PhotoPart m_meterPhoto;
 
     ListModel m_usersValidate;
     ListModel m_statementValidate;

@@ -6,7 +6,6 @@
 #include "net/Form.h"
 #include "state/AppDataConfig.h"
 
-#include "images/Pictures.h"
 #include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
@@ -41,30 +40,10 @@ void PaymentsController::ViewUploadPayment()
     SetPanel(S("UploadPayment"));
 }
 
-void PaymentsController::TakeReceipt(bool fromCamera, bool partial)
+void PaymentsController::TakeReceipt(const QString& slot, const QImage& cut)
 {
-    auto crop = [this, partial](const QImage& picture) {
-        m_cuttingPartial = partial;
-        m_cutterPanel.Open(picture);
-    };
-    Pictures::Take(this, fromCamera, crop);
-}
-
-void PaymentsController::GetImageFromGallery()
-{
-    TakeReceipt(false, false);
-}
-void PaymentsController::GetImageFromCamera()
-{
-    TakeReceipt(true, false);
-}
-void PaymentsController::GetImageFromGalleryPartial()
-{
-    TakeReceipt(false, true);
-}
-void PaymentsController::GetImageFromCameraPartial()
-{
-    TakeReceipt(true, true);
+    ui(slot).setPicture(cut);
+    m_cutterPanel.Close();
 }
 
 void PaymentsController::UploadPaymentHandled()

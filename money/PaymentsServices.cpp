@@ -5,7 +5,6 @@
 #include "money/PaymentsController.h"
 #include "state/AppDataConfig.h"
 
-#include "images/Pictures.h"
 #include "money/PaymentsShared.h"
 #include "money/records/PaymentRules.h"
 #include "net/Completion.h"
@@ -201,21 +200,6 @@ void PaymentsController::ShowServiceForm()
         }
     }
     FillChargeFields(form, charge);
-}
-
-void PaymentsController::GetImageFromGalleryServices()
-{
-    TakeServicePicture(false);
-}
-
-void PaymentsController::GetImageFromCameraServices()
-{
-    TakeServicePicture(true);
-}
-
-void PaymentsController::TakeServicePicture(bool fromCamera)
-{
-    Pictures::Take(this, fromCamera, [this](const QImage& picture) { ui(S("imgCurrentService")).setPicture(picture); });
 }
 
 void PaymentsController::SaveRegisterServiceHandled()

@@ -9,7 +9,7 @@ namespace velmora {
 
 // Where pictures come from: the device's gallery and camera. One picker is installed for the
 // run (the desktop one by the app, a double by the tests); screens reach it through
-// Pictures::FromGallery and Pictures::FromCamera.
+// their PhotoParts (core/images), which ask Pictures::FromGallery and Pictures::FromCamera.
 class PhotoPicker {
 public:
     // The error is empty on success. A cancel gives a null picture and the error "cancelled".

@@ -133,9 +133,9 @@ FadePanel {
                         spacing: Theme.spacingMedium
                         Repeater {
                             model: [
-                                { slot: "imgPerm1", take: "GetImageFromCamera_Perm" },
-                                { slot: "imgPerm2", take: "GetImageFromCamera_Perm2" },
-                                { slot: "imgPerm3", take: "GetImageFromCamera_Perm3" }
+                                { slot: "imgPerm1", photo: "permPhoto1" },
+                                { slot: "imgPerm2", photo: "permPhoto2" },
+                                { slot: "imgPerm3", photo: "permPhoto3" }
                             ]
                             ColumnLayout {
                                 required property var modelData
@@ -147,9 +147,9 @@ FadePanel {
                                 }
                                 ActionButton {
                                     text: "Foto"
-                                    enabled: root.controller.hasCamera
+                                    enabled: root.controller[modelData.photo].hasCamera
                                     Layout.preferredWidth: 88
-                                    onClicked: root.controller[modelData.take]()
+                                    onClicked: root.controller[modelData.photo].FromCamera()
                                 }
                             }
                         }

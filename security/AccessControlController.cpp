@@ -1,6 +1,5 @@
 #include "security/AccessControlController.h"
 
-#include "images/Pictures.h"
 #include "net/Completion.h"
 #include "platform/CameraFeed.h"
 #include "platform/NativeDialog.h"
@@ -76,6 +75,13 @@ const QList<std::pair<const char*, QString>>& kindToggles()
 
 bool hasGuestList(const QString& type) { return type == AccessType::Party || type == AccessType::Works; }
 
+// The log line before the guard takes an entry photo; the photo is always taken.
+bool logged(const QString& line)
+{
+    qCInfo(lcApp).noquote() << line;
+    return true;
+}
+
 } // namespace
 
 QStringList AccessControlController::PermanentTypes()
@@ -115,6 +121,8 @@ AccessControlController::AccessControlController(QObject* parent)
     m_qr.enableDecoding = false;
     connect(&m_qr, &QRProController::onQREncodeFinished, this, &AccessControlController::OnQREncoded);
     connect(&m_qr, &QRProController::onQRScanFinished, this, &AccessControlController::OnCodeFound);
+    m_idPhoto.BeforeEachPick([] { return logged(QStringLiteral("Id Image")); });
+    m_platesPhoto.BeforeEachPick([] { return logged(QStringLiteral("Plates Image")); });
 }
 
 bool AccessControlController::IsGuardStation() const
@@ -424,20 +432,6 @@ void AccessControlController::CompleteListAuthorizedPersonHandled()
     }
     SetPanel(QStringLiteral("User"));
 }
-
-bool AccessControlController::hasCamera() const
-{
-    return Pictures::HasCamera();
-}
-
-void AccessControlController::TakePermanentPhoto(const QString& slot)
-{
-    Pictures::FromCamera(this, [this, slot](const QImage& picture) { ui(slot).setPicture(picture); });
-}
-
-void AccessControlController::GetImageFromCamera_Perm() { TakePermanentPhoto(QStringLiteral("imgPerm1")); }
-void AccessControlController::GetImageFromCamera_Perm2() { TakePermanentPhoto(QStringLiteral("imgPerm2")); }
-void AccessControlController::GetImageFromCamera_Perm3() { TakePermanentPhoto(QStringLiteral("imgPerm3")); }
 
 QString AccessControlController::ShareText(const QString& type, const QString& code, const QString& description) const
 {

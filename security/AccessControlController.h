@@ -1,5 +1,6 @@
 #pragma once
 
+#include "images/PhotoPart.h"
 #include "net/Outbox.h"
 #include "qr/QRProController.h"
 #include "records/AccessRecords.h"
@@ -46,7 +47,15 @@ class AccessControlController : public ScreenController {
     Q_OBJECT
     Q_PROPERTY(QObject* codes READ codesObject CONSTANT)
     Q_PROPERTY(QObject* guests READ guestsObject CONSTANT)
-    Q_PROPERTY(bool hasCamera READ hasCamera CONSTANT)
+    Q_PROPERTY(QObject* permPhoto1 READ permPhoto1Object CONSTANT)
+    Q_PROPERTY(QObject* permPhoto2 READ permPhoto2Object CONSTANT)
+    Q_PROPERTY(QObject* permPhoto3 READ permPhoto3Object CONSTANT)
+    Q_PROPERTY(QObject* idPhoto READ idPhotoObject CONSTANT)
+    Q_PROPERTY(QObject* platesPhoto READ platesPhotoObject CONSTANT)
+    Q_PROPERTY(QObject* idNewVisitPhoto READ idNewVisitPhotoObject CONSTANT)
+    Q_PROPERTY(QObject* platesNewVisitPhoto READ platesNewVisitPhotoObject CONSTANT)
+    Q_PROPERTY(QObject* idAdvicePhoto READ idAdvicePhotoObject CONSTANT)
+    Q_PROPERTY(QObject* platesAdvicePhoto READ platesAdvicePhotoObject CONSTANT)
     Q_PROPERTY(QObject* validationGuests READ validationGuestsObject CONSTANT)
     Q_PROPERTY(QObject* scanner READ scannerObject CONSTANT)
     Q_PROPERTY(QObject* history READ historyObject CONSTANT)
@@ -95,9 +104,6 @@ public:
     Q_INVOKABLE void GetAccessCodeHandled();
     Q_INVOKABLE void ListAuthorizedPersonHandled();
     Q_INVOKABLE void CompleteListAuthorizedPersonHandled();
-    Q_INVOKABLE void GetImageFromCamera_Perm();
-    Q_INVOKABLE void GetImageFromCamera_Perm2();
-    Q_INVOKABLE void GetImageFromCamera_Perm3();
     Q_INVOKABLE void ShareCodeHandled();
     Q_INVOKABLE void ShareCodeWhatsappHandled();
     Q_INVOKABLE void ShareScreenShotCode();
@@ -144,8 +150,6 @@ public:
     Q_INVOKABLE void ViewAuthorizedPersonListValidation();
     // A guest row's toggle changed.
     Q_INVOKABLE void SelectAuthPersonValidation(int row);
-    Q_INVOKABLE void GetImageFromCamera_Id();
-    Q_INVOKABLE void GetImageFromCamera_Plates();
     Q_INVOKABLE void SaveReportCodeHandled();
     Q_INVOKABLE void CloseValidated();
     Q_INVOKABLE void ViewHelpScanner();
@@ -183,15 +187,11 @@ public:
     Q_INVOKABLE void SearchUser();
     Q_INVOKABLE void SelectUser(int row);
     Q_INVOKABLE void SelectAccessVisit();
-    Q_INVOKABLE void GetImageFromCamera_Id_NewVisit();
-    Q_INVOKABLE void GetImageFromCamera_Plates_NewVisit();
     Q_INVOKABLE void SaveNewVisitHandled();
     Q_INVOKABLE void viewAdvicesAccess();
     Q_INVOKABLE void GetAdvicesAccess();
     Q_INVOKABLE void SearchAdvice();
     Q_INVOKABLE void SelectAdviceAccess(int row);
-    Q_INVOKABLE void GetImageFromCamera_Id_Advice();
-    Q_INVOKABLE void GetImageFromCamera_Plates_Advice();
     Q_INVOKABLE void SaveReportAdviceAccessHandled();
     // The "Name" label of a resident's row: the escaped name and its coloured remarks.
     static QString ResidentRowName(const VisitCodeVigilant& entry);
@@ -218,6 +218,44 @@ public:
     ScannerController& scanner() { return *m_scanner; }
     ListModel& guests() { return m_guests; }
     QRProController& qrProController() { return m_qr; }
+    // The camera slots: a permanent code's three photos, the identity and plates of a validated
+    // code, of a new visit and of a notice.
+    PhotoPart& permPhoto1()
+    {
+        return m_permPhoto1;
+    }
+    PhotoPart& permPhoto2()
+    {
+        return m_permPhoto2;
+    }
+    PhotoPart& permPhoto3()
+    {
+        return m_permPhoto3;
+    }
+    PhotoPart& idPhoto()
+    {
+        return m_idPhoto;
+    }
+    PhotoPart& platesPhoto()
+    {
+        return m_platesPhoto;
+    }
+    PhotoPart& idNewVisitPhoto()
+    {
+        return m_idNewVisitPhoto;
+    }
+    PhotoPart& platesNewVisitPhoto()
+    {
+        return m_platesNewVisitPhoto;
+    }
+    PhotoPart& idAdvicePhoto()
+    {
+        return m_idAdvicePhoto;
+    }
+    PhotoPart& platesAdvicePhoto()
+    {
+        return m_platesAdvicePhoto;
+    }
 
 private:
     void OpenResident();
@@ -225,7 +263,6 @@ private:
     // never on a return from the lists, so a day the resident picked is kept meanwhile.
     void SetValidityToToday();
     void OpenGuardStation();
-    void TakePermanentPhoto(const QString& slot);
     void GetAccessCode(const QString& validity, int numCodes, const QString& permanentType);
     void ShowCodeAnswer(const QString& description, const RequestResult& result);
     void OnQREncoded(const QImage& picture);
@@ -239,13 +276,50 @@ private:
 
     QObject* codesObject() { return &m_codes; }
     QObject* guestsObject() { return &m_guests; }
-    bool hasCamera() const;
+    QObject* permPhoto1Object()
+    {
+        return &m_permPhoto1;
+    }
+    QObject* permPhoto2Object()
+    {
+        return &m_permPhoto2;
+    }
+    QObject* permPhoto3Object()
+    {
+        return &m_permPhoto3;
+    }
+    QObject* idPhotoObject()
+    {
+        return &m_idPhoto;
+    }
+    QObject* platesPhotoObject()
+    {
+        return &m_platesPhoto;
+    }
+    QObject* idNewVisitPhotoObject()
+    {
+        return &m_idNewVisitPhoto;
+    }
+    QObject* platesNewVisitPhotoObject()
+    {
+        return &m_platesNewVisitPhoto;
+    }
+    QObject* idAdvicePhotoObject()
+    {
+        return &m_idAdvicePhoto;
+    }
+    QObject* platesAdvicePhotoObject()
+    {
+        return &m_platesAdvicePhoto;
+    }
     QObject* validationGuestsObject() { return &m_validationGuests; }
     QObject* scannerObject();
     QObject* historyObject() { return &m_history; }
     QObject* usersObject() { return &m_users; }
-    QObject* advicesObject() { return &m_advices; }
-    void TakeSlotPhoto(const QString& slot);
+    QObject* advicesObject()
+    {
+        return &m_advices;
+    }
     void ShowHistoryAnswer(const RequestResult& result, bool store);
 
     // One write of the guard: where it goes, what the guard reads about it while it waits, the
@@ -270,7 +344,6 @@ private:
     // No usable answer: the code stays in the input and the band offers to try again.
     void ShowUncheckedCode(const QString& code, const RequestResult& result);
     void ShowMainButtons(bool shown);
-    void TakeEntryPhoto(const QString& label, const QString& slot);
 
     ListModel m_codes;
     ListModel m_guests;
@@ -284,6 +357,15 @@ private:
     ListModel m_outboxRows;
     Outbox* m_outbox = nullptr;
     int m_outboxUser = 0;
+    PhotoPart m_permPhoto1 { this, QStringLiteral("imgPerm1") };
+    PhotoPart m_permPhoto2 { this, QStringLiteral("imgPerm2") };
+    PhotoPart m_permPhoto3 { this, QStringLiteral("imgPerm3") };
+    PhotoPart m_idPhoto { this, QStringLiteral("imgIdPhoto") };
+    PhotoPart m_platesPhoto { this, QStringLiteral("imgPlatesPhoto") };
+    PhotoPart m_idNewVisitPhoto { this, QStringLiteral("imgIdNewVisit") };
+    PhotoPart m_platesNewVisitPhoto { this, QStringLiteral("imgPlatesNewVisit") };
+    PhotoPart m_idAdvicePhoto { this, QStringLiteral("imgIdAdvice") };
+    PhotoPart m_platesAdvicePhoto { this, QStringLiteral("imgPlatesAdvice") };
 };
 
 } // namespace velmora

@@ -4,7 +4,6 @@
 
 #include "security/AccessControlController.h"
 
-#include "images/Pictures.h"
 #include "net/Completion.h"
 #include "records/AccessValues.h"
 #include "security/ScannerController.h"
@@ -249,18 +248,6 @@ void AccessControlController::SelectAuthPersonValidation(int row)
     picked.NameAuthorized = item(QStringLiteral("txtName")).text();
     currentAuthorizedPerson = picked;
     SetPanel(QStringLiteral("VigilantValidCode"));
-}
-
-void AccessControlController::TakeEntryPhoto(const QString& label, const QString& slot)
-{
-    qCInfo(lcApp).noquote() << label;
-    Pictures::FromCamera(this, [this, slot](const QImage& picture) { ui(slot).setPicture(picture); });
-}
-
-void AccessControlController::GetImageFromCamera_Id() { TakeEntryPhoto(QStringLiteral("Id Image"), QStringLiteral("imgIdPhoto")); }
-void AccessControlController::GetImageFromCamera_Plates()
-{
-    TakeEntryPhoto(QStringLiteral("Plates Image"), QStringLiteral("imgPlatesPhoto"));
 }
 
 void AccessControlController::SaveReportCodeHandled()

@@ -3,7 +3,6 @@
 
 #include "security/AccessControlController.h"
 
-#include "images/Pictures.h"
 #include "net/Completion.h"
 #include "records/AccessValues.h"
 #include "records/ListFilter.h"
@@ -42,11 +41,6 @@ std::optional<QList<VisitCodeVigilant>> decodeCodes(const QString& payload)
 }
 
 } // namespace
-
-void AccessControlController::TakeSlotPhoto(const QString& slot)
-{
-    Pictures::FromCamera(this, [this, slot](const QImage& picture) { ui(slot).setPicture(picture); });
-}
 
 // ---- a visit without code
 
@@ -139,9 +133,6 @@ void AccessControlController::SelectAccessVisit()
         }
     }
 }
-
-void AccessControlController::GetImageFromCamera_Id_NewVisit() { TakeSlotPhoto(QStringLiteral("imgIdNewVisit")); }
-void AccessControlController::GetImageFromCamera_Plates_NewVisit() { TakeSlotPhoto(QStringLiteral("imgPlatesNewVisit")); }
 
 void AccessControlController::SaveNewVisitHandled()
 {
@@ -239,9 +230,6 @@ void AccessControlController::SelectAdviceAccess(int row)
     notice(QStringLiteral("Description")).setText(advice->Description);
     SetPanel(QStringLiteral("Advices"));
 }
-
-void AccessControlController::GetImageFromCamera_Id_Advice() { TakeSlotPhoto(QStringLiteral("imgIdAdvice")); }
-void AccessControlController::GetImageFromCamera_Plates_Advice() { TakeSlotPhoto(QStringLiteral("imgPlatesAdvice")); }
 
 void AccessControlController::SaveReportAdviceAccessHandled()
 {

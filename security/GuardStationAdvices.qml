@@ -68,14 +68,14 @@ FadePanel {
                     PhotoSlot {
                         widget: root.ui.get("imgIdAdvice")
                         caption: "Identificación"
-                        canTake: root.controller.hasCamera
-                        onTake: root.controller.GetImageFromCamera_Id_Advice()
+                        canTake: root.controller.idAdvicePhoto.hasCamera
+                        onTake: root.controller.idAdvicePhoto.FromCamera()
                     }
                     PhotoSlot {
                         widget: root.ui.get("imgPlatesAdvice")
                         caption: "Placas"
-                        canTake: root.controller.hasCamera
-                        onTake: root.controller.GetImageFromCamera_Plates_Advice()
+                        canTake: root.controller.platesAdvicePhoto.hasCamera
+                        onTake: root.controller.platesAdvicePhoto.FromCamera()
                     }
                 }
             }

@@ -95,14 +95,14 @@ FadePanel {
                     PhotoSlot {
                         widget: root.ui.get("imgIdNewVisit")
                         caption: "Identificación"
-                        canTake: root.controller.hasCamera
-                        onTake: root.controller.GetImageFromCamera_Id_NewVisit()
+                        canTake: root.controller.idNewVisitPhoto.hasCamera
+                        onTake: root.controller.idNewVisitPhoto.FromCamera()
                     }
                     PhotoSlot {
                         widget: root.ui.get("imgPlatesNewVisit")
                         caption: "Placas"
-                        canTake: root.controller.hasCamera
-                        onTake: root.controller.GetImageFromCamera_Plates_NewVisit()
+                        canTake: root.controller.platesNewVisitPhoto.hasCamera
+                        onTake: root.controller.platesNewVisitPhoto.FromCamera()
                     }
                 }
             }

@@ -147,15 +147,15 @@ FadePanel {
                             visible: root.code.get("ImgId").shown
                             widget: root.ui.get("imgIdPhoto")
                             caption: "Identificación"
-                            canTake: root.controller.hasCamera
-                            onTake: root.controller.GetImageFromCamera_Id()
+                            canTake: root.controller.idPhoto.hasCamera
+                            onTake: root.controller.idPhoto.FromCamera()
                         }
                         PhotoSlot {
                             visible: root.code.get("Imglate").shown
                             widget: root.ui.get("imgPlatesPhoto")
                             caption: "Placas"
-                            canTake: root.controller.hasCamera
-                            onTake: root.controller.GetImageFromCamera_Plates()
+                            canTake: root.controller.platesPhoto.hasCamera
+                            onTake: root.controller.platesPhoto.FromCamera()
                         }
                     }
                 }

@@ -95,8 +95,8 @@ ScreenPage {
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: Theme.spacingMedium
-                        ActionButton { text: "Galería"; Layout.fillWidth: true; onClicked: page.controller.GetImageFromGallery() }
-                        ActionButton { text: "Cámara"; Layout.fillWidth: true; onClicked: page.controller.GetImageFromCamera() }
+                        ActionButton { text: "Galería"; Layout.fillWidth: true; onClicked: page.controller.alertPhoto.FromGallery() }
+                        ActionButton { text: "Cámara"; Layout.fillWidth: true; onClicked: page.controller.alertPhoto.FromCamera() }
                     }
                     ActionButton {
                         Layout.fillWidth: true

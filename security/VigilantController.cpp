@@ -1,6 +1,5 @@
 #include "security/VigilantController.h"
 
-#include "images/Pictures.h"
 #include "records/AccessValues.h"
 
 namespace velmora {
@@ -22,7 +21,9 @@ const QList<std::pair<const char*, QString>>& emergencyToggles()
 VigilantController::VigilantController(QObject* parent)
     : AlertScreenController(AlertScreen::NeighbourWatch, AlertType::NeighbourWatch, parent)
     , m_formPictures(this)
+    , m_alertPhoto(this, [this](const QImage& picture) { AddImage(picture); })
 {
+    m_alertPhoto.BeforeEachPick([this] { return RoomForPicture(); });
     ui(QStringLiteral("pnlMoreInformation")).hide();
 }
 
@@ -68,18 +69,6 @@ void VigilantController::OnAlertCreated()
     listimages = {};
     m_formPictures.clear();
     GetActiveAlert();
-}
-
-void VigilantController::GetImageFromGallery()
-{
-    if (RoomForPicture())
-        Pictures::FromGallery(this, [this](const QImage& picture) { AddImage(picture); });
-}
-
-void VigilantController::GetImageFromCamera()
-{
-    if (RoomForPicture())
-        Pictures::FromCamera(this, [this](const QImage& picture) { AddImage(picture); });
 }
 
 bool VigilantController::RoomForPicture()

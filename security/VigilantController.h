@@ -1,5 +1,6 @@
 #pragma once
 
+#include "images/PhotoPart.h"
 #include "security/AlertScreenController.h"
 
 #include <QImage>
@@ -12,6 +13,7 @@ namespace velmora {
 class VigilantController : public AlertScreenController {
     Q_OBJECT
     Q_PROPERTY(QObject* formPictures READ formPicturesObject CONSTANT)
+    Q_PROPERTY(QObject* alertPhoto READ alertPhotoObject CONSTANT)
 
 public:
     explicit VigilantController(QObject* parent = nullptr);
@@ -26,12 +28,12 @@ public:
     void CreateAlertWithInformationHandled(const VigilantinPlace& place);
     // The more-information panel's save button: the place chosen before.
     Q_INVOKABLE void SaveInformationHandled();
-    Q_INVOKABLE void GetImageFromGallery();
-    Q_INVOKABLE void GetImageFromCamera();
     Q_INVOKABLE void DeleteImage(int row);
     void AddImage(const QImage& picture);
 
     ListModel& formPictures() { return m_formPictures; }
+    // Each picture it takes is added to the alert while there is room for one.
+    PhotoPart& alertPhoto() { return m_alertPhoto; }
 
 protected:
     void OnAlertCreated() override;
@@ -41,8 +43,10 @@ private:
     // False, and the person told so, once the alert holds as many pictures as the server takes.
     bool RoomForPicture();
     QObject* formPicturesObject() { return &m_formPictures; }
+    QObject* alertPhotoObject() { return &m_alertPhoto; }
 
     ListModel m_formPictures;
+    PhotoPart m_alertPhoto;
     std::optional<VigilantinPlace> m_informationPlace;
 };
 

@@ -55,8 +55,8 @@ ScreenPage {
                     }
                     RowLayout {
                         Layout.fillWidth: true
-                        ActionButton { text: "Galería"; Layout.fillWidth: true; onClicked: page.controller.GetImageFromGallery() }
-                        ActionButton { text: "Cámara"; Layout.fillWidth: true; enabled: page.controller.hasCamera; onClicked: page.controller.GetImageFromCamera() }
+                        ActionButton { text: "Galería"; Layout.fillWidth: true; onClicked: page.controller.profilePhoto.FromGallery() }
+                        ActionButton { text: "Cámara"; Layout.fillWidth: true; enabled: page.controller.profilePhoto.hasCamera; onClicked: page.controller.profilePhoto.FromCamera() }
                     }
                     ActionButton { text: "Editar mi perfil"; Layout.fillWidth: true; onClicked: page.controller.EditUserProfile() }
                     ActionButton { text: "Mi código de acceso"; highlighted: true; Layout.fillWidth: true; onClicked: page.controller.ViewProfileCode() }

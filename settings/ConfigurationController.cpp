@@ -1,6 +1,5 @@
 #include "settings/ConfigurationController.h"
 
-#include "images/Pictures.h"
 #include "images/ProfilePictureUpload.h"
 #include "net/Completion.h"
 #include "sharing/ExternalAddress.h"
@@ -51,6 +50,7 @@ ConfigurationController::ConfigurationController(QObject* parent)
     , m_qr(this)
     , m_cutter(this)
     , m_cutterPanel(*this, m_cutter, QStringLiteral("pnlUserCutter"))
+    , m_profilePhoto(this, [this](const QImage& cut) { UploadImageUser(cut); })
     , m_profileCode(*this,
           { QStringLiteral("lblProfileCode"), QStringLiteral("lblProfileCodeTime"), QStringLiteral("ProfileQR") },
           [this](const QString& code) {
@@ -68,6 +68,7 @@ ConfigurationController::ConfigurationController(QObject* parent)
     ui(QStringLiteral("ddVehicleType")).setOptions(VehicleTypes());
     ui(QStringLiteral("ddPetGender")).setOptions(PetGenders());
     m_qr.enableDecoding = false;
+    m_profilePhoto.CropWith(m_cutterPanel);
 }
 
 QString ConfigurationController::themeChoice() const { return ThemeMode::Instance()->choice(); }
@@ -83,7 +84,6 @@ void ConfigurationController::Start()
     connect(&m_qr, &QRProController::onQREncodeFinished, this, &ConfigurationController::OnQrFinished);
     counters.fill(0);
     ui(QStringLiteral("lblVersion")).setText(QStringLiteral("Versión ") + (isIos ? iosVersion : androidVersion));
-    m_cutterPanel.OnCut([this](const QImage& picture) { UploadImageUser(picture); });
     SetPanel(QStringLiteral("Configuration"));
     FillProfileSummary();
     m_qr.Open();
@@ -174,21 +174,6 @@ void ConfigurationController::Support()
 void ConfigurationController::ViewPrivacy()
 {
     SetPanel(QStringLiteral("Privacy"));
-}
-
-bool ConfigurationController::hasCamera() const
-{
-    return Pictures::HasCamera();
-}
-
-void ConfigurationController::GetImageFromGallery()
-{
-    m_cutterPanel.FromGallery();
-}
-
-void ConfigurationController::GetImageFromCamera()
-{
-    m_cutterPanel.FromCamera();
 }
 
 void ConfigurationController::UploadImageUser(const QImage& picture)

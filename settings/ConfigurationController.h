@@ -2,6 +2,7 @@
 
 #include "images/CutterPanel.h"
 #include "images/ImageCutter.h"
+#include "images/PhotoPart.h"
 #include "qr/ProfileCode.h"
 #include "qr/QRProController.h"
 #include "records/Neighbor.h"
@@ -30,7 +31,12 @@ class ConfigurationController : public ScreenController {
     Q_PROPERTY(QObject* cutter READ cutterObject CONSTANT)
     Q_PROPERTY(QObject* summary READ summaryObject CONSTANT)
     Q_PROPERTY(QObject* moreInfo READ moreInfoObject CONSTANT)
-    Q_PROPERTY(bool hasCamera READ hasCamera CONSTANT)
+    Q_PROPERTY(QObject* profilePhoto READ profilePhotoObject CONSTANT)
+    Q_PROPERTY(QObject* staffPhoto READ staffPhotoObject CONSTANT)
+    Q_PROPERTY(QObject* staffLicensePhoto READ staffLicensePhotoObject CONSTANT)
+    Q_PROPERTY(QObject* staffRecommendPhoto READ staffRecommendPhotoObject CONSTANT)
+    Q_PROPERTY(QObject* vehiclePhoto READ vehiclePhotoObject CONSTANT)
+    Q_PROPERTY(QObject* petPhoto READ petPhotoObject CONSTANT)
     Q_PROPERTY(QStringList staffKinds READ StaffKinds CONSTANT)
     Q_PROPERTY(QString themeChoice READ themeChoice NOTIFY themeChoiceChanged)
 
@@ -74,8 +80,6 @@ public:
     Q_INVOKABLE void EditPropertyProfile();
     Q_INVOKABLE void Support();
     Q_INVOKABLE void ViewPrivacy();
-    Q_INVOKABLE void GetImageFromGallery();
-    Q_INVOKABLE void GetImageFromCamera();
     void UploadImageUser(const QImage& picture);
     Q_INVOKABLE void ViewProfileCode();
     // The look: "system", "light" or "dark", kept and applied at once.
@@ -87,9 +91,6 @@ public:
     Q_INVOKABLE void SelectStaff(const QString& kind);
     Q_INVOKABLE void SelectVehicle();
     Q_INVOKABLE void SelectPet();
-    // A photo into one of the forms' picture widgets ("imgStaffProfile", "imgStaffLicense",
-    // "imgStaffRecommend", "imgVehicle", "imgPet").
-    Q_INVOKABLE void TakePhoto(const QString& slot, bool fromCamera);
     Q_INVOKABLE void SaveStaffHandled();
     Q_INVOKABLE void SaveVehicleHandled();
     Q_INVOKABLE void SavePetHandled();
@@ -126,6 +127,32 @@ public:
     {
         return m_cutter;
     }
+    PhotoPart& profilePhoto()
+    {
+        return m_profilePhoto;
+    }
+    // The household forms' photos: the staff member's own, licence and recommendation, the
+    // vehicle's and the pet's.
+    PhotoPart& staffPhoto()
+    {
+        return m_staffPhoto;
+    }
+    PhotoPart& staffLicensePhoto()
+    {
+        return m_staffLicensePhoto;
+    }
+    PhotoPart& staffRecommendPhoto()
+    {
+        return m_staffRecommendPhoto;
+    }
+    PhotoPart& vehiclePhoto()
+    {
+        return m_vehiclePhoto;
+    }
+    PhotoPart& petPhoto()
+    {
+        return m_petPhoto;
+    }
     ProfileCode& profileCode()
     {
         return m_profileCode;
@@ -159,13 +186,42 @@ private:
     {
         return &m_moreInfo;
     }
-    bool hasCamera() const;
+    QObject* profilePhotoObject()
+    {
+        return &m_profilePhoto;
+    }
+    QObject* staffPhotoObject()
+    {
+        return &m_staffPhoto;
+    }
+    QObject* staffLicensePhotoObject()
+    {
+        return &m_staffLicensePhoto;
+    }
+    QObject* staffRecommendPhotoObject()
+    {
+        return &m_staffRecommendPhoto;
+    }
+    QObject* vehiclePhotoObject()
+    {
+        return &m_vehiclePhoto;
+    }
+    QObject* petPhotoObject()
+    {
+        return &m_petPhoto;
+    }
 
     ListModel m_summary;
     ListModel m_moreInfo;
     QRProController m_qr;
     ImageCutter m_cutter;
     CutterPanel m_cutterPanel;
+    PhotoPart m_profilePhoto;
+    PhotoPart m_staffPhoto { this, QStringLiteral("imgStaffProfile") };
+    PhotoPart m_staffLicensePhoto { this, QStringLiteral("imgStaffLicense") };
+    PhotoPart m_staffRecommendPhoto { this, QStringLiteral("imgStaffRecommend") };
+    PhotoPart m_vehiclePhoto { this, QStringLiteral("imgVehicle") };
+    PhotoPart m_petPhoto { this, QStringLiteral("imgPet") };
     ProfileCode m_profileCode;
 };
 

@@ -3,7 +3,6 @@
 
 #include "settings/ConfigurationController.h"
 
-#include "images/Pictures.h"
 #include "net/Completion.h"
 #include "platform/ShareService.h"
 #include "records/AccessRecords.h"
@@ -174,16 +173,6 @@ void ConfigurationController::SelectPet()
         gender.setText(gender.options().value(0));
     }
     SetPanel(QStringLiteral("FormPet"));
-}
-
-void ConfigurationController::TakePhoto(const QString& slot, bool fromCamera)
-{
-    static const QStringList photoSlots { QStringLiteral("imgStaffProfile"), QStringLiteral("imgStaffLicense"),
-        QStringLiteral("imgStaffRecommend"), QStringLiteral("imgVehicle"), QStringLiteral("imgPet") };
-    if (!photoSlots.contains(slot))
-        return;
-    const auto into = [this, slot](const QImage& picture) { ui(slot).setPicture(picture); };
-    Pictures::Take(this, fromCamera, into);
 }
 
 Form ConfigurationController::HouseholdForm() const

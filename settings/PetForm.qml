@@ -55,10 +55,10 @@ FadePanel {
                     PhotoSlot {
                         widget: root.ui.get("imgPet")
                         caption: "Foto (cámara)"
-                        canTake: root.controller.hasCamera
-                        onTake: root.controller.TakePhoto("imgPet", true)
+                        canTake: root.controller.petPhoto.hasCamera
+                        onTake: root.controller.petPhoto.FromCamera()
                     }
-                    ActionButton { text: "Foto (galería)"; flat: true; onClicked: root.controller.TakePhoto("imgPet", false) }
+                    ActionButton { text: "Foto (galería)"; flat: true; onClicked: root.controller.petPhoto.FromGallery() }
                 }
             }
         }

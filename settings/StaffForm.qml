@@ -55,19 +55,19 @@ FadePanel {
                     Layout.fillWidth: true
                     Repeater {
                         model: [
-                            { slot: "imgStaffProfile", caption: "Foto" },
-                            { slot: "imgStaffLicense", caption: "Licencia" },
-                            { slot: "imgStaffRecommend", caption: "Recomendación" }
+                            { slot: "imgStaffProfile", photo: "staffPhoto", caption: "Foto" },
+                            { slot: "imgStaffLicense", photo: "staffLicensePhoto", caption: "Licencia" },
+                            { slot: "imgStaffRecommend", photo: "staffRecommendPhoto", caption: "Recomendación" }
                         ]
                         ColumnLayout {
                             required property var modelData
                             PhotoSlot {
                                 widget: root.ui.get(modelData.slot)
                                 caption: modelData.caption + " (cámara)"
-                                canTake: root.controller.hasCamera
-                                onTake: root.controller.TakePhoto(modelData.slot, true)
+                                canTake: root.controller[modelData.photo].hasCamera
+                                onTake: root.controller[modelData.photo].FromCamera()
                             }
-                            ActionButton { text: modelData.caption + " (galería)"; flat: true; Layout.preferredWidth: 136; onClicked: root.controller.TakePhoto(modelData.slot, false) }
+                            ActionButton { text: modelData.caption + " (galería)"; flat: true; Layout.preferredWidth: 136; onClicked: root.controller[modelData.photo].FromGallery() }
                         }
                     }
                 }

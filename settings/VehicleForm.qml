@@ -45,10 +45,10 @@ FadePanel {
                     PhotoSlot {
                         widget: root.ui.get("imgVehicle")
                         caption: "Foto (cámara)"
-                        canTake: root.controller.hasCamera
-                        onTake: root.controller.TakePhoto("imgVehicle", true)
+                        canTake: root.controller.vehiclePhoto.hasCamera
+                        onTake: root.controller.vehiclePhoto.FromCamera()
                     }
-                    ActionButton { text: "Foto (galería)"; flat: true; onClicked: root.controller.TakePhoto("imgVehicle", false) }
+                    ActionButton { text: "Foto (galería)"; flat: true; onClicked: root.controller.vehiclePhoto.FromGallery() }
                 }
             }
         }

@@ -1,7 +1,6 @@
 #include "images/CutterPanel.h"
 
 #include "images/ImageCutter.h"
-#include "images/Pictures.h"
 #include "ui/ScreenController.h"
 
 namespace velmora {
@@ -12,20 +11,16 @@ CutterPanel::CutterPanel(ScreenController& screen, ImageCutter& cutter, QString 
     , m_panel(std::move(panel))
 {
     QObject::connect(&m_cutter, &ImageCutter::onCutCancelled, &m_screen, [this] { Close(); });
+    QObject::connect(&m_cutter, &ImageCutter::onImageCutHandled, &m_screen, [this](Widget* target) {
+        // A copy: the taker may open the cropper again and so replace itself.
+        if (auto takeCut = m_takeCut; target && takeCut)
+            takeCut(target->picture());
+    });
 }
 
-void CutterPanel::FromGallery()
+void CutterPanel::Open(const QImage& picture, std::function<void(const QImage&)> takeCut)
 {
-    Pictures::FromGallery(&m_screen, [this](const QImage& picture) { Open(picture); });
-}
-
-void CutterPanel::FromCamera()
-{
-    Pictures::FromCamera(&m_screen, [this](const QImage& picture) { Open(picture); });
-}
-
-void CutterPanel::Open(const QImage& picture)
-{
+    m_takeCut = std::move(takeCut);
     m_cutter.SetPicture(picture);
     m_screen.ui(m_panel).show();
 }
@@ -46,15 +41,6 @@ bool CutterPanel::CloseIfOpen()
         return false;
     Close();
     return true;
-}
-
-void CutterPanel::OnCut(std::function<void(const QImage&)> takeCut)
-{
-    QObject::connect(
-        &m_cutter, &ImageCutter::onImageCutHandled, &m_screen, [takeCut = std::move(takeCut)](Widget* target) {
-            if (target)
-                takeCut(target->picture());
-        });
 }
 
 } // namespace velmora

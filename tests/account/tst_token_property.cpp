@@ -187,7 +187,7 @@ private slots:
         camera.next = test::aPhoto(Qt::darkGreen, QSize(60, 60));
         TokenPropertyController screen;
         screen.Start();
-        screen.GetImageFromCamera();
+        screen.propertyPhoto().FromCamera();
         WAIT_VERIFY(screen.ui(QStringLiteral("pnlUserCUtter")).shown());
         screen.SetImageProperty(test::aPhoto(Qt::darkGreen, QSize(20, 20)));
         QVERIFY(screen.imageSelected);

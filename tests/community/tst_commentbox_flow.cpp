@@ -78,7 +78,7 @@ private slots:
             QCOMPARE(screen->ui(QStringLiteral("lblTitle")).text(), QStringLiteral("REPORTE DE VIGILANCÌA"));
             screen->NewCommentHandled();
             QCOMPARE(screen->currentSection(), QStringLiteral("Report"));
-            screen->GetImageFromCamera_Report();
+            screen->reportPhoto().FromCamera();
             QVERIFY(waitUntil([&] { return screen->ui(QStringLiteral("imgReport")).hasPicture(); }));
             screen->ui(QStringLiteral("txtReport")).setText(QStringLiteral("Luz fundida en la caseta"));
             screen->SaveReportHandled();

@@ -184,7 +184,7 @@ private slots:
         logIn({ QStringLiteral("Vigilancia") });
         auto screen = open();
         screen->NewCommentHandled();
-        screen->GetImageFromCamera_Report();
+        screen->reportPhoto().FromCamera();
         WAIT_VERIFY(screen->ui(QStringLiteral("imgReport")).hasPicture());
         screen->ui(QStringLiteral("txtReport")).setText(QStringLiteral("Portón abierto"));
         server->replyTo("SaveReportCommentBox", 200, envelope(kSuccess));

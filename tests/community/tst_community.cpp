@@ -279,7 +279,7 @@ private slots:
         fillForm(*screen);
         for (QColor colour : { QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue) }) {
             camera.next = test::aPhoto(colour);
-            screen->GetImageFromCamera();
+            screen->advicePhoto().FromCamera();
         }
         QCOMPARE(screen->formImages().count(), 3);
         screen->SaveAdviceHandled();
@@ -328,7 +328,7 @@ private slots:
         QCOMPARE(screen->form()(QStringLiteral("lblDate")).text(), QStringLiteral("20 dic 2026"));
         QCOMPARE(screen->formImages().count(), 1);
         camera.next = test::aPhoto(Qt::yellow);
-        screen->GetImageFromCamera();
+        screen->advicePhoto().FromCamera();
         screen->form()(QStringLiteral("txtPrice")).setText(QStringLiteral("$900"));
         screen->SaveAdviceHandled();
         WAIT_COMPARE(screen->alert().contentText(), QStringLiteral("Se han guardado las imagenes de la publicación"));
@@ -367,7 +367,7 @@ private slots:
         server->replyTo("UploadImageAdviceCommunity", 200, envelope(type, QStringLiteral("La imagen no es válida")));
         screen->ViewDetailAt(AdviceType::Garage, 0);
         screen->EditAdviceHandled();
-        screen->GetImageFromCamera();
+        screen->advicePhoto().FromCamera();
         screen->SaveAdviceHandled();
         WAIT_COMPARE(screen->alert().Title, title);
         QCOMPARE(screen->alert().contentText(), QStringLiteral("La imagen no es válida"));
@@ -384,7 +384,7 @@ private slots:
             envelope(QStringLiteral("Warnning"), QStringLiteral("La categoría de la publicación no es válida")));
         screen->AddAdviceHandled();
         fillForm(*screen);
-        screen->GetImageFromCamera();
+        screen->advicePhoto().FromCamera();
         screen->SaveAdviceHandled();
         WAIT_COMPARE(screen->alert().contentText(), QStringLiteral("La categoría de la publicación no es válida"));
         QCOMPARE(screen->alert().Title, QStringLiteral("Publicación en comunidad"));

@@ -147,7 +147,7 @@ private slots:
         board->form()(QStringLiteral("txtPrice")).setText(QStringLiteral("$9,000"));
         for (QColor colour : { QColor(Qt::red), QColor(Qt::blue) }) {
             camera.next = test::aPhoto(colour, QSize(48, 32));
-            board->GetImageFromCamera();
+            board->advicePhoto().FromCamera();
         }
         board->SaveAdviceHandled();
         WAIT_COMPARE(board->alert().contentText(), QStringLiteral("Se han guardado las imagenes de la publicación"));

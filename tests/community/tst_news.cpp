@@ -515,7 +515,7 @@ private slots:
         screen->ui(QStringLiteral("txtTitleAdvice")).setText(QStringLiteral("Corte de agua & luz"));
         screen->ui(QStringLiteral("txtDescriptionAdvice")).setText(QStringLiteral("Martes de 9 a 13"));
         screen->dateAdvice().SetCustomDate(QDate(2026, 12, 29));
-        screen->GetImageFromCamera();
+        screen->advicePhoto().FromCamera();
         QVERIFY(screen->ui(QStringLiteral("imgAdvice")).hasPicture());
         screen->SaveAdviceHandled();
         WAIT_COMPARE(screen->alert().contentText(), QStringLiteral("Se ha creado el aviso correctamente"));

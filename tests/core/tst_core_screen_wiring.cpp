@@ -7,6 +7,7 @@
 
 #include "images/CutterPanel.h"
 #include "images/ImageCutter.h"
+#include "images/PhotoPart.h"
 #include "images/Pictures.h"
 #include "location/MapController.h"
 #include "location/MapSection.h"
@@ -31,16 +32,29 @@ public:
             ++backToForm;
             SetPanel(QStringLiteral("Main"));
         });
-        cutterPanel.OnCut([this](const QImage& picture) { cuts.append(picture); });
+        photo.CropWith(cutterPanel);
         SetPanel(QStringLiteral("Main"));
     }
 
     ImageCutter cutter { this };
     CutterPanel cutterPanel { *this, cutter, QStringLiteral("pnlCutter") };
+    PhotoPart photo { this, [this](const QImage& picture) { cuts.append(picture); } };
     MapController map { this };
     MapSection mapSection { *this, map, QStringLiteral("Map"), QStringLiteral("pnlMain") };
     QList<QImage> cuts;
     int backToForm = 0;
+};
+
+// A form screen whose cropper is open on a camera picture of `size`, shown at that size.
+struct OpenCropper {
+    explicit OpenCropper(QSize size)
+    {
+        camera.next = test::aPhoto(Qt::darkCyan, size);
+        screen.photo.FromCamera();
+        screen.cutter.setDisplaySize(size.width(), size.height());
+    }
+    test::CameraDouble camera;
+    FormScreen screen;
 };
 
 } // namespace
@@ -53,10 +67,8 @@ private slots:
 
     void aPictureOpensTheCropperWithIt()
     {
-        test::CameraDouble camera;
-        camera.next = test::aPhoto(Qt::darkCyan, QSize(300, 200));
-        FormScreen screen;
-        screen.cutterPanel.FromCamera();
+        OpenCropper open(QSize(300, 200));
+        FormScreen& screen = open.screen;
         QVERIFY(screen.cutterPanel.IsOpen());
         QVERIFY(screen.ui(QStringLiteral("pnlCutter")).shown());
         QCOMPARE(screen.cutter.uTexture()->picture().size(), QSize(300, 200));
@@ -69,16 +81,13 @@ private slots:
     // and says so, once.
     void aCancelClosesTheCropperWithoutACut()
     {
-        test::CameraDouble camera;
-        camera.next = test::aPhoto(Qt::darkCyan, QSize(300, 200));
-        FormScreen screen;
-        screen.cutterPanel.FromCamera();
-        screen.cutter.setDisplaySize(300, 200);
+        OpenCropper open(QSize(300, 200));
+        FormScreen& screen = open.screen;
         screen.cutter.Cancel();
         QVERIFY(!screen.cutterPanel.IsOpen());
         QVERIFY(screen.cuts.isEmpty());
 
-        screen.cutterPanel.FromCamera();
+        screen.photo.FromCamera();
         QVERIFY(screen.cutterPanel.CloseIfOpen());
         QVERIFY(!screen.cutterPanel.IsOpen());
         QVERIFY(!screen.cutterPanel.CloseIfOpen());
@@ -89,18 +98,17 @@ private slots:
     {
         test::CameraDouble camera; // its gallery always fails
         FormScreen screen;
-        screen.cutterPanel.FromGallery();
+        screen.photo.FromGallery();
         QVERIFY(!screen.cutterPanel.IsOpen());
         camera.next = QImage();
-        screen.cutterPanel.FromCamera();
+        screen.photo.FromCamera();
         QVERIFY(!screen.cutterPanel.IsOpen());
     }
 
     void eachCutReachesTheScreen()
     {
-        FormScreen screen;
-        screen.cutter.SetPicture(test::aPhoto(Qt::darkCyan, QSize(200, 200)));
-        screen.cutter.setDisplaySize(200, 200);
+        OpenCropper open(QSize(200, 200));
+        FormScreen& screen = open.screen;
         screen.cutter.CutImage();
         QCOMPARE(screen.cuts.size(), 1);
         QVERIFY(!screen.cuts.first().isNull());

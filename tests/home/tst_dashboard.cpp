@@ -471,7 +471,7 @@ private slots:
         camera.next = test::aPhoto(Qt::blue, QSize(300, 200));
         auto screen = open();
         const qsizetype requests = server->requests().size();
-        screen->GetImageFromCamera();
+        screen->profilePhoto().FromCamera();
         QVERIFY(screen->ui(QStringLiteral("pnlUserCUtter")).shown());
         screen->Return();
         QVERIFY(!screen->ui(QStringLiteral("pnlUserCUtter")).shown());

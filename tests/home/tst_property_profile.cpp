@@ -582,7 +582,7 @@ private slots:
         test::CameraDouble camera;
         camera.next = test::aPhoto(Qt::blue, QSize(300, 200));
         auto screen = open();
-        screen->GetImageFromCamera();
+        screen->propertyPhoto().FromCamera();
         WAIT_VERIFY(screen->ui(QStringLiteral("pnlUserCutter")).shown());
         screen->Return();
         QVERIFY(!screen->ui(QStringLiteral("pnlUserCutter")).shown());

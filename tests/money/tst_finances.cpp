@@ -258,7 +258,7 @@ private slots:
         screen->ViewNewPurchase();
         const QImage receipt = test::aPhoto(Qt::white, QSize(300, 400));
         camera.next = receipt;
-        screen->GetImageFromCamera();
+        screen->purchasePhoto().FromCamera();
         QVERIFY(screen->ui("pnlCutter").shown());
         screen->cutter().setDisplaySize(150, 200);
         screen->cutter().CutImage();
@@ -266,10 +266,10 @@ private slots:
         QCOMPARE(screen->ui("imgPurchase").picture(), receipt);
 
         camera.next = test::aPhoto(Qt::darkRed, QSize(400, 300));
-        screen->GetImageFromCamera();
+        screen->purchasePhoto().FromCamera();
         screen->cutter().Cancel();
         QVERIFY(!screen->ui("pnlCutter").shown());
-        screen->GetImageFromCamera();
+        screen->purchasePhoto().FromCamera();
         screen->Return();
         QVERIFY(!screen->ui("pnlCutter").shown());
         QCOMPARE(screen->currentSection(), QStringLiteral("NewPurchase"));

@@ -223,7 +223,7 @@ private slots:
         for (const Pick& p : again)
             screen->SelectPaymentToCheckout(p.month, p.row, true);
         screen->SetUploadPaymentHandled();
-        screen->GetImageFromCamera();
+        screen->receiptPhoto().FromCamera();
         screen->cutter().setDisplaySize(320, 240);
         screen->cutter().CutImage();
         const qsizetype loads = server->log().count(S("GetAllDetailPayments"));
@@ -273,7 +273,7 @@ private slots:
             receiptAmount = resident->CheckoutTotal();
             QVERIFY(receiptAmount > 0);
             resident->SetUploadPaymentHandled();
-            resident->GetImageFromCamera();
+            resident->receiptPhoto().FromCamera();
             resident->cutter().setDisplaySize(320, 240);
             resident->cutter().CutImage();
             resident->UploadPaymentHandled();

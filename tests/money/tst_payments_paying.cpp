@@ -85,9 +85,9 @@ class TestPaymentsPaying : public test::PaymentsTestBase {
     {
         camera->next = receipt;
         if (partial)
-            screen.GetImageFromCameraPartial();
+            screen.partialReceiptPhoto().FromCamera();
         else
-            screen.GetImageFromCamera();
+            screen.receiptPhoto().FromCamera();
         QVERIFY(screen.ui(S("pnlCutter")).shown());
         screen.cutter().setDisplaySize(receipt.width() / 2.0, receipt.height() / 2.0);
     }
@@ -158,7 +158,7 @@ private slots:
         takeReceipt(*screen, false);
         const QImage before = screen->ui(S("currentImagePayment")).picture();
         camera->next = QImage();
-        screen->GetImageFromCamera();
+        screen->receiptPhoto().FromCamera();
         QVERIFY(!screen->ui(S("pnlCutter")).shown());
         QCOMPARE(screen->ui(S("currentImagePayment")).picture(), before);
     }

@@ -647,7 +647,7 @@ private slots:
         screen->ui(S("txtAmountPayService")).setText(S("287.5"));
         if (withPicture) {
             camera.next = test::aPhoto(Qt::darkCyan, QSize(64, 48));
-            screen->GetImageFromCameraServices();
+            screen->meterPhoto().FromCamera();
         }
         server->replyTo("UploadRegisterService", 200, envelope(answer, S("Mensaje del servidor")));
         const int before = server->requestCount("GetAllDetailPayments");
@@ -698,7 +698,7 @@ private slots:
         QVERIFY(answered(*screen, "GetAllDetailPayments", 2));
         screen->SelectPaymentUserService(0, 0);
         camera.next = test::aPhoto(Qt::darkCyan, QSize(64, 48));
-        screen->GetImageFromCameraServices();
+        screen->meterPhoto().FromCamera();
         QVERIFY(screen->ui(S("imgCurrentService")).hasPicture());
         server->replyTo("UploadRegisterService", 200, envelope(S("Success")));
         const auto read = [&] {

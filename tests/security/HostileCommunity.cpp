@@ -120,7 +120,7 @@ QList<Call> communityCalls()
     calls.append({"UploadImageAdviceCommunity", QStringLiteral("Community"), kResident, {},
                   on<CommunityController>([](CommunityController& s) {
                       fillAdvertForm(s);
-                      s.GetImageFromCamera();
+                      s.advicePhoto().FromCamera();
                       s.SaveAdviceHandled();
                   }),
                   true, false, QString(), {"SaveAdviceCommunity"}});
@@ -186,7 +186,7 @@ QList<Call> communityCalls()
                   true});
     calls.append({"SaveReportCommentBox", QStringLiteral("CommentBox"), kGuard, {}, on<CommentsController>([](CommentsController& s) {
                       s.NewCommentHandled();
-                      s.GetImageFromCamera_Report();
+                      s.reportPhoto().FromCamera();
                       s.ui(QStringLiteral("txtReport")).setText(QStringLiteral("Portón abierto"));
                       s.SaveReportHandled();
                   }),

@@ -96,7 +96,7 @@ QList<Call> securityCalls()
     calls.append({"SaveReportAccessControl", QStringLiteral("AccessControl"), kGuard, on<AccessControlController>(validateFirstHistoryCode),
                   on<AccessControlController>([](AccessControlController& s) {
                       showValidatedCode(s);
-                      s.GetImageFromCamera_Id();
+                      s.idPhoto().FromCamera();
                       s.ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
                       s.SaveReportCodeHandled();
                   }),
@@ -127,7 +127,7 @@ QList<Call> securityCalls()
                       s.SelectAccessVisit();
                       s.ui(QStringLiteral("txtDescriptionVisit")).setText(QStringLiteral("Jardinero"));
                       s.ui(QStringLiteral("txtPlatesVisit")).setText(QStringLiteral("ABC-1"));
-                      s.GetImageFromCamera_Plates_NewVisit();
+                      s.platesNewVisitPhoto().FromCamera();
                       s.SaveNewVisitHandled();
                   }),
                   true});
@@ -143,7 +143,7 @@ QList<Call> securityCalls()
                   }),
                   on<AccessControlController>([](AccessControlController& s) {
                       s.SelectAdviceAccess(0);
-                      s.GetImageFromCamera_Id_Advice();
+                      s.idAdvicePhoto().FromCamera();
                       s.ui(QStringLiteral("txtPlatesAdvice")).setText(QStringLiteral("MOTO-7"));
                       s.SaveReportAdviceAccessHandled();
                   }),

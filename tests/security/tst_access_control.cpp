@@ -511,10 +511,10 @@ private slots:
         PhotoPicker::install(&desktop);
 
         auto screen = open();
-        QVERIFY(screen->property("hasCamera").toBool()); // the slots' buttons are enabled
-        screen->GetImageFromCamera_Perm();
+        QVERIFY(screen->permPhoto1().hasCamera()); // the slots' buttons are enabled
+        screen->permPhoto1().FromCamera();
         WAIT_VERIFY(screen->ui(QStringLiteral("imgPerm1")).hasPicture());
-        screen->GetImageFromCamera_Perm2();
+        screen->permPhoto2().FromCamera();
         WAIT_VERIFY(screen->ui(QStringLiteral("imgPerm2")).hasPicture());
         const QImage first = screen->ui(QStringLiteral("imgPerm1")).picture();
         const QImage second = screen->ui(QStringLiteral("imgPerm2")).picture();
@@ -533,11 +533,11 @@ private slots:
         screen->ui(QStringLiteral("txtAuthorizedPerson")).setText(QStringLiteral("Pedro"));
         screen->ui(QStringLiteral("ddPermanentType")).setText(QStringLiteral("Servicio"));
         camera.next = test::aPhoto(Qt::red);
-        screen->GetImageFromCamera_Perm();
+        screen->permPhoto1().FromCamera();
         camera.next = test::aPhoto(Qt::blue);
-        screen->GetImageFromCamera_Perm3();
+        screen->permPhoto3().FromCamera();
         camera.next = QImage(); // a failed capture leaves its slot as it was
-        screen->GetImageFromCamera_Perm();
+        screen->permPhoto1().FromCamera();
         QVERIFY(screen->ui(QStringLiteral("imgPerm1")).hasPicture());
         QVERIFY(!screen->ui(QStringLiteral("imgPerm2")).hasPicture());
         screen->GetAccessCodeHandled();

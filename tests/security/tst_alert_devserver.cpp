@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(screen.currentSection(), QStringLiteral("MoreInformation"));
         for (int i = 0; i <= VigilantController::kMaxPictures; ++i) {
             camera.next = aPhoto(QColor(0, i * 20, 0));
-            screen.GetImageFromCamera();
+            screen.alertPhoto().FromCamera();
         }
         QCOMPARE(screen.listimages.size(), VigilantController::kMaxPictures);
         QCOMPARE(screen.alert().Content, QStringLiteral("Una alerta lleva a lo más 10 imágenes"));

@@ -270,7 +270,7 @@ private slots:
         const QList<QColor> colours { Qt::red, Qt::green, Qt::blue };
         for (const QColor& colour : colours) {
             camera.next = test::aPhoto(colour);
-            screen->GetImageFromCamera();
+            screen->alertPhoto().FromCamera();
         }
         QCOMPARE(screen->formPictures().count(), 3);
         screen->DeleteImage(1);
@@ -322,14 +322,14 @@ private slots:
         auto screen = open<VigilantController>({}, { aPlace(2, QStringLiteral("Parque"), PlacePictureKey::Park) });
         for (int i = 0; i < VigilantController::kMaxPictures; ++i) {
             camera.next = test::aPhoto(QColor(i * 20, 0, 0));
-            screen->GetImageFromCamera();
+            screen->alertPhoto().FromCamera();
         }
         QCOMPARE(screen->formPictures().count(), 10);
         QVERIFY(!screen->alert().shown());
         QCOMPARE(camera.opened, 10);
         camera.next = test::aPhoto(Qt::blue);
-        screen->GetImageFromCamera();
-        screen->GetImageFromGallery();
+        screen->alertPhoto().FromCamera();
+        screen->alertPhoto().FromGallery();
         QCOMPARE(camera.opened, 10);
         QCOMPARE(screen->formPictures().count(), 10);
         QCOMPARE(screen->listimages.size(), 10);
@@ -340,7 +340,7 @@ private slots:
         screen->AddImage(test::aPhoto(Qt::green));
         QCOMPARE(screen->listimages.size(), 10);
         screen->DeleteImage(0);
-        screen->GetImageFromCamera();
+        screen->alertPhoto().FromCamera();
         QCOMPARE(camera.opened, 11);
         QCOMPARE(screen->formPictures().count(), 10);
         QCOMPARE(screen->listimages.last().pixelColor(0, 0), QColor(Qt::blue));

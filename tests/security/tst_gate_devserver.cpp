@@ -129,7 +129,7 @@ private slots:
             WAIT_VERIFY(guard->ui(QStringLiteral("pnlValidCode")).shown());
         }
         guard->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
-        guard->GetImageFromCamera_Id();
+        guard->idPhoto().FromCamera();
         guard->SaveReportCodeHandled();
         WAIT_VERIFY(guard->ui(QStringLiteral("txtPlates")).text().isEmpty());
         QCOMPARE(guard->alert().contentText(), QStringLiteral("Se ha validado el código correctamente"));

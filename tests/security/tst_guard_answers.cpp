@@ -401,7 +401,7 @@ private slots:
         auto screen = open();
         validate(*screen, aCode(4, QStringLiteral("AB12CD"), QStringLiteral("Personal")));
         camera.next = test::aPhoto(Qt::red);
-        screen->GetImageFromCamera_Id();
+        screen->idPhoto().FromCamera();
         WAIT_VERIFY(screen->ui(QStringLiteral("imgIdPhoto")).hasPicture());
         screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
         answer(*screen, "SaveReportAccessControl", QStringLiteral("Validar código de acceso"), [&] { screen->SaveReportCodeHandled(); });
@@ -569,7 +569,7 @@ private slots:
         screen->ui(QStringLiteral("txtDescriptionVisit")).setText(QStringLiteral("Jardinero"));
         screen->ui(QStringLiteral("txtPlatesVisit")).setText(QStringLiteral("ABC-1"));
         camera.next = test::aPhoto(Qt::green);
-        screen->GetImageFromCamera_Plates_NewVisit();
+        screen->platesNewVisitPhoto().FromCamera();
         WAIT_VERIFY(screen->ui(QStringLiteral("imgPlatesNewVisit")).hasPicture());
         answer(*screen, "SaveNewVisit", QStringLiteral("Validar código de acceso"), [&] { screen->SaveNewVisitHandled(); });
         QCOMPARE(server->requests().last().field(QStringLiteral("idUser")), QStringLiteral("4"));
@@ -627,7 +627,7 @@ private slots:
         WAIT_VERIFY(!screen->loader().shown());
         screen->SelectAdviceAccess(0);
         camera.next = test::aPhoto(Qt::red);
-        screen->GetImageFromCamera_Id_Advice();
+        screen->idAdvicePhoto().FromCamera();
         WAIT_VERIFY(screen->ui(QStringLiteral("imgIdAdvice")).hasPicture());
         screen->ui(QStringLiteral("txtPlatesAdvice")).setText(QStringLiteral("MOTO-7"));
         answer(*screen, "SaveReportAdviceAccess", QStringLiteral("Validar aviso de entrega"),

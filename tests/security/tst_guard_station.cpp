@@ -473,13 +473,13 @@ private slots:
         validate(*screen, aCode(4, QStringLiteral("AB12CD"), QStringLiteral("Personal")));
         if (idPhoto) {
             camera.next = test::aPhoto(Qt::red);
-            screen->GetImageFromCamera_Id();
+            screen->idPhoto().FromCamera();
             WAIT_VERIFY(screen->ui(QStringLiteral("imgIdPhoto")).hasPicture());
             QVERIFY(log.contains(QStringLiteral("Id Image")));
         }
         if (platesPhoto) {
             camera.next = test::aPhoto(Qt::blue);
-            screen->GetImageFromCamera_Plates();
+            screen->platesPhoto().FromCamera();
             WAIT_VERIFY(screen->ui(QStringLiteral("imgPlatesPhoto")).hasPicture());
             QVERIFY(log.contains(QStringLiteral("Plates Image")));
         }
@@ -843,7 +843,7 @@ private slots:
         screen->GetUsers();
         WAIT_COMPARE(screen->users().count(), 1);
         screen->SelectUser(0);
-        screen->GetImageFromCamera_Plates_NewVisit();
+        screen->platesNewVisitPhoto().FromCamera();
         WAIT_VERIFY(screen->ui(QStringLiteral("imgPlatesNewVisit")).hasPicture());
         screen->SaveNewVisitHandled();
         WAIT_VERIFY(server->lastRequestTo("SaveNewVisit"));
@@ -888,7 +888,7 @@ private slots:
         QCOMPARE(shown(QStringLiteral("Address")).text(), QStringLiteral("Av. Robles #14"));
         QCOMPARE(shown(QStringLiteral("Description")).text(), QStringLiteral("Paqueteria"));
         QVERIFY(!screen->ui(QStringLiteral("pnlAdvicesList")).shown());
-        screen->GetImageFromCamera_Id_Advice();
+        screen->idAdvicePhoto().FromCamera();
         WAIT_VERIFY(screen->ui(QStringLiteral("imgIdAdvice")).hasPicture());
         screen->SaveReportAdviceAccessHandled();
         WAIT_VERIFY(server->lastRequestTo("SaveReportAdviceAccess"));

@@ -415,7 +415,7 @@ private slots:
         camera.next = test::aPhoto(Qt::blue, QSize(300, 200));
         auto screen = open();
         screen->SetPanel(QStringLiteral("Configuration"));
-        screen->GetImageFromCamera();
+        screen->profilePhoto().FromCamera();
         QVERIFY(screen->ui(QStringLiteral("pnlUserCutter")).shown());
         screen->Return();
         QVERIFY(!screen->ui(QStringLiteral("pnlUserCutter")).shown());

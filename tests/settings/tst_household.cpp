@@ -181,8 +181,8 @@ private slots:
         screen->ui(QStringLiteral("txtStaffName")).setText(QStringLiteral("Pedro"));
         screen->ui(QStringLiteral("txtStaffCarYear")).setText(QStringLiteral(" 2019 "));
         screen->ui(QStringLiteral("tglStaffHasCar")).setChecked(true);
-        for (const char* slot : { "imgStaffProfile", "imgStaffLicense", "imgStaffRecommend" })
-            screen->TakePhoto(QString::fromLatin1(slot), true);
+        for (PhotoPart* photo : { &screen->staffPhoto(), &screen->staffLicensePhoto(), &screen->staffRecommendPhoto() })
+            photo->FromCamera();
         WAIT_VERIFY(screen->ui(QStringLiteral("imgStaffRecommend")).hasPicture());
         screen->SaveStaffHandled();
         WAIT_VERIFY(!screen->loader().shown());

@@ -121,7 +121,7 @@ private slots:
         camera.next = test::aPhoto(Qt::blue);
         auto screen = open();
         fillPet(*screen, QStringLiteral("3"), QStringLiteral("8"), QStringLiteral("2022"));
-        screen->TakePhoto(QStringLiteral("imgPet"), true);
+        screen->petPhoto().FromCamera();
         WAIT_VERIFY(screen->ui(QStringLiteral("imgPet")).hasPicture());
         if (!alert)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Response: down error: ")));
