@@ -37,7 +37,6 @@ public:
     Q_INVOKABLE void GetImageFromGallery();
     Q_INVOKABLE void GetImageFromCamera();
     Q_INVOKABLE void LogOut();
-    Q_INVOKABLE void Return() override;
     void SetImageProperty(const QImage& picture);
 
     ImageCutter& imageUserCutter() { return m_cutter; }

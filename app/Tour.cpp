@@ -4,6 +4,7 @@
 #include "app/AccountTour.h"
 #include "app/AlertTour.h"
 #include "app/CommunityTour.h"
+#include "app/WidgetNameCheck.h"
 #include "app/EnglishWordsAudit.h"
 #include "app/FinancesTour.h"
 #include "app/NotificationTour.h"
@@ -392,6 +393,7 @@ void CountQmlWarnings() { g_previous = qInstallMessageHandler(countingHandler); 
 int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
 {
     useDemoSession();
+    ViewState::setStrict(true);
     int passed = 0;
     int failed = 0;
     const auto report = [&](bool ok, const QString& what, const QString& detail) {
@@ -441,6 +443,10 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         navigator.OpenNow(entry.name);
         settle(50);
         report(g_qmlWarnings == before, entry.name, warningsSince(before));
+        const QStringList undeclared = namesNoControllerDeclares(navigator.controller()->undeclaredWidgets());
+        report(undeclared.isEmpty(), entry.name + QStringLiteral(" widget names"),
+            undeclared.isEmpty() ? QStringLiteral("every name the view asks for is its controller's")
+                                 : QStringLiteral("not the controller's: ") + undeclared.join(QStringLiteral(", ")));
         auditView(entry.name);
         auditTexts(entry.name);
     }

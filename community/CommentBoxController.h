@@ -42,9 +42,6 @@ public:
     QColor adminColor = QColor(0x1f, 0x5f, 0x8b);
 
     void Start() override;
-    void Return() override;
-    // The base switch of panels, then what the section sets on entering (header, current entry).
-    Q_INVOKABLE void SetPanel(const QString& name);
 
     // The entries.
     void GetCommentBox();

@@ -53,34 +53,25 @@ CommunityController::CommunityController(QObject* parent)
     , m_detailImages(this)
     , m_formImages(this)
 {
-    DefineSection(QStringLiteral("List"), { QStringLiteral("pnlList") });
-    DefineSection(QStringLiteral("Detail"), { QStringLiteral("pnlDetail") });
-    DefineSection(QStringLiteral("FormAdvice"), { QStringLiteral("pnlForm") });
-    EnterList();
+    declareSections({
+        { .name = "List", .panels = { "pnlList" }, .title = kScreenTitle, .back = "Dashboard",
+            .onEnter = [this] { currentAdvice.reset(); } },
+        { .name = "Detail", .panels = { "pnlDetail" }, .back = "List" },
+        { .name = "FormAdvice", .panels = { "pnlForm" }, .back = "List" },
+    });
+    SetPanel(QStringLiteral("List"));
 }
 
 void CommunityController::Start()
 {
     GetAdviceCommunity();
-    EnterList();
+    SetPanel(QStringLiteral("List"));
     DashboardNotification::Instance()->MarkSeen(SeenArea::Community);
 }
 
 bool CommunityController::hasCamera() const
 {
     return Pictures::HasCamera();
-}
-
-void CommunityController::EnterList()
-{
-    SetPanel(QStringLiteral("List"));
-    ui(QStringLiteral("lblTitle")).setText(kScreenTitle);
-    currentAdvice.reset();
-}
-
-void CommunityController::Return()
-{
-    ReturnThroughTop(QStringLiteral("List"), QStringLiteral("Dashboard"), [this] { EnterList(); });
 }
 
 void CommunityController::RefreshScene()

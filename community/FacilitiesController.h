@@ -40,9 +40,6 @@ public:
     QColor colorDisabled = QColor(0xcf, 0xd6, 0xdd);
 
     void Start() override;
-    void Return() override;
-    // Shows a section; the bookings' section also puts back the screen's header.
-    Q_INVOKABLE void SetPanel(const QString& name);
 
     Q_INVOKABLE void NewReservationHandled();
     // The facility item of that row is to be centred (a swipe or an arrow of the carousel);

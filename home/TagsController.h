@@ -29,7 +29,6 @@ public:
     QColor colorStandby = QColor(0x9e, 0x9e, 0x9e);
 
     void Start() override;
-    void Return() override;
 
     Q_INVOKABLE void GetTags();
     Q_INVOKABLE void Reload();

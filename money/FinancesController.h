@@ -54,7 +54,6 @@ public:
 
     void Start() override;
     void Return() override;
-    Q_INVOKABLE void SetPanel(const QString& name);
     Q_INVOKABLE void RefreshScene();
 
     Q_INVOKABLE void ChangePeriod();

@@ -84,9 +84,6 @@ public:
 #endif
 
     void Start() override;
-    void Return() override;
-    // Shows a section: the base switch, then what the section adds (title, dates, sub-panels).
-    Q_INVOKABLE void SetPanel(const QString& name);
     bool IsGuardStation() const;
 
     // Creating and sharing a code.
@@ -219,6 +216,7 @@ public:
     QRProController& qrProController() { return m_qr; }
 
 private:
+    QList<Section> sectionTable();
     void OpenResident();
     // The last valid day back to today: when the screen opens and once a code was created,
     // never on a return from the lists, so a day the resident picked is kept meanwhile.

@@ -53,8 +53,6 @@ public:
 
     void Start() override;
     void Return() override;
-    // "CreateAlert" is the guard's waiting panel for a guard.
-    Q_INVOKABLE void SetPanel(const QString& name);
     bool IsGuardStation() const;
     AlertScreen screen() const { return m_screen; }
 
@@ -135,6 +133,7 @@ protected:
     QString ReportText() { return ui(QStringLiteral("txtReport")).text(); }
 
 private:
+    QList<Section> sectionTable();
     void ShowActiveAlerts(const RequestResult& result);
     void ShowPlaces(const RequestResult& result);
     void ShowHistory(const RequestResult& result);

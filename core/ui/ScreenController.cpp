@@ -7,25 +7,27 @@ namespace velmora {
 
 ScreenController::ScreenController(QObject* parent) : QObject(parent), m_ui(this), m_alert(this), m_loader(this) {}
 
-void ScreenController::DefineSection(const QString& section, const QStringList& panels)
+void ScreenController::declareSections(QList<Section> sections, std::function<void()> onEverySection)
 {
-    m_sections.insert(section, panels);
+    m_sections = std::move(sections);
+    m_onEverySection = std::move(onEverySection);
 }
 
-void ScreenController::ReturnThroughTop(
-    const QString& top, const QString& parentScreen, const std::function<void()>& enterTop)
+const Section* ScreenController::section(const QString& name) const
 {
-    if (m_currentSection == top)
-        LoadScene(parentScreen);
-    else
-        enterTop();
+    for (const Section& candidate : m_sections) {
+        if (candidate.name == name)
+            return &candidate;
+    }
+    return nullptr;
 }
 
 void ScreenController::SetPanel(const QString& name)
 {
-    const QStringList target = m_sections.value(name);
-    for (auto it = m_sections.cbegin(); it != m_sections.cend(); ++it) {
-        for (const QString& panel : it.value()) {
+    const Section* entered = section(name);
+    const QStringList target = entered ? entered->panels : QStringList();
+    for (const Section& other : m_sections) {
+        for (const QString& panel : other.panels) {
             if (!target.contains(panel))
                 m_ui(panel).hide();
         }
@@ -36,6 +38,40 @@ void ScreenController::SetPanel(const QString& name)
         m_currentSection = name;
         emit currentSectionChanged();
     }
+    if (!entered)
+        return;
+    if (!entered->title.isEmpty())
+        m_ui(QStringLiteral("lblTitle")).setText(entered->title);
+    if (m_onEverySection)
+        m_onEverySection();
+    if (entered->onEnter)
+        entered->onEnter();
+}
+
+void ScreenController::Return()
+{
+    const Section* current = section(m_currentSection);
+    if (!current)
+        return;
+    if (current->onBack)
+        current->onBack();
+    const QString target = current->backTo ? current->backTo() : current->back;
+    if (target.isEmpty())
+        return;
+    if (section(target))
+        SetPanel(target);
+    else
+        LoadScene(target);
+}
+
+QStringList ScreenController::undeclaredWidgets() const
+{
+    QStringList names = m_ui.undeclared();
+    for (auto it = m_panels.cbegin(); it != m_panels.cend(); ++it) {
+        for (const QString& name : it.value()->undeclared())
+            names.append(it.key() + QLatin1Char('/') + name);
+    }
+    return names;
 }
 
 ViewState& ScreenController::panel(const QString& name)

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+namespace velmora {
+
+// Every name the client's C++ writes as a string, collected at build time (see
+// cmake/CppWidgetNames.cmake).
+const QSet<QString>& cppWidgetNames();
+
+// The names a view asked for that the controller neither used while the screen was open nor
+// names anywhere in its code: misspelt names, in "panel/name" form inside a panel.
+QStringList namesNoControllerDeclares(const QStringList& askedUnused);
+
+} // namespace velmora
