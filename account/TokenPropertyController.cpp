@@ -32,8 +32,7 @@ TokenPropertyController::TokenPropertyController(QObject* parent)
         { .name = "Main", .panels = { "pnlMain", "pnlFormToken" }, .onBack = [this] { LogOut(); } },
         // Closing the map's panel brings the form back.
         { .name = "Map", .panels = { "pnlFormToken" }, .onBack = [this] { m_map.CancelSelectUbication(); } },
-        { .name = "RegisterSubtoken", .panels = { "pnlMain", "pnlFormToken", "pnlRegisterSubtoken" },
-            .back = "Main" },
+        { .name = "RegisterSubtoken", .panels = { "pnlMain", "pnlFormToken", "pnlRegisterSubtoken" }, .back = "Main" },
     });
     for (const char* panel : { "pnlRegisterSubtoken", "pnlUserCUtter" })
         ui(QString::fromLatin1(panel)).hide();

@@ -4,7 +4,6 @@
 #include "app/AccountTour.h"
 #include "app/AlertTour.h"
 #include "app/CommunityTour.h"
-#include "app/WidgetNameCheck.h"
 #include "app/EnglishWordsAudit.h"
 #include "app/FinancesTour.h"
 #include "app/NotificationTour.h"
@@ -15,6 +14,7 @@
 #include "app/SettingsTour.h"
 #include "app/TagsTour.h"
 #include "app/TextAudit.h"
+#include "app/WidgetNameCheck.h"
 #include "money/FinancesController.h"
 #include "money/PaymentsController.h"
 

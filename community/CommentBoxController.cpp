@@ -52,7 +52,9 @@ CommentsController::CommentsController(QObject* parent)
 {
     declareSections({
         // The list's header depends on who reads it: the guard's reports or the mailbox.
-        { .name = "List", .panels = { "pnlList" }, .back = "Dashboard",
+        { .name = "List",
+            .panels = { "pnlList" },
+            .back = "Dashboard",
             .onEnter =
                 [this] {
                     ui(QStringLiteral("lblTitle")).setText(HeaderText());

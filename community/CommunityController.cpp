@@ -54,7 +54,10 @@ CommunityController::CommunityController(QObject* parent)
     , m_formImages(this)
 {
     declareSections({
-        { .name = "List", .panels = { "pnlList" }, .title = kScreenTitle, .back = "Dashboard",
+        { .name = "List",
+            .panels = { "pnlList" },
+            .title = kScreenTitle,
+            .back = "Dashboard",
             .onEnter = [this] { currentAdvice.reset(); } },
         { .name = "Detail", .panels = { "pnlDetail" }, .back = "List" },
         { .name = "FormAdvice", .panels = { "pnlForm" }, .back = "List" },

@@ -35,7 +35,10 @@ CouponsController::CouponsController(QObject* parent)
     , m_interests(this)
 {
     declareSections({
-        { .name = "List", .panels = { "pnlList" }, .title = "CUPONES", .back = "Dashboard",
+        { .name = "List",
+            .panels = { "pnlList" },
+            .title = "CUPONES",
+            .back = "Dashboard",
             .onEnter = [this] { currentCoupon.reset(); } },
         { .name = "Detail", .panels = { "pnlDetail" }, .back = "List" },
         { .name = "Interest", .panels = { "pnlInterest" }, .title = "MIS INTERESES", .back = "List" },

@@ -21,7 +21,10 @@ DocumentsController::DocumentsController(QObject* parent)
     , m_documents(this)
 {
     declareSections({
-        { .name = "Folders", .panels = { "pnlFolders" }, .title = "DOCUMENTOS", .back = "Dashboard",
+        { .name = "Folders",
+            .panels = { "pnlFolders" },
+            .title = "DOCUMENTOS",
+            .back = "Dashboard",
             .onEnter = [this] { currentFolder.reset(); } },
         { .name = "Documents", .panels = { "pnlDocuments" }, .back = "Folders" },
     });

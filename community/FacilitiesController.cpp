@@ -35,12 +35,18 @@ FacilitiesController::FacilitiesController(QObject* parent)
     , m_dateReservation(this)
 {
     declareSections({
-        { .name = "Reservations", .panels = { "pnlReservations" }, .title = "RESERVA DE INSTALACIONES",
+        { .name = "Reservations",
+            .panels = { "pnlReservations" },
+            .title = "RESERVA DE INSTALACIONES",
             .back = "Dashboard" },
-        { .name = "NewReservation", .panels = { "pnlNewReservation" }, .title = "NUEVA RESERVACIÓN",
+        { .name = "NewReservation",
+            .panels = { "pnlNewReservation" },
+            .title = "NUEVA RESERVACIÓN",
             .back = "Reservations" },
-        { .name = "DeleteReservation", .panels = { "pnlReservations", "pnlDeleteReservation" },
-            .back = "Reservations", .onBack = [this] { currentReservation.reset(); } },
+        { .name = "DeleteReservation",
+            .panels = { "pnlReservations", "pnlDeleteReservation" },
+            .back = "Reservations",
+            .onBack = [this] { currentReservation.reset(); } },
     });
     connect(
         &m_dateReservation, &DatetimeInput::onDateTimeSelected, this, &FacilitiesController::SelectedDateReservation);

@@ -45,7 +45,10 @@ NewsController::NewsController(QObject* parent)
     , m_viewer(this)
 {
     declareSections({
-        { .name = "List", .panels = { "pnlList" }, .title = kScreenTitle, .back = "Dashboard",
+        { .name = "List",
+            .panels = { "pnlList" },
+            .title = kScreenTitle,
+            .back = "Dashboard",
             .onEnter = [this] { currentNew.reset(); } },
         { .name = "Detail", .panels = { "pnlDetail" }, .back = "List" },
         { .name = "Comments", .panels = { "pnlDetail", "pnlComments" }, .back = "Detail" },

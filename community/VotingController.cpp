@@ -42,7 +42,9 @@ VotingController::VotingController(QObject* parent)
         { .name = "NewVoting", .panels = { "pnlMain", "pnlNewVoting" }, .back = "Main" },
         { .name = "ConfirmVote", .panels = { "pnlMain", "pnlConfirmVote" }, .back = "Main" },
         { .name = "DeleteVote", .panels = { "pnlMain", "pnlDeleteVote" }, .back = "Main" },
-        { .name = "ViewImage", .panels = { "pnlMain", "pnlViewImage" }, .back = "Main",
+        { .name = "ViewImage",
+            .panels = { "pnlMain", "pnlViewImage" },
+            .back = "Main",
             .onBack = [this] { m_viewer.Image()->setPicture(QImage()); } },
     });
     ui(QStringLiteral("lblTitle")).setText(QStringLiteral("VOTACIONES"));

@@ -24,9 +24,8 @@ const char* const kAreaButtons[][2] = {
 };
 
 // Every feature button the view hands back to OpenFeature, the restricted ones included.
-const char* const kFeatureButtons[] = {"btnAccess",    "btnBooking", "btnComments", "btnCommunity", "btnCoupons",
-                                       "btnDocuments", "btnFinances", "btnNews",    "btnPayments",  "btnSos",
-                                       "btnTags",      "btnVigilant", "btnVoting"};
+const char* const kFeatureButtons[] = { "btnAccess", "btnBooking", "btnComments", "btnCommunity", "btnCoupons",
+    "btnDocuments", "btnFinances", "btnNews", "btnPayments", "btnSos", "btnTags", "btnVigilant", "btnVoting" };
 
 const char* const kBadges[] = {"Dashboard_News",     "Dashboard_Payments", "Dashboard_Comunity", "Dashboard_Voting",
                                "Dashboard_sos",      "Dashboard_Vigilant", "Dashboard_Comments"};
@@ -62,14 +61,14 @@ DashboardController::DashboardController(QObject* parent)
     // The information sheets show their own panels once their data is in and close themselves;
     // back from the notifications closes every sheet.
     declareSections({
-        {.name = "Main"},
-        {.name = "AccessCodeProfile",
-         .panels = {"pnlAccessCodeProfile"},
-         .back = "Main",
-         .onBack = [this] { m_profileCode.Stop(); }},
-        {.name = "PropertyInfo"},
-        {.name = "UserInfo"},
-        {.name = "Notifications", .onBack = [this] { CloseInfo(); }},
+        { .name = "Main" },
+        { .name = "AccessCodeProfile",
+            .panels = { "pnlAccessCodeProfile" },
+            .back = "Main",
+            .onBack = [this] { m_profileCode.Stop(); } },
+        { .name = "PropertyInfo" },
+        { .name = "UserInfo" },
+        { .name = "Notifications", .onBack = [this] { CloseInfo(); } },
     });
     SetPanel(QStringLiteral("Main"));
     for (const char* button : kFeatureButtons)

@@ -26,17 +26,29 @@ PropertyProfileController::PropertyProfileController(QObject* parent)
     , m_subtokens(this)
 {
     declareSections({
-        { .name = "Main", .panels = { "pnlMain", "pnlProfile" }, .title = "Perfil de la propiedad",
+        { .name = "Main",
+            .panels = { "pnlMain", "pnlProfile" },
+            .title = "Perfil de la propiedad",
             .back = "Configuration" },
         // Closing the map's panel brings the form back.
-        { .name = "Map", .panels = { "pnlProfile" }, .title = "Perfil de la propiedad",
+        { .name = "Map",
+            .panels = { "pnlProfile" },
+            .title = "Perfil de la propiedad",
             .onBack = [this] { m_map.CancelSelectUbication(); } },
-        { .name = "Subtokens", .panels = { "pnlMain", "pnlSubtoken" }, .title = "Subtokens", .back = "Main",
+        { .name = "Subtokens",
+            .panels = { "pnlMain", "pnlSubtoken" },
+            .title = "Subtokens",
+            .back = "Main",
             .onEnter = [this] { currentSubtoken.reset(); } },
-        { .name = "FormSubtoken", .panels = { "pnlMain", "pnlSubtokenForm" }, .title = "Subtoken",
-            .back = "Subtokens", .onEnter = [this] { ShowPropertyDescription(); } },
-        { .name = "DeleteSubtoken", .panels = { "pnlMain", "pnlSubtoken", "pnlDeleteSubtoken" },
-            .title = "Subtokens", .back = "Subtokens" },
+        { .name = "FormSubtoken",
+            .panels = { "pnlMain", "pnlSubtokenForm" },
+            .title = "Subtoken",
+            .back = "Subtokens",
+            .onEnter = [this] { ShowPropertyDescription(); } },
+        { .name = "DeleteSubtoken",
+            .panels = { "pnlMain", "pnlSubtoken", "pnlDeleteSubtoken" },
+            .title = "Subtokens",
+            .back = "Subtokens" },
     });
     for (const char* panel : { "pnlSubtoken", "pnlSubtokenForm", "pnlDeleteSubtoken", "pnlUserCutter" })
         ui(QString::fromLatin1(panel)).hide();

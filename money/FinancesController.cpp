@@ -70,20 +70,31 @@ FinancesController::FinancesController(QObject* parent)
     declareSections(
         {
             { .name = "Main", .panels = { "pnlMain" }, .title = "Finanzas", .back = "Dashboard" },
-            { .name = "ListUsers", .panels = { "pnlMain", "pnlListUsers" }, .back = "Main",
+            { .name = "ListUsers",
+                .panels = { "pnlMain", "pnlListUsers" },
+                .back = "Main",
                 .onEnter = titleFrom("lblUsersTitle") },
-            { .name = "NewPurchase", .panels = { "pnlMain", "pnlPurchase" }, .title = "Finanzas", .back = "Main",
+            { .name = "NewPurchase",
+                .panels = { "pnlMain", "pnlPurchase" },
+                .title = "Finanzas",
+                .back = "Main",
                 .onEnter = forgetDetail },
-            { .name = "DetailPurchase", .panels = { "pnlMain", "pnlDetail" }, .back = "Main",
+            { .name = "DetailPurchase",
+                .panels = { "pnlMain", "pnlDetail" },
+                .back = "Main",
                 .onEnter =
                     [=] {
                         titleFrom("lblDetailTitle")();
                         forgetDetail();
                     } },
-            { .name = "EditPurchase", .panels = { "pnlMain", "pnlPurchase" }, .title = "Finanzas",
+            { .name = "EditPurchase",
+                .panels = { "pnlMain", "pnlPurchase" },
+                .title = "Finanzas",
                 .back = "DetailPurchase" },
-            { .name = "ImageViewer", .panels = { "pnlMain", "pnlDetail", "pnlImageViewer" },
-                .back = "DetailPurchase", .onEnter = titleFrom("lblDetailTitle") },
+            { .name = "ImageViewer",
+                .panels = { "pnlMain", "pnlDetail", "pnlImageViewer" },
+                .back = "DetailPurchase",
+                .onEnter = titleFrom("lblDetailTitle") },
             { .name = "Deposit", .panels = { "pnlMain", "pnlDeposit" }, .title = "Depósitos", .back = "Main" },
         },
         [this] { m_cutterPanel.Close(); });

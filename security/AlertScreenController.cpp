@@ -80,7 +80,9 @@ QList<Section> AlertScreenController::sectionTable()
     };
     QList<Section> sections {
         // A guard station has no form: its top is the standby.
-        { .name = "CreateAlert", .panels = { "pnlCreateAlert" }, .back = parent,
+        { .name = "CreateAlert",
+            .panels = { "pnlCreateAlert" },
+            .back = parent,
             .onEnter =
                 [this] {
                     if (IsGuardStation())
@@ -93,8 +95,8 @@ QList<Section> AlertScreenController::sectionTable()
         { .name = "ActiveAlertReport", .panels = { "pnlReport" }, .back = "ActiveAlert" },
     };
     if (!sos)
-        sections.append({ .name = "MoreInformation", .panels = { "pnlCreateAlert", "pnlMoreInformation" },
-            .back = "CreateAlert" });
+        sections.append(
+            { .name = "MoreInformation", .panels = { "pnlCreateAlert", "pnlMoreInformation" }, .back = "CreateAlert" });
     return sections;
 }
 

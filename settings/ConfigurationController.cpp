@@ -39,7 +39,8 @@ ConfigurationController::ConfigurationController(QObject* parent)
     // The profile code counts down only while its own section shows.
     const auto stopCode = [this] { m_profileCode.Stop(); };
     declareSections({
-        { .name = "Configuration", .back = "Dashboard",
+        { .name = "Configuration",
+            .back = "Dashboard",
             .onEnter =
                 [this] {
                     m_profileCode.Stop();

@@ -8,9 +8,15 @@ namespace {
 bool g_strict = false;
 }
 
-void ViewState::setStrict(bool strict) { g_strict = strict; }
+void ViewState::setStrict(bool strict)
+{
+    g_strict = strict;
+}
 
-bool ViewState::strict() { return g_strict; }
+bool ViewState::strict()
+{
+    return g_strict;
+}
 
 Widget* ViewState::find(const QString& name)
 {

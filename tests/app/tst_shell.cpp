@@ -27,8 +27,8 @@ public:
     explicit StubScreen(int* returns) : m_returns(returns)
     {
         declareSections({
-            {.name = "User", .panels = {"pnlUser", "pnlHeader"}},
-            {.name = "ViewCodes", .panels = {"pnlCodes", "pnlHeader"}},
+            { .name = "User", .panels = { "pnlUser", "pnlHeader" } },
+            { .name = "ViewCodes", .panels = { "pnlCodes", "pnlHeader" } },
         });
     }
     void Return() override { ++*m_returns; }

@@ -26,14 +26,24 @@ public:
     {
         declareSections(
             {
-                { .name = "List", .panels = { "pnlList" }, .title = "LISTA", .back = "Dashboard",
+                { .name = "List",
+                    .panels = { "pnlList" },
+                    .title = "LISTA",
+                    .back = "Dashboard",
                     .onEnter = [this] { ++entered[QStringLiteral("List")]; } },
-                { .name = "Detail", .panels = { "pnlList", "pnlDetail" }, .title = "DETALLE", .back = "List",
+                { .name = "Detail",
+                    .panels = { "pnlList", "pnlDetail" },
+                    .title = "DETALLE",
+                    .back = "List",
                     .onEnter = [this] { ++entered[QStringLiteral("Detail")]; } },
-                { .name = "Picture", .panels = { "pnlDetail", "pnlPicture" }, .back = "Detail",
+                { .name = "Picture",
+                    .panels = { "pnlDetail", "pnlPicture" },
+                    .back = "Detail",
                     .onEnter = [this] { ++entered[QStringLiteral("Picture")]; },
                     .onBack = [this] { ++leftPicture; } },
-                { .name = "Form", .panels = { "pnlForm" }, .title = "FORMULARIO",
+                { .name = "Form",
+                    .panels = { "pnlForm" },
+                    .title = "FORMULARIO",
                     .onEnter = [this] { ++entered[QStringLiteral("Form")]; },
                     .backTo = [this] { return formBack; } },
             },
@@ -132,15 +142,39 @@ private slots:
         QTest::addColumn<QString>("formBack");
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("screen");
-        QTest::newRow("top to the parent screen") << "List" << "" << "List" << "Dashboard";
-        QTest::newRow("detail to the list") << "Detail" << "" << "List" << "";
-        QTest::newRow("picture to the detail") << "Picture" << "" << "Detail" << "";
-        QTest::newRow("decided: a section") << "Form" << "Detail" << "Detail" << "";
-        QTest::newRow("decided: a screen") << "Form" << "Payments" << "Form" << "Payments";
-        QTest::newRow("decided: stay") << "Form" << "" << "Form" << "";
+        QTest::newRow("top to the parent screen") << "List"
+                                                  << ""
+                                                  << "List"
+                                                  << "Dashboard";
+        QTest::newRow("detail to the list") << "Detail"
+                                            << ""
+                                            << "List"
+                                            << "";
+        QTest::newRow("picture to the detail") << "Picture"
+                                               << ""
+                                               << "Detail"
+                                               << "";
+        QTest::newRow("decided: a section") << "Form"
+                                            << "Detail"
+                                            << "Detail"
+                                            << "";
+        QTest::newRow("decided: a screen") << "Form"
+                                           << "Payments"
+                                           << "Form"
+                                           << "Payments";
+        QTest::newRow("decided: stay") << "Form"
+                                       << ""
+                                       << "Form"
+                                       << "";
         // Outside the table (before any section is entered) back does nothing.
-        QTest::newRow("before any section") << "" << "" << "" << "";
-        QTest::newRow("not in the table") << "Elsewhere" << "" << "Elsewhere" << "";
+        QTest::newRow("before any section") << ""
+                                            << ""
+                                            << ""
+                                            << "";
+        QTest::newRow("not in the table") << "Elsewhere"
+                                          << ""
+                                          << "Elsewhere"
+                                          << "";
     }
     void backGoesWhereTheTableSays()
     {

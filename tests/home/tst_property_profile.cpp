@@ -462,10 +462,18 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("back");
-        QTest::newRow("Main") << "Main" << "Perfil de la propiedad" << "";
-        QTest::newRow("Subtokens") << "Subtokens" << "Subtokens" << "Main";
-        QTest::newRow("FormSubtoken") << "FormSubtoken" << "Subtoken" << "Subtokens";
-        QTest::newRow("DeleteSubtoken") << "DeleteSubtoken" << "Subtokens" << "Subtokens";
+        QTest::newRow("Main") << "Main"
+                              << "Perfil de la propiedad"
+                              << "";
+        QTest::newRow("Subtokens") << "Subtokens"
+                                   << "Subtokens"
+                                   << "Main";
+        QTest::newRow("FormSubtoken") << "FormSubtoken"
+                                      << "Subtoken"
+                                      << "Subtokens";
+        QTest::newRow("DeleteSubtoken") << "DeleteSubtoken"
+                                        << "Subtokens"
+                                        << "Subtokens";
     }
     void sectionTitlesAndBack()
     {
