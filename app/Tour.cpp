@@ -422,6 +422,14 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         report(faults.isEmpty(), view + QStringLiteral(" accessibility"),
                faults.isEmpty() ? QStringLiteral("every control named and drawn") : faults.join(QStringLiteral("; ")));
     };
+    // A name the view asks for that its controller never uses nor names in its code: a typo
+    // that would draw an empty widget.
+    const auto auditNames = [&](const QString& view) {
+        const QStringList undeclared = namesNoControllerDeclares(navigator.controller()->undeclaredWidgets());
+        report(undeclared.isEmpty(), view + QStringLiteral(" widget names"),
+            undeclared.isEmpty() ? QStringLiteral("every name the view asks for is its controller's")
+                                 : QStringLiteral("not the controller's: ") + undeclared.join(QStringLiteral(", ")));
+    };
     // What the view draws of the texts it is handed, once markup is put in every one of them:
     // the characters as typed. The screen keeps its texts marked: a view is checked last.
     // Views that show none of their texts (all behind a closed panel) are named at the end.
@@ -443,10 +451,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         navigator.OpenNow(entry.name);
         settle(50);
         report(g_qmlWarnings == before, entry.name, warningsSince(before));
-        const QStringList undeclared = namesNoControllerDeclares(navigator.controller()->undeclaredWidgets());
-        report(undeclared.isEmpty(), entry.name + QStringLiteral(" widget names"),
-            undeclared.isEmpty() ? QStringLiteral("every name the view asks for is its controller's")
-                                 : QStringLiteral("not the controller's: ") + undeclared.join(QStringLiteral(", ")));
+        auditNames(entry.name);
         auditView(entry.name);
         auditTexts(entry.name);
     }
@@ -468,6 +473,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
                 show(*screen);
             settle(50);
             report(g_qmlWarnings == before, QString::fromLatin1(name), warningsSince(before));
+            auditNames(QString::fromLatin1(name));
             auditView(QString::fromLatin1(name));
             auditTexts(QString::fromLatin1(name));
         }
@@ -479,6 +485,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
             view.show(*screen);
         settle(50);
         report(g_qmlWarnings == before, view.name, warningsSince(before));
+        auditNames(view.name);
         auditTexts(view.name);
         auditView(view.name);
     }

@@ -3,6 +3,10 @@
 #include "ui/LoadSceneController.h"
 #include "ui/SceneHost.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace velmora {
 
 ScreenController::ScreenController(QObject* parent) : QObject(parent), m_ui(this), m_alert(this), m_loader(this) {}
@@ -71,7 +75,23 @@ QStringList ScreenController::undeclaredWidgets() const
         for (const QString& name : it.value()->undeclared())
             names.append(it.key() + QLatin1Char('/') + name);
     }
-    return names;
+    // The rows of the screen's lists, and the widgets of the parts it owns.
+    QSet<QString> inRows;
+    const auto collect = [&inRows](const ViewState& owned) {
+        for (const QString& name : owned.undeclared())
+            inRows.insert(QStringLiteral("row/") + name);
+    };
+    for (const ListModel* list : findChildren<const ListModel*>()) {
+        for (int row = 0; row < list->count(); ++row)
+            collect(*qobject_cast<const ViewState*>(list->itemAt(row)));
+    }
+    for (const ViewState* owned : findChildren<const ViewState*>()) {
+        if (owned != &m_ui && std::find(m_panels.cbegin(), m_panels.cend(), owned) == m_panels.cend())
+            collect(*owned);
+    }
+    QStringList rows(inRows.cbegin(), inRows.cend());
+    std::sort(rows.begin(), rows.end());
+    return names + rows;
 }
 
 ViewState& ScreenController::panel(const QString& name)

@@ -60,8 +60,8 @@ public:
 
     // The section of the table by that name; null when the table has none.
     const Section* section(const QString& name) const;
-    // The names the view asked for that the C++ side never used, on the screen and in its
-    // panels ("pnlInfoUser/lblPhone"), while ViewState is strict.
+    // The names the view asked for that the C++ side never used, on the screen, in its panels
+    // ("pnlInfoUser/lblPhone") and in its lists' rows ("row/Title"), while ViewState is strict.
     QStringList undeclaredWidgets() const;
 
     void HideLoader() override { m_loader.Hide(); }

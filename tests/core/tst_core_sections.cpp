@@ -225,6 +225,21 @@ private slots:
         QCOMPARE(screen.undeclaredWidgets(), undeclared);
     }
 
+    // A list's row is checked as the screen is: its delegate asks for the names the row holds.
+    void aRowsMisspeltNameIsReported()
+    {
+        ViewState::setStrict(true);
+        TableScreen screen;
+        ListModel list(&screen);
+        list.append<QString>(
+            QString(), [](ViewState& row, const QString&) { row(QStringLiteral("Title")).setText("Uno"); });
+
+        list.item(0).get(QStringLiteral("Title"));
+        QCOMPARE(screen.undeclaredWidgets(), QStringList());
+        list.item(0).get(QStringLiteral("Ttle"));
+        QCOMPARE(screen.undeclaredWidgets(), QStringList { "row/Ttle" });
+    }
+
     // A name the controller uses after the view first asked for it is the controller's: the
     // check is made once the screen has filled itself.
     void aNameTheControllerUsesLaterIsDeclared()
