@@ -55,6 +55,7 @@ PropertyProfileController::PropertyProfileController(QObject* parent)
     ui(QStringLiteral("dplTypeSubtoken")).setOptions(SubtokenTypes());
     m_mapSection.Wire([this] { SetPanel(QStringLiteral("Main")); });
     m_cutterPanel.OnCut([this](const QImage& picture) { SetImageProperty(picture); });
+    SetPanel(QStringLiteral("Main")); // the header titled before the screen starts
 }
 
 void PropertyProfileController::Start()
