@@ -27,10 +27,13 @@ TokenPropertyController::TokenPropertyController(QObject* parent)
     , m_map(this)
     , m_mapSection(*this, m_map, QStringLiteral("Map"), QStringLiteral("pnlMain"))
 {
-    DefineSection(QStringLiteral("Main"), { QStringLiteral("pnlMain"), QStringLiteral("pnlFormToken") });
-    DefineSection(QStringLiteral("Map"), { QStringLiteral("pnlFormToken") });
-    DefineSection(QStringLiteral("RegisterSubtoken"),
-        { QStringLiteral("pnlMain"), QStringLiteral("pnlFormToken"), QStringLiteral("pnlRegisterSubtoken") });
+    declareSections({
+        // Back from the form leaves: to the dashboard with a property, out of the session without.
+        { .name = "Main", .panels = { "pnlMain", "pnlFormToken" }, .onBack = [this] { LogOut(); } },
+        // Closing the map's panel brings the form back.
+        { .name = "Map", .panels = { "pnlFormToken" }, .onBack = [this] { m_map.CancelSelectUbication(); } },
+        { .name = "RegisterSubtoken", .panels = { "pnlMain", "pnlFormToken", "pnlRegisterSubtoken" }, .back = "Main" },
+    });
     for (const char* panel : { "pnlRegisterSubtoken", "pnlUserCUtter" })
         ui(QString::fromLatin1(panel)).hide();
     m_mapSection.Wire([this] { SetPanel(QStringLiteral("Main")); });
@@ -207,17 +210,6 @@ void TokenPropertyController::LogOut()
         OpenScene(QStringLiteral("Dashboard"));
     else
         LogoutController::Instance()->LogOutSession();
-}
-
-void TokenPropertyController::Return()
-{
-    const QString section = currentSection();
-    if (section == QLatin1String("Main"))
-        LogOut();
-    else if (section == QLatin1String("Map"))
-        m_map.CancelSelectUbication(); // closing the panel brings the form back
-    else if (!section.isEmpty())
-        SetPanel(QStringLiteral("Main"));
 }
 
 } // namespace velmora

@@ -36,7 +36,6 @@ public:
     Q_INVOKABLE void ViewRegisterSubtoken();
     Q_INVOKABLE void ViewMap();
     Q_INVOKABLE void LogOut();
-    Q_INVOKABLE void Return() override;
     void SetImageProperty(const QImage& picture);
 
     ImageCutter& imageUserCutter() { return m_cutter; }

@@ -17,6 +17,7 @@
 #include "app/TagsTour.h"
 #include "app/TextAudit.h"
 #include "app/ThemeAudit.h"
+#include "app/WidgetNameCheck.h"
 #include "money/FinancesController.h"
 #include "money/PaymentsController.h"
 
@@ -396,6 +397,7 @@ void CountQmlWarnings() { g_previous = qInstallMessageHandler(countingHandler); 
 int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
 {
     useDemoSession();
+    ViewState::setStrict(true);
     int passed = 0;
     int failed = 0;
     const auto report = [&](bool ok, const QString& what, const QString& detail) {
@@ -427,6 +429,14 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         const QStringList unreadable = auditContrast(mainWindow(engine));
         report(unreadable.isEmpty(), view + QStringLiteral(" contrast"), unreadable.isEmpty() ? QStringLiteral("every text readable") : unreadable.join(QStringLiteral("; ")));
     };
+    // A name the view asks for that its controller never uses nor names in its code: a typo
+    // that would draw an empty widget.
+    const auto auditNames = [&](const QString& view) {
+        const QStringList undeclared = namesNoControllerDeclares(navigator.controller()->undeclaredWidgets());
+        report(undeclared.isEmpty(), view + QStringLiteral(" widget names"),
+            undeclared.isEmpty() ? QStringLiteral("every name the view asks for is its controller's")
+                                 : QStringLiteral("not the controller's: ") + undeclared.join(QStringLiteral(", ")));
+    };
     // What the view draws of the texts it is handed, once markup is put in every one of them:
     // the characters as typed. The screen keeps its texts marked: a view is checked last.
     // Views that show none of their texts (all behind a closed panel) are named at the end.
@@ -451,6 +461,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         navigator.OpenNow(entry.name);
         settle(50);
         report(g_qmlWarnings == before, entry.name, warningsSince(before));
+        auditNames(entry.name);
         auditView(entry.name);
         auditTexts(entry.name);
     }
@@ -472,6 +483,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
                 show(*screen);
             settle(50);
             report(g_qmlWarnings == before, QString::fromLatin1(name), warningsSince(before));
+            auditNames(QString::fromLatin1(name));
             auditView(QString::fromLatin1(name));
             auditTexts(QString::fromLatin1(name));
         }
@@ -483,6 +495,7 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
             view.show(*screen);
         settle(50);
         report(g_qmlWarnings == before, view.name, warningsSince(before));
+        auditNames(view.name);
         auditTexts(view.name);
         auditView(view.name);
     }

@@ -19,19 +19,6 @@ const QString kMessagesTitle = QStringLiteral("Mensajes");
 const QString kNoComments = QStringLiteral("No hay comentarios disponibles");
 const QString kCommentSaved = QStringLiteral("Se ha registrado tu comentario");
 
-const QList<std::pair<const char*, QStringList>>& sectionTable()
-{
-    static const QList<std::pair<const char*, QStringList>> table {
-        { "List", { QStringLiteral("pnlList") } },
-        { "NewComment", { QStringLiteral("pnlNewComment") } },
-        { "ReplyComment", { QStringLiteral("pnlReplyComment") } },
-        { "Report", { QStringLiteral("pnlReport") } },
-        { "MessageNeighbor", { QStringLiteral("pnlMessageNeighbor") } },
-        { "SelectUser", { QStringLiteral("pnlMessageNeighbor"), QStringLiteral("pnlSelectUser") } },
-    };
-    return table;
-}
-
 QString dateText(const QDateTime& value)
 {
     return value.isValid() ? display::DateTime(value.toLocalTime()) : QString();
@@ -63,8 +50,22 @@ CommentsController::CommentsController(QObject* parent)
     , m_users(this)
     , m_reportPhoto(this, QStringLiteral("imgReport"))
 {
-    for (const auto& [section, panels] : sectionTable())
-        DefineSection(QString::fromLatin1(section), panels);
+    declareSections({
+        // The list's header depends on who reads it: the guard's reports or the mailbox.
+        { .name = "List",
+            .panels = { "pnlList" },
+            .back = "Dashboard",
+            .onEnter =
+                [this] {
+                    ui(QStringLiteral("lblTitle")).setText(HeaderText());
+                    currentComment.reset();
+                } },
+        { .name = "NewComment", .panels = { "pnlNewComment" }, .back = "List" },
+        { .name = "ReplyComment", .panels = { "pnlReplyComment" }, .back = "List" },
+        { .name = "Report", .panels = { "pnlReport" }, .title = kGuardHeader, .back = "List" },
+        { .name = "MessageNeighbor", .panels = { "pnlMessageNeighbor" }, .back = "List" },
+        { .name = "SelectUser", .panels = { "pnlMessageNeighbor", "pnlSelectUser" }, .back = "MessageNeighbor" },
+    });
     SetPanel(QStringLiteral("List"));
     ui(QStringLiteral("btnMessageNeighbor")).hide();
     ui(QStringLiteral("lstNewComments")).show();
@@ -102,28 +103,6 @@ void CommentsController::Start()
 QString CommentsController::HeaderText() const
 {
     return userType == QLatin1String("Vigilant") ? kGuardHeader : kHeader;
-}
-
-void CommentsController::SetPanel(const QString& name)
-{
-    ScreenController::SetPanel(name);
-    if (name == QLatin1String("List")) {
-        ui(QStringLiteral("lblTitle")).setText(HeaderText());
-        currentComment.reset();
-    } else if (name == QLatin1String("Report")) {
-        ui(QStringLiteral("lblTitle")).setText(kGuardHeader);
-    }
-}
-
-void CommentsController::Return()
-{
-    const QString section = currentSection();
-    if (section == QLatin1String("SelectUser"))
-        SetPanel(QStringLiteral("MessageNeighbor"));
-    else if (section == QLatin1String("List") || section.isEmpty())
-        LoadScene(QStringLiteral("Dashboard"));
-    else
-        SetPanel(QStringLiteral("List"));
 }
 
 // ---- the entries

@@ -45,9 +45,6 @@ public:
     QColor adminColor = Tone::primary;
 
     void Start() override;
-    void Return() override;
-    // The base switch of panels, then what the section sets on entering (header, current entry).
-    Q_INVOKABLE void SetPanel(const QString& name);
 
     // The entries.
     void GetCommentBox();

@@ -53,29 +53,23 @@ CommunityController::CommunityController(QObject* parent)
     , m_formImages(this)
     , m_advicePhoto(this, [this](const QImage& picture) { AddPicture(picture); })
 {
-    DefineSection(QStringLiteral("List"), { QStringLiteral("pnlList") });
-    DefineSection(QStringLiteral("Detail"), { QStringLiteral("pnlDetail") });
-    DefineSection(QStringLiteral("FormAdvice"), { QStringLiteral("pnlForm") });
-    EnterList();
+    declareSections({
+        { .name = "List",
+            .panels = { "pnlList" },
+            .title = kScreenTitle,
+            .back = "Dashboard",
+            .onEnter = [this] { currentAdvice.reset(); } },
+        { .name = "Detail", .panels = { "pnlDetail" }, .back = "List" },
+        { .name = "FormAdvice", .panels = { "pnlForm" }, .back = "List" },
+    });
+    SetPanel(QStringLiteral("List"));
 }
 
 void CommunityController::Start()
 {
     GetAdviceCommunity();
-    EnterList();
-    DashboardNotification::Instance()->MarkSeen(SeenArea::Community);
-}
-
-void CommunityController::EnterList()
-{
     SetPanel(QStringLiteral("List"));
-    ui(QStringLiteral("lblTitle")).setText(kScreenTitle);
-    currentAdvice.reset();
-}
-
-void CommunityController::Return()
-{
-    ReturnThroughTop(QStringLiteral("List"), QStringLiteral("Dashboard"), [this] { EnterList(); });
+    DashboardNotification::Instance()->MarkSeen(SeenArea::Community);
 }
 
 void CommunityController::RefreshScene()

@@ -37,7 +37,6 @@ public:
     QList<QImage> listimages;
 
     void Start() override;
-    void Return() override;
 
     // The tab at that position (0 "Garage", 1 "Rent", 2 "Service") was selected.
     Q_INVOKABLE void SelectType(int tab);
@@ -81,7 +80,6 @@ private:
     void ShowSaveAnswer(const RequestResult& result);
     void UploadImageAdviceCommunity(int adviceId);
     void ChangeStatus(const QString& status);
-    void EnterList();
     void FillFormInputs(const QString& title, const QString& description, const QString& price, const QString& email,
         const QString& phone, const QDateTime& date);
 

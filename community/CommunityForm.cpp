@@ -105,7 +105,7 @@ void CommunityController::ShowSaveAnswer(const RequestResult& result)
         if (ok)
             adviceId = currentAdvice->Id = created;
         ShowAlert(kBoardTitle, QStringLiteral("Se ha creado la publicación"), 0);
-        EnterList();
+        SetPanel(QStringLiteral("List"));
     } else if (envelope->Message == QLatin1String("Updated")) {
         ShowAlert(kBoardTitle, QStringLiteral("Se ha actualizado la publicación"), 0);
     }

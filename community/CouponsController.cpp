@@ -34,16 +34,22 @@ CouponsController::CouponsController(QObject* parent)
     , m_coupons(this)
     , m_interests(this)
 {
-    DefineSection(QStringLiteral("List"), { QStringLiteral("pnlList") });
-    DefineSection(QStringLiteral("Detail"), { QStringLiteral("pnlDetail") });
-    DefineSection(QStringLiteral("Interest"), { QStringLiteral("pnlInterest") });
+    declareSections({
+        { .name = "List",
+            .panels = { "pnlList" },
+            .title = "CUPONES",
+            .back = "Dashboard",
+            .onEnter = [this] { currentCoupon.reset(); } },
+        { .name = "Detail", .panels = { "pnlDetail" }, .back = "List" },
+        { .name = "Interest", .panels = { "pnlInterest" }, .title = "MIS INTERESES", .back = "List" },
+    });
     for (const QString& label : InterestLabels())
         m_interests.append(label)(QStringLiteral("Label")).setText(label);
     ui(QStringLiteral("tglAll")).setChecked(true);
     // Position reports reach the screen while it is open; the connection ends with it.
     connect(GPSController::Instance(), &GPSController::onUserGPSHandle, this,
         [this](double x, double y) { GetPositionToCoupon(x, y); });
-    EnterList();
+    SetPanel(QStringLiteral("List"));
 }
 
 const QStringList& CouponsController::InterestLabels()
@@ -64,19 +70,7 @@ void CouponsController::Start()
 {
     AllCoupons.clear();
     GetCoupons();
-    EnterList();
-}
-
-void CouponsController::EnterList()
-{
     SetPanel(QStringLiteral("List"));
-    ui(QStringLiteral("lblTitle")).setText(QStringLiteral("CUPONES"));
-    currentCoupon.reset();
-}
-
-void CouponsController::Return()
-{
-    ReturnThroughTop(QStringLiteral("List"), QStringLiteral("Dashboard"), [this] { EnterList(); });
 }
 
 void CouponsController::RefreshScene()
@@ -350,7 +344,6 @@ void CouponsController::ViewInterest()
         if (!profile->Gender.isEmpty())
             ui(QStringLiteral("tglGender")).setChecked(profile->Gender == kMale);
     }
-    ui(QStringLiteral("lblTitle")).setText(QStringLiteral("MIS INTERESES"));
     SetPanel(QStringLiteral("Interest"));
 }
 

@@ -34,7 +34,6 @@ public:
     std::optional<CouponTicket> currentCoupon;
 
     void Start() override;
-    void Return() override;
 
     Q_INVOKABLE void SelectType();
     void ViewDetailCoupon(const CouponTicket& coupon);
@@ -59,7 +58,6 @@ public:
     ViewState& detail() { return panel(QStringLiteral("pnlDetail")); }
 
 private:
-    void EnterList();
     void ShowCoupons(const RequestResult& result);
     // The detail's texts, code and buttons for the coupon.
     void FillDetail(const CouponTicket& coupon);

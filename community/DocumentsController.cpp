@@ -20,11 +20,17 @@ DocumentsController::DocumentsController(QObject* parent)
     , m_folders(this)
     , m_documents(this)
 {
-    DefineSection(QStringLiteral("Folders"), { QStringLiteral("pnlFolders") });
-    DefineSection(QStringLiteral("Documents"), { QStringLiteral("pnlDocuments") });
+    declareSections({
+        { .name = "Folders",
+            .panels = { "pnlFolders" },
+            .title = "DOCUMENTOS",
+            .back = "Dashboard",
+            .onEnter = [this] { currentFolder.reset(); } },
+        { .name = "Documents", .panels = { "pnlDocuments" }, .back = "Folders" },
+    });
     ui(QStringLiteral("pnlNewFolder")).setShown(false); // the form opens on its button
     ui(QStringLiteral("btnNewFolder")).setShown(false); // until the roles are read
-    EnterFolders();
+    SetPanel(QStringLiteral("Folders"));
 }
 
 void DocumentsController::Start()
@@ -37,18 +43,6 @@ void DocumentsController::Start()
 bool DocumentsController::CanCreateFolders(const QStringList& roles)
 {
     return roles.contains(Role::Administrator) || roles.contains(Role::Secretary) || roles.contains(Role::Treasurer);
-}
-
-void DocumentsController::EnterFolders()
-{
-    SetPanel(QStringLiteral("Folders"));
-    ui(QStringLiteral("lblTitle")).setText(QStringLiteral("DOCUMENTOS"));
-    currentFolder.reset();
-}
-
-void DocumentsController::Return()
-{
-    ReturnThroughTop(QStringLiteral("Folders"), QStringLiteral("Dashboard"), [this] { EnterFolders(); });
 }
 
 void DocumentsController::RefreshScene()

@@ -23,7 +23,6 @@ public:
     std::optional<FolderDocument> currentFolder;
 
     void Start() override;
-    void Return() override;
 
     Q_INVOKABLE void GetFolders();
     void FillFolders(const QList<FolderDocument>& folders);
@@ -46,7 +45,6 @@ public:
     static bool CanCreateFolders(const QStringList& roles);
 
 private:
-    void EnterFolders();
     void ShowFolders(const RequestResult& result);
     void ShowFolderSaved(const RequestResult& result);
 

@@ -14,7 +14,7 @@ ScreenPage {
         spacing: 0
 
         HeaderBar {
-            title: page.controller.currentSection === "NewReservation" ? "NUEVA RESERVACIÓN" : page.ui.get("lblTitle").text
+            title: page.ui.get("lblTitle").text
             backName: "Regresar"
             onBack: page.controller.Return()
             RefreshButton {

@@ -34,10 +34,20 @@ FacilitiesController::FacilitiesController(QObject* parent)
     , m_hours(this)
     , m_dateReservation(this)
 {
-    DefineSection(QStringLiteral("Reservations"), { QStringLiteral("pnlReservations") });
-    DefineSection(QStringLiteral("NewReservation"), { QStringLiteral("pnlNewReservation") });
-    DefineSection(QStringLiteral("DeleteReservation"),
-        { QStringLiteral("pnlReservations"), QStringLiteral("pnlDeleteReservation") });
+    declareSections({
+        { .name = "Reservations",
+            .panels = { "pnlReservations" },
+            .title = "RESERVA DE INSTALACIONES",
+            .back = "Dashboard" },
+        { .name = "NewReservation",
+            .panels = { "pnlNewReservation" },
+            .title = "NUEVA RESERVACIÓN",
+            .back = "Reservations" },
+        { .name = "DeleteReservation",
+            .panels = { "pnlReservations", "pnlDeleteReservation" },
+            .back = "Reservations",
+            .onBack = [this] { currentReservation.reset(); } },
+    });
     connect(
         &m_dateReservation, &DatetimeInput::onDateTimeSelected, this, &FacilitiesController::SelectedDateReservation);
 }
@@ -48,26 +58,6 @@ void FacilitiesController::Start()
     selectedDate = Clock::now();
     m_dateReservation.Open(); // today
     GetReservations();
-}
-
-void FacilitiesController::Return()
-{
-    const QString section = currentSection();
-    if (section == QLatin1String("NewReservation")) {
-        SetPanel(QStringLiteral("Reservations"));
-    } else if (section == QLatin1String("DeleteReservation")) {
-        currentReservation.reset();
-        SetPanel(QStringLiteral("Reservations"));
-    } else {
-        LoadScene(QStringLiteral("Dashboard"));
-    }
-}
-
-void FacilitiesController::SetPanel(const QString& name)
-{
-    ScreenController::SetPanel(name);
-    if (name == QLatin1String("Reservations"))
-        ui(QStringLiteral("lblTitle")).setText(QStringLiteral("RESERVA DE INSTALACIONES"));
 }
 
 void FacilitiesController::RefreshScene()

@@ -42,9 +42,6 @@ public:
     QColor colorDisabled = Tone::divider;
 
     void Start() override;
-    void Return() override;
-    // Shows a section; the bookings' section also puts back the screen's header.
-    Q_INVOKABLE void SetPanel(const QString& name);
 
     Q_INVOKABLE void NewReservationHandled();
     // The facility item of that row is to be centred (a swipe or an arrow of the carousel);

@@ -44,16 +44,21 @@ NewsController::NewsController(QObject* parent)
     , m_viewer(this)
     , m_advicePhoto(this, QStringLiteral("imgAdvice"))
 {
-    DefineSection(QStringLiteral("List"), { QStringLiteral("pnlList") });
-    DefineSection(QStringLiteral("Detail"), { QStringLiteral("pnlDetail") });
-    DefineSection(QStringLiteral("Comments"), { QStringLiteral("pnlDetail"), QStringLiteral("pnlComments") });
-    DefineSection(QStringLiteral("NewAdvice"), { QStringLiteral("pnlList"), QStringLiteral("pnlNewAdvice") });
-    DefineSection(QStringLiteral("ViewImage"), { QStringLiteral("pnlDetail"), QStringLiteral("pnlViewImage") });
+    declareSections({
+        { .name = "List",
+            .panels = { "pnlList" },
+            .title = kScreenTitle,
+            .back = "Dashboard",
+            .onEnter = [this] { currentNew.reset(); } },
+        { .name = "Detail", .panels = { "pnlDetail" }, .back = "List" },
+        { .name = "Comments", .panels = { "pnlDetail", "pnlComments" }, .back = "Detail" },
+        { .name = "NewAdvice", .panels = { "pnlList", "pnlNewAdvice" }, .back = "List" },
+        { .name = "ViewImage", .panels = { "pnlDetail", "pnlViewImage" }, .back = "Detail" },
+    });
     defaultPicture = QImage(64, 48, QImage::Format_RGB32);
     defaultPicture.fill(QColor(0xdf, 0xe6, 0xec));
     m_date.Open();
     SetPanel(QStringLiteral("List"));
-    ui(QStringLiteral("lblTitle")).setText(kScreenTitle);
 }
 
 void NewsController::Start()
@@ -67,20 +72,6 @@ void NewsController::Start()
 bool NewsController::CanPublish(const QStringList& roles)
 {
     return roles.contains(Role::Administrator) || roles.contains(Role::Secretary);
-}
-
-void NewsController::Return()
-{
-    const QString section = currentSection();
-    if (section == QLatin1String("Comments") || section == QLatin1String("ViewImage")) {
-        SetPanel(QStringLiteral("Detail"));
-    } else if (section == QLatin1String("Detail") || section == QLatin1String("NewAdvice")) {
-        SetPanel(QStringLiteral("List"));
-        currentNew.reset();
-        ui(QStringLiteral("lblTitle")).setText(kScreenTitle);
-    } else {
-        LoadScene(QStringLiteral("Dashboard"));
-    }
 }
 
 void NewsController::RefreshScene()

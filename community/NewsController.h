@@ -41,7 +41,6 @@ public:
     QImage defaultPicture;
 
     void Start() override;
-    void Return() override;
 
     void ViewDetailNew(const NewsUser& notice);
     void LikeHandled(const NewsUser& notice) { SaveReactionNewInAssoc(notice, QStringLiteral("Like")); }

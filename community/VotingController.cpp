@@ -37,12 +37,18 @@ VotingController::VotingController(QObject* parent)
     , m_viewer(this)
 {
     // The main panel stays under every overlay.
-    const QList<std::pair<const char*, const char*>> overlays { { "NewVoting", "pnlNewVoting" },
-        { "ConfirmVote", "pnlConfirmVote" }, { "DeleteVote", "pnlDeleteVote" }, { "ViewImage", "pnlViewImage" } };
-    for (const auto& [section, overlay] : overlays)
-        DefineSection(QString::fromLatin1(section), { QStringLiteral("pnlMain"), QString::fromLatin1(overlay) });
-    DefineSection(QStringLiteral("Main"), { QStringLiteral("pnlMain") });
+    declareSections({
+        { .name = "Main", .panels = { "pnlMain" }, .back = "Dashboard" },
+        { .name = "NewVoting", .panels = { "pnlMain", "pnlNewVoting" }, .back = "Main" },
+        { .name = "ConfirmVote", .panels = { "pnlMain", "pnlConfirmVote" }, .back = "Main" },
+        { .name = "DeleteVote", .panels = { "pnlMain", "pnlDeleteVote" }, .back = "Main" },
+        { .name = "ViewImage",
+            .panels = { "pnlMain", "pnlViewImage" },
+            .back = "Main",
+            .onBack = [this] { m_viewer.Image()->setPicture(QImage()); } },
+    });
     ui(QStringLiteral("lblTitle")).setText(QStringLiteral("VOTACIONES"));
+    ui(QStringLiteral("tabsMain")).setIndex(0); // the open polls first, the results on the second tab
 }
 
 bool VotingController::IsSecretary() const
@@ -59,17 +65,6 @@ void VotingController::Start()
     GetUserVoting();
     ui(QStringLiteral("btnNewVoting")).setShown(IsSecretary());
     m_deadline.Open(); // today
-}
-
-void VotingController::Return()
-{
-    const QString section = currentSection();
-    if (section == QLatin1String("ViewImage"))
-        m_viewer.Image()->setPicture(QImage());
-    if (section == QLatin1String("Main") || section.isEmpty())
-        LoadScene(QStringLiteral("Dashboard"));
-    else
-        SetPanel(QStringLiteral("Main"));
 }
 
 void VotingController::RefreshScene()
@@ -301,8 +296,9 @@ void VotingController::NewVotingHandled()
     ShowLoader(QString());
     Form form;
     addUserAndAssociation(form);
-    for (const char* field : { "Title", "Description", "Option1", "Option2", "Option3", "Option4" })
-        form.AddField(QString::fromLatin1(field), text((QByteArray("txt") + field).constData()));
+    // Each field is named after its input without the "txt".
+    for (const char* input : { "txtTitle", "txtDescription", "txtOption1", "txtOption2", "txtOption3", "txtOption4" })
+        form.AddField(QString::fromLatin1(input).mid(3), text(input));
     form.AddField(QStringLiteral("LimitDate"), limit.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     ServerConnect::Instance()->Post(QStringLiteral("SaveVoting"), form, this, [this](const RequestResult& result) {
         if (!AnswerCheck::Refusal(this, kNewTitle)(result))

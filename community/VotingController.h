@@ -34,7 +34,6 @@ public:
     std::optional<OptionUserVoting> currentOption;
 
     void Start() override;
-    void Return() override;
 
     void VoteHandled(const UserVoting& poll, const OptionUserVoting& option);
     Q_INVOKABLE void DoVote();

@@ -22,6 +22,10 @@ const char* const kAreaButtons[][2] = {
     {"Voting", "btnVoting"},
 };
 
+// Every feature button the view hands back to OpenFeature, the restricted ones included.
+const char* const kFeatureButtons[] = { "btnAccess", "btnBooking", "btnComments", "btnCommunity", "btnCoupons",
+    "btnDocuments", "btnFinances", "btnNews", "btnPayments", "btnSos", "btnTags", "btnVigilant", "btnVoting" };
+
 const char* const kBadges[] = {"Dashboard_News",     "Dashboard_Payments", "Dashboard_Comunity", "Dashboard_Voting",
                                "Dashboard_sos",      "Dashboard_Vigilant", "Dashboard_Comments"};
 
@@ -54,9 +58,21 @@ DashboardController::DashboardController(QObject* parent)
               m_qr.Encode(code);
           })
 {
-    DefineSection(QStringLiteral("Main"), {});
-    DefineSection(QStringLiteral("AccessCodeProfile"), {QStringLiteral("pnlAccessCodeProfile")});
+    // The information sheets show their own panels once their data is in and close themselves;
+    // back from the notifications closes every sheet.
+    declareSections({
+        { .name = "Main" },
+        { .name = "AccessCodeProfile",
+            .panels = { "pnlAccessCodeProfile" },
+            .back = "Main",
+            .onBack = [this] { m_profileCode.Stop(); } },
+        { .name = "PropertyInfo" },
+        { .name = "UserInfo" },
+        { .name = "Notifications", .onBack = [this] { CloseInfo(); } },
+    });
     SetPanel(QStringLiteral("Main"));
+    for (const char* button : kFeatureButtons)
+        ui(QString::fromLatin1(button));
     for (const char* badge : kBadges)
         ui(QString::fromLatin1(badge)).hide();
     for (const char* panel : {"pnlInfoProperty", "pnlInfoUser", "pnlPreloader", "pnlUserCUtter", "noProperties",
@@ -292,14 +308,7 @@ void DashboardController::Return()
     // An open cropper closes first: the profile picture stays as it was.
     if (m_cutterPanel.CloseIfOpen())
         return;
-    if (currentSection() == QLatin1String("Notifications")) {
-        CloseInfo();
-        return;
-    }
-    if (currentSection() != QLatin1String("AccessCodeProfile"))
-        return;
-    m_profileCode.Stop();
-    SetPanel(QStringLiteral("Main"));
+    ScreenController::Return();
 }
 
 void DashboardController::RegisterSubtoken()

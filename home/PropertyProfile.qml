@@ -9,10 +9,6 @@ import Velmora
 ScreenPage {
     id: page
     readonly property var ui: controller.ui
-    readonly property var sectionTitles: ({
-        "Subtokens": "Subtokens", "DeleteSubtoken": "Subtokens", "FormSubtoken": "Subtoken"
-    })
-
     FadePanel {
         widget: page.ui.get("pnlMain")
         anchors.fill: parent
@@ -22,7 +18,7 @@ ScreenPage {
             spacing: 0
 
             HeaderBar {
-                title: page.sectionTitles[page.controller.currentSection] || "Perfil de la propiedad"
+                title: page.ui.get("lblTitle").text
                 onBack: page.controller.Return()
             }
 

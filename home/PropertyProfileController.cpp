@@ -25,17 +25,37 @@ PropertyProfileController::PropertyProfileController(QObject* parent)
     , m_mapSection(*this, m_map, QStringLiteral("Map"), QStringLiteral("pnlMain"))
     , m_subtokens(this)
 {
-    DefineSection(QStringLiteral("Main"), { QStringLiteral("pnlMain"), QStringLiteral("pnlProfile") });
-    DefineSection(QStringLiteral("Map"), { QStringLiteral("pnlProfile") });
-    DefineSection(QStringLiteral("Subtokens"), { QStringLiteral("pnlMain"), QStringLiteral("pnlSubtoken") });
-    DefineSection(QStringLiteral("FormSubtoken"), { QStringLiteral("pnlMain"), QStringLiteral("pnlSubtokenForm") });
-    DefineSection(QStringLiteral("DeleteSubtoken"),
-        { QStringLiteral("pnlMain"), QStringLiteral("pnlSubtoken"), QStringLiteral("pnlDeleteSubtoken") });
+    declareSections({
+        { .name = "Main",
+            .panels = { "pnlMain", "pnlProfile" },
+            .title = "Perfil de la propiedad",
+            .back = "Configuration" },
+        // Closing the map's panel brings the form back.
+        { .name = "Map",
+            .panels = { "pnlProfile" },
+            .title = "Perfil de la propiedad",
+            .onBack = [this] { m_map.CancelSelectUbication(); } },
+        { .name = "Subtokens",
+            .panels = { "pnlMain", "pnlSubtoken" },
+            .title = "Subtokens",
+            .back = "Main",
+            .onEnter = [this] { currentSubtoken.reset(); } },
+        { .name = "FormSubtoken",
+            .panels = { "pnlMain", "pnlSubtokenForm" },
+            .title = "Subtoken",
+            .back = "Subtokens",
+            .onEnter = [this] { ShowPropertyDescription(); } },
+        { .name = "DeleteSubtoken",
+            .panels = { "pnlMain", "pnlSubtoken", "pnlDeleteSubtoken" },
+            .title = "Subtokens",
+            .back = "Subtokens" },
+    });
     for (const char* panel : { "pnlSubtoken", "pnlSubtokenForm", "pnlDeleteSubtoken", "pnlUserCutter" })
         ui(QString::fromLatin1(panel)).hide();
     ui(QStringLiteral("dplTypeSubtoken")).setOptions(SubtokenTypes());
     m_mapSection.Wire([this] { SetPanel(QStringLiteral("Main")); });
     m_propertyPhoto.CropWith(m_cutterPanel);
+    SetPanel(QStringLiteral("Main")); // the header titled before the screen starts
 }
 
 void PropertyProfileController::Start()
@@ -77,16 +97,11 @@ void PropertyProfileController::PlaceMap(const NeighborProperty& property)
     m_map.setCurrentPositionX(longitude);
 }
 
-void PropertyProfileController::SetPanel(const QString& name)
+void PropertyProfileController::ShowPropertyDescription()
 {
-    if (name == QLatin1String("Subtokens"))
-        currentSubtoken.reset();
-    if (name == QLatin1String("FormSubtoken")) {
-        const NeighborProperty property = AppDataConfig::Instance()->CurrentProperty.value_or(NeighborProperty {});
-        ui(QStringLiteral("lblDescriptionProperty"))
-            .setText(QStringLiteral("%1 %2 #%3").arg(property.Name, property.Street, QString::number(property.NumExt)));
-    }
-    ScreenController::SetPanel(name);
+    const NeighborProperty property = AppDataConfig::Instance()->CurrentProperty.value_or(NeighborProperty {});
+    ui(QStringLiteral("lblDescriptionProperty"))
+        .setText(QStringLiteral("%1 %2 #%3").arg(property.Name, property.Street, QString::number(property.NumExt)));
 }
 
 void PropertyProfileController::Return()
@@ -94,15 +109,7 @@ void PropertyProfileController::Return()
     // An open cropper closes first: the picture is not taken.
     if (m_cutterPanel.CloseIfOpen())
         return;
-    const QString section = currentSection();
-    if (section == QLatin1String("Map"))
-        m_map.CancelSelectUbication(); // closing the panel brings the form back
-    else if (section == QLatin1String("Subtokens"))
-        SetPanel(QStringLiteral("Main"));
-    else if (section == QLatin1String("FormSubtoken") || section == QLatin1String("DeleteSubtoken"))
-        SetPanel(QStringLiteral("Subtokens"));
-    else
-        LoadScene(QStringLiteral("Configuration"));
+    ScreenController::Return();
 }
 
 void PropertyProfileController::ViewMap()

@@ -43,7 +43,6 @@ public:
     static QString ShareText(const QString& userName, const QString& code);
 
     void Start() override;
-    Q_INVOKABLE void SetPanel(const QString& name);
     Q_INVOKABLE void Return() override;
 
     // The property's form.
@@ -77,6 +76,8 @@ public:
     std::optional<SubtokenProperty> currentSubtoken;
 
 private:
+    // The subtoken form's line naming the property it is for.
+    void ShowPropertyDescription();
     void PlaceMap(const NeighborProperty& property);
     Form PropertyForm();
     void UpdatePropertyAnswer(const RequestResult& result);

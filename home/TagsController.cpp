@@ -30,7 +30,7 @@ TagsController::TagsController(QObject* parent)
     : ScreenController(parent)
     , m_tags(this)
 {
-    DefineSection(QStringLiteral("List"), { QStringLiteral("pnlList") });
+    declareSections({ { .name = "List", .panels = { "pnlList" }, .back = "Dashboard" } });
     SetPanel(QStringLiteral("List"));
     // Why every tag shows off: the home is behind on its payments.
     ui(QStringLiteral("lblDebtor")).setText(QStringLiteral("Tus tags están desactivados por pagos pendientes"));
@@ -45,12 +45,6 @@ void TagsController::Start()
 void TagsController::Reload()
 {
     GetTags();
-}
-
-void TagsController::Return()
-{
-    if (currentSection() == QLatin1String("List"))
-        LoadScene(QStringLiteral("Dashboard"));
 }
 
 void TagsController::GetTags()

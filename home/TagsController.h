@@ -30,7 +30,6 @@ public:
     QColor colorStandby = Tone::muted;
 
     void Start() override;
-    void Return() override;
 
     Q_INVOKABLE void GetTags();
     Q_INVOKABLE void Reload();

@@ -16,10 +16,7 @@ ScreenPage {
         spacing: 0
 
         HeaderBar {
-            title: page.controller.currentSection === "ListUsers" ? page.ui.get("lblUsersTitle").text
-                 : page.controller.currentSection === "Deposit" ? "Depósitos"
-                 : page.controller.currentSection === "DetailPurchase" || page.controller.currentSection === "ImageViewer" ? page.ui.get("lblDetailTitle").text
-                 : "Finanzas"
+            title: page.ui.get("lblTitle").text
             onBack: page.controller.Return()
             BarButton {
                 visible: page.controller.currentSection === "Main" && page.ui.get("btnDeposit").shown

@@ -26,20 +26,6 @@ QString money(double amount)
     return display::SpacedAmount(amount);
 }
 
-const QList<std::pair<const char*, QStringList>>& sectionTable()
-{
-    static const QList<std::pair<const char*, QStringList>> table {
-        { "Main", { S("pnlMain") } },
-        { "ListUsers", { S("pnlMain"), S("pnlListUsers") } },
-        { "NewPurchase", { S("pnlMain"), S("pnlPurchase") } },
-        { "DetailPurchase", { S("pnlMain"), S("pnlDetail") } },
-        { "EditPurchase", { S("pnlMain"), S("pnlPurchase") } },
-        { "ImageViewer", { S("pnlMain"), S("pnlDetail"), S("pnlImageViewer") } },
-        { "Deposit", { S("pnlMain"), S("pnlDeposit") } },
-    };
-    return table;
-}
-
 QString address(const std::optional<NeighborProperty>& property)
 {
     return property ? property->Street + QLatin1Char(' ') + QString::number(property->NumExt) : QString();
@@ -81,8 +67,42 @@ FinancesController::FinancesController(QObject* parent)
           })
     , m_viewer(this)
 {
-    for (const auto& [section, panels] : sectionTable())
-        DefineSection(QString::fromLatin1(section), panels);
+    // The users' list and a detail are titled after what they show, named before they open.
+    const auto titleFrom = [this](const char* label) {
+        return [this, label] { ui(S("lblTitle")).setText(ui(QString::fromLatin1(label)).text()); };
+    };
+    const auto forgetDetail = [this] { currentFinancialDetail.reset(); };
+    declareSections(
+        {
+            { .name = "Main", .panels = { "pnlMain" }, .title = "Finanzas", .back = "Dashboard" },
+            { .name = "ListUsers",
+                .panels = { "pnlMain", "pnlListUsers" },
+                .back = "Main",
+                .onEnter = titleFrom("lblUsersTitle") },
+            { .name = "NewPurchase",
+                .panels = { "pnlMain", "pnlPurchase" },
+                .title = "Finanzas",
+                .back = "Main",
+                .onEnter = forgetDetail },
+            { .name = "DetailPurchase",
+                .panels = { "pnlMain", "pnlDetail" },
+                .back = "Main",
+                .onEnter =
+                    [=] {
+                        titleFrom("lblDetailTitle")();
+                        forgetDetail();
+                    } },
+            { .name = "EditPurchase",
+                .panels = { "pnlMain", "pnlPurchase" },
+                .title = "Finanzas",
+                .back = "DetailPurchase" },
+            { .name = "ImageViewer",
+                .panels = { "pnlMain", "pnlDetail", "pnlImageViewer" },
+                .back = "DetailPurchase",
+                .onEnter = titleFrom("lblDetailTitle") },
+            { .name = "Deposit", .panels = { "pnlMain", "pnlDeposit" }, .title = "Depósitos", .back = "Main" },
+        },
+        [this] { m_cutterPanel.Close(); });
     for (const char* hidden : { "pnlCutter", "btnNewPurchase", "btnDeposit", "btnDeletePurchase", "pgbReceivables" })
         ui(QString::fromLatin1(hidden)).hide();
     Widget& methods = ui(S("dplPaymentMethod"));
@@ -128,26 +148,12 @@ void FinancesController::Start()
     ui(S("tblAccounts")).setShown(accountsShown);
 }
 
-void FinancesController::SetPanel(const QString& name)
-{
-    ScreenController::SetPanel(name);
-    m_cutterPanel.Close();
-    if (name == QLatin1String("NewPurchase") || name == QLatin1String("DetailPurchase"))
-        currentFinancialDetail.reset();
-}
-
 void FinancesController::Return()
 {
     // An open cropper closes first, the picture as it was.
     if (m_cutterPanel.CloseIfOpen())
         return;
-    const QString section = currentSection();
-    if (section == QLatin1String("Main"))
-        LoadScene(S("Dashboard"));
-    else if (section == QLatin1String("EditPurchase") || section == QLatin1String("ImageViewer"))
-        SetPanel(S("DetailPurchase"));
-    else
-        SetPanel(S("Main"));
+    ScreenController::Return();
 }
 
 void FinancesController::RefreshScene()

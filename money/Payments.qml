@@ -16,15 +16,7 @@ ScreenPage {
         spacing: 0
 
         HeaderBar {
-            title: page.controller.currentSection === "Reminders" ? "Recordatorios"
-                 : page.controller.currentSection === "UploadPayment" ? "Subir comprobante"
-                 : page.controller.currentSection === "History" ? "Historial de pagos"
-                 : page.controller.currentSection === "UsersValidate" ? "Residentes"
-                 : page.controller.currentSection === "ImageValidation" ? "Comprobante de pago"
-                 : page.controller.currentSection === "CustomPayments" ? "Pagos personalizados"
-                 : ["Services", "UsersServices", "PeriodServices", "PeriodServicesFinish"].indexOf(page.controller.currentSection) >= 0 ? "Lecturas de servicios"
-                 : ["ValidatePayment", "PeriodValidate", "PartialValidation"].indexOf(page.controller.currentSection) >= 0 ? "Validación de pagos"
-                 : "Pagos"
+            title: page.ui.get("lblTitle").text
             onBack: page.controller.Return()
             BarButton {
                 visible: page.controller.currentSection === "Main"

@@ -21,30 +21,63 @@ const QString kPaymentsTitle = QStringLiteral("Pagos");
 constexpr int kYearsBack = 4;
 constexpr int kYearsAhead = 1;
 
-// The panels of each section; every section change hides the panels the new one does not list.
-const QList<std::pair<const char*, QStringList>>& sectionTable()
+const QString kValidationTitle = QStringLiteral("Validación de pagos");
+const QString kServicesTitle = QStringLiteral("Lecturas de servicios");
+
+// The screen's sections: the statement and its sheets, the validation of payments, the
+// service readings.
+QList<Section> sectionTable(std::function<QString()> validationBack)
 {
-    static const QList<std::pair<const char*, QStringList>> table {
-        { "Main", { S("pnlMain") } },
-        { "DetailPayment", { S("pnlMain"), S("pnlDetail") } },
-        { "UploadPayment", { S("pnlUpload") } },
-        { "Period", { S("pnlMain"), S("pnlPeriod") } },
-        { "PeriodFinish", { S("pnlMain"), S("pnlPeriodFinish") } },
-        { "PartialUser", { S("pnlMain"), S("pnlPartial") } },
-        { "Reminders", { S("pnlMain"), S("pnlReminders") } },
-        { "History", { S("pnlMain"), S("pnlDetail"), S("pnlHistory") } },
-        { "ValidatePayment", { S("pnlValidate") } },
-        { "PeriodValidate", { S("pnlValidate"), S("pnlPeriodValidate") } },
-        { "UsersValidate", { S("pnlValidate"), S("pnlUsersValidate") } },
-        { "PartialValidation", { S("pnlValidate"), S("pnlPartialValidation") } },
-        { "ImageValidation", { S("pnlValidate"), S("pnlImageValidation") } },
-        { "CustomPayments", { S("pnlValidate"), S("pnlCustomPayments") } },
-        { "Services", { S("pnlServices") } },
-        { "PeriodServices", { S("pnlServices"), S("pnlPeriodServices") } },
-        { "PeriodServicesFinish", { S("pnlServices"), S("pnlPeriodServicesFinish") } },
-        { "UsersServices", { S("pnlServices"), S("pnlUsersServices") } },
+    return {
+        { .name = "Main", .panels = { "pnlMain" }, .title = kPaymentsTitle, .back = "Dashboard" },
+        { .name = "DetailPayment", .panels = { "pnlMain", "pnlDetail" }, .title = kPaymentsTitle, .back = "Main" },
+        { .name = "UploadPayment", .panels = { "pnlUpload" }, .title = "Subir comprobante", .back = "Main" },
+        { .name = "Period", .panels = { "pnlMain", "pnlPeriod" }, .title = kPaymentsTitle, .back = "Main" },
+        { .name = "PeriodFinish", .panels = { "pnlMain", "pnlPeriodFinish" }, .title = kPaymentsTitle, .back = "Main" },
+        { .name = "PartialUser", .panels = { "pnlMain", "pnlPartial" }, .title = kPaymentsTitle, .back = "Main" },
+        { .name = "Reminders", .panels = { "pnlMain", "pnlReminders" }, .title = "Recordatorios", .back = "Main" },
+        { .name = "History",
+            .panels = { "pnlMain", "pnlDetail", "pnlHistory" },
+            .title = "Historial de pagos",
+            .back = "DetailPayment" },
+        { .name = "ValidatePayment",
+            .panels = { "pnlValidate" },
+            .title = kValidationTitle,
+            .backTo = std::move(validationBack) },
+        { .name = "PeriodValidate",
+            .panels = { "pnlValidate", "pnlPeriodValidate" },
+            .title = kValidationTitle,
+            .back = "ValidatePayment" },
+        { .name = "UsersValidate",
+            .panels = { "pnlValidate", "pnlUsersValidate" },
+            .title = "Residentes",
+            .back = "ValidatePayment" },
+        { .name = "PartialValidation",
+            .panels = { "pnlValidate", "pnlPartialValidation" },
+            .title = kValidationTitle,
+            .back = "ValidatePayment" },
+        { .name = "ImageValidation",
+            .panels = { "pnlValidate", "pnlImageValidation" },
+            .title = "Comprobante de pago",
+            .back = "ValidatePayment" },
+        { .name = "CustomPayments",
+            .panels = { "pnlValidate", "pnlCustomPayments" },
+            .title = "Pagos personalizados",
+            .back = "ValidatePayment" },
+        { .name = "Services", .panels = { "pnlServices" }, .title = kServicesTitle, .back = "Main" },
+        { .name = "PeriodServices",
+            .panels = { "pnlServices", "pnlPeriodServices" },
+            .title = kServicesTitle,
+            .back = "Services" },
+        { .name = "PeriodServicesFinish",
+            .panels = { "pnlServices", "pnlPeriodServicesFinish" },
+            .title = kServicesTitle,
+            .back = "Services" },
+        { .name = "UsersServices",
+            .panels = { "pnlServices", "pnlUsersServices" },
+            .title = kServicesTitle,
+            .back = "Services" },
     };
-    return table;
 }
 
 // The picture that stands in for a missing service picture: a coin on the screen's colour.
@@ -98,8 +131,16 @@ PaymentsController::PaymentsController(QObject* parent)
     , m_statementServices(this)
     , m_serviceEnd(this)
 {
-    for (const auto& [section, panels] : sectionTable())
-        DefineSection(QString::fromLatin1(section), panels);
+    // The administrator's validation is the screen's top; the treasurer's hangs from the statement.
+    // Every sheet goes with a section change, the reminder form excepted.
+    declareSections(sectionTable([] {
+        return AppDataConfig::Instance()->HasRole(Role::Administrator) ? S("Dashboard") : S("Main");
+    }),
+        [this] {
+            m_cutterPanel.Close();
+            ui(S("pnlConfirmValidation")).hide();
+            ui(S("pnlSinglePayment")).hide();
+        });
     for (const char* hidden : { "pnlRemminder", "pnlCutter", "pnlCheckoutList", "pnlConfirmValidation",
              "pnlSinglePayment", "btnValdatePaymentUser", "btnServicesUser" })
         ui(QString::fromLatin1(hidden)).hide();
@@ -174,15 +215,6 @@ QImage PaymentsController::DefaultServicePicture()
     return defaultLogo();
 }
 
-void PaymentsController::SetPanel(const QString& name)
-{
-    ScreenController::SetPanel(name);
-    // Every panel goes with a section change, the reminder form excepted.
-    m_cutterPanel.Close();
-    ui(S("pnlConfirmValidation")).hide();
-    ui(S("pnlSinglePayment")).hide();
-}
-
 void PaymentsController::Return()
 {
     // An open cropper closes first, the receipt as it was; then the single-charge form over
@@ -193,26 +225,7 @@ void PaymentsController::Return()
         ui(S("pnlSinglePayment")).hide();
         return;
     }
-    const QString section = currentSection();
-    if (section == QLatin1String("Main")) {
-        LoadScene(S("Dashboard"));
-    } else if (section == QLatin1String("ValidatePayment")) {
-        if (AppDataConfig::Instance()->HasRole(Role::Administrator))
-            LoadScene(S("Dashboard"));
-        else
-            SetPanel(S("Main"));
-    } else if (section == QLatin1String("PeriodValidate") || section == QLatin1String("UsersValidate")
-        || section == QLatin1String("PartialValidation") || section == QLatin1String("ImageValidation")
-        || section == QLatin1String("CustomPayments")) {
-        SetPanel(S("ValidatePayment"));
-    } else if (section == QLatin1String("PeriodServices") || section == QLatin1String("PeriodServicesFinish")
-        || section == QLatin1String("UsersServices")) {
-        SetPanel(S("Services"));
-    } else if (section == QLatin1String("History")) {
-        SetPanel(S("DetailPayment"));
-    } else {
-        SetPanel(S("Main"));
-    }
+    ScreenController::Return();
 }
 
 void PaymentsController::RefreshScene()

@@ -83,7 +83,6 @@ public:
 
     void Start() override;
     void Return() override;
-    Q_INVOKABLE void SetPanel(const QString& name);
     Q_INVOKABLE void RefreshScene();
 
     // The statement and its period.

@@ -22,46 +22,6 @@ const QString kGenerateTitle = QStringLiteral("Generar código de acceso");
 const QString kGuestListTitle = QStringLiteral("Lista de personas autorizadas");
 const QString kScreenTitle = QStringLiteral("CONTROL DE ACCESO");
 
-// Every panel of the screen, by section. Showing a section hides the panels it does not list.
-const QList<std::pair<const char*, QStringList>>& sectionTable()
-{
-    static const QList<std::pair<const char*, QStringList>> table{
-        {"User", {QStringLiteral("pnlUser")}},
-        {"MyCodes", {QStringLiteral("pnlUser"), QStringLiteral("pnlMyCodes")}},
-        {"ListAuthorizedPerson", {QStringLiteral("pnlUser"), QStringLiteral("pnlListAuthorizedPerson")}},
-        {"ShareQR", {QStringLiteral("pnlShare")}},
-        {"Vigilant", {QStringLiteral("pnlVigilant")}},
-        {"VigilantValidCode", {QStringLiteral("pnlVigilant"), QStringLiteral("pnlValidCode")}},
-        {"ValidationListAuthorizedPerson",
-         {QStringLiteral("pnlVigilant"), QStringLiteral("pnlValidCode"), QStringLiteral("pnlValidationListAuthorizedPerson")}},
-        {"AccessCodeProfile", {QStringLiteral("pnlVigilant"), QStringLiteral("pnlAccessCodeProfile")}},
-        {"HelpScanner", {QStringLiteral("pnlVigilant"), QStringLiteral("pnlHelpScanner")}},
-        {"HistoryVigilantCodes", {QStringLiteral("pnlVigilant"), QStringLiteral("pnlHistory")}},
-        {"ExitQR", {QStringLiteral("pnlExitQR"), QStringLiteral("pnlVigilant"), QStringLiteral("pnlHistory")}},
-        {"WithoutCode", {QStringLiteral("pnlWithoutCode")}},
-        {"Advices", {QStringLiteral("pnlAdvices")}},
-    };
-    return table;
-}
-
-// The parent of each section; empty: the parent screen.
-QString parentSection(const QString& section, int shareMode)
-{
-    if (section == QLatin1String("MyCodes") || section == QLatin1String("ListAuthorizedPerson"))
-        return QStringLiteral("User");
-    if (section == QLatin1String("ShareQR"))
-        return shareMode == 0 ? QStringLiteral("User") : QStringLiteral("MyCodes");
-    if (section == QLatin1String("ValidationListAuthorizedPerson"))
-        return QStringLiteral("VigilantValidCode");
-    if (section == QLatin1String("ExitQR"))
-        return QStringLiteral("HistoryVigilantCodes");
-    if (section == QLatin1String("AccessCodeProfile") || section == QLatin1String("HelpScanner")
-        || section == QLatin1String("HistoryVigilantCodes") || section == QLatin1String("WithoutCode")
-        || section == QLatin1String("Advices"))
-        return QStringLiteral("Vigilant");
-    return {};
-}
-
 // The kind toggles in the order they are read, with the kind each one picks.
 const QList<std::pair<const char*, QString>>& kindToggles()
 {
@@ -108,8 +68,7 @@ AccessControlController::AccessControlController(QObject* parent)
         CodeEnteredHandled();
         ValidateAccessCodeHandled();
     }, this);
-    for (const auto& [section, panels] : sectionTable())
-        DefineSection(QString::fromLatin1(section), panels);
+    declareSections(sectionTable());
     for (const char* hidden : { "pnlInvalidCode", "pnlCode", "pnlResidentList", "pnlAdvicesList", "pnlVerdict" })
         ui(QString::fromLatin1(hidden)).hide();
     Widget& picker = ui(QStringLiteral("ddPermanentType"));
@@ -191,43 +150,68 @@ void AccessControlController::SetValidityToToday()
     ui(QStringLiteral("txtDay")).setText(today.toString(QStringLiteral("dd")));
 }
 
-void AccessControlController::SetPanel(const QString& name)
+QList<Section> AccessControlController::sectionTable()
 {
-    ScreenController::SetPanel(name);
-    if (name == QLatin1String("User")) {
-        ui(QStringLiteral("lblTitle")).setText(kScreenTitle);
-    } else if (name == QLatin1String("MyCodes")) {
-        ui(QStringLiteral("lblTitle")).setText(QStringLiteral("Mis códigos"));
-    } else if (name == QLatin1String("Vigilant")) {
-        // The notice's labels go with it, so the notices panel never shows a dropped notice.
+    const auto hide = [this](const char* panel) { return [this, panel] { ui(QString::fromLatin1(panel)).hide(); }; };
+    const auto hideInvalidCode = hide("pnlInvalidCode");
+    // The notice's labels go with it, so the notices panel never shows a dropped notice.
+    const auto enterGuardStation = [this, hideInvalidCode] {
         currentAdvice.reset();
         for (const char* label : {"Name", "Address", "Description"})
             panel(QStringLiteral("pnlAdvices"))(QString::fromLatin1(label)).setText(QString());
-        ui(QStringLiteral("pnlInvalidCode")).hide();
-        ui(QStringLiteral("lblTitle")).setText(kScreenTitle);
-    } else if (name == QLatin1String("VigilantValidCode") || name == QLatin1String("ValidationListAuthorizedPerson")
-               || name == QLatin1String("AccessCodeProfile") || name == QLatin1String("HelpScanner")
-               || name == QLatin1String("HistoryVigilantCodes") || name == QLatin1String("ExitQR")) {
-        ui(QStringLiteral("pnlInvalidCode")).hide();
-    } else if (name == QLatin1String("WithoutCode")) {
-        ui(QStringLiteral("pnlResidentList")).hide();
-        ui(QStringLiteral("lblTitle")).setText(QStringLiteral("NUEVA VISITA"));
-    } else if (name == QLatin1String("Advices")) {
-        ui(QStringLiteral("pnlAdvicesList")).hide();
-        ui(QStringLiteral("lblTitle")).setText(QStringLiteral("AVISOS DE ENTREGA"));
-    }
-}
-
-void AccessControlController::Return()
-{
-    const QString section = currentSection();
-    if (section == QLatin1String("ExitQR"))
-        CancelScanExitCode();
-    const QString parent = parentSection(section, typeEncodeQR);
-    if (parent.isEmpty())
-        LoadScene(QStringLiteral("Dashboard"));
-    else
-        SetPanel(parent);
+        hideInvalidCode();
+    };
+    return {
+        // The resident's side.
+        { .name = "User", .panels = { "pnlUser" }, .title = kScreenTitle, .back = "Dashboard" },
+        { .name = "MyCodes", .panels = { "pnlUser", "pnlMyCodes" }, .title = "Mis códigos", .back = "User" },
+        { .name = "ListAuthorizedPerson", .panels = { "pnlUser", "pnlListAuthorizedPerson" }, .back = "User" },
+        // A code is shared from where it was made: the new code's form or the list of codes.
+        { .name = "ShareQR",
+            .panels = { "pnlShare" },
+            .backTo = [this] { return typeEncodeQR == 0 ? QStringLiteral("User") : QStringLiteral("MyCodes"); } },
+        // The guard station's side.
+        { .name = "Vigilant",
+            .panels = { "pnlVigilant" },
+            .title = kScreenTitle,
+            .back = "Dashboard",
+            .onEnter = enterGuardStation },
+        { .name = "VigilantValidCode",
+            .panels = { "pnlVigilant", "pnlValidCode" },
+            .back = "Dashboard",
+            .onEnter = hideInvalidCode },
+        { .name = "ValidationListAuthorizedPerson",
+            .panels = { "pnlVigilant", "pnlValidCode", "pnlValidationListAuthorizedPerson" },
+            .back = "VigilantValidCode",
+            .onEnter = hideInvalidCode },
+        { .name = "AccessCodeProfile",
+            .panels = { "pnlVigilant", "pnlAccessCodeProfile" },
+            .back = "Vigilant",
+            .onEnter = hideInvalidCode },
+        { .name = "HelpScanner",
+            .panels = { "pnlVigilant", "pnlHelpScanner" },
+            .back = "Vigilant",
+            .onEnter = hideInvalidCode },
+        { .name = "HistoryVigilantCodes",
+            .panels = { "pnlVigilant", "pnlHistory" },
+            .back = "Vigilant",
+            .onEnter = hideInvalidCode },
+        { .name = "ExitQR",
+            .panels = { "pnlExitQR", "pnlVigilant", "pnlHistory" },
+            .back = "HistoryVigilantCodes",
+            .onEnter = hideInvalidCode,
+            .onBack = [this] { CancelScanExitCode(); } },
+        { .name = "WithoutCode",
+            .panels = { "pnlWithoutCode" },
+            .title = "NUEVA VISITA",
+            .back = "Vigilant",
+            .onEnter = hide("pnlResidentList") },
+        { .name = "Advices",
+            .panels = { "pnlAdvices" },
+            .title = "AVISOS DE ENTREGA",
+            .back = "Vigilant",
+            .onEnter = hide("pnlAdvicesList") },
+    };
 }
 
 void AccessControlController::SelectAccess()

@@ -94,9 +94,6 @@ public:
 #endif
 
     void Start() override;
-    void Return() override;
-    // Shows a section: the base switch, then what the section adds (title, dates, sub-panels).
-    Q_INVOKABLE void SetPanel(const QString& name);
     bool IsGuardStation() const;
 
     // Creating and sharing a code.
@@ -258,6 +255,7 @@ public:
     }
 
 private:
+    QList<Section> sectionTable();
     void OpenResident();
     // The last valid day back to today: when the screen opens and once a code was created,
     // never on a return from the lists, so a day the resident picked is kept meanwhile.

@@ -23,19 +23,6 @@ namespace {
 // Refusals of every alert endpoint carry this title, on both screens.
 const QString kRefusalTitle = QStringLiteral("Vecino vigilante");
 
-const QList<std::pair<const char*, QStringList>>& sectionTable()
-{
-    static const QList<std::pair<const char*, QStringList>> table {
-        { "CreateAlert", { QStringLiteral("pnlCreateAlert") } },
-        { "StandbyActiveAlert", { QStringLiteral("pnlStandby") } },
-        { "OwnerAlert", { QStringLiteral("pnlOwner") } },
-        { "ActiveAlert", { QStringLiteral("pnlActiveAlert") } },
-        { "HistoryAlert", { QStringLiteral("pnlHistory") } },
-        { "ActiveAlertReport", { QStringLiteral("pnlReport") } },
-    };
-    return table;
-}
-
 } // namespace
 
 AlertScreenController::AlertScreenController(AlertScreen screen, QString typeAlert, QObject* parent)
@@ -49,11 +36,7 @@ AlertScreenController::AlertScreenController(AlertScreen screen, QString typeAle
     , m_history(this)
     , m_countdown(this)
 {
-    for (const auto& [section, panels] : sectionTable())
-        DefineSection(QString::fromLatin1(section), panels);
-    if (screen == AlertScreen::NeighbourWatch)
-        DefineSection(QStringLiteral("MoreInformation"),
-            { QStringLiteral("pnlCreateAlert"), QStringLiteral("pnlMoreInformation") });
+    declareSections(sectionTable(), [this] { ui(QStringLiteral("btnNewAlert")).setShown(MayRaiseAnother()); });
     ui(QStringLiteral("pnlAlarm")).hide();
     ui(QStringLiteral("tglSound")).setChecked(false);
     ui(QStringLiteral("btnNewAlert")).hide();
@@ -85,13 +68,36 @@ void AlertScreenController::Start()
     }
 }
 
-void AlertScreenController::SetPanel(const QString& name)
+QList<Section> AlertScreenController::sectionTable()
 {
-    if (name == QLatin1String("CreateAlert") && IsGuardStation())
-        ScreenController::SetPanel(QStringLiteral("StandbyActiveAlert"));
-    else
-        ScreenController::SetPanel(name);
-    ui(QStringLiteral("btnNewAlert")).setShown(MayRaiseAnother());
+    const bool sos = m_screen == AlertScreen::Sos;
+    // The neighbour watch opens from the SOS screen; a guard station opens it from the dashboard.
+    const QString parent = sos ? QStringLiteral("Dashboard") : QStringLiteral("sos");
+    const auto up = [this, parent] { return IsGuardStation() ? QStringLiteral("Dashboard") : parent; };
+    // During an alert the panels over the form lead out of the screen.
+    const auto outDuringAlert = [this](std::function<QString()> out) {
+        return [this, out] { return inAlert ? out() : QStringLiteral("CreateAlert"); };
+    };
+    QList<Section> sections {
+        // A guard station has no form: its top is the standby.
+        { .name = "CreateAlert",
+            .panels = { "pnlCreateAlert" },
+            .back = parent,
+            .onEnter =
+                [this] {
+                    if (IsGuardStation())
+                        SetPanel(QStringLiteral("StandbyActiveAlert"));
+                } },
+        { .name = "StandbyActiveAlert", .panels = { "pnlStandby" }, .backTo = up },
+        { .name = "OwnerAlert", .panels = { "pnlOwner" }, .backTo = outDuringAlert([parent] { return parent; }) },
+        { .name = "ActiveAlert", .panels = { "pnlActiveAlert" }, .backTo = outDuringAlert(up) },
+        { .name = "HistoryAlert", .panels = { "pnlHistory" }, .backTo = outDuringAlert(up) },
+        { .name = "ActiveAlertReport", .panels = { "pnlReport" }, .back = "ActiveAlert" },
+    };
+    if (!sos)
+        sections.append(
+            { .name = "MoreInformation", .panels = { "pnlCreateAlert", "pnlMoreInformation" }, .back = "CreateAlert" });
+    return sections;
 }
 
 void AlertScreenController::Return()
@@ -100,31 +106,7 @@ void AlertScreenController::Return()
         CancelCountdown();
         return;
     }
-    const QString section = currentSection();
-    const bool sos = m_screen == AlertScreen::Sos;
-    // Where the screen goes back to from its top: the neighbour watch opens from the SOS screen.
-    const QString up = sos || IsGuardStation() ? QStringLiteral("Dashboard") : QStringLiteral("sos");
-    if (section == QLatin1String("CreateAlert")) {
-        LoadScene(sos ? QStringLiteral("Dashboard") : QStringLiteral("sos"));
-    } else if (section == QLatin1String("StandbyActiveAlert")) {
-        LoadScene(up);
-    } else if (section == QLatin1String("MoreInformation")) {
-        SetPanel(QStringLiteral("CreateAlert"));
-    } else if (section == QLatin1String("OwnerAlert")) {
-        if (inAlert)
-            LoadScene(sos ? QStringLiteral("Dashboard") : QStringLiteral("sos"));
-        else
-            SetPanel(QStringLiteral("CreateAlert"));
-    } else if (section == QLatin1String("ActiveAlert") || section == QLatin1String("HistoryAlert")) {
-        if (inAlert)
-            LoadScene(up);
-        else
-            SetPanel(QStringLiteral("CreateAlert"));
-    } else if (section == QLatin1String("ActiveAlertReport")) {
-        SetPanel(QStringLiteral("ActiveAlert"));
-    } else {
-        LoadScene(QStringLiteral("Dashboard"));
-    }
+    ScreenController::Return();
 }
 
 void AlertScreenController::SetPosition(double x, double y)

@@ -54,8 +54,6 @@ public:
 
     void Start() override;
     void Return() override;
-    // "CreateAlert" is the guard's waiting panel for a guard.
-    Q_INVOKABLE void SetPanel(const QString& name);
     bool IsGuardStation() const;
     AlertScreen screen() const { return m_screen; }
 
@@ -136,6 +134,7 @@ protected:
     QString ReportText() { return ui(QStringLiteral("txtReport")).text(); }
 
 private:
+    QList<Section> sectionTable();
     void ShowActiveAlerts(const RequestResult& result);
     void ShowPlaces(const RequestResult& result);
     void ShowHistory(const RequestResult& result);

@@ -16,28 +16,6 @@ namespace {
 const char* const kOverlays[] = { "pnlPrivacy", "pnlAddSelect", "pnlFormStaff", "pnlFormVehicle", "pnlFormPet",
     "pnlMoreInfo", "pnlShareQR", "pnlProfileQR" };
 
-const char* const kSections[][2] = {
-    { "Privacy", "pnlPrivacy" },
-    { "AddSelect", "pnlAddSelect" },
-    { "FormStaff", "pnlFormStaff" },
-    { "FormVehicle", "pnlFormVehicle" },
-    { "FormPet", "pnlFormPet" },
-    { "MoreInfo", "pnlMoreInfo" },
-    { "ShareQR", "pnlShareQR" },
-    { "ProfileQR", "pnlProfileQR" },
-};
-
-// Where the back action of each section goes; the top section leaves the screen.
-QString parentSection(const QString& section)
-{
-    if (section == QLatin1String("FormStaff") || section == QLatin1String("FormVehicle")
-        || section == QLatin1String("FormPet"))
-        return QStringLiteral("AddSelect");
-    if (section == QLatin1String("ShareQR"))
-        return QStringLiteral("MoreInfo");
-    return QStringLiteral("Configuration");
-}
-
 } // namespace
 
 ConfigurationController::ConfigurationController(QObject* parent)
@@ -59,9 +37,25 @@ ConfigurationController::ConfigurationController(QObject* parent)
           })
 {
     m_profileCode.showsUndatedCode = true;
-    DefineSection(QStringLiteral("Configuration"), {});
-    for (const auto& [section, panel] : kSections)
-        DefineSection(QString::fromLatin1(section), { QString::fromLatin1(panel) });
+    // The profile code counts down only while its own section shows.
+    const auto stopCode = [this] { m_profileCode.Stop(); };
+    declareSections({
+        { .name = "Configuration",
+            .back = "Dashboard",
+            .onEnter =
+                [this] {
+                    m_profileCode.Stop();
+                    ClearFormPictures();
+                } },
+        { .name = "Privacy", .panels = { "pnlPrivacy" }, .back = "Configuration", .onEnter = stopCode },
+        { .name = "AddSelect", .panels = { "pnlAddSelect" }, .back = "Configuration", .onEnter = stopCode },
+        { .name = "FormStaff", .panels = { "pnlFormStaff" }, .back = "AddSelect", .onEnter = stopCode },
+        { .name = "FormVehicle", .panels = { "pnlFormVehicle" }, .back = "AddSelect", .onEnter = stopCode },
+        { .name = "FormPet", .panels = { "pnlFormPet" }, .back = "AddSelect", .onEnter = stopCode },
+        { .name = "MoreInfo", .panels = { "pnlMoreInfo" }, .back = "Configuration", .onEnter = stopCode },
+        { .name = "ShareQR", .panels = { "pnlShareQR" }, .back = "MoreInfo", .onEnter = stopCode },
+        { .name = "ProfileQR", .panels = { "pnlProfileQR" }, .back = "Configuration" },
+    });
     for (const char* overlay : kOverlays)
         ui(QString::fromLatin1(overlay)).hide();
     ui(QStringLiteral("pnlUserCutter")).hide();
@@ -89,15 +83,6 @@ void ConfigurationController::Start()
     m_qr.Open();
 }
 
-void ConfigurationController::SetPanel(const QString& name)
-{
-    ScreenController::SetPanel(name);
-    if (name != QLatin1String("ProfileQR"))
-        m_profileCode.Stop();
-    if (name == QLatin1String("Configuration"))
-        ClearFormPictures();
-}
-
 void ConfigurationController::ClearFormPictures()
 {
     for (const char* slot : { "imgStaffLicense", "imgStaffProfile", "imgStaffRecommend", "imgVehicle", "imgPet" })
@@ -109,11 +94,7 @@ void ConfigurationController::Return()
     // An open cropper closes first: the profile picture stays as it was.
     if (m_cutterPanel.CloseIfOpen())
         return;
-    if (currentSection() == QLatin1String("Configuration") || currentSection().isEmpty()) {
-        LoadScene(QStringLiteral("Dashboard"));
-        return;
-    }
-    SetPanel(parentSection(currentSection()));
+    ScreenController::Return();
 }
 
 void ConfigurationController::FillProfileSummary()

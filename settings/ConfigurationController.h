@@ -74,7 +74,6 @@ public:
 
     void Start() override;
     void Return() override;
-    Q_INVOKABLE void SetPanel(const QString& name);
 
     Q_INVOKABLE void EditUserProfile();
     Q_INVOKABLE void EditPropertyProfile();

@@ -3,29 +3,35 @@
 #include "ui/LoadSceneController.h"
 #include "ui/SceneHost.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace velmora {
 
 ScreenController::ScreenController(QObject* parent) : QObject(parent), m_ui(this), m_alert(this), m_loader(this) {}
 
-void ScreenController::DefineSection(const QString& section, const QStringList& panels)
+void ScreenController::declareSections(QList<Section> sections, std::function<void()> onEverySection)
 {
-    m_sections.insert(section, panels);
+    m_sections = std::move(sections);
+    m_onEverySection = std::move(onEverySection);
 }
 
-void ScreenController::ReturnThroughTop(
-    const QString& top, const QString& parentScreen, const std::function<void()>& enterTop)
+const Section* ScreenController::section(const QString& name) const
 {
-    if (m_currentSection == top)
-        LoadScene(parentScreen);
-    else
-        enterTop();
+    for (const Section& candidate : m_sections) {
+        if (candidate.name == name)
+            return &candidate;
+    }
+    return nullptr;
 }
 
 void ScreenController::SetPanel(const QString& name)
 {
-    const QStringList target = m_sections.value(name);
-    for (auto it = m_sections.cbegin(); it != m_sections.cend(); ++it) {
-        for (const QString& panel : it.value()) {
+    const Section* entered = section(name);
+    const QStringList target = entered ? entered->panels : QStringList();
+    for (const Section& other : m_sections) {
+        for (const QString& panel : other.panels) {
             if (!target.contains(panel))
                 m_ui(panel).hide();
         }
@@ -36,6 +42,56 @@ void ScreenController::SetPanel(const QString& name)
         m_currentSection = name;
         emit currentSectionChanged();
     }
+    if (!entered)
+        return;
+    if (!entered->title.isEmpty())
+        m_ui(QStringLiteral("lblTitle")).setText(entered->title);
+    if (m_onEverySection)
+        m_onEverySection();
+    if (entered->onEnter)
+        entered->onEnter();
+}
+
+void ScreenController::Return()
+{
+    const Section* current = section(m_currentSection);
+    if (!current)
+        return;
+    if (current->onBack)
+        current->onBack();
+    const QString target = current->backTo ? current->backTo() : current->back;
+    if (target.isEmpty())
+        return;
+    if (section(target))
+        SetPanel(target);
+    else
+        LoadScene(target);
+}
+
+QStringList ScreenController::undeclaredWidgets() const
+{
+    QStringList names = m_ui.undeclared();
+    for (auto it = m_panels.cbegin(); it != m_panels.cend(); ++it) {
+        for (const QString& name : it.value()->undeclared())
+            names.append(it.key() + QLatin1Char('/') + name);
+    }
+    // The rows of the screen's lists, and the widgets of the parts it owns.
+    QSet<QString> inRows;
+    const auto collect = [&inRows](const ViewState& owned) {
+        for (const QString& name : owned.undeclared())
+            inRows.insert(QStringLiteral("row/") + name);
+    };
+    for (const ListModel* list : findChildren<const ListModel*>()) {
+        for (int row = 0; row < list->count(); ++row)
+            collect(*qobject_cast<const ViewState*>(list->itemAt(row)));
+    }
+    for (const ViewState* owned : findChildren<const ViewState*>()) {
+        if (owned != &m_ui && std::find(m_panels.cbegin(), m_panels.cend(), owned) == m_panels.cend())
+            collect(*owned);
+    }
+    QStringList rows(inRows.cbegin(), inRows.cend());
+    std::sort(rows.begin(), rows.end());
+    return names + rows;
 }
 
 ViewState& ScreenController::panel(const QString& name)

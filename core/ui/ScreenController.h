@@ -3,9 +3,11 @@
 #include "net/Feedback.h"
 #include "ui/AlertMessage.h"
 #include "ui/ListModel.h"
+#include "ui/Section.h"
 #include "ui/ViewState.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -37,10 +39,12 @@ public:
 
     QString currentSection() const { return m_currentSection; }
 
-    // Shows the panels of one section and hides those of every other section.
+    // Enters one section of the table: shows its panels and hides those of every other
+    // section, puts up its title, then runs the table's entering actions.
     Q_INVOKABLE void SetPanel(const QString& name);
-    // One step up: a sub-section to its parent, the top section to the parent screen.
-    Q_INVOKABLE virtual void Return() {}
+    // One step up, as the current section's `back` says. A screen overrides it only for what
+    // lies over its sections (an open cropper, a countdown) and then calls this one.
+    Q_INVOKABLE virtual void Return();
     // Called once the screen is open; starts its first requests.
     virtual void Start() {}
 
@@ -54,6 +58,12 @@ public:
     Q_INVOKABLE void ShowComingSoon();
     static const QString ComingSoonText;
 
+    // The section of the table by that name; null when the table has none.
+    const Section* section(const QString& name) const;
+    // The names the view asked for that the C++ side never used, on the screen, in its panels
+    // ("pnlInfoUser/lblPhone") and in its lists' rows ("row/Title"), while ViewState is strict.
+    QStringList undeclaredWidgets() const;
+
     void HideLoader() override { m_loader.Hide(); }
     void ShowAlert(const QString& title, const QString& content, int type) override;
     void ShowLoader(const QString& text) { m_loader.Show(text); }
@@ -62,10 +72,10 @@ signals:
     void currentSectionChanged();
 
 protected:
-    void DefineSection(const QString& section, const QStringList& panels);
-    // The back action of a screen whose sections all hang from `top`: from `top` it opens
-    // `parentScreen`, from any other section `enterTop` brings the top section back.
-    void ReturnThroughTop(const QString& top, const QString& parentScreen, const std::function<void()>& enterTop);
+    // The screen's sections, declared once. `onEverySection` runs on entering any of them,
+    // before the section's own `onEnter`. Outside the table's sections (before the first is
+    // entered) back does nothing.
+    void declareSections(QList<Section> sections, std::function<void()> onEverySection = {});
 
 private:
     QObject* uiObject() { return &m_ui; }
@@ -76,7 +86,8 @@ private:
     AlertMessage m_alert;
     LoaderPanel m_loader;
     QString m_currentSection;
-    QHash<QString, QStringList> m_sections;
+    QList<Section> m_sections;
+    std::function<void()> m_onEverySection;
     QHash<QString, ViewState*> m_panels;
 };
 

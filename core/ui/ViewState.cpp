@@ -1,8 +1,24 @@
 #include "ui/ViewState.h"
 
+#include <algorithm>
+
 namespace velmora {
 
-Widget* ViewState::widget(const QString& name)
+namespace {
+bool g_strict = false;
+}
+
+void ViewState::setStrict(bool strict)
+{
+    g_strict = strict;
+}
+
+bool ViewState::strict()
+{
+    return g_strict;
+}
+
+Widget* ViewState::find(const QString& name)
 {
     auto it = m_widgets.find(name);
     if (it == m_widgets.end()) {
@@ -10,6 +26,27 @@ Widget* ViewState::widget(const QString& name)
         connect(it.value(), &Widget::changed, this, &ViewState::widgetChanged);
     }
     return it.value();
+}
+
+Widget* ViewState::widget(const QString& name)
+{
+    if (g_strict)
+        m_undeclared.remove(name);
+    return find(name);
+}
+
+QObject* ViewState::get(const QString& name)
+{
+    if (g_strict && !m_widgets.contains(name))
+        m_undeclared.insert(name);
+    return find(name);
+}
+
+QStringList ViewState::undeclared() const
+{
+    QStringList names(m_undeclared.cbegin(), m_undeclared.cend());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 QVariantMap ViewState::looks() const

@@ -26,8 +26,10 @@ class StubScreen : public ScreenController {
 public:
     explicit StubScreen(int* returns) : m_returns(returns)
     {
-        DefineSection(QStringLiteral("User"), {QStringLiteral("pnlUser"), QStringLiteral("pnlHeader")});
-        DefineSection(QStringLiteral("ViewCodes"), {QStringLiteral("pnlCodes"), QStringLiteral("pnlHeader")});
+        declareSections({
+            { .name = "User", .panels = { "pnlUser", "pnlHeader" } },
+            { .name = "ViewCodes", .panels = { "pnlCodes", "pnlHeader" } },
+        });
     }
     void Return() override { ++*m_returns; }
 

@@ -24,9 +24,11 @@ class FormScreen : public ScreenController {
 public:
     FormScreen()
     {
-        DefineSection(QStringLiteral("Main"), { QStringLiteral("pnlMain"), QStringLiteral("pnlForm") });
-        DefineSection(QStringLiteral("Map"), { QStringLiteral("pnlForm") });
-        DefineSection(QStringLiteral("Other"), {});
+        declareSections({
+            { .name = "Main", .panels = { "pnlMain", "pnlForm" } },
+            { .name = "Map", .panels = { "pnlForm" } },
+            { .name = "Other" },
+        });
         ui(QStringLiteral("pnlCutter")).hide();
         mapSection.Wire([this] {
             ++backToForm;

@@ -456,6 +456,40 @@ private slots:
         QCOMPARE(type.options(), PropertyProfileController::SubtokenTypes());
     }
 
+    // The header's title and where back goes, section by section.
+    void sectionTitlesAndBack_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("Main") << "Main"
+                              << "Perfil de la propiedad"
+                              << "";
+        QTest::newRow("Subtokens") << "Subtokens"
+                                   << "Subtokens"
+                                   << "Main";
+        QTest::newRow("FormSubtoken") << "FormSubtoken"
+                                      << "Subtoken"
+                                      << "Subtokens";
+        QTest::newRow("DeleteSubtoken") << "DeleteSubtoken"
+                                        << "Subtokens"
+                                        << "Subtokens";
+    }
+    void sectionTitlesAndBack()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, title);
+        QFETCH(QString, back);
+        auto screen = open();
+        screen->SetPanel(section);
+        QCOMPARE(screen->ui(QStringLiteral("lblTitle")).text(), title);
+        screen->Return();
+        if (back.isEmpty())
+            QCOMPARE(host->opened, QStringList { QStringLiteral("Configuration") });
+        else
+            QCOMPARE(screen->currentSection(), back);
+    }
+
     void theListSectionForgetsTheSubtokenAtHand()
     {
         auto screen = openOnList({ subtokenJson(2, kActiveCode, QStringLiteral("Active"), mariana()) });

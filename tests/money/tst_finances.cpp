@@ -177,6 +177,7 @@ private slots:
         screen->ViewPayUsers();
         QCOMPARE(screen->currentSection(), QStringLiteral("ListUsers"));
         QCOMPARE(screen->ui("lblUsersTitle").text(), QStringLiteral("Vecinos cumplidos"));
+        QCOMPARE(screen->ui("lblTitle").text(), QStringLiteral("Vecinos cumplidos")); // the header's
         QStringList shown;
         for (int i = 0; i < screen->users().count(); ++i)
             shown.append(screen->users().item(i)("Name").text());
@@ -202,11 +203,16 @@ private slots:
         auto screen = openFinances(books(2, 1), roles);
         screen->ViewDetailPayment(0, kind);
         QCOMPARE(screen->currentSection(), QStringLiteral("DetailPurchase"));
+        QCOMPARE(screen->ui("lblTitle").text(), screen->ui("lblDetailTitle").text());
         Widget& edit = screen->details().item(0)("btnEdit");
         QCOMPARE(edit.shown(), editable);
         QCOMPARE(edit.alpha(), editable ? 1.0 : 0.0);
         screen->EditPurchase(0);
         QCOMPARE(screen->currentSection(), editable ? QStringLiteral("EditPurchase") : QStringLiteral("DetailPurchase"));
+        screen->Return();
+        screen->Return();
+        QCOMPARE(screen->currentSection(), QStringLiteral("Main"));
+        QCOMPARE(screen->ui("lblTitle").text(), QStringLiteral("Finanzas"));
     }
 
     // A new expense starts without the picture of the one recorded before it.

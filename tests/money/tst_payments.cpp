@@ -303,6 +303,34 @@ private slots:
             QCOMPARE(screen->currentSection(), parent);
     }
 
+    // The header's title, from the screen's sections table.
+    void sectionTitles_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("title");
+        for (const char* s : { "Main", "DetailPayment", "Period", "PeriodFinish", "PartialUser" })
+            QTest::newRow(s) << S(s) << S("Pagos");
+        QTest::newRow("UploadPayment") << S("UploadPayment") << S("Subir comprobante");
+        QTest::newRow("Reminders") << S("Reminders") << S("Recordatorios");
+        QTest::newRow("History") << S("History") << S("Historial de pagos");
+        for (const char* s : { "ValidatePayment", "PeriodValidate", "PartialValidation" })
+            QTest::newRow(s) << S(s) << S("Validación de pagos");
+        QTest::newRow("UsersValidate") << S("UsersValidate") << S("Residentes");
+        QTest::newRow("ImageValidation") << S("ImageValidation") << S("Comprobante de pago");
+        QTest::newRow("CustomPayments") << S("CustomPayments") << S("Pagos personalizados");
+        for (const char* s : { "Services", "UsersServices", "PeriodServices", "PeriodServicesFinish" })
+            QTest::newRow(s) << S(s) << S("Lecturas de servicios");
+    }
+    void sectionTitles()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, title);
+        auto screen = open(everyStatus());
+        screen->SetPanel(S("Reminders"));
+        screen->SetPanel(section);
+        QCOMPARE(screen->ui(S("lblTitle")).text(), title);
+    }
+
     void sectionsShowTheirPanelsAndLeaveTheReminderForm()
     {
         auto screen = open(everyStatus());
