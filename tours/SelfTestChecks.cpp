@@ -1,8 +1,8 @@
-#include "app/SelfTestChecks.h"
+#include "tours/SelfTestChecks.h"
 
 #include "state/AppDataConfig.h"
 
-#include "app/AccessibilityAudit.h"
+#include "tours/AccessibilityAudit.h"
 #include "app/Navigator.h"
 #include "security/AccessControlController.h"
 

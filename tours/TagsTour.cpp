@@ -1,4 +1,4 @@
-#include "app/TagsTour.h"
+#include "tours/TagsTour.h"
 
 #include "home/TagsController.h"
 #include "state/AppDataConfig.h"

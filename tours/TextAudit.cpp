@@ -1,4 +1,4 @@
-#include "app/TextAudit.h"
+#include "tours/TextAudit.h"
 
 #include "ui/ViewState.h"
 

@@ -1,6 +1,6 @@
-#include "app/FinancesTour.h"
+#include "tours/FinancesTour.h"
 
-#include "app/PaymentsTour.h"
+#include "tours/PaymentsTour.h"
 
 #include "money/FinancesController.h"
 #include "time/Clock.h"

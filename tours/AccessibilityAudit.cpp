@@ -1,4 +1,4 @@
-#include "app/AccessibilityAudit.h"
+#include "tours/AccessibilityAudit.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "app/PollsTour.h"
+#include "tours/PollsTour.h"
 
 #include "ui/ScreenController.h"
 

@@ -1,4 +1,4 @@
-#include "app/PaymentsTour.h"
+#include "tours/PaymentsTour.h"
 
 #include "money/PaymentsController.h"
 #include "money/records/PaymentRules.h"

@@ -1,4 +1,4 @@
-#include "community/DocumentTour.h"
+#include "tours/DocumentTour.h"
 
 #include "community/DocumentsController.h"
 #include "state/AppDataConfig.h"

@@ -1,4 +1,4 @@
-#include "app/AlertTour.h"
+#include "tours/AlertTour.h"
 
 #include "location/GPSController.h"
 #include "platform/AlarmPlayer.h"

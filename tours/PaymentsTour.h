@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CommunityTour.h"
+#include "tours/CommunityTour.h"
 
 class QColor;
 class QImage;

@@ -1,4 +1,4 @@
-#include "app/AccountTour.h"
+#include "tours/AccountTour.h"
 
 #include "ui/ScreenController.h"
 

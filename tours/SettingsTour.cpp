@@ -1,6 +1,6 @@
-#include "app/SettingsTour.h"
+#include "tours/SettingsTour.h"
 
-#include "app/PaymentsTour.h"
+#include "tours/PaymentsTour.h"
 #include "records/AccessRecords.h"
 #include "settings/ConfigurationController.h"
 #include "state/AppDataConfig.h"

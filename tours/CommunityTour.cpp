@@ -1,9 +1,9 @@
-#include "app/CommunityTour.h"
+#include "tours/CommunityTour.h"
 
 #include "community/CommunityController.h"
-#include "community/CouponTour.h"
+#include "tours/CouponTour.h"
 #include "community/CouponsController.h"
-#include "community/DocumentTour.h"
+#include "tours/DocumentTour.h"
 #include "community/DocumentsController.h"
 #include "community/NewsController.h"
 #include "state/AppDataConfig.h"

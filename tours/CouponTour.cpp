@@ -1,4 +1,4 @@
-#include "community/CouponTour.h"
+#include "tours/CouponTour.h"
 
 #include "community/CouponsController.h"
 

@@ -1,4 +1,4 @@
-#include "app/NotificationTour.h"
+#include "tours/NotificationTour.h"
 
 #include "home/DashboardController.h"
 #include "platform/AlarmPlayer.h"

@@ -1,4 +1,4 @@
-#include "app/PropertyProfileTour.h"
+#include "tours/PropertyProfileTour.h"
 
 #include "home/PropertyProfileController.h"
 #include "state/AppDataConfig.h"

@@ -1,4 +1,4 @@
-#include "community/CommentBoxTour.h"
+#include "tours/CommentBoxTour.h"
 
 #include "community/CommentBoxController.h"
 #include "state/AppDataConfig.h"

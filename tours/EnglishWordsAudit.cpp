@@ -1,7 +1,7 @@
-#include "app/EnglishWordsAudit.h"
+#include "tours/EnglishWordsAudit.h"
 
-#include "app/AccessibilityAudit.h"
-#include "app/TextAudit.h"
+#include "tours/AccessibilityAudit.h"
+#include "tours/TextAudit.h"
 
 #include <QQuickItem>
 #include <QRegularExpression>
