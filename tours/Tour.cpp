@@ -21,6 +21,7 @@
 #include "tours/CommentBoxTour.h"
 #include "net/ConnectionState.h"
 #include "security/AccessControlController.h"
+#include "tours/AccessControlDemo.h"
 #include "state/AppDataConfig.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,8 @@
 namespace velmora {
 
 namespace {
+
+using AccessDemo = DemoAccess<AccessControlController>;
 
 int g_qmlWarnings = 0;
 QStringList g_qmlMessages; // the text of each warning counted, in order
@@ -137,16 +140,15 @@ void demoCodes(AccessControlController& screen)
         return c;
     };
     screen.SetPanel(QStringLiteral("MyCodes"));
-    screen.codesUser = {code(1, "K7M2QX", QStringLiteral("Personal"), "Juan Pérez", QString()),
-                        code(2, "P4RM01", QStringLiteral("Permanente"), "Jardinero", QStringLiteral("Active")),
-                        code(3, "F13STA", QStringLiteral("Fiesta"), "Cumpleaños de Ana", QString())};
-    screen.FillCodes(screen.codesUser);
+    AccessDemo::showCodes(screen, {code(1, "K7M2QX", QStringLiteral("Personal"), "Juan Pérez", QString()),
+                                code(2, "P4RM01", QStringLiteral("Permanente"), "Jardinero", QStringLiteral("Active")),
+                                code(3, "F13STA", QStringLiteral("Fiesta"), "Cumpleaños de Ana", QString())});
 }
 
 void demoSharePanel(AccessControlController& screen)
 {
     demoNewCode(screen);
-    screen.isIos = true;
+    AccessDemo::shareThroughPanel(screen, true);
     screen.ShareCodeWhatsappHandled();
 }
 
@@ -249,8 +251,7 @@ void demoHistory(AccessControlController& screen)
     out.ViglantDate = now.addSecs(-5 * 3600);
     out.GetOutDate = now.addSecs(-3 * 3600);
     screen.SetPanel(QStringLiteral("HistoryVigilantCodes"));
-    screen.ListHistoryVigilantCodes = {inside, out};
-    screen.FillHistory(screen.ListHistoryVigilantCodes);
+    AccessDemo::showHistory(screen, {inside, out});
     // An exit recorded while the tour's server does not answer: kept, pending.
     Form exit;
     exit.AddField(QStringLiteral("CodeId"), inside.Id);
@@ -274,10 +275,9 @@ VisitCodeVigilant demoResident(int id, const char* name, const QString& statusVi
 void demoResidentList(AccessControlController& screen)
 {
     screen.viewAccessWCode();
-    screen.listUsers = {demoResident(1, "Ana", QStringLiteral("Disponible"), QStringLiteral("Pay"), true),
-                        demoResident(2, "Bruno", QStringLiteral("No Disponible"), QStringLiteral("Debtor"), false),
-                        demoResident(3, "Carmen", QStringLiteral("Disponible"), QStringLiteral("Pay"), false)};
-    screen.FillUsers(screen.listUsers);
+    AccessDemo::showResidents(screen, {demoResident(1, "Ana", QStringLiteral("Disponible"), QStringLiteral("Pay"), true),
+                                    demoResident(2, "Bruno", QStringLiteral("No Disponible"), QStringLiteral("Debtor"), false),
+                                    demoResident(3, "Carmen", QStringLiteral("Disponible"), QStringLiteral("Pay"), false)});
     screen.ui(QStringLiteral("pnlResidentList")).show();
 }
 
@@ -295,8 +295,7 @@ void demoAdvices(AccessControlController& screen)
     screen.viewAdvicesAccess();
     VisitCodeVigilant parcel = demoVisit(1, "E7TR3G", QStringLiteral("Entrega"), "Paquetería");
     VisitCodeVigilant food = demoVisit(2, "C0M1DA", QStringLiteral("Entrega"), "Comida y bebida");
-    screen.ListAdvicesCodes = {parcel, food};
-    screen.FillAdvices(screen.ListAdvicesCodes);
+    AccessDemo::showAdvices(screen, {parcel, food});
     screen.ui(QStringLiteral("pnlAdvicesList")).show();
 }
 

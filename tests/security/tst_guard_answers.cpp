@@ -14,6 +14,7 @@
 #include "security/ScannerController.h"
 #include "state/AppDataConfig.h"
 #include "time/Clock.h"
+#include "tours/AccessControlDemo.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -461,7 +462,7 @@ private slots:
         answer(*screen, "GetHistoryVigilantCodes", QStringLiteral("Códigos"), [&] { screen->HistoryVigilantCodes(); });
         QCOMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));
         QCOMPARE(search.text(), QStringLiteral("pl"));
-        QCOMPARE(screen->ListHistoryVigilantCodes.size(), 2);
+        QCOMPARE(DemoAccess<AccessControlController>::history(*screen).size(), 2);
         QCOMPARE(screen->history().count(), 1);
         QCOMPARE(screen->history().record<VisitCodeVigilant>(0)->Id, 2);
         search.setText(QString());
@@ -489,7 +490,7 @@ private slots:
         QCOMPARE(search.text(), QStringLiteral("qw12er"));
         QCOMPARE(screen->history().count(), 1);
         QCOMPARE(screen->history().record<VisitCodeVigilant>(0)->Id, 1);
-        QCOMPARE(screen->ListHistoryVigilantCodes.size(), 1);
+        QCOMPARE(DemoAccess<AccessControlController>::history(*screen).size(), 1);
         QCOMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));
     }
 
@@ -538,7 +539,7 @@ private slots:
         // Entries without the resident list mean no residents: nothing left to search, while
         // the rows shown stay, each with its resident.
         const bool noResidents = QByteArray(QTest::currentDataTag()) == "an entry with null Value";
-        QCOMPARE(screen->listUsers.size(), noResidents ? 0 : 2);
+        QCOMPARE(DemoAccess<AccessControlController>::residents(*screen).size(), noResidents ? 0 : 2);
         QCOMPARE(screen->users().count(), 2);
         QCOMPARE(screen->users().record<VisitCodeVigilant>(1)->Resident().Name, QStringLiteral("Beto"));
         QVERIFY(screen->currentUser);
@@ -607,7 +608,7 @@ private slots:
         QCOMPARE(screen->advices().count(), 1);
         answer(*screen, "GetAdvicesAccess", QStringLiteral("Avisos de entrega"), [&] { screen->GetAdvicesAccess(); });
         QCOMPARE(screen->ui(QStringLiteral("txtSearchAdvice")).text(), QStringLiteral("paq"));
-        QCOMPARE(screen->ListAdvicesCodes.size(), 2);
+        QCOMPARE(DemoAccess<AccessControlController>::advices(*screen).size(), 2);
         QCOMPARE(screen->advices().count(), 1);
         QCOMPARE(screen->advices().record<VisitCodeVigilant>(0)->Id, 12);
         QCOMPARE(screen->currentSection(), QStringLiteral("Advices"));

@@ -14,6 +14,7 @@
 #include "state/AppDataConfig.h"
 #include "state/Settings.h"
 #include "time/Clock.h"
+#include "tours/AccessControlDemo.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,7 +89,7 @@ class TestGuardOutbox : public QObject {
             s.SaveReportCodeHandled();
             return waitUntilSettled(s) && s.ui(QStringLiteral("txtPlates")).text().isEmpty();
         case Exit:
-            s.ListHistoryVigilantCodes = { aCode(7, QStringLiteral("AB12CD"), QStringLiteral("Personal")) };
+            DemoAccess<AccessControlController>::history(s) = { aCode(7, QStringLiteral("AB12CD"), QStringLiteral("Personal")) };
             s.GetOutCodeHandled(7);
             return waitUntilSettled(s);
         case VisitWithoutCode:

@@ -15,6 +15,7 @@
 #include "security/records/CodeDisplay.h"
 #include "state/AppDataConfig.h"
 #include "time/Clock.h"
+#include "tours/AccessControlDemo.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -697,7 +698,7 @@ private slots:
         QVERIFY(server->waitForRequests(2));
         QCOMPARE(server->lastRequestTo("GetVigilantCode")->field(QStringLiteral("Code")), QStringLiteral("QW12ER"));
         WAIT_COMPARE(screen->history().record<VisitCodeVigilant>(0) ? screen->history().record<VisitCodeVigilant>(0)->Id : 0, 3);
-        QCOMPARE(screen->ListHistoryVigilantCodes.size(), 2);
+        QCOMPARE(DemoAccess<AccessControlController>::history(*screen).size(), 2);
         search.setText(QString());
         screen->SearchCode();
         QCOMPARE(screen->history().count(), 2);
