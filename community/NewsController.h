@@ -4,6 +4,7 @@
 #include "dates/DatetimeInputStandard.h"
 #include "images/ImageViewerController.h"
 #include "net/Form.h"
+#include "ui/DemoAccess.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 
@@ -32,7 +33,6 @@ class NewsController : public ScreenController {
 public:
     explicit NewsController(QObject* parent = nullptr);
 
-    QList<NewsUser> AllNews;
     std::optional<NewsUser> currentNew;
     QColor likeColor = QColor(0x1e, 0x88, 0xe5);
     QColor dislikeColor = QColor(0xe5, 0x39, 0x35);
@@ -76,6 +76,10 @@ public:
     static bool CanPublish(const QStringList& roles);
 
 private:
+    friend struct DemoAccess<NewsController>;
+
+    QList<NewsUser> AllNews;
+
     void SaveReactionNewInAssoc(const NewsUser& notice, const QString& reaction);
     void SaveReactionComment(const CommentUser& comment, const QString& reaction);
     void PostForFreshList(

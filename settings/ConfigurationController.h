@@ -5,6 +5,7 @@
 #include "qr/ProfileCode.h"
 #include "qr/QRProController.h"
 #include "records/Neighbor.h"
+#include "ui/DemoAccess.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 
@@ -59,11 +60,6 @@ public:
     QString typeStaffSelected;
     QString codeShare;
     QString descriptionShare;
-#ifdef Q_OS_IOS
-    bool isIos = true;
-#else
-    bool isIos = false;
-#endif
 
     void Start() override;
     void Return() override;
@@ -128,6 +124,14 @@ public:
     }
 
 private:
+    friend struct DemoAccess<ConfigurationController>;
+
+#ifdef Q_OS_IOS
+    bool isIos = true;
+#else
+    bool isIos = false;
+#endif
+
     void FillProfileSummary();
     void ShowProfilePicture();
     void OnQrFinished(const QImage& picture);

@@ -2,6 +2,7 @@
 
 #include "community/CommentBoxController.h"
 #include "state/AppDataConfig.h"
+#include "tours/CommunityDemos.h"
 
 #include <QPainter>
 
@@ -121,8 +122,7 @@ void showResidentList(CommentsController& screen)
     rosa.Property = *person(4, "Rosa María", "Delgado Pineda", "Calle Laurel", 7).Property;
     rosa.Property->RolesUser = { Role::Secretary };
     screen.SetPanel(QStringLiteral("SelectUser"));
-    screen.listUsers = { ana, rosa };
-    screen.FillUsers(screen.listUsers);
+    DemoAccess<CommentsController>::showNeighbours(screen, { ana, rosa });
     if (property)
         property->RolesUser.clear();
 }

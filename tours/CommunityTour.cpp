@@ -7,6 +7,7 @@
 #include "community/DocumentsController.h"
 #include "community/NewsController.h"
 #include "state/AppDataConfig.h"
+#include "tours/CommunityDemos.h"
 
 #include <QPainter>
 
@@ -137,14 +138,13 @@ CommunityController& board(ScreenController& screen)
 
 void showNewsList(ScreenController& screen)
 {
-    news(screen).AllNews = demoNews();
-    news(screen).FillNews(news(screen).AllNews);
+    DemoAccess<NewsController>::showNews(news(screen), demoNews());
 }
 
 void showNotice(ScreenController& screen)
 {
     showNewsList(screen);
-    news(screen).ViewDetailNew(news(screen).AllNews.first());
+    news(screen).ViewDetailNew(DemoAccess<NewsController>::news(news(screen)).first());
     news(screen).detail()(QStringLiteral("ImageDetail")).setPicture(demoPicture(QColor(0xf2, 0xe3, 0xc6)));
 }
 

@@ -1,6 +1,7 @@
 #include "tours/CouponTour.h"
 
 #include "community/CouponsController.h"
+#include "tours/CommunityDemos.h"
 
 #include <QPainter>
 
@@ -62,8 +63,7 @@ const QColor kColours[] = { QColor(0xe5, 0x73, 0x73), QColor(0x8d, 0x6e, 0x63), 
 
 void showCouponsList(CouponsController& screen)
 {
-    screen.AllCoupons = demoCoupons();
-    screen.DrawCoupons(screen.AllCoupons);
+    DemoAccess<CouponsController>::showCoupons(screen, demoCoupons());
     for (int row = 0; row < screen.coupons().count(); ++row)
         screen.coupons().item(row)(QStringLiteral("Image")).setPicture(ticket(kColours[row % 4]));
 }

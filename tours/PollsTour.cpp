@@ -4,6 +4,7 @@
 
 #include "community/FacilitiesController.h"
 #include "community/VotingController.h"
+#include "tours/CommunityDemos.h"
 
 #include <QDateTime>
 
@@ -124,11 +125,12 @@ void showSlotGrid(ScreenController& controller)
     auto* screen = qobject_cast<FacilitiesController*>(&controller);
     if (!screen)
         return;
-    screen->listFacilities = { facility(1, "Casa club", "Salón para 80 personas con cocina y terraza.", 500),
-        facility(2, "Alberca", "Alberca techada.", 0) };
+    DemoAccess<FacilitiesController>::facilities(*screen)
+        = { facility(1, "Casa club", "Salón para 80 personas con cocina y terraza.", 500),
+              facility(2, "Alberca", "Alberca techada.", 0) };
     screen->NewReservationHandled();
     screen->ui(QStringLiteral("Price")).setText(FacilitiesController::PriceText(500));
-    screen->SelectedFacilityId = 1;
+    DemoAccess<FacilitiesController>::selectedFacility(*screen) = 1;
     const QDate day = QDate::currentDate().addDays(3);
     QList<HourDisponibility> hours;
     for (int h = 9; h <= 15; ++h) {

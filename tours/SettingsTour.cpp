@@ -4,6 +4,7 @@
 #include "records/AccessRecords.h"
 #include "settings/ConfigurationController.h"
 #include "state/AppDataConfig.h"
+#include "tours/SettingsDemo.h"
 
 #include <QColor>
 #include <QImage>
@@ -108,7 +109,7 @@ void demoSharePanel(ConfigurationController& screen)
 {
     fillHousehold(screen);
     screen.ViewStaffInfo(QStringLiteral("ENFERMERA"));
-    screen.isIos = true;
+    DemoAccess<ConfigurationController>::shareThroughPanel(screen, true);
     screen.InfoButton(0, QStringLiteral("btnShare"));
 }
 // A new profile picture in the cropper: its square frame on a white sheet.

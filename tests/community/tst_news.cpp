@@ -13,10 +13,12 @@
 #include "state/AppDataConfig.h"
 #include "state/DashboardNotification.h"
 #include "time/Clock.h"
+#include "tours/CommunityDemos.h"
 
 #include <QtTest>
 
 using namespace velmora;
+using NewsDemo = DemoAccess<NewsController>;
 using test::envelope;
 
 namespace {
@@ -421,7 +423,7 @@ private slots:
         screen->RefreshScene();
         QVERIFY(test::waitUntil([&] { return server->requestsTo("GetNews").size() == 2 && !screen->loader().shown(); }));
         QCOMPARE(screen->news().count(), 1);
-        QVERIFY(screen->AllNews.isEmpty());
+        QVERIFY(NewsDemo::news(*screen).isEmpty());
     }
 
     // A list asked for before a notice was published and answered after the list asked for
@@ -443,7 +445,7 @@ private slots:
         QVERIFY(test::waitUntil([] { return ServerConnect::Instance()->requestsInFlight() == 0; }));
         QCoreApplication::processEvents();
         QCOMPARE(screen.news().count(), 2);
-        QCOMPARE(screen.AllNews.size(), 2);
+        QCOMPARE(NewsDemo::news(screen).size(), 2);
         QVERIFY(!screen.loader().shown());
     }
 

@@ -14,6 +14,7 @@
 #include "community/VotingController.h"
 #include "state/AppDataConfig.h"
 #include "time/Clock.h"
+#include "tours/CommunityDemos.h"
 
 namespace velmora::test::hostile {
 
@@ -24,7 +25,7 @@ const QString kSecretary = QStringLiteral("secretaria@velmora.test");
 // The first notice that has comments, opened on its comments.
 void openCommentedNotice(NewsController& s)
 {
-    for (const NewsUser& notice : s.AllNews) {
+    for (const NewsUser& notice : DemoAccess<NewsController>::news(s)) {
         if (!notice.Comments.isEmpty()) {
             s.ViewDetailNew(notice);
             s.ViewComments();
