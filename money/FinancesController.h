@@ -4,6 +4,7 @@
 #include "images/ImageCutter.h"
 #include "images/ImageViewerController.h"
 #include "money/records/FinanceRecords.h"
+#include "ui/DemoAccess.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 
@@ -42,9 +43,6 @@ public:
     // Months of the income-against-expenses chart, the opening one included.
     static constexpr int kChartMonths = 6;
 
-    QDate openingMonth;
-    PublicFinances finances;
-    QList<PurchaseAssocType> TypesPurchaces;
     QList<DepositAssocProperty> listDeposits;
     QList<AccountReceivaible> listAccounts;
     std::optional<FinancialDetail> currentFinancialDetail;
@@ -98,6 +96,12 @@ signals:
     void chartChanged();
 
 private:
+    friend struct DemoAccess<FinancesController>;
+
+    QDate openingMonth;
+    PublicFinances finances;
+    QList<PurchaseAssocType> TypesPurchaces;
+
     void ShowFinancesAnswer(const RequestResult& result);
     void FillUsers(const QList<NeighborInAsociation>& list, const QString& title);
     void FillAccountsTable();

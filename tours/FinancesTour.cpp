@@ -4,6 +4,7 @@
 
 #include "money/FinancesController.h"
 #include "time/Clock.h"
+#include "tours/MoneyDemos.h"
 
 #include <QColor>
 #include <QImage>
@@ -11,6 +12,8 @@
 namespace velmora {
 
 namespace {
+
+using FinancesDemo = DemoAccess<FinancesController>;
 
 FinancialResult demoLine(const char* name, double amount)
 {
@@ -47,8 +50,9 @@ void demoBooks(FinancesController& screen)
     screen.Fill(f);
     const double incomes[] = { 12000, 13500, 10500, 15000, 12750, 15750 };
     const double expenses[] = { 9800, 7800, 10000, 7800, 9900, 7800 };
+    const QDate opening = FinancesDemo::openingMonth(screen);
     for (int back = FinancesController::kChartMonths - 1; back >= 0; --back)
-        screen.RecordChartMonth(screen.openingMonth.addMonths(-back), incomes[5 - back], expenses[5 - back]);
+        screen.RecordChartMonth(opening.addMonths(-back), incomes[5 - back], expenses[5 - back]);
 }
 
 // The receivables retrieval under way: the second of three pages asked for.
@@ -65,9 +69,9 @@ void demoReceivables(FinancesController& screen)
 void demoEditExpense(FinancesController& screen)
 {
     demoBooks(screen);
-    screen.TypesPurchaces = { { 1, QStringLiteral("Vigilancia"), QString() },
+    FinancesDemo::purchaseKinds(screen) = { { 1, QStringLiteral("Vigilancia"), QString() },
         { 2, QStringLiteral("Jardinería"), QString() }, { 3, QStringLiteral("Electricidad"), QString() } };
-    FinancialResult garden = screen.finances.Out.at(1);
+    FinancialResult garden = FinancesDemo::finances(screen).Out.at(1);
     garden.Detail[0].PaymentMethod = QStringLiteral("Cheque");
     garden.Detail[0].Concept = QStringLiteral("Poda de los jardines");
     screen.ViewDetailPayment(garden, QStringLiteral("Out"));

@@ -3,6 +3,7 @@
 #include "money/PaymentsController.h"
 #include "money/records/PaymentRules.h"
 #include "time/Clock.h"
+#include "tours/MoneyDemos.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -27,6 +28,8 @@ QImage demoPaper(QColor header)
 }
 
 namespace {
+
+using PaymentsDemo = DemoAccess<PaymentsController>;
 
 PaymentUser demoCharge(int id, const char* name, int conceptId, int month, int year, double owed, const QString& status)
 {
@@ -185,13 +188,12 @@ void demoValidation(PaymentsController& screen)
 {
     demoResidents(screen);
     const VisitCodeVigilant first = *screen.usersValidate().record<VisitCodeVigilant>(0);
-    screen.currentUserSelected = first.UserNeighbor;
-    screen.currentProperty = first.Property;
+    PaymentsDemo::selectResident(screen, first);
     screen.ui(QStringLiteral("lblUserSelected")).setText(QStringLiteral("Lucía Hernández Ruiz"));
     screen.ui(QStringLiteral("lblHomeSelected")).setText(QStringLiteral("Av. de las Palmas #101"));
     screen.SetPanel(QStringLiteral("ValidatePayment"));
     demoStatement(screen);
-    PaymentData data = screen.CurrentPaymentData;
+    PaymentData data = PaymentsDemo::statement(screen);
     data.PaymentsDetails[1].Payments[0].Image = QStringLiteral("https://example.org/recibos/3.png");
     screen.ShowStatementValidate(data);
 }
@@ -256,8 +258,7 @@ void demoServiceReading(PaymentsController& screen)
 {
     demoResidents(screen);
     const VisitCodeVigilant first = *screen.usersServices().record<VisitCodeVigilant>(0);
-    screen.currentUserSelected = first.UserNeighbor;
-    screen.currentProperty = first.Property;
+    PaymentsDemo::selectResident(screen, first);
     screen.ui(QStringLiteral("lblUserSelectedServices")).setText(QStringLiteral("Lucía Hernández Ruiz"));
     screen.ui(QStringLiteral("lblHomeSelectedServices")).setText(QStringLiteral("Av. de las Palmas #101"));
     screen.SetPanel(QStringLiteral("Services"));
@@ -412,7 +413,7 @@ QString typeThroughACheckoutRefresh(QQuickWindow& window, PaymentsController& sc
     typeInto(window, QStringLiteral("1"));
     Clock::advance(3000);
     wait(20);
-    const bool refreshed = !screen.proccessingValidateCheckout;
+    const bool refreshed = !PaymentsDemo::refreshingValidationCheckout(screen);
     typeInto(window, QStringLiteral("99"));
     Clock::advance(3000);
     Clock::useSystemTime();
@@ -422,9 +423,8 @@ QString typeThroughACheckoutRefresh(QQuickWindow& window, PaymentsController& sc
     if (!field)
         return QStringLiteral("the refresh made the amount input anew");
     const QString shown = field->property("text").toString();
-    const double kept = screen.listPaymentCheckoutValidate.isEmpty()
-        ? -1
-        : screen.listPaymentCheckoutValidate.first()->PendingAmountPayment;
+    const auto& checkout = PaymentsDemo::validationCheckout(screen);
+    const double kept = checkout.isEmpty() ? -1 : checkout.first()->PendingAmountPayment;
     if (shown != QLatin1String("199") || kept != 199)
         return QStringLiteral("typed \"1\", a pause, \"99\": the input shows \"%1\", the charge %2")
             .arg(shown)
