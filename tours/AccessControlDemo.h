@@ -19,23 +19,19 @@ struct DemoAccess<AccessControlController> {
     // The lists as their answers leave them: the records kept and their rows drawn.
     static void showCodes(AccessControlController& s, const Codes& codes)
     {
-        s.codesUser = codes;
-        s.FillCodes(s.codesUser);
+        keepAndFill(s, s.codesUser, codes, &AccessControlController::FillCodes);
     }
     static void showHistory(AccessControlController& s, const Codes& codes)
     {
-        s.ListHistoryVigilantCodes = codes;
-        s.FillHistory(s.ListHistoryVigilantCodes);
+        keepAndFill(s, s.ListHistoryVigilantCodes, codes, &AccessControlController::FillHistory);
     }
     static void showResidents(AccessControlController& s, const Codes& users)
     {
-        s.listUsers = users;
-        s.FillUsers(s.listUsers);
+        keepAndFill(s, s.listUsers, users, &AccessControlController::FillUsers);
     }
     static void showAdvices(AccessControlController& s, const Codes& advices)
     {
-        s.ListAdvicesCodes = advices;
-        s.FillAdvices(s.ListAdvicesCodes);
+        keepAndFill(s, s.ListAdvicesCodes, advices, &AccessControlController::FillAdvices);
     }
 };
 

@@ -14,8 +14,7 @@ struct DemoAccess<CommentsController> {
     // The neighbours an administrator may write to, as their answer leaves them.
     static void showNeighbours(CommentsController& s, const QList<VisitCodeVigilant>& users)
     {
-        s.listUsers = users;
-        s.FillUsers(s.listUsers);
+        keepAndFill(s, s.listUsers, users, &CommentsController::FillUsers);
     }
 };
 
@@ -24,8 +23,7 @@ struct DemoAccess<NewsController> {
     static QList<NewsUser>& news(NewsController& s) { return s.AllNews; }
     static void showNews(NewsController& s, const QList<NewsUser>& news)
     {
-        s.AllNews = news;
-        s.FillNews(s.AllNews);
+        keepAndFill(s, s.AllNews, news, &NewsController::FillNews);
     }
 };
 
@@ -34,8 +32,7 @@ struct DemoAccess<CouponsController> {
     static QList<CouponTicket>& coupons(CouponsController& s) { return s.AllCoupons; }
     static void showCoupons(CouponsController& s, const QList<CouponTicket>& coupons)
     {
-        s.AllCoupons = coupons;
-        s.DrawCoupons(s.AllCoupons);
+        keepAndFill(s, s.AllCoupons, coupons, &CouponsController::DrawCoupons);
     }
 };
 

@@ -9,4 +9,12 @@ namespace velmora {
 template <class Screen>
 struct DemoAccess;
 
+// A list's records kept by the screen and drawn by its fill, as the list's answer leaves them.
+template <class Screen, class Records>
+void keepAndFill(Screen& screen, Records& kept, const Records& records, void (Screen::*fill)(const Records&))
+{
+    kept = records;
+    (screen.*fill)(kept);
+}
+
 } // namespace velmora
