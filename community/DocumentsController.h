@@ -1,6 +1,7 @@
 #pragma once
 
 #include "community/records/DocumentRecords.h"
+#include "ui/DemoAccess.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 
@@ -20,7 +21,6 @@ class DocumentsController : public ScreenController {
 public:
     explicit DocumentsController(QObject* parent = nullptr);
 
-    std::optional<FolderDocument> currentFolder;
 
     void Start() override;
     void Return() override;
@@ -46,6 +46,10 @@ public:
     static bool CanCreateFolders(const QStringList& roles);
 
 private:
+    friend struct DemoAccess<DocumentsController>;
+
+    std::optional<FolderDocument> currentFolder;
+
     void EnterFolders();
     void ShowFolders(const RequestResult& result);
     void ShowFolderSaved(const RequestResult& result);

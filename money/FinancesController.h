@@ -43,13 +43,6 @@ public:
     // Months of the income-against-expenses chart, the opening one included.
     static constexpr int kChartMonths = 6;
 
-    QList<DepositAssocProperty> listDeposits;
-    QList<AccountReceivaible> listAccounts;
-    std::optional<FinancialDetail> currentFinancialDetail;
-    int currentProgress = 0;
-    int totProperties = 0;
-    int propertiesStep = 5;
-
     void Start() override;
     void Return() override;
     Q_INVOKABLE void SetPanel(const QString& name);
@@ -98,6 +91,12 @@ signals:
 private:
     friend struct DemoAccess<FinancesController>;
 
+    QList<DepositAssocProperty> listDeposits;
+    QList<AccountReceivaible> listAccounts;
+    std::optional<FinancialDetail> currentFinancialDetail;
+    int currentProgress = 0;
+    int totProperties = 0;
+    int propertiesStep = 5;
     QDate openingMonth;
     PublicFinances finances;
     QList<PurchaseAssocType> TypesPurchaces;

@@ -2,6 +2,7 @@
 
 #include "community/CommentBoxController.h"
 #include "community/CouponsController.h"
+#include "community/DocumentsController.h"
 #include "community/FacilitiesController.h"
 #include "community/NewsController.h"
 
@@ -34,6 +35,11 @@ struct DemoAccess<CouponsController> {
     {
         keepAndFill(s, s.AllCoupons, coupons, &CouponsController::DrawCoupons);
     }
+};
+
+template <>
+struct DemoAccess<DocumentsController> {
+    static const std::optional<FolderDocument>& openFolder(const DocumentsController& s) { return s.currentFolder; }
 };
 
 template <>

@@ -37,6 +37,9 @@ struct DemoAccess<FinancesController> {
     static QDate openingMonth(const FinancesController& s) { return s.openingMonth; }
     static const PublicFinances& finances(const FinancesController& s) { return s.finances; }
     static QList<PurchaseAssocType>& purchaseKinds(FinancesController& s) { return s.TypesPurchaces; }
+    // The homes the association's finances count, and its receivable accounts.
+    static int homesCounted(const FinancesController& s) { return s.totProperties; }
+    static const QList<AccountReceivaible>& receivables(const FinancesController& s) { return s.listAccounts; }
 };
 
 } // namespace velmora
