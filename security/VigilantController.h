@@ -1,6 +1,7 @@
 #pragma once
 
 #include "security/AlertScreenController.h"
+#include "ui/DemoAccess.h"
 
 #include <QImage>
 #include <QList>
@@ -19,8 +20,6 @@ public:
     // The most pictures the server takes with one alert.
     static constexpr int kMaxPictures = 10;
 
-    QList<QImage> listimages;
-
     Q_INVOKABLE void SelectEmergency() override;
     void CreateAlertHandled(const VigilantinPlace& place) override;
     void CreateAlertWithInformationHandled(const VigilantinPlace& place);
@@ -37,6 +36,11 @@ protected:
     void OnAlertCreated() override;
 
 private:
+    friend struct DemoAccess<VigilantController>;
+
+    // The pictures attached to the alert being raised.
+    QList<QImage> listimages;
+
     void RebuildPictureGrid();
     // False, and the person told so, once the alert holds as many pictures as the server takes.
     bool RoomForPicture();

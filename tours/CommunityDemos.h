@@ -1,10 +1,12 @@
 #pragma once
 
 #include "community/CommentBoxController.h"
+#include "community/CommunityController.h"
 #include "community/CouponsController.h"
 #include "community/DocumentsController.h"
 #include "community/FacilitiesController.h"
 #include "community/NewsController.h"
+#include "community/VotingController.h"
 
 namespace velmora {
 
@@ -17,6 +19,14 @@ struct DemoAccess<CommentsController> {
     {
         keepAndFill(s, s.listUsers, users, &CommentsController::FillUsers);
     }
+};
+
+template <>
+struct DemoAccess<CommunityController> {
+    // The tab's kind of advert, the advert open, and the pictures of the advert being written.
+    static const QString& advertKind(const CommunityController& s) { return s.currentType; }
+    static const std::optional<AdviceCommunity>& openAdvert(const CommunityController& s) { return s.currentAdvice; }
+    static const QList<QImage>& formPictures(const CommunityController& s) { return s.listimages; }
 };
 
 template <>
@@ -46,6 +56,16 @@ template <>
 struct DemoAccess<FacilitiesController> {
     static QList<AssociationFacility>& facilities(FacilitiesController& s) { return s.listFacilities; }
     static int& selectedFacility(FacilitiesController& s) { return s.SelectedFacilityId; }
+};
+
+template <>
+struct DemoAccess<VotingController> {
+    // The polls still open and the closed ones with their results, as the screen keeps them.
+    static const QList<UserVoting>& openPolls(const VotingController& s) { return s.listVotingUser; }
+    static const QList<UserVoting>& results(const VotingController& s) { return s.listResult; }
+    // The vote waiting for its confirmation: the poll and the option picked.
+    static std::optional<UserVoting>& pendingPoll(VotingController& s) { return s.currentVoting; }
+    static std::optional<OptionUserVoting>& pendingOption(VotingController& s) { return s.currentOption; }
 };
 
 } // namespace velmora

@@ -216,8 +216,9 @@ QList<Call> communityCalls()
                       poll.Id = 1;
                       if (const UserVoting* shown = s.votes().record<UserVoting>(0))
                           poll = *shown;
-                      s.currentVoting = poll;
-                      s.currentOption = poll.OptionsList.isEmpty() ? OptionUserVoting() : poll.OptionsList.first();
+                      DemoAccess<VotingController>::pendingPoll(s) = poll;
+                      DemoAccess<VotingController>::pendingOption(s)
+                          = poll.OptionsList.isEmpty() ? OptionUserVoting() : poll.OptionsList.first();
                       s.DoVote();
                   }),
                   true});
