@@ -33,7 +33,6 @@ class NewsController : public ScreenController {
 public:
     explicit NewsController(QObject* parent = nullptr);
 
-    std::optional<NewsUser> currentNew;
     QColor likeColor = QColor(0x1e, 0x88, 0xe5);
     QColor dislikeColor = QColor(0xe5, 0x39, 0x35);
     QImage defaultPicture;
@@ -78,6 +77,7 @@ public:
 private:
     friend struct DemoAccess<NewsController>;
 
+    std::optional<NewsUser> currentNew;
     QList<NewsUser> AllNews;
 
     void SaveReactionNewInAssoc(const NewsUser& notice, const QString& reaction);

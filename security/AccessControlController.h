@@ -165,8 +165,6 @@ public:
     void FillHistory(const QList<VisitCodeVigilant>& codes);
 
     // A visit without code, registered for the resident visited; the residents' delivery notices.
-    std::optional<VisitCodeVigilant> currentUser;
-    std::optional<VisitCodeVigilant> currentAdvice;
     Q_INVOKABLE void viewAccessWCode();
     Q_INVOKABLE void GetUsers();
     Q_INVOKABLE void SearchUser();
@@ -222,6 +220,9 @@ private:
     // The residents a visit without code is registered for, and their delivery notices.
     QList<VisitCodeVigilant> listUsers;
     QList<VisitCodeVigilant> ListAdvicesCodes;
+    // The resident picked for a visit without code, and the delivery notice picked.
+    std::optional<VisitCodeVigilant> currentUser;
+    std::optional<VisitCodeVigilant> currentAdvice;
 
     void OpenResident();
     // The last valid day back to today: when the screen opens and once a code was created,

@@ -13,6 +13,9 @@ struct DemoAccess<AccessControlController> {
     static Codes& history(AccessControlController& s) { return s.ListHistoryVigilantCodes; }
     static Codes& residents(AccessControlController& s) { return s.listUsers; }
     static Codes& advices(AccessControlController& s) { return s.ListAdvicesCodes; }
+    // The resident picked for a visit without code, and the delivery notice picked.
+    static std::optional<VisitCodeVigilant>& pickedResident(AccessControlController& s) { return s.currentUser; }
+    static std::optional<VisitCodeVigilant>& pickedAdvice(AccessControlController& s) { return s.currentAdvice; }
     // Sharing through the share panel, as on iOS.
     static void shareThroughPanel(AccessControlController& s, bool panel) { s.isIos = panel; }
 

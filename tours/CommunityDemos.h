@@ -32,6 +32,7 @@ struct DemoAccess<CommunityController> {
 template <>
 struct DemoAccess<NewsController> {
     static QList<NewsUser>& news(NewsController& s) { return s.AllNews; }
+    static const std::optional<NewsUser>& openNotice(const NewsController& s) { return s.currentNew; }
     static void showNews(NewsController& s, const QList<NewsUser>& news)
     {
         keepAndFill(s, s.AllNews, news, &NewsController::FillNews);

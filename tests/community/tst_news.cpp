@@ -337,15 +337,15 @@ private slots:
         screen->SaveCommentHandled();
         WAIT_COMPARE(screen->comments().count(), 1);
         QCOMPARE(screen->comments().item(0)(QStringLiteral("Message")).text(), QStringLiteral("Ahí estaré"));
-        QCOMPARE(screen->currentNew->Id, 2);
-        QCOMPARE(screen->currentNew->Comments.size(), 1);
+        QCOMPARE(NewsDemo::openNotice(*screen)->Id, 2);
+        QCOMPARE(NewsDemo::openNotice(*screen)->Comments.size(), 1);
         QCOMPARE(screen->ui(QStringLiteral("txtComment")).text(), QString());
         QCOMPARE(screen->alert().contentText(), QStringLiteral("Se ha registrado tu comentario"));
         QCOMPARE(
             server->requestsTo("SaveCommmentInNew").first().field(QStringLiteral("NewAssociationId")), QStringLiteral("2"));
         screen->Return();
         QCOMPARE(screen->currentSection(), QStringLiteral("Detail"));
-        QCOMPARE(screen->currentNew->Id, 2);
+        QCOMPARE(NewsDemo::openNotice(*screen)->Id, 2);
     }
 
     void aCommentReactionRefillsTheComments()
@@ -592,9 +592,9 @@ private slots:
             return;
         }
         QCOMPARE(screen->currentSection(), to);
-        QCOMPARE(screen->currentNew.has_value(), to == QLatin1String("Detail"));
+        QCOMPARE(NewsDemo::openNotice(*screen).has_value(), to == QLatin1String("Detail"));
         if (to == QLatin1String("Detail"))
-            QCOMPARE(screen->currentNew->Id, 2);
+            QCOMPARE(NewsDemo::openNotice(*screen)->Id, 2);
         QCOMPARE(screen->ui(QStringLiteral("lblTitle")).text(),
             to == QLatin1String("Detail") ? QStringLiteral("Asamblea") : QStringLiteral("AVISOS Y REPORTES"));
     }

@@ -542,8 +542,8 @@ private slots:
         QCOMPARE(DemoAccess<AccessControlController>::residents(*screen).size(), noResidents ? 0 : 2);
         QCOMPARE(screen->users().count(), 2);
         QCOMPARE(screen->users().record<VisitCodeVigilant>(1)->Resident().Name, QStringLiteral("Beto"));
-        QVERIFY(screen->currentUser);
-        QCOMPARE(screen->currentUser->Resident().Id, 2);
+        QVERIFY(DemoAccess<AccessControlController>::pickedResident(*screen));
+        QCOMPARE(DemoAccess<AccessControlController>::pickedResident(*screen)->Resident().Id, 2);
         QCOMPARE(screen->panel(QStringLiteral("pnlWithoutCode"))(QStringLiteral("Name")).text(), QStringLiteral("Beto Hernández"));
         QCOMPARE(screen->TypeAccess, AccessType::Personal);
         QCOMPARE(screen->ui(QStringLiteral("txtDescriptionVisit")).text(), QStringLiteral("Jardinero"));
@@ -575,8 +575,8 @@ private slots:
         answer(*screen, "SaveNewVisit", QStringLiteral("Validar código de acceso"), [&] { screen->SaveNewVisitHandled(); });
         QCOMPARE(server->requests().last().field(QStringLiteral("idUser")), QStringLiteral("4"));
         QCOMPARE(screen->currentSection(), QStringLiteral("WithoutCode"));
-        QVERIFY(screen->currentUser);
-        QCOMPARE(screen->currentUser->Resident().Id, 4);
+        QVERIFY(DemoAccess<AccessControlController>::pickedResident(*screen));
+        QCOMPARE(DemoAccess<AccessControlController>::pickedResident(*screen)->Resident().Id, 4);
         QCOMPARE(screen->panel(QStringLiteral("pnlWithoutCode"))(QStringLiteral("Name")).text(), QStringLiteral("Ana Hernández"));
         QCOMPARE(screen->TypeAccess, AccessType::Service);
         QCOMPARE(screen->ui(QStringLiteral("txtDescriptionVisit")).text(), QStringLiteral("Jardinero"));
@@ -634,8 +634,8 @@ private slots:
         answer(*screen, "SaveReportAdviceAccess", QStringLiteral("Validar aviso de entrega"),
                [&] { screen->SaveReportAdviceAccessHandled(); });
         QCOMPARE(server->requests().last().field(QStringLiteral("IdAccess")), QStringLiteral("12"));
-        QVERIFY(screen->currentAdvice);
-        QCOMPARE(screen->currentAdvice->Id, 12);
+        QVERIFY(DemoAccess<AccessControlController>::pickedAdvice(*screen));
+        QCOMPARE(DemoAccess<AccessControlController>::pickedAdvice(*screen)->Id, 12);
         QCOMPARE(screen->panel(QStringLiteral("pnlAdvices"))(QStringLiteral("Description")).text(), QStringLiteral("Paqueteria"));
         QCOMPARE(screen->ui(QStringLiteral("txtPlatesAdvice")).text(), QStringLiteral("MOTO-7"));
         QVERIFY(screen->ui(QStringLiteral("imgIdAdvice")).hasPicture());

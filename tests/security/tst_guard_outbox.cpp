@@ -93,14 +93,14 @@ class TestGuardOutbox : public QObject {
             s.GetOutCodeHandled(7);
             return waitUntilSettled(s);
         case VisitWithoutCode:
-            s.currentUser = aCode(8, QString(), QString());
+            DemoAccess<AccessControlController>::pickedResident(s) = aCode(8, QString(), QString());
             s.TypeAccess = QStringLiteral("Personal");
             s.ui(QStringLiteral("txtDescriptionVisit")).setText(QStringLiteral("Técnico del gas"));
             s.ui(QStringLiteral("txtPlatesVisit")).setText(QStringLiteral("GAS-001"));
             s.SaveNewVisitHandled();
-            return waitUntilSettled(s) && !s.currentUser && s.ui(QStringLiteral("txtPlatesVisit")).text().isEmpty();
+            return waitUntilSettled(s) && !DemoAccess<AccessControlController>::pickedResident(s) && s.ui(QStringLiteral("txtPlatesVisit")).text().isEmpty();
         case Delivery:
-            s.currentAdvice = aCode(9, QStringLiteral("EN7REG"), QStringLiteral("Entrega"));
+            DemoAccess<AccessControlController>::pickedAdvice(s) = aCode(9, QStringLiteral("EN7REG"), QStringLiteral("Entrega"));
             s.ui(QStringLiteral("txtPlatesAdvice")).setText(QStringLiteral("MOTO-9"));
             s.SaveReportAdviceAccessHandled();
             return waitUntilSettled(s) && s.ui(QStringLiteral("txtPlatesAdvice")).text().isEmpty();
