@@ -7,6 +7,7 @@
 #include "location/MapSection.h"
 #include "net/ServerConnect.h"
 #include "records/Neighbor.h"
+#include "ui/DemoAccess.h"
 #include "ui/ScreenController.h"
 
 #include <QImage>
@@ -41,11 +42,14 @@ public:
     ImageCutter& imageUserCutter() { return m_cutter; }
     PhotoPart& propertyPhoto() { return m_propertyPhoto; }
     MapController& map() { return m_map; }
+
+private:
+    friend struct DemoAccess<TokenPropertyController>;
+
     bool imageSelected = false;
     QString latititude;
     QString longuitude;
 
-private:
     void GetPropertyPreregister(const QString& token);
     void PreregisterAnswer(const QString& token, const RequestResult& result);
     void RegisterPropertyAnswer(const RequestResult& result);

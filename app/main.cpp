@@ -5,7 +5,7 @@
 #include "app/PictureProvider.h"
 #include "app/PushBridge.h"
 #include "app/Screens.h"
-#include "app/Tour.h"
+#include "tours/Tour.h"
 #include "crypto/PreferenceCipher.h"
 #include "net/ConnectionState.h"
 #include "platform/DesktopNotifierDBus.h"

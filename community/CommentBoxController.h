@@ -3,6 +3,7 @@
 #include "community/records/CommentBoxRecords.h"
 #include "images/PhotoPart.h"
 #include "records/AccessRecords.h"
+#include "ui/DemoAccess.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 
@@ -36,7 +37,6 @@ public:
     QString userType = QStringLiteral("Neighbor");
     QList<CommentboxUser> AllComments;
     std::optional<CommentboxUser> currentComment;
-    QList<VisitCodeVigilant> listUsers;
     std::optional<ProfileUserNeighbor> currentUserSelected;
     std::optional<NeighborProperty> currentProperty;
 
@@ -81,6 +81,10 @@ public:
     PhotoPart& reportPhoto() { return m_reportPhoto; }
 
 private:
+    friend struct DemoAccess<CommentsController>;
+
+    QList<VisitCodeVigilant> listUsers;
+
     bool IsAdministration() const;
     void FillEntryItem(ViewState& item, const CommentboxUser& entry);
     void ShowEntryButtons(ViewState& item, const CommentboxUser& entry);

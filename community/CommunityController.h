@@ -2,6 +2,7 @@
 
 #include "community/records/CommunityRecords.h"
 #include "images/PhotoPart.h"
+#include "ui/DemoAccess.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 
@@ -30,11 +31,6 @@ class CommunityController : public ScreenController {
 
 public:
     explicit CommunityController(QObject* parent = nullptr);
-
-    // The tab shown first is "Garage", so a new advert made before any tab change is a garage.
-    QString currentType = AdviceType::Garage;
-    std::optional<AdviceCommunity> currentAdvice;
-    QList<QImage> listimages;
 
     void Start() override;
 
@@ -74,6 +70,13 @@ signals:
     void typeChanged();
 
 private:
+    friend struct DemoAccess<CommunityController>;
+
+    // The tab shown first is "Garage", so a new advert made before any tab change is a garage.
+    QString currentType = AdviceType::Garage;
+    std::optional<AdviceCommunity> currentAdvice;
+    QList<QImage> listimages;
+
     void FillTab(ListModel& list, const QList<AdviceCommunity>& adverts);
     void ShowPosterButtons(const AdviceCommunity& advice);
     void ShowAdverts(const RequestResult& result);

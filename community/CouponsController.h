@@ -1,6 +1,7 @@
 #pragma once
 
 #include "community/records/CouponRecords.h"
+#include "ui/DemoAccess.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 
@@ -30,7 +31,6 @@ public:
     // "{2} Código: {0} {1}": title, code, description.
     static QString ShareText(const CouponTicket& coupon);
 
-    QList<CouponTicket> AllCoupons;
     std::optional<CouponTicket> currentCoupon;
 
     void Start() override;
@@ -58,6 +58,10 @@ public:
     ViewState& detail() { return panel(QStringLiteral("pnlDetail")); }
 
 private:
+    friend struct DemoAccess<CouponsController>;
+
+    QList<CouponTicket> AllCoupons;
+
     void ShowCoupons(const RequestResult& result);
     // The detail's texts, code and buttons for the coupon.
     void FillDetail(const CouponTicket& coupon);

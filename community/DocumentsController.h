@@ -1,6 +1,7 @@
 #pragma once
 
 #include "community/records/DocumentRecords.h"
+#include "ui/DemoAccess.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 
@@ -19,8 +20,6 @@ class DocumentsController : public ScreenController {
 
 public:
     explicit DocumentsController(QObject* parent = nullptr);
-
-    std::optional<FolderDocument> currentFolder;
 
     void Start() override;
 
@@ -45,6 +44,10 @@ public:
     static bool CanCreateFolders(const QStringList& roles);
 
 private:
+    friend struct DemoAccess<DocumentsController>;
+
+    std::optional<FolderDocument> currentFolder;
+
     void ShowFolders(const RequestResult& result);
     void ShowFolderSaved(const RequestResult& result);
 

@@ -2,6 +2,7 @@
 
 #include "community/records/ReservationRecords.h"
 #include "dates/DatetimeInput.h"
+#include "ui/DemoAccess.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 
@@ -29,8 +30,6 @@ class FacilitiesController : public ScreenController {
 public:
     explicit FacilitiesController(QObject* parent = nullptr);
 
-    QList<AssociationFacility> listFacilities;
-    int SelectedFacilityId = 0;
     QDateTime selectedDate;
     QList<MinDisponibility> listMinSelected;
     std::optional<ReservationUser> currentReservation;
@@ -75,6 +74,11 @@ public:
     DatetimeInput& dateReservation() { return m_dateReservation; }
 
 private:
+    friend struct DemoAccess<FacilitiesController>;
+
+    QList<AssociationFacility> listFacilities;
+    int SelectedFacilityId = 0;
+
     void GetReservations();
     void ShowReservations(const RequestResult& result);
     void GetDisponibility(int facilityId, const QDateTime& day);

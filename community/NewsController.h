@@ -5,6 +5,7 @@
 #include "images/ImageViewerController.h"
 #include "images/PhotoPart.h"
 #include "net/Form.h"
+#include "ui/DemoAccess.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 
@@ -34,8 +35,6 @@ class NewsController : public ScreenController {
 public:
     explicit NewsController(QObject* parent = nullptr);
 
-    QList<NewsUser> AllNews;
-    std::optional<NewsUser> currentNew;
     QColor likeColor = Tone::primary;
     QColor dislikeColor = Tone::danger;
     QImage defaultPicture;
@@ -77,6 +76,11 @@ public:
     static bool CanPublish(const QStringList& roles);
 
 private:
+    friend struct DemoAccess<NewsController>;
+
+    std::optional<NewsUser> currentNew;
+    QList<NewsUser> AllNews;
+
     void SaveReactionNewInAssoc(const NewsUser& notice, const QString& reaction);
     void SaveReactionComment(const CommentUser& comment, const QString& reaction);
     void PostForFreshList(

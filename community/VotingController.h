@@ -3,6 +3,7 @@
 #include "community/records/VotingRecords.h"
 #include "dates/DatetimeInput.h"
 #include "images/ImageViewerController.h"
+#include "ui/DemoAccess.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 
@@ -27,11 +28,6 @@ class VotingController : public ScreenController {
 
 public:
     explicit VotingController(QObject* parent = nullptr);
-
-    QList<UserVoting> listVotingUser;
-    QList<UserVoting> listResult;
-    std::optional<UserVoting> currentVoting;
-    std::optional<OptionUserVoting> currentOption;
 
     void Start() override;
 
@@ -65,6 +61,13 @@ public:
     ImageViewerController& viewer() { return m_viewer; }
 
 private:
+    friend struct DemoAccess<VotingController>;
+
+    QList<UserVoting> listVotingUser;
+    QList<UserVoting> listResult;
+    std::optional<UserVoting> currentVoting;
+    std::optional<OptionUserVoting> currentOption;
+
     bool IsSecretary() const;
     void GetUserVoting();
     void ShowPolls(const RequestResult& result);

@@ -5,6 +5,7 @@
 #include "images/ImageViewerController.h"
 #include "images/PhotoPart.h"
 #include "money/records/FinanceRecords.h"
+#include "ui/DemoAccess.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 
@@ -43,16 +44,6 @@ public:
     static QStringList PaymentMethods();
     // Months of the income-against-expenses chart, the opening one included.
     static constexpr int kChartMonths = 6;
-
-    QDate openingMonth;
-    PublicFinances finances;
-    QList<PurchaseAssocType> TypesPurchaces;
-    QList<DepositAssocProperty> listDeposits;
-    QList<AccountReceivaible> listAccounts;
-    std::optional<FinancialDetail> currentFinancialDetail;
-    int currentProgress = 0;
-    int totProperties = 0;
-    int propertiesStep = 5;
 
     void Start() override;
     void Return() override;
@@ -99,6 +90,18 @@ signals:
     void chartChanged();
 
 private:
+    friend struct DemoAccess<FinancesController>;
+
+    QList<DepositAssocProperty> listDeposits;
+    QList<AccountReceivaible> listAccounts;
+    std::optional<FinancialDetail> currentFinancialDetail;
+    int currentProgress = 0;
+    int totProperties = 0;
+    int propertiesStep = 5;
+    QDate openingMonth;
+    PublicFinances finances;
+    QList<PurchaseAssocType> TypesPurchaces;
+
     void ShowFinancesAnswer(const RequestResult& result);
     void FillUsers(const QList<NeighborInAsociation>& list, const QString& title);
     void FillAccountsTable();

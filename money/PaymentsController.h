@@ -9,6 +9,7 @@
 #include "money/records/PaymentRecords.h"
 #include "net/Form.h"
 #include "records/AccessRecords.h"
+#include "ui/DemoAccess.h"
 #include "ui/GroupedListModel.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
@@ -71,7 +72,6 @@ public:
     // The options of the two payment-method lists; the shown one's text is sent.
     static QStringList PaymentMethods();
 
-    PaymentData CurrentPaymentData;
     QDate periodStart;
     QDate periodEnd;
     QList<std::shared_ptr<PaymentUser>> listPaymentCheckout;
@@ -113,18 +113,13 @@ public:
     double CheckoutTotal() const { return m_checkoutTotal; }
     double CheckoutDiscount() const { return m_checkoutDiscount; }
 
-    // Staff: payment validation (PaymentsValidation.cpp). The selected resident is shared with
-    // the custom payments and the service readings.
+    // Staff: payment validation (PaymentsValidation.cpp).
     QList<VisitCodeVigilant> listUsers;
-    std::optional<ProfileUserNeighbor> currentUserSelected;
-    std::optional<NeighborProperty> currentProperty;
     QDate validationPeriodStart;
     PaymentData userPaymentDataValidate;
-    QList<std::shared_ptr<PaymentUser>> listPaymentCheckoutValidate;
     QList<PaymentUser> listPaymentCheckoutPartialValidation;
     std::optional<PaymentUser> currentPaymentImageValidation;
     QDate validationDate;
-    bool proccessingValidateCheckout = false;
 
     Q_INVOKABLE void ViewValidatePayment();
     Q_INVOKABLE void ViewUsersValidate();
@@ -253,6 +248,16 @@ signals:
     void checkoutChanged();
 
 private:
+    friend struct DemoAccess<PaymentsController>;
+
+    PaymentData CurrentPaymentData;
+    // The resident selected by the staff, shared by the validation, the custom payments and the
+    // service readings.
+    std::optional<ProfileUserNeighbor> currentUserSelected;
+    std::optional<NeighborProperty> currentProperty;
+    QList<std::shared_ptr<PaymentUser>> listPaymentCheckoutValidate;
+    bool proccessingValidateCheckout = false;
+
     void ShowPeriodLabels();
     // The statement an answer carries, empty when it has none; nothing when it was refused (the
     // refusal shows under `title`) or does not fit (logged): the statement on screen stays.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a feature folder includes a header of another feature folder: what two features
-# share lives in core/ (or platform/), and app/ is the only place that wires features together.
+# share lives in core/ (or platform/); app/ and tours/ (the self-test and the tour) wire features together.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 features=(account community home money security settings)

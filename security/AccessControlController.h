@@ -4,6 +4,7 @@
 #include "net/Outbox.h"
 #include "qr/QRProController.h"
 #include "records/AccessRecords.h"
+#include "ui/DemoAccess.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 
@@ -80,18 +81,10 @@ public:
     QString descriptionShare;
     QString typeCodeShare;
 
-    QList<VisitCodeVigilant> codesUser;
     bool enableUpdateStatus = false;
     QString currentAdviceDelivery;
     QColor colorActive = Tone::success;
     QColor colorDiabled = Tone::muted;
-
-    // iOS shares through the share panel; the tests may switch it.
-#ifdef Q_OS_IOS
-    bool isIos = true;
-#else
-    bool isIos = false;
-#endif
 
     void Start() override;
     bool IsGuardStation() const;
@@ -163,7 +156,6 @@ public:
     void ShowAllowedCode(const VisitCodeVigilant& code);
 
     // The guard's history of codes and the visitors' exits.
-    QList<VisitCodeVigilant> ListHistoryVigilantCodes;
     Q_INVOKABLE void HistoryVigilantCodes();
     Q_INVOKABLE void SearchCode();
     Q_INVOKABLE void GetOutCodeHandled(int id);
@@ -175,10 +167,6 @@ public:
     void FillHistory(const QList<VisitCodeVigilant>& codes);
 
     // A visit without code, registered for the resident visited; the residents' delivery notices.
-    QList<VisitCodeVigilant> listUsers;
-    std::optional<VisitCodeVigilant> currentUser;
-    QList<VisitCodeVigilant> ListAdvicesCodes;
-    std::optional<VisitCodeVigilant> currentAdvice;
     Q_INVOKABLE void viewAccessWCode();
     Q_INVOKABLE void GetUsers();
     Q_INVOKABLE void SearchUser();
@@ -256,6 +244,23 @@ public:
 
 private:
     QList<Section> sectionTable();
+    friend struct DemoAccess<AccessControlController>;
+
+    QList<VisitCodeVigilant> codesUser;
+    // iOS shares through the share panel; the tests may switch it.
+#ifdef Q_OS_IOS
+    bool isIos = true;
+#else
+    bool isIos = false;
+#endif
+    QList<VisitCodeVigilant> ListHistoryVigilantCodes;
+    // The residents a visit without code is registered for, and their delivery notices.
+    QList<VisitCodeVigilant> listUsers;
+    QList<VisitCodeVigilant> ListAdvicesCodes;
+    // The resident picked for a visit without code, and the delivery notice picked.
+    std::optional<VisitCodeVigilant> currentUser;
+    std::optional<VisitCodeVigilant> currentAdvice;
+
     void OpenResident();
     // The last valid day back to today: when the screen opens and once a code was created,
     // never on a return from the lists, so a day the resident picked is kept meanwhile.

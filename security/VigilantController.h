@@ -2,6 +2,7 @@
 
 #include "images/PhotoPart.h"
 #include "security/AlertScreenController.h"
+#include "ui/DemoAccess.h"
 
 #include <QImage>
 #include <QList>
@@ -21,8 +22,6 @@ public:
     // The most pictures the server takes with one alert.
     static constexpr int kMaxPictures = 10;
 
-    QList<QImage> listimages;
-
     Q_INVOKABLE void SelectEmergency() override;
     void CreateAlertHandled(const VigilantinPlace& place) override;
     void CreateAlertWithInformationHandled(const VigilantinPlace& place);
@@ -39,6 +38,11 @@ protected:
     void OnAlertCreated() override;
 
 private:
+    friend struct DemoAccess<VigilantController>;
+
+    // The pictures attached to the alert being raised.
+    QList<QImage> listimages;
+
     void RebuildPictureGrid();
     // False, and the person told so, once the alert holds as many pictures as the server takes.
     bool RoomForPicture();

@@ -6,6 +6,7 @@
 #include "qr/ProfileCode.h"
 #include "qr/QRProController.h"
 #include "records/Neighbor.h"
+#include "ui/DemoAccess.h"
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 
@@ -66,11 +67,6 @@ public:
     QString typeStaffSelected;
     QString codeShare;
     QString descriptionShare;
-#ifdef Q_OS_IOS
-    bool isIos = true;
-#else
-    bool isIos = false;
-#endif
 
     void Start() override;
     void Return() override;
@@ -161,6 +157,14 @@ signals:
     void themeChoiceChanged();
 
 private:
+    friend struct DemoAccess<ConfigurationController>;
+
+#ifdef Q_OS_IOS
+    bool isIos = true;
+#else
+    bool isIos = false;
+#endif
+
     void FillProfileSummary();
     void ShowProfilePicture();
     void OnQrFinished(const QImage& picture);

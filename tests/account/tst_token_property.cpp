@@ -9,6 +9,7 @@
 
 #include "account/TokenPropertyController.h"
 #include "state/AppDataConfig.h"
+#include "tours/AccountDemo.h"
 
 #include <QtTest>
 
@@ -190,7 +191,7 @@ private slots:
         screen.propertyPhoto().FromCamera();
         WAIT_VERIFY(screen.ui(QStringLiteral("pnlUserCUtter")).shown());
         screen.SetImageProperty(test::aPhoto(Qt::darkGreen, QSize(20, 20)));
-        QVERIFY(screen.imageSelected);
+        QVERIFY(DemoAccess<TokenPropertyController>::pictureChosen(screen));
         QVERIFY(!screen.ui(QStringLiteral("pnlUserCUtter")).shown());
         fillForm(screen);
         screen.RegisterPropertyHanled();

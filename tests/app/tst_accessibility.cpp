@@ -5,7 +5,7 @@
 
 #include "QmlSnippet.h"
 #include "TestEnvironment.h"
-#include "app/AccessibilityAudit.h"
+#include "tours/AccessibilityAudit.h"
 #include "ui/ListModel.h"
 #include "ui/Widget.h"
 

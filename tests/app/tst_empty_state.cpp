@@ -3,7 +3,7 @@
 // screen reader; a status badge carries its words, which a reader hears.
 
 #include "QmlSnippet.h"
-#include "app/AccessibilityAudit.h"
+#include "tours/AccessibilityAudit.h"
 #include "ui/AlertMessage.h"
 
 #include <QQmlContext>

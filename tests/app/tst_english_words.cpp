@@ -3,8 +3,8 @@
 // texts and the names a reader hears; hidden items left out).
 
 #include "QmlSnippet.h"
-#include "app/EnglishWordsAudit.h"
-#include "app/TextAudit.h"
+#include "tours/EnglishWordsAudit.h"
+#include "tours/TextAudit.h"
 #include "text/QtTranslations.h"
 
 #include <QQmlComponent>

@@ -4,8 +4,8 @@
 // that wrap, elided texts a tap shows whole, a sheet over its backdrop, the busy overlay.
 
 #include "QmlSnippet.h"
-#include "app/AccessibilityAudit.h"
-#include "app/LayoutAudit.h"
+#include "tours/AccessibilityAudit.h"
+#include "tours/LayoutAudit.h"
 
 #include <QAccessible>
 #include <QDir>

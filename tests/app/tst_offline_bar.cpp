@@ -6,7 +6,7 @@
 #include "QmlSnippet.h"
 #include "RecordingSceneHost.h"
 #include "TestEnvironment.h"
-#include "app/AccessibilityAudit.h"
+#include "tours/AccessibilityAudit.h"
 
 #include "account/LoginController.h"
 #include "account/LogoutController.h"

@@ -4,7 +4,7 @@
 // finds each text item that would read its text as markup.
 
 #include "QmlSnippet.h"
-#include "app/TextAudit.h"
+#include "tours/TextAudit.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>

@@ -1,7 +1,7 @@
 // The self-test's check of the widget names a view asks for: a name the client's C++ writes
 // (as it is, or as a prefix and a number) is a controller's; a misspelt one is reported.
 
-#include "app/WidgetNameCheck.h"
+#include "tours/WidgetNameCheck.h"
 
 #include <QtTest>
 

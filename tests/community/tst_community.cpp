@@ -12,10 +12,12 @@
 #include "sharing/ExternalAddress.h"
 #include "state/AppDataConfig.h"
 #include "time/Clock.h"
+#include "tours/CommunityDemos.h"
 
 #include <QtTest>
 
 using namespace velmora;
+using CommunityDemo = DemoAccess<CommunityController>;
 using test::envelope;
 
 namespace {
@@ -220,7 +222,7 @@ private slots:
         WAIT_COMPARE(screen->alert().contentText(), QStringLiteral("La publicación no pertenece al usuario"));
         QCOMPARE(screen->alert().Title, QStringLiteral("Publicación en comunidad"));
         QCOMPARE(screen->alert().Type, 1);
-        QCOMPARE(screen->currentAdvice->Status, AdviceStatus::Active);
+        QCOMPARE(CommunityDemo::openAdvert(*screen)->Status, AdviceStatus::Active);
         QCOMPARE(screen->currentSection(), QStringLiteral("Detail"));
         QVERIFY(screen->detail()(QStringLiteral("btnSold")).shown());
         QVERIFY(!screen->detail()(QStringLiteral("btnActive")).shown());
@@ -237,8 +239,8 @@ private slots:
         QCOMPARE(screen->form()(QStringLiteral("txtEmail")).text(), QStringLiteral("yo@velmora.test"));
         QCOMPARE(screen->form()(QStringLiteral("txtPhone")).text(), QStringLiteral("33 9999 0000"));
         QCOMPARE(screen->form()(QStringLiteral("lblDate")).text(), QStringLiteral("23 dic 2026"));
-        QVERIFY(!screen->currentAdvice);
-        QCOMPARE(screen->currentType, AdviceType::Service);
+        QVERIFY(!CommunityDemo::openAdvert(*screen));
+        QCOMPARE(CommunityDemo::advertKind(*screen), AdviceType::Service);
     }
 
     void anIncompleteAdvertIsNotSent_data()
@@ -285,7 +287,7 @@ private slots:
         screen->SaveAdviceHandled();
         QVERIFY(test::waitUntil([&] { return server->requestsTo("UploadImageAdviceCommunity").size() == 1; }));
         QCOMPARE(screen->currentSection(), QStringLiteral("List"));
-        QVERIFY(!screen->currentAdvice);
+        QVERIFY(!CommunityDemo::openAdvert(*screen));
         const auto saved = server->requestsTo("SaveAdviceCommunity");
         QCOMPARE(saved.size(), 1);
         QCOMPARE(saved.first().field(QStringLiteral("AssociationId")), QString::number(kProperty));
@@ -308,7 +310,7 @@ private slots:
         QCOMPARE(colours, (QList<QColor> { Qt::red, Qt::green, Qt::blue }));
         WAIT_COMPARE(screen->alert().contentText(), QStringLiteral("Se han guardado las imagenes de la publicación"));
         QCOMPARE(screen->alert().typeShown(), 0); // a confirmation, in the success colour
-        QVERIFY(screen->listimages.isEmpty());
+        QVERIFY(CommunityDemo::formPictures(*screen).isEmpty());
         QVERIFY(test::waitUntil([&] { return server->requestsTo("GetAdviceCommunity").size() == 3; }));
     }
 
@@ -372,7 +374,7 @@ private slots:
         WAIT_COMPARE(screen->alert().Title, title);
         QCOMPARE(screen->alert().contentText(), QStringLiteral("La imagen no es válida"));
         QCOMPARE(screen->alert().Type, alertType);
-        QCOMPARE(screen->listimages.size(), 1);
+        QCOMPARE(CommunityDemo::formPictures(*screen).size(), 1);
     }
 
     void aRefusedSaveKeepsTheForm()
@@ -390,7 +392,7 @@ private slots:
         QCOMPARE(screen->alert().Title, QStringLiteral("Publicación en comunidad"));
         QCOMPARE(screen->currentSection(), QStringLiteral("FormAdvice"));
         QCOMPARE(screen->form()(QStringLiteral("txtTitle")).text(), QStringLiteral("Bicicleta"));
-        QCOMPARE(screen->listimages.size(), 1);
+        QCOMPARE(CommunityDemo::formPictures(*screen).size(), 1);
         QCOMPARE(server->requestsTo("UploadImageAdviceCommunity").size(), 0);
     }
 
@@ -509,7 +511,7 @@ private slots:
             return;
         }
         QCOMPARE(screen->currentSection(), to);
-        QVERIFY(!screen->currentAdvice);
+        QVERIFY(!CommunityDemo::openAdvert(*screen));
         QCOMPARE(screen->ui(QStringLiteral("lblTitle")).text(), QStringLiteral("COMUNIDAD"));
     }
 };

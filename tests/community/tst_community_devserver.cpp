@@ -13,6 +13,7 @@
 #include "community/NewsController.h"
 #include "home/DashboardController.h"
 #include "state/AppDataConfig.h"
+#include "tours/CommunityDemos.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -181,7 +182,7 @@ private slots:
         auto neighbour = openScreen<CommunityController>();
         WAIT_VERIFY(rowOf(neighbour->tab(AdviceType::Rent), title) >= 0);
         neighbour->ViewDetailAt(AdviceType::Rent, rowOf(neighbour->tab(AdviceType::Rent), title));
-        QCOMPARE(neighbour->currentAdvice->Status, AdviceStatus::Sold);
+        QCOMPARE(DemoAccess<CommunityController>::openAdvert(*neighbour)->Status, AdviceStatus::Sold);
         QVERIFY(!neighbour->detail()(QStringLiteral("btnEdit")).shown());
         QVERIFY(!neighbour->detail()(QStringLiteral("btnActive")).shown());
     }

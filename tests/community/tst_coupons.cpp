@@ -15,12 +15,14 @@
 #include "state/AppDataConfig.h"
 #include "state/Settings.h"
 #include "time/Clock.h"
+#include "tours/CommunityDemos.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
 
 using namespace velmora;
+using CouponsDemo = DemoAccess<CouponsController>;
 using test::envelope;
 
 namespace {
@@ -156,7 +158,7 @@ private slots:
         server->replyTo("GetCoupons", 200, envelope(QStringLiteral("Success")));
         screen->RefreshScene();
         QVERIFY(test::waitUntil([&] { return server->requestsTo("GetCoupons").size() == 2 && !screen->loader().shown(); }));
-        QVERIFY(screen->AllCoupons.isEmpty());
+        QVERIFY(CouponsDemo::coupons(*screen).isEmpty());
         QCOMPARE(titles(screen->coupons()), QStringList({ "Cupón 1", "Cupón 2" }));
     }
 
@@ -203,7 +205,7 @@ private slots:
     void allWithNoCouponsLeavesTheTable()
     {
         auto screen = open({ aCoupon(1) });
-        screen->AllCoupons.clear();
+        CouponsDemo::coupons(*screen).clear();
         setFilter(*screen, true, false);
         QCOMPARE(titles(screen->coupons()), QStringList({ "Cupón 1" }));
     }
@@ -284,7 +286,7 @@ private slots:
         QCOMPARE(screen->detail()(QStringLiteral("Code")).text(), QStringLiteral("ZX98"));
         QVERIFY(screen->detail()(QStringLiteral("pnlCode")).shown());
         QVERIFY(!screen->detail()(QStringLiteral("btnGetCode")).shown());
-        QCOMPARE(screen->AllCoupons.first().StatusUser, CouponStatusUser::Used);
+        QCOMPARE(CouponsDemo::coupons(*screen).first().StatusUser, CouponStatusUser::Used);
         // The open detail shows the server's count after the code was taken.
         QCOMPARE(screen->detail()(QStringLiteral("Number")).text(), QStringLiteral("14"));
         QCOMPARE(screen->currentCoupon->ReamingCoupons, 14);
@@ -327,7 +329,7 @@ private slots:
         QVERIFY(test::waitUntil([&] { return share.texts.size() == 1; }));
         QCOMPARE(share.texts.first(), QStringLiteral("Cupón 4 Código: AB12CD Oferta 4"));
         QCOMPARE(screen->currentCoupon->RemaingShare, 0);
-        QCOMPARE(screen->AllCoupons.first().RemaingShare, 0);
+        QCOMPARE(CouponsDemo::coupons(*screen).first().RemaingShare, 0);
     }
 
     void directionsInACommaDecimalLocale()

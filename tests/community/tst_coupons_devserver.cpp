@@ -10,11 +10,13 @@
 #include "account/LogoutController.h"
 #include "community/CouponsController.h"
 #include "state/AppDataConfig.h"
+#include "tours/CommunityDemos.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace velmora;
+using CouponsDemo = DemoAccess<CouponsController>;
 using namespace velmora::test;
 
 namespace {
@@ -105,9 +107,9 @@ private slots:
         const QString code = screen->detail()(QStringLiteral("Code")).text();
         QCOMPARE(code.size(), 6);
         // The reloaded list holds the code, one coupon fewer left.
-        WAIT_VERIFY(!screen->loader().shown() && titled(screen->AllCoupons, QStringLiteral("Pizza 2x1"))
-            && titled(screen->AllCoupons, QStringLiteral("Pizza 2x1"))->Code == code);
-        const auto pizza = titled(screen->AllCoupons, QStringLiteral("Pizza 2x1"));
+        WAIT_VERIFY(!screen->loader().shown() && titled(CouponsDemo::coupons(*screen), QStringLiteral("Pizza 2x1"))
+            && titled(CouponsDemo::coupons(*screen), QStringLiteral("Pizza 2x1"))->Code == code);
+        const auto pizza = titled(CouponsDemo::coupons(*screen), QStringLiteral("Pizza 2x1"));
         QCOMPARE(pizza->StatusUser, CouponStatusUser::Used);
         QCOMPARE(pizza->ReamingCoupons, before.toInt() - 1);
         QCOMPARE(screen->detail()(QStringLiteral("Number")).text(), QString::number(before.toInt() - 1));

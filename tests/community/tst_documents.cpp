@@ -9,6 +9,7 @@
 
 #include "community/DocumentsController.h"
 #include "state/AppDataConfig.h"
+#include "tours/CommunityDemos.h"
 
 #include <QtTest>
 
@@ -115,7 +116,7 @@ private slots:
         QCOMPARE(screen->documents().count(), 2);
         QCOMPARE(screen->documents().item(1)(QStringLiteral("Name")).text(), QStringLiteral("Documento 2"));
         screen->Return();
-        QVERIFY(!screen->currentFolder);
+        QVERIFY(!DemoAccess<DocumentsController>::openFolder(*screen));
         screen->ViewFolderAt(1);
         QCOMPARE(screen->documents().count(), 0); // a folder without documents: an empty list
         screen->Return();

@@ -12,10 +12,12 @@
 #include "net/ServerConnect.h"
 #include "state/AppDataConfig.h"
 #include "time/Clock.h"
+#include "tours/CommunityDemos.h"
 
 #include <QtTest>
 
 using namespace velmora;
+using FacilitiesDemo = DemoAccess<FacilitiesController>;
 using test::envelope;
 using test::facility;
 using test::jsonOf;
@@ -150,7 +152,7 @@ private slots:
         QCOMPARE(screen->currentSection(), QStringLiteral("Reservations"));
         QCOMPARE(screen->ui(QStringLiteral("lblTitle")).text(), QStringLiteral("RESERVA DE INSTALACIONES"));
         QCOMPARE(screen->selectedDate, kNow);
-        QCOMPARE(screen->listFacilities.size(), 2);
+        QCOMPARE(FacilitiesDemo::facilities(*screen).size(), 2);
         QCOMPARE(screen->reservations().count(), 3);
         ViewState& first = screen->reservations().item(0);
         QCOMPARE(first(QStringLiteral("Name")).text(), QStringLiteral("Casa club"));
@@ -184,7 +186,7 @@ private slots:
         WAIT_COMPARE(screen->reservations().count(), 1);
         QCOMPARE(screen->reservations().item(0)(QStringLiteral("Title")).text(),
             QStringLiteral("No hay reservaciones disponibles"));
-        QCOMPARE(screen->listFacilities.size(), 2);
+        QCOMPARE(FacilitiesDemo::facilities(*screen).size(), 2);
     }
 
     void aDebtorSeesTheBookingsButCannotOpenTheForm()
@@ -215,7 +217,7 @@ private slots:
         QCOMPARE(screen->facilities().item(1)(QStringLiteral("Name")).text(), QStringLiteral("Alberca"));
         QCOMPARE(screen->ui(QStringLiteral("Carousel")).index(), 0);
         WAIT_COMPARE(screen->hours().count(), 4);
-        QCOMPARE(screen->SelectedFacilityId, 3);
+        QCOMPARE(FacilitiesDemo::selectedFacility(*screen), 3);
         QCOMPARE(screen->ui(QStringLiteral("Price")).text(), QStringLiteral("$ 500.00"));
         const auto* sent = server->lastRequestTo("GetDisponibility");
         QCOMPARE(sent->field(QStringLiteral("FacilityId")), QStringLiteral("3"));
@@ -233,7 +235,7 @@ private slots:
         for (const int row : { -1, 2 }) {
             screen->SelectFacility(row);
             QCOMPARE(screen->ui(QStringLiteral("Carousel")).index(), 1);
-            QCOMPARE(screen->SelectedFacilityId, 8);
+            QCOMPARE(FacilitiesDemo::selectedFacility(*screen), 8);
         }
     }
 
@@ -250,7 +252,7 @@ private slots:
         WAIT_VERIFY(screen->hours().count() == 4 && !screen->loader().shown());
         QVERIFY(server->answerHeld(200, gridAnswer({ QTime(9, 0) })));
         WAIT_COMPARE(ServerConnect::Instance()->requestsInFlight(), 0); // the late answer is read
-        QCOMPARE(screen->SelectedFacilityId, 8);
+        QCOMPARE(FacilitiesDemo::selectedFacility(*screen), 8);
         QCOMPARE(screen->hours().record<HourDisponibility>(0)->Oclock.Status, SlotStatus::Enabled);
         QVERIFY(screen->hours().item(0)(QStringLiteral("0")).enabled());
     }
@@ -409,14 +411,14 @@ private slots:
         screen->Return();
         QCOMPARE(screen->currentSection(), QStringLiteral("Reservations"));
         if (!stillListed)
-            screen->listFacilities.removeLast();
+            FacilitiesDemo::facilities(*screen).removeLast();
         screen->NewReservationHandled();
         QVERIFY(screen->listMinSelected.isEmpty());
         WAIT_COMPARE(server->requestCount("GetDisponibility"), 3);
         QCOMPARE(server->lastRequestTo("GetDisponibility")->field(QStringLiteral("FacilityId")), QString::number(id));
         QCOMPARE(screen->ui(QStringLiteral("Carousel")).index(), row);
         QCOMPARE(screen->facilities().item(row).objectName(), QString::number(id));
-        QCOMPARE(screen->SelectedFacilityId, id);
+        QCOMPARE(FacilitiesDemo::selectedFacility(*screen), id);
         QCOMPARE(screen->ui(QStringLiteral("Price")).text(), price);
     }
 
@@ -442,7 +444,7 @@ private slots:
         logIn();
         auto screen = facility ? openForm() : open();
         if (!facility) { // an association without facilities: none to choose
-            screen->listFacilities.clear();
+            FacilitiesDemo::facilities(*screen).clear();
             screen->NewReservationHandled();
         }
         if (slot)

@@ -11,6 +11,7 @@
 #include "community/FacilitiesController.h"
 #include "state/AppDataConfig.h"
 #include "time/Clock.h"
+#include "tours/CommunityDemos.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -23,6 +24,7 @@
 #include <memory>
 
 using namespace velmora;
+using FacilitiesDemo = DemoAccess<FacilitiesController>;
 
 namespace {
 
@@ -125,7 +127,7 @@ private slots:
         screen = std::make_unique<FacilitiesController>();
         host->controller = screen.get();
         screen->Start();
-        QVERIFY(test::waitUntil([&] { return screen->listFacilities.size() == 3 && !screen->loader().shown(); }));
+        QVERIFY(test::waitUntil([&] { return FacilitiesDemo::facilities(*screen).size() == 3 && !screen->loader().shown(); }));
 
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/"));
@@ -192,7 +194,7 @@ private slots:
         QVERIFY(settledOn(name, id, price));
         QTest::qWait(20); // what the view does on its own once the rows are in (a later frame)
         QCOMPARE(centredName(), name);
-        QCOMPARE(screen->SelectedFacilityId, id.toInt());
+        QCOMPARE(FacilitiesDemo::selectedFacility(*screen), id.toInt());
 
         Widget& nine = screen->hours().item(0)(QStringLiteral("0"));
         nine.setChecked(true);
@@ -252,7 +254,7 @@ private slots:
         tap(QStringLiteral("‹"));
         QTest::qWait(20); // a frame
         QCOMPARE(centredName(), QStringLiteral("Casa club"));
-        QCOMPARE(screen->SelectedFacilityId, 3);
+        QCOMPARE(FacilitiesDemo::selectedFacility(*screen), 3);
         QCOMPARE(server->requestsTo("GetDisponibility").size(), 1);
     }
 };

@@ -13,10 +13,12 @@
 #include "state/AppDataConfig.h"
 #include "state/DashboardNotification.h"
 #include "time/Clock.h"
+#include "tours/CommunityDemos.h"
 
 #include <QtTest>
 
 using namespace velmora;
+using NewsDemo = DemoAccess<NewsController>;
 using test::envelope;
 
 namespace {
@@ -335,15 +337,15 @@ private slots:
         screen->SaveCommentHandled();
         WAIT_COMPARE(screen->comments().count(), 1);
         QCOMPARE(screen->comments().item(0)(QStringLiteral("Message")).text(), QStringLiteral("Ahí estaré"));
-        QCOMPARE(screen->currentNew->Id, 2);
-        QCOMPARE(screen->currentNew->Comments.size(), 1);
+        QCOMPARE(NewsDemo::openNotice(*screen)->Id, 2);
+        QCOMPARE(NewsDemo::openNotice(*screen)->Comments.size(), 1);
         QCOMPARE(screen->ui(QStringLiteral("txtComment")).text(), QString());
         QCOMPARE(screen->alert().contentText(), QStringLiteral("Se ha registrado tu comentario"));
         QCOMPARE(
             server->requestsTo("SaveCommmentInNew").first().field(QStringLiteral("NewAssociationId")), QStringLiteral("2"));
         screen->Return();
         QCOMPARE(screen->currentSection(), QStringLiteral("Detail"));
-        QCOMPARE(screen->currentNew->Id, 2);
+        QCOMPARE(NewsDemo::openNotice(*screen)->Id, 2);
     }
 
     void aCommentReactionRefillsTheComments()
@@ -421,7 +423,7 @@ private slots:
         screen->RefreshScene();
         QVERIFY(test::waitUntil([&] { return server->requestsTo("GetNews").size() == 2 && !screen->loader().shown(); }));
         QCOMPARE(screen->news().count(), 1);
-        QVERIFY(screen->AllNews.isEmpty());
+        QVERIFY(NewsDemo::news(*screen).isEmpty());
     }
 
     // A list asked for before a notice was published and answered after the list asked for
@@ -443,7 +445,7 @@ private slots:
         QVERIFY(test::waitUntil([] { return ServerConnect::Instance()->requestsInFlight() == 0; }));
         QCoreApplication::processEvents();
         QCOMPARE(screen.news().count(), 2);
-        QCOMPARE(screen.AllNews.size(), 2);
+        QCOMPARE(NewsDemo::news(screen).size(), 2);
         QVERIFY(!screen.loader().shown());
     }
 
@@ -590,9 +592,9 @@ private slots:
             return;
         }
         QCOMPARE(screen->currentSection(), to);
-        QCOMPARE(screen->currentNew.has_value(), to == QLatin1String("Detail"));
+        QCOMPARE(NewsDemo::openNotice(*screen).has_value(), to == QLatin1String("Detail"));
         if (to == QLatin1String("Detail"))
-            QCOMPARE(screen->currentNew->Id, 2);
+            QCOMPARE(NewsDemo::openNotice(*screen)->Id, 2);
         QCOMPARE(screen->ui(QStringLiteral("lblTitle")).text(),
             to == QLatin1String("Detail") ? QStringLiteral("Asamblea") : QStringLiteral("AVISOS Y REPORTES"));
     }

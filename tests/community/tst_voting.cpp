@@ -9,10 +9,12 @@
 #include "community/VotingController.h"
 #include "state/AppDataConfig.h"
 #include "time/Clock.h"
+#include "tours/CommunityDemos.h"
 
 #include <QtTest>
 
 using namespace velmora;
+using VotingDemo = DemoAccess<VotingController>;
 using test::envelope;
 
 namespace {
@@ -171,8 +173,8 @@ private slots:
         QFETCH(bool, open);
         logIn();
         auto screen = this->open({ poll(1, limit, selected) });
-        QCOMPARE(screen->listVotingUser.size(), open ? 1 : 0);
-        QCOMPARE(screen->listResult.size(), open ? 0 : 1);
+        QCOMPARE(VotingDemo::openPolls(*screen).size(), open ? 1 : 0);
+        QCOMPARE(VotingDemo::results(*screen).size(), open ? 0 : 1);
         QCOMPARE(
             screen->votes().item(0).objectName(), open ? QStringLiteral("ItemVoting") : QStringLiteral("EmptyItem"));
         QCOMPARE(
@@ -238,7 +240,7 @@ private slots:
         QVERIFY(!second(QStringLiteral("Option_4")).shown());
         // A hidden option is no button to press.
         screen->VoteButton(1, 3);
-        QVERIFY(!screen->currentOption);
+        QVERIFY(!VotingDemo::pendingOption(*screen));
     }
 
     void aResultShowsItsSharesBarsAndThePropertysVote()
@@ -304,14 +306,14 @@ private slots:
     {
         logIn({}, QStringLiteral("Debtor"));
         auto screen = open({ poll(1, kNow.addDays(1)) });
-        QCOMPARE(screen->listVotingUser.size(), 1);
+        QCOMPARE(VotingDemo::openPolls(*screen).size(), 1);
         screen->VoteButton(0, 1);
         QCOMPARE(screen->alert().Title, QStringLiteral("Votación"));
         QCOMPARE(screen->alert().Content,
             QStringLiteral("En este momento no puedes votar debido al estatus en los pagos de la propiedad"));
         QCOMPARE(screen->alert().Type, 1);
         QCOMPARE(screen->currentSection(), QStringLiteral("Main"));
-        QVERIFY(!screen->currentVoting);
+        QVERIFY(!VotingDemo::pendingPoll(*screen));
         screen->DoVote();
         QCOMPARE(server->requestCount("RegisterVoting"), 0);
     }
@@ -340,7 +342,7 @@ private slots:
         QCOMPARE(screen->alert().Title, QStringLiteral("Votación"));
         QCOMPARE(screen->alert().Content, QStringLiteral("Se ha registrado tu votación"));
         QCOMPARE(screen->alert().typeShown(), 0); // a confirmation, in the success colour
-        QVERIFY(!screen->currentVoting && !screen->currentOption);
+        QVERIFY(!VotingDemo::pendingPoll(*screen) && !VotingDemo::pendingOption(*screen));
         QVERIFY(!screen->ui(QStringLiteral("pnlConfirmVote")).shown());
         QCOMPARE(screen->currentSection(), QStringLiteral("Main"));
         WAIT_COMPARE(titles(screen->results()), QStringList { QStringLiteral("Votación 1") });
@@ -362,7 +364,7 @@ private slots:
         QCOMPARE(screen->alert().Title, QStringLiteral("Votación"));
         QCOMPARE(screen->alert().Content, QStringLiteral("La votación ya está cerrada"));
         QVERIFY(screen->ui(QStringLiteral("pnlConfirmVote")).shown());
-        QVERIFY(screen->currentVoting && screen->currentOption);
+        QVERIFY(VotingDemo::pendingPoll(*screen) && VotingDemo::pendingOption(*screen));
         QCOMPARE(server->requestCount("GetUserVoting"), 1);
     }
 
@@ -373,7 +375,7 @@ private slots:
         screen->VoteButton(0, 1);
         screen->CancelVote();
         QCOMPARE(screen->currentSection(), QStringLiteral("Main"));
-        QVERIFY(!screen->currentVoting && !screen->currentOption);
+        QVERIFY(!VotingDemo::pendingPoll(*screen) && !VotingDemo::pendingOption(*screen));
         screen->DoVote();
         QCOMPARE(server->requestCount("RegisterVoting"), 0);
     }
@@ -385,7 +387,7 @@ private slots:
         screen->VoteButton(0, 1);
         screen->Return();
         QCOMPARE(screen->currentSection(), QStringLiteral("Main"));
-        QVERIFY(screen->currentVoting); // the pending vote stays set
+        QVERIFY(VotingDemo::pendingPoll(*screen)); // the pending vote stays set
         screen->ViewImageVoteHandled(QStringLiteral("http://127.0.0.1:1/none.png"));
         QCOMPARE(screen->currentSection(), QStringLiteral("ViewImage"));
         screen->viewer().Image()->setPicture(QImage(4, 4, QImage::Format_RGB32));

@@ -13,11 +13,13 @@
 #include "community/FacilitiesController.h"
 #include "community/VotingController.h"
 #include "state/AppDataConfig.h"
+#include "tours/CommunityDemos.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace velmora;
+using FacilitiesDemo = DemoAccess<FacilitiesController>;
 
 namespace {
 
@@ -238,7 +240,7 @@ private slots:
         QVERIFY(test::executeSql(server->dbPath(), openBookings,
             { QStringLiteral("[\"Payments\",\"Reservations\",\"Voting\"]"), userId() }));
         auto booking = openScreen<FacilitiesController>();
-        QVERIFY(!booking->listFacilities.isEmpty());
+        QVERIFY(!FacilitiesDemo::facilities(*booking).isEmpty());
         booking->NewReservationHandled();
         const QString refusedBooking
             = QStringLiteral("En este momento no puedes reservar debido al estatus en los pagos de la propiedad");
@@ -246,7 +248,7 @@ private slots:
         const QDate day = QDate::currentDate().addDays(6);
         test::verifyEnvelope(
             post(QStringLiteral("SaveReservation"),
-                { { "idUser", userId() }, { "FacilityId", QString::number(booking->listFacilities[0].Id) },
+                { { "idUser", userId() }, { "FacilityId", QString::number(FacilitiesDemo::facilities(*booking)[0].Id) },
                     { "DateStart", wireTime(day, QTime(16, 0)) }, { "DateFinish", wireTime(day, QTime(17, 0)) },
                     { "Description", QStringLiteral("Reunión") } }),
             QStringLiteral("Warnning"), refusedBooking);
@@ -308,7 +310,7 @@ private slots:
         logInAs(kResident);
         // The club house opens at 9:00; the treasurer holds it tomorrow from 12:00 to 14:30.
         auto club = openBookingForm(0, QDate::currentDate().addDays(1));
-        QCOMPARE(club->SelectedFacilityId, club->listFacilities[0].Id);
+        QCOMPARE(FacilitiesDemo::selectedFacility(*club), FacilitiesDemo::facilities(*club)[0].Id);
         QCOMPARE(club->ui(QStringLiteral("Price")).text().left(2), QStringLiteral("$ "));
         QCOMPARE(slotStatus(*club, QTime(9, 0)), SlotStatus::Enabled);
         QCOMPARE(slotStatus(*club, QTime(11, 30)), SlotStatus::Enabled);
@@ -343,7 +345,7 @@ private slots:
                 || screen->reservations().item(row)(QStringLiteral("Description")).text()
                     == QStringLiteral("Partido con Sofía");
         QVERIFY(listed);
-        const int court = screen->listFacilities[2].Id;
+        const int court = FacilitiesDemo::facilities(*screen)[2].Id;
         screen.reset();
 
         logInAs(kAdmin);
@@ -395,7 +397,7 @@ private slots:
         const QDate day = QDate::currentDate().addDays(8);
         test::verifyEnvelope(
             post(QStringLiteral("SaveReservation"),
-                { { "idUser", userId() }, { "FacilityId", QString::number(screen->listFacilities[2].Id) },
+                { { "idUser", userId() }, { "FacilityId", QString::number(FacilitiesDemo::facilities(*screen)[2].Id) },
                     { "DateStart", wireTime(day, from) }, { "DateFinish", wireTime(day, to) },
                     { "Description", QStringLiteral("Clase") } }),
             QStringLiteral("Warnning"), message);

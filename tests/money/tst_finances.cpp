@@ -7,6 +7,7 @@
 
 #include "money/FinancesController.h"
 #include "money/records/PaymentRules.h"
+#include "tours/MoneyDemos.h"
 
 #include <QBuffer>
 
@@ -150,7 +151,7 @@ private slots:
         QCOMPARE(screen->ui("lblPay").text(), QString::number(pay) + QStringLiteral(" Casas"));
         QCOMPARE(screen->ui("txtBalance").text(), QStringLiteral("$ 1,400.00"));
         QCOMPARE(screen->ui("txtTotalIn").text(), QStringLiteral("$ 1,500.00"));
-        QCOMPARE(screen->totProperties, pay + noPay);
+        QCOMPARE(DemoAccess<FinancesController>::homesCounted(*screen), pay + noPay);
         const auto* first = server->requests().isEmpty() ? nullptr : &server->requests().first();
         QVERIFY(first);
         QCOMPARE(first->endpoint(), QByteArray("GetPublicFinances"));
@@ -422,7 +423,7 @@ private slots:
             QCOMPARE(screen->ui("btnReceivables").text(), QStringLiteral("Obtener info"));
             QCOMPARE(screen->accounts().count(), 2);
             QCOMPARE(screen->accounts().item(0)("Amount").text(), owed);
-            QCOMPARE(screen->listAccounts.first().Debtors.size(), starts.size());
+            QCOMPARE(DemoAccess<FinancesController>::receivables(*screen).first().Debtors.size(), starts.size());
             QCOMPARE(screen->accounts().item(1)("Amount").text(), QStringLiteral("$ 0.00"));
         }
         QCOMPARE(receivableStarts(), starts + starts);

@@ -14,10 +14,12 @@
 #include "money/records/PaymentRules.h"
 #include "net/ServerConnect.h"
 #include "time/Clock.h"
+#include "tours/MoneyDemos.h"
 
 #include <QUrlQuery>
 
 using namespace velmora;
+using FinancesDemo = DemoAccess<FinancesController>;
 
 namespace {
 
@@ -114,10 +116,10 @@ class TestPaymentsDevServer : public QObject {
         FinancesController screen;
         host->controller = &screen;
         screen.Start();
-        if (!test::waitUntil([&] { return !screen.loader().shown() && screen.finances.ConsultationDate.isValid(); }))
+        if (!test::waitUntil([&] { return !screen.loader().shown() && FinancesDemo::finances(screen).ConsultationDate.isValid(); }))
             qWarning("the finances did not show");
         host->controller = nullptr;
-        return screen.finances.PayAmount;
+        return FinancesDemo::finances(screen).PayAmount;
     }
 
     bool reloaded(PaymentsController& screen, const QString& logLine)

@@ -6,9 +6,11 @@
 #include "TestDoubles.h"
 
 #include "money/records/PaymentRules.h"
+#include "tours/MoneyDemos.h"
 #include "ui/UtilsCommon.h"
 
 using namespace velmora;
+using PaymentsDemo = DemoAccess<PaymentsController>;
 using test::envelope;
 
 namespace {
@@ -220,7 +222,7 @@ private slots:
 
         screen->UpdatePaymentToCheckoutValidate(0, S("800"));
         QCOMPARE(confirmAmount.text(), S("..."));
-        QVERIFY(screen->proccessingValidateCheckout);
+        QVERIFY(PaymentsDemo::refreshingValidationCheckout(*screen));
         Clock::advance(1500);
         screen->UpdatePaymentToCheckoutValidate(1, S("434.5"));
         screen->UpdatePaymentToCheckoutValidate(1, S("not a number")); // keeps 434.5
@@ -229,7 +231,7 @@ private slots:
         QCOMPARE(confirmAmount.text(), S("..."));
         Clock::advance(1);
         QCOMPARE(rebuilds.count(), 1);
-        QVERIFY(!screen->proccessingValidateCheckout);
+        QVERIFY(!PaymentsDemo::refreshingValidationCheckout(*screen));
         QCOMPARE(screen->CheckoutValidateTotal(), 1234.5);
         QCOMPARE(confirmAmount.text(), S("$ 1,234.50"));
         QCOMPARE(screen->ui(S("lblTotalValidate")).text(), S("$ 1,234.50"));
@@ -252,7 +254,7 @@ private slots:
         for (const QString& keystrokes : { S("1"), S("1.5"), S("199.5") }) {
             screen->UpdatePaymentToCheckoutValidate(0, keystrokes);
             Clock::advance(3000); // the pause: the delayed refresh comes
-            QVERIFY(!screen->proccessingValidateCheckout);
+            QVERIFY(!PaymentsDemo::refreshingValidationCheckout(*screen));
             QVERIFY(typed);
             QCOMPARE(&screen->checkoutValidate().item(0), typed.data());
             QCOMPARE((*typed)(S("txtAmount")).text(), keystrokes);
@@ -308,9 +310,9 @@ private slots:
         QCOMPARE(form(S("btnValdatePayment")).shown(), validates);
         form(S("txtAmount")).setText(S("650"));
         screen->ValidateSinglePaymentHandled();
-        QCOMPARE(screen->listPaymentCheckoutValidate.size(), joins > 0 ? 1 : 0);
+        QCOMPARE(PaymentsDemo::validationCheckout(*screen).size(), joins > 0 ? 1 : 0);
         if (joins > 0) {
-            QCOMPARE(screen->listPaymentCheckoutValidate.first()->PendingAmountPayment, joins);
+            QCOMPARE(PaymentsDemo::validationCheckout(*screen).first()->PendingAmountPayment, joins);
             QCOMPARE(screen->checkoutValidate().count(), 1);
             QVERIFY(!screen->ui(S("pnlSinglePayment")).shown());
         }
@@ -390,7 +392,7 @@ private slots:
         QCOMPARE(screen->alert().Type, 0);
         QVERIFY(answered(*screen, "GetAllDetailPayments", 3));
         QVERIFY(!screen->ui(S("pnlConfirmValidation")).shown());
-        QVERIFY(screen->listPaymentCheckoutValidate.isEmpty());
+        QVERIFY(PaymentsDemo::validationCheckout(*screen).isEmpty());
     }
 
     void aRefusedRegistrationIsAnError()

@@ -14,6 +14,7 @@
 #include "community/VotingController.h"
 #include "state/AppDataConfig.h"
 #include "time/Clock.h"
+#include "tours/CommunityDemos.h"
 
 namespace velmora::test::hostile {
 
@@ -24,7 +25,7 @@ const QString kSecretary = QStringLiteral("secretaria@velmora.test");
 // The first notice that has comments, opened on its comments.
 void openCommentedNotice(NewsController& s)
 {
-    for (const NewsUser& notice : s.AllNews) {
+    for (const NewsUser& notice : DemoAccess<NewsController>::news(s)) {
         if (!notice.Comments.isEmpty()) {
             s.ViewDetailNew(notice);
             s.ViewComments();
@@ -215,8 +216,9 @@ QList<Call> communityCalls()
                       poll.Id = 1;
                       if (const UserVoting* shown = s.votes().record<UserVoting>(0))
                           poll = *shown;
-                      s.currentVoting = poll;
-                      s.currentOption = poll.OptionsList.isEmpty() ? OptionUserVoting() : poll.OptionsList.first();
+                      DemoAccess<VotingController>::pendingPoll(s) = poll;
+                      DemoAccess<VotingController>::pendingOption(s)
+                          = poll.OptionsList.isEmpty() ? OptionUserVoting() : poll.OptionsList.first();
                       s.DoVote();
                   }),
                   true});

@@ -8,10 +8,14 @@
 #include "money/FinancesController.h"
 #include "money/PaymentsController.h"
 #include "time/Clock.h"
+#include "tours/MoneyDemos.h"
 
 namespace velmora::test::hostile {
 
 namespace {
+
+using PaymentsDemo = DemoAccess<PaymentsController>;
+using FinancesDemo = DemoAccess<FinancesController>;
 
 const QString kTreasurer = QStringLiteral("tesorero@velmora.test");
 
@@ -110,7 +114,7 @@ QList<Call> moneyCalls()
                   QStringLiteral("GetAllDetailPayments@Payments validation")});
     calls.append({"UpdateValidatedPayment", QStringLiteral("Payments"), kAdmin, on<PaymentsController>(openFirstResident),
                   on<PaymentsController>([](PaymentsController& s) {
-                      s.listPaymentCheckoutValidate = {std::make_shared<PaymentUser>(firstCharge(s.monthsValidate()).value_or(aCharge()))};
+                      PaymentsDemo::validationCheckout(s) = {std::make_shared<PaymentUser>(firstCharge(s.monthsValidate()).value_or(aCharge()))};
                       s.RegisterPaymentValidated();
                   }),
                   true, false, QString(), {}, on<PaymentsController>(pickFirstResident)});
@@ -149,8 +153,8 @@ QList<Call> moneyCalls()
                       entry.Id = 1;
                       if (const PaymentUser* shown = s.customPayments().record<PaymentUser>(0))
                           entry = *shown;
-                      s.DeleteCustomPayment(s.currentProperty.value_or(NeighborProperty()),
-                                            s.currentUserSelected.value_or(ProfileUserNeighbor()), entry);
+                      s.DeleteCustomPayment(PaymentsDemo::residentHome(s).value_or(NeighborProperty()),
+                                            PaymentsDemo::resident(s).value_or(ProfileUserNeighbor()), entry);
                   }),
                   true, false, QString(), {}, on<PaymentsController>([](PaymentsController& s) {
                       s.SelectUser(0);
@@ -180,8 +184,8 @@ QList<Call> moneyCalls()
                       s.ui(QStringLiteral("txtAmount")).setText(QStringLiteral("350.5"));
                       s.ui(QStringLiteral("txtName")).setText(QStringLiteral("Recibo de luz"));
                       s.ui(QStringLiteral("txtDescription")).setText(QStringLiteral("Alumbrado"));
-                      if (!s.TypesPurchaces.isEmpty())
-                          s.ui(QStringLiteral("dplConcept")).setText(s.TypesPurchaces.first().Name);
+                      if (!FinancesDemo::purchaseKinds(s).isEmpty())
+                          s.ui(QStringLiteral("dplConcept")).setText(FinancesDemo::purchaseKinds(s).first().Name);
                       s.ui(QStringLiteral("txtDatePurchase")).setText(Clock::now().date().toString(QStringLiteral("dd/MM/yyyy")));
                       s.SavePurchaseHandled();
                   }),

@@ -18,6 +18,7 @@
 #include "security/records/CodeDisplay.h"
 #include "state/AppDataConfig.h"
 #include "time/Clock.h"
+#include "tours/AccessControlDemo.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -835,7 +836,7 @@ private slots:
         logIn();
         server->replyTo("GetAccessCode", 200, newCodeAnswer(QStringLiteral("K7M2QX")));
         auto screen = open();
-        screen->isIos = true;
+        DemoAccess<AccessControlController>::shareThroughPanel(*screen, true);
         fill(*screen, QStringLiteral("tglPersonal"));
         screen->GetAccessCodeHandled();
         WAIT_COMPARE(screen->currentCode, QStringLiteral("K7M2QX"));
@@ -862,7 +863,7 @@ private slots:
         logIn();
         CaptureDouble capture;
         auto screen = open();
-        screen->isIos = true;
+        DemoAccess<AccessControlController>::shareThroughPanel(*screen, true);
         screen->TypeAccess = QStringLiteral("Personal");
         screen->ShowNewCode(QStringLiteral("K7M2QX"), QStringLiteral("Juan"));
         screen->ShareCodeHandled();
@@ -898,7 +899,7 @@ private slots:
         const auto& r = server->requests().at(0);
         QCOMPARE(fieldNames(r), (QStringList{"idUser", "PropertyId"}));
         QCOMPARE(r.field(QStringLiteral("PropertyId")), QStringLiteral("5"));
-        QCOMPARE(screen->codesUser.size(), 4);
+        QCOMPARE(DemoAccess<AccessControlController>::codes(*screen).size(), 4);
         for (int row = 0; row < 4; ++row) {
             ViewState& item = screen->codes().item(row);
             for (const ItemText& label : codeListItemTexts(CodeList::ResidentCodes, codes.at(row)))
@@ -976,7 +977,7 @@ private slots:
         QCOMPARE(screen->descriptionShare, QStringLiteral("Visita 1"));
         QVERIFY(!screen->ui(QStringLiteral("imgQR")).hasPicture()); // the new code's picture is not touched
 
-        screen->isIos = true; // the share panel, whose back action returns to the list
+        DemoAccess<AccessControlController>::shareThroughPanel(*screen, true); // the share panel, whose back action returns to the list
         screen->CodeButton(0, QStringLiteral("btnShare"));
         QCOMPARE(screen->typeEncodeQR, 2);
         QCOMPARE(screen->currentSection(), QStringLiteral("ShareQR"));

@@ -23,6 +23,7 @@
 #include "state/PushNotificationsHandler.h"
 #include "state/SecureToken.h"
 #include "time/Clock.h"
+#include "tours/SecurityDemos.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -192,13 +193,13 @@ private slots:
             camera.next = aPhoto(QColor(0, i * 20, 0));
             screen.alertPhoto().FromCamera();
         }
-        QCOMPARE(screen.listimages.size(), VigilantController::kMaxPictures);
+        QCOMPARE(DemoAccess<VigilantController>::alertPictures(screen).size(), VigilantController::kMaxPictures);
         QCOMPARE(screen.alert().Content, QStringLiteral("Una alerta lleva a lo más 10 imágenes"));
         screen.ui(QStringLiteral("txtInformation")).setText(QStringLiteral("Humo detrás de la casa club"));
         screen.SaveInformationHandled();
         screen.SendNow();
         WAIT_COMPARE(screen.currentSection(), QStringLiteral("OwnerAlert"));
-        QVERIFY(screen.listimages.isEmpty());
+        QVERIFY(DemoAccess<VigilantController>::alertPictures(screen).isEmpty());
 
         const auto active = activeWatchAlerts();
         QVERIFY(active);

@@ -6,6 +6,7 @@
 
 #include "location/GPSController.h"
 #include "state/DashboardNotification.h"
+#include "tours/SecurityDemos.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -298,7 +299,7 @@ private slots:
         QCOMPARE(sentColours, (QList<QColor> { Qt::red, Qt::blue }));
 
         WAIT_COMPARE(count("GetActiveAlert"), 2);
-        QVERIFY(screen->listimages.isEmpty());
+        QVERIFY(DemoAccess<VigilantController>::alertPictures(*screen).isEmpty());
         QCOMPARE(screen->formPictures().count(), 0);
     }
 
@@ -332,18 +333,18 @@ private slots:
         screen->alertPhoto().FromGallery();
         QCOMPARE(camera.opened, 10);
         QCOMPARE(screen->formPictures().count(), 10);
-        QCOMPARE(screen->listimages.size(), 10);
+        QCOMPARE(DemoAccess<VigilantController>::alertPictures(*screen).size(), 10);
         QCOMPARE(screen->alert().Title, QStringLiteral("Vecino vigilante"));
         QCOMPARE(screen->alert().Content, QStringLiteral("Una alerta lleva a lo más 10 imágenes"));
         QCOMPARE(screen->alert().Type, 1);
         // A picture that arrives once the form is full is not kept either.
         screen->AddImage(test::aPhoto(Qt::green));
-        QCOMPARE(screen->listimages.size(), 10);
+        QCOMPARE(DemoAccess<VigilantController>::alertPictures(*screen).size(), 10);
         screen->DeleteImage(0);
         screen->alertPhoto().FromCamera();
         QCOMPARE(camera.opened, 11);
         QCOMPARE(screen->formPictures().count(), 10);
-        QCOMPARE(screen->listimages.last().pixelColor(0, 0), QColor(Qt::blue));
+        QCOMPARE(DemoAccess<VigilantController>::alertPictures(*screen).last().pixelColor(0, 0), QColor(Qt::blue));
     }
 
     void theBackActionGoesOneSectionUp_data()

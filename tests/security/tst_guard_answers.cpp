@@ -14,6 +14,7 @@
 #include "security/ScannerController.h"
 #include "state/AppDataConfig.h"
 #include "time/Clock.h"
+#include "tours/AccessControlDemo.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -461,7 +462,7 @@ private slots:
         answer(*screen, "GetHistoryVigilantCodes", QStringLiteral("Códigos"), [&] { screen->HistoryVigilantCodes(); });
         QCOMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));
         QCOMPARE(search.text(), QStringLiteral("pl"));
-        QCOMPARE(screen->ListHistoryVigilantCodes.size(), 2);
+        QCOMPARE(DemoAccess<AccessControlController>::history(*screen).size(), 2);
         QCOMPARE(screen->history().count(), 1);
         QCOMPARE(screen->history().record<VisitCodeVigilant>(0)->Id, 2);
         search.setText(QString());
@@ -489,7 +490,7 @@ private slots:
         QCOMPARE(search.text(), QStringLiteral("qw12er"));
         QCOMPARE(screen->history().count(), 1);
         QCOMPARE(screen->history().record<VisitCodeVigilant>(0)->Id, 1);
-        QCOMPARE(screen->ListHistoryVigilantCodes.size(), 1);
+        QCOMPARE(DemoAccess<AccessControlController>::history(*screen).size(), 1);
         QCOMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));
     }
 
@@ -538,11 +539,11 @@ private slots:
         // Entries without the resident list mean no residents: nothing left to search, while
         // the rows shown stay, each with its resident.
         const bool noResidents = QByteArray(QTest::currentDataTag()) == "an entry with null Value";
-        QCOMPARE(screen->listUsers.size(), noResidents ? 0 : 2);
+        QCOMPARE(DemoAccess<AccessControlController>::residents(*screen).size(), noResidents ? 0 : 2);
         QCOMPARE(screen->users().count(), 2);
         QCOMPARE(screen->users().record<VisitCodeVigilant>(1)->Resident().Name, QStringLiteral("Beto"));
-        QVERIFY(screen->currentUser);
-        QCOMPARE(screen->currentUser->Resident().Id, 2);
+        QVERIFY(DemoAccess<AccessControlController>::pickedResident(*screen));
+        QCOMPARE(DemoAccess<AccessControlController>::pickedResident(*screen)->Resident().Id, 2);
         QCOMPARE(screen->panel(QStringLiteral("pnlWithoutCode"))(QStringLiteral("Name")).text(), QStringLiteral("Beto Hernández"));
         QCOMPARE(screen->TypeAccess, AccessType::Personal);
         QCOMPARE(screen->ui(QStringLiteral("txtDescriptionVisit")).text(), QStringLiteral("Jardinero"));
@@ -574,8 +575,8 @@ private slots:
         answer(*screen, "SaveNewVisit", QStringLiteral("Validar código de acceso"), [&] { screen->SaveNewVisitHandled(); });
         QCOMPARE(server->requests().last().field(QStringLiteral("idUser")), QStringLiteral("4"));
         QCOMPARE(screen->currentSection(), QStringLiteral("WithoutCode"));
-        QVERIFY(screen->currentUser);
-        QCOMPARE(screen->currentUser->Resident().Id, 4);
+        QVERIFY(DemoAccess<AccessControlController>::pickedResident(*screen));
+        QCOMPARE(DemoAccess<AccessControlController>::pickedResident(*screen)->Resident().Id, 4);
         QCOMPARE(screen->panel(QStringLiteral("pnlWithoutCode"))(QStringLiteral("Name")).text(), QStringLiteral("Ana Hernández"));
         QCOMPARE(screen->TypeAccess, AccessType::Service);
         QCOMPARE(screen->ui(QStringLiteral("txtDescriptionVisit")).text(), QStringLiteral("Jardinero"));
@@ -607,7 +608,7 @@ private slots:
         QCOMPARE(screen->advices().count(), 1);
         answer(*screen, "GetAdvicesAccess", QStringLiteral("Avisos de entrega"), [&] { screen->GetAdvicesAccess(); });
         QCOMPARE(screen->ui(QStringLiteral("txtSearchAdvice")).text(), QStringLiteral("paq"));
-        QCOMPARE(screen->ListAdvicesCodes.size(), 2);
+        QCOMPARE(DemoAccess<AccessControlController>::advices(*screen).size(), 2);
         QCOMPARE(screen->advices().count(), 1);
         QCOMPARE(screen->advices().record<VisitCodeVigilant>(0)->Id, 12);
         QCOMPARE(screen->currentSection(), QStringLiteral("Advices"));
@@ -633,8 +634,8 @@ private slots:
         answer(*screen, "SaveReportAdviceAccess", QStringLiteral("Validar aviso de entrega"),
                [&] { screen->SaveReportAdviceAccessHandled(); });
         QCOMPARE(server->requests().last().field(QStringLiteral("IdAccess")), QStringLiteral("12"));
-        QVERIFY(screen->currentAdvice);
-        QCOMPARE(screen->currentAdvice->Id, 12);
+        QVERIFY(DemoAccess<AccessControlController>::pickedAdvice(*screen));
+        QCOMPARE(DemoAccess<AccessControlController>::pickedAdvice(*screen)->Id, 12);
         QCOMPARE(screen->panel(QStringLiteral("pnlAdvices"))(QStringLiteral("Description")).text(), QStringLiteral("Paqueteria"));
         QCOMPARE(screen->ui(QStringLiteral("txtPlatesAdvice")).text(), QStringLiteral("MOTO-7"));
         QVERIFY(screen->ui(QStringLiteral("imgIdAdvice")).hasPicture());

@@ -14,6 +14,7 @@
 #include "state/AppDataConfig.h"
 #include "state/Settings.h"
 #include "time/Clock.h"
+#include "tours/AccessControlDemo.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,18 +134,18 @@ class TestGuardOutbox : public QObject {
             s.SaveReportCodeHandled();
             return waitUntilSettled(s) && s.ui(QStringLiteral("txtPlates")).text().isEmpty();
         case Exit:
-            s.ListHistoryVigilantCodes = { aCode(7, QStringLiteral("AB12CD"), QStringLiteral("Personal")) };
+            DemoAccess<AccessControlController>::history(s) = { aCode(7, QStringLiteral("AB12CD"), QStringLiteral("Personal")) };
             s.GetOutCodeHandled(7);
             return waitUntilSettled(s);
         case VisitWithoutCode:
-            s.currentUser = aCode(8, QString(), QString());
+            DemoAccess<AccessControlController>::pickedResident(s) = aCode(8, QString(), QString());
             s.TypeAccess = QStringLiteral("Personal");
             s.ui(QStringLiteral("txtDescriptionVisit")).setText(QStringLiteral("Técnico del gas"));
             s.ui(QStringLiteral("txtPlatesVisit")).setText(QStringLiteral("GAS-001"));
             s.SaveNewVisitHandled();
-            return waitUntilSettled(s) && !s.currentUser && s.ui(QStringLiteral("txtPlatesVisit")).text().isEmpty();
+            return waitUntilSettled(s) && !DemoAccess<AccessControlController>::pickedResident(s) && s.ui(QStringLiteral("txtPlatesVisit")).text().isEmpty();
         case Delivery:
-            s.currentAdvice = aCode(9, QStringLiteral("EN7REG"), QStringLiteral("Entrega"));
+            DemoAccess<AccessControlController>::pickedAdvice(s) = aCode(9, QStringLiteral("EN7REG"), QStringLiteral("Entrega"));
             s.ui(QStringLiteral("txtPlatesAdvice")).setText(QStringLiteral("MOTO-9"));
             s.SaveReportAdviceAccessHandled();
             return waitUntilSettled(s) && s.ui(QStringLiteral("txtPlatesAdvice")).text().isEmpty();

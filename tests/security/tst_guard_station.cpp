@@ -15,6 +15,7 @@
 #include "security/records/CodeDisplay.h"
 #include "state/AppDataConfig.h"
 #include "time/Clock.h"
+#include "tours/AccessControlDemo.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -697,7 +698,7 @@ private slots:
         QVERIFY(server->waitForRequests(2));
         QCOMPARE(server->lastRequestTo("GetVigilantCode")->field(QStringLiteral("Code")), QStringLiteral("QW12ER"));
         WAIT_COMPARE(screen->history().record<VisitCodeVigilant>(0) ? screen->history().record<VisitCodeVigilant>(0)->Id : 0, 3);
-        QCOMPARE(screen->ListHistoryVigilantCodes.size(), 2);
+        QCOMPARE(DemoAccess<AccessControlController>::history(*screen).size(), 2);
         search.setText(QString());
         screen->SearchCode();
         QCOMPARE(screen->history().count(), 2);
@@ -809,12 +810,12 @@ private slots:
         screen->GetUsers();
         WAIT_COMPARE(screen->users().count(), 2);
         screen->SelectUser(0);
-        QCOMPARE(screen->currentUser->Resident().Id, 1);
+        QCOMPARE(DemoAccess<AccessControlController>::pickedResident(*screen)->Resident().Id, 1);
         screen->SelectUser(1);
         QCOMPARE(screen->alert().Title, QStringLiteral("Nueva visita"));
         QCOMPARE(screen->alert().Content, QStringLiteral("En estos momentos la propiedad no esta disponible para visitas"));
         QCOMPARE(screen->alert().Type, 1);
-        QCOMPARE(screen->currentUser->Resident().Id, 1);
+        QCOMPARE(DemoAccess<AccessControlController>::pickedResident(*screen)->Resident().Id, 1);
         QCOMPARE(screen->panel(QStringLiteral("pnlWithoutCode"))(QStringLiteral("Name")).text(), QStringLiteral("Ana Soto"));
 
         screen->ui(QStringLiteral("txtSearchUser")).setText(QStringLiteral("nadie"));
@@ -858,7 +859,7 @@ private slots:
         WAIT_COMPARE(screen->alert().Content, QStringLiteral("Se ha registrado la visita correctamente"));
         QCOMPARE(screen->alert().Type, 0);
         QCOMPARE(screen->currentSection(), QStringLiteral("Vigilant"));
-        QVERIFY(!screen->currentUser);
+        QVERIFY(!DemoAccess<AccessControlController>::pickedResident(*screen));
         QVERIFY(screen->TypeAccess.isEmpty());
         QVERIFY(!screen->ui(QStringLiteral("tglVisitService")).checked());
         QVERIFY(screen->ui(QStringLiteral("txtDescriptionVisit")).text().isEmpty());
@@ -899,7 +900,7 @@ private slots:
         QCOMPARE(request->part(QStringLiteral("Id"))->fileName, QStringLiteral("id.png"));
         WAIT_COMPARE(screen->alert().Content, QStringLiteral("Se ha validado la entrega correctamente"));
         QCOMPARE(screen->currentSection(), QStringLiteral("Vigilant"));
-        QVERIFY(!screen->currentAdvice);
+        QVERIFY(!DemoAccess<AccessControlController>::pickedAdvice(*screen));
         QVERIFY(!screen->ui(QStringLiteral("imgIdAdvice")).hasPicture());
         // Back in the notices, the delivered notice is no longer shown as picked.
         screen->viewAdvicesAccess();

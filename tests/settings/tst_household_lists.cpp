@@ -5,6 +5,7 @@
 
 #include "../helpers/HelperDoubles.h"
 #include "TestDoubles.h"
+#include "tours/SettingsDemo.h"
 
 #include <QtTest>
 
@@ -171,7 +172,7 @@ private slots:
         logIn(home(
             { member(4, QStringLiteral("ENFERMERA"), QStringLiteral("R05AMT")) }, std::nullopt, std::nullopt, addon));
         auto screen = open();
-        screen->isIos = ios;
+        DemoAccess<ConfigurationController>::shareThroughPanel(*screen, ios);
         screen->ViewStaffInfo(QStringLiteral("ENFERMERA"));
         screen->InfoButton(0, QStringLiteral("btnShare"));
         QCOMPARE(screen->codeShare, QStringLiteral("R05AMT"));
