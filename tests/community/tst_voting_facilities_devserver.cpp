@@ -338,13 +338,16 @@ private slots:
         screen->ui(QStringLiteral("txtDescription")).setText(QStringLiteral("Partido con Sofía"));
         screen->SaveReservationHandled();
         WAIT_COMPARE(screen->currentSection(), QStringLiteral("Reservations"));
-        WAIT_VERIFY(!screen->loader().shown());
-        bool listed = false;
-        for (int row = 0; row < screen->reservations().count(); ++row)
-            listed = listed
-                || screen->reservations().item(row)(QStringLiteral("Description")).text()
-                    == QStringLiteral("Partido con Sofía");
-        QVERIFY(listed);
+        // The list is asked for again after the save: its answer may come after the loader hides.
+        const auto listed = [&] {
+            for (int row = 0; row < screen->reservations().count(); ++row) {
+                if (screen->reservations().item(row)(QStringLiteral("Description")).text()
+                    == QStringLiteral("Partido con Sofía"))
+                    return true;
+            }
+            return false;
+        };
+        WAIT_VERIFY(listed());
         const int court = FacilitiesDemo::facilities(*screen)[2].Id;
         screen.reset();
 
