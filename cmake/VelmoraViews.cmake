@@ -1,46 +1,22 @@
 # How a folder puts its QML into the client's module (URI Velmora, the module of the executable
 # `velmora`, made in app/). A screen's view keeps its folder as its address
 # (qrc:/Velmora/<folder>/<File>.qml); a component is addressed by its name alone
-# (qrc:/Velmora/<File>.qml), so that `import Velmora` finds it. The files are also recorded in
-# two global properties, VELMORA_VIEWS and VELMORA_COMPONENTS, for the programs that compile the
-# app's own views into a module of their own (velmora_view_aliases).
+# (qrc:/Velmora/<File>.qml), so that `import Velmora` finds it. The files are recorded in two
+# global properties, VELMORA_VIEWS and VELMORA_COMPONENTS: app/ and the programs that compile the
+# app's own views into a module of their own read them (velmora_view_aliases).
 
 # velmora_add_views(VIEWS <files> COMPONENTS <files>): the calling folder's views and components,
-# relative to it, added to the client's module; called once per folder, from a folder that app/
-# adds (the module's qmldir is written when app/ has been read, and lists only what came before).
+# relative to it, recorded for the client's module; app/ adds every recorded file to the module
+# in one call once the features have been read (one resource for them all: each resource is
+# registered at start, and costs memory before the first frame).
 function(velmora_add_views)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "" "VIEWS;COMPONENTS")
-  set(files)
   foreach(kind IN ITEMS VIEWS COMPONENTS)
     foreach(file IN LISTS arg_${kind})
       get_filename_component(path "${file}" ABSOLUTE)
-      _velmora_set_address("${path}" ${kind})
       set_property(GLOBAL APPEND PROPERTY VELMORA_${kind} "${path}")
-      list(APPEND files "${path}")
     endforeach()
   endforeach()
-  get_target_property(generated_before velmora SOURCES)
-  qt_target_qml_sources(velmora QML_FILES ${files})
-  _velmora_generate_here("${generated_before}")
-endfunction()
-
-# Qt 6.4 writes the rules that compile a folder's QML (qmlcachegen, rcc, the copies the tools
-# read) in the calling folder, but only the target's own folder asks for their outputs; a target
-# here that depends on them (all of them under this folder's build directory) makes them run.
-function(_velmora_generate_here generated_before)
-  get_target_property(target_dir velmora SOURCE_DIR)
-  if(target_dir STREQUAL CMAKE_CURRENT_SOURCE_DIR)
-    return()
-  endif()
-  get_target_property(generated velmora SOURCES)
-  list(REMOVE_ITEM generated ${generated_before})
-  get_target_property(tooling velmora_tooling SOURCES)
-  list(APPEND generated ${tooling})
-  list(FILTER generated INCLUDE REGEX "^${CMAKE_CURRENT_BINARY_DIR}/")
-  file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
-  string(MAKE_C_IDENTIFIER "velmora_views_${folder}" name)
-  add_custom_target(${name} DEPENDS ${generated})
-  add_dependencies(velmora ${name})
 endfunction()
 
 # velmora_view_aliases(<out>): every view and component recorded so far, with its address set in

@@ -20,7 +20,6 @@ import subprocess
 import sys
 import tempfile
 # The views the login's first frame loads (app/CMakeLists.txt's first views, and the login), and the
-# The views the login's first frame loads (the first velmora_add_views of app/CMakeLists.txt and the login), and the
 # window: their compiled units are read as the engine loads them.
 FIRST_FRAME_VIEWS = ("Main", "LazyItem", "Theme", "ScreenPage", "FadePanel", "BoundInput", "ActionButton", "PlainLabel",
                      "Login")
