@@ -36,9 +36,8 @@ void AppleIdController::ResumeLogin()
 void AppleIdController::SignedIn(const AppleCredential& credential)
 {
     m_busy = false;
-    const QString email = credential.email.isEmpty()
-        ? credential.userIdentifier + Settings::current().appleEmailDomain
-        : credential.email;
+    const QString email = credential.email.isEmpty() ? credential.userIdentifier + Settings::current().appleEmailDomain
+                                                     : credential.email;
     emit onLoginInApple(credential.displayName, email, credential.identityToken, credential.userIdentifier);
 }
 

@@ -10,8 +10,8 @@
 namespace velmora {
 
 namespace {
-const QStringList kReadPermissions{QStringLiteral("public_profile"), QStringLiteral("email"),
-                                   QStringLiteral("user_birthday")};
+const QStringList kReadPermissions { QStringLiteral("public_profile"), QStringLiteral("email"),
+    QStringLiteral("user_birthday") };
 const QString kProfileQuery = QStringLiteral("/me?fields=first_name,id,email,name,birthday,gender,last_name");
 const QString kPictureQuery = QStringLiteral("/me/picture?type=square&height=128&width=128");
 
@@ -96,7 +96,8 @@ void FacebookController::ProfileAnswered(const QJsonObject& profile)
     IdFacebook = member(profile, "id");
     const QString email = member(profile, "email");
     Email = email.isEmpty() ? IdFacebook + Settings::current().facebookEmailDomain : email;
-    qCInfo(lcApp).noquote() << QStringLiteral("data facebook: ") + QStringList{FirstName, Name, IdFacebook, Email}.join(QStringLiteral(" - "));
+    qCInfo(lcApp).noquote() << QStringLiteral("data facebook: ")
+            + QStringList { FirstName, Name, IdFacebook, Email }.join(QStringLiteral(" - "));
     emit onLoginInFacebook(Name, Email, member(profile, "birthday"), member(profile, "gender"),
         member(profile, "last_name"), IdFacebook, FacebookSignIn::current()->AccessToken());
 }

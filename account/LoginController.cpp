@@ -18,8 +18,14 @@
 namespace velmora {
 
 namespace {
-QString stored(const char* key) { return EncryptedPreferences::Read(QString::fromLatin1(key)); }
-void store(const char* key, const QString& value) { EncryptedPreferences::Write(QString::fromLatin1(key), value); }
+QString stored(const char* key)
+{
+    return EncryptedPreferences::Read(QString::fromLatin1(key));
+}
+void store(const char* key, const QString& value)
+{
+    EncryptedPreferences::Write(QString::fromLatin1(key), value);
+}
 
 bool isIos()
 {
@@ -31,10 +37,11 @@ bool isIos()
 }
 } // namespace
 
-LoginController::LoginController(QObject* parent) : ScreenController(parent)
+LoginController::LoginController(QObject* parent)
+    : ScreenController(parent)
 {
-    for (const char* panel : {"pnlChangePassword", "passwordForgot", "successForgot", "passwordChanged",
-                              "successChangedPassword"})
+    for (const char* panel :
+        { "pnlChangePassword", "passwordForgot", "successForgot", "passwordChanged", "successChangedPassword" })
         ui(QString::fromLatin1(panel)).hide();
     ui(QStringLiteral("pnlForgotPassword")).hide();
     ui(QStringLiteral("loginSocialiOS")).setShown(isIos());
@@ -58,7 +65,8 @@ void LoginController::ValidateLogin()
         FacebookController::Instance()->ResumeLogin();
     } else if (type == QLatin1String("Apple") && AppleAvailable() && AppleIdController::Instance()) {
         AppleIdController::Instance()->ResumeLogin();
-    } else if (type == QLatin1String("Facebook") || type == QLatin1String("Twitter") || type == QLatin1String("Apple")) {
+    } else if (type == QLatin1String("Facebook") || type == QLatin1String("Twitter")
+        || type == QLatin1String("Apple")) {
         qCInfo(lcApp).noquote() << "No" << type << "sign-in on this screen";
     }
 }
@@ -68,7 +76,8 @@ void LoginController::LoginUserHandled()
     const QString name = ui(QStringLiteral("txtName")).text();
     const QString password = ui(QStringLiteral("txtPassword")).text();
     if (name.isEmpty() || password.isEmpty()) {
-        ShowAlert(QStringLiteral("Datos de acceso requeridos"), QStringLiteral("Debes ingresar tus datos de acceso"), 1);
+        ShowAlert(
+            QStringLiteral("Datos de acceso requeridos"), QStringLiteral("Debes ingresar tus datos de acceso"), 1);
         return;
     }
     const bool remembered = name == stored("Nickname") && password == stored("Password");
@@ -86,14 +95,14 @@ void LoginController::SendLogin(const QString& name, const QString& password, To
     Form form;
     form.AddField(QStringLiteral("user"), name);
     form.AddField(QStringLiteral("password"), password);
-    ServerConnect::Instance()->Post(QStringLiteral("LoginUser"), form, this,
-                                    [this, name, password, token](const RequestResult& result) {
-        LoginUserHandledAnswer(name, password, token, result);
-    });
+    ServerConnect::Instance()->Post(
+        QStringLiteral("LoginUser"), form, this, [this, name, password, token](const RequestResult& result) {
+            LoginUserHandledAnswer(name, password, token, result);
+        });
 }
 
-void LoginController::LoginUserHandledAnswer(const QString& name, const QString& password, Token token,
-                                             const RequestResult& result)
+void LoginController::LoginUserHandledAnswer(
+    const QString& name, const QString& password, Token token, const RequestResult& result)
 {
     const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Login de usuario incorrecto"))(result);
     if (!envelope)
@@ -158,7 +167,10 @@ void LoginController::CheckProperty(const QString& json)
     OpenScene(QStringLiteral("Dashboard"));
 }
 
-void LoginController::RegisterUser() { LoadScene(QStringLiteral("Register")); }
+void LoginController::RegisterUser()
+{
+    LoadScene(QStringLiteral("Register"));
+}
 
 void LoginController::LoginFacebookHandled()
 {
@@ -172,10 +184,16 @@ void LoginController::LoginAppleIdHandled()
         apple->AppleIdLogin();
 }
 // Twitter sign-in is not offered: the screen draws no button for it.
-void LoginController::LoginTwitterHandled() {}
+void LoginController::LoginTwitterHandled() { }
 
-bool LoginController::FacebookAvailable() const { return FacebookSignIn::current() != nullptr; }
-bool LoginController::AppleAvailable() const { return AppleSignIn::current() != nullptr; }
+bool LoginController::FacebookAvailable() const
+{
+    return FacebookSignIn::current() != nullptr;
+}
+bool LoginController::AppleAvailable() const
+{
+    return AppleSignIn::current() != nullptr;
+}
 
 void LoginController::LoginFacebook(const QString& name, const QString& email, const QString& birthday,
     const QString& gender, const QString& lastname, const QString& id, const QString& token)
@@ -184,17 +202,22 @@ void LoginController::LoginFacebook(const QString& name, const QString& email, c
     for (const auto& [key, value] : { std::pair { "name", name }, { "email", email }, { "birthday", birthday },
              { "gender", gender }, { "lastname", lastname }, { "id", id }, { "token", token } })
         form.AddField(QString::fromLatin1(key), value);
-    SendSocialLogin(this, {QStringLiteral("LoginUserFacebook"), QStringLiteral("Iniciando sesión con Facebook"),
-                           QStringLiteral("Facebook"), QStringLiteral("Facebook Login: Logged")}, form);
+    SendSocialLogin(this,
+        { QStringLiteral("LoginUserFacebook"), QStringLiteral("Iniciando sesión con Facebook"),
+            QStringLiteral("Facebook"), QStringLiteral("Facebook Login: Logged") },
+        form);
 }
 
 void LoginController::LoginAppleId(const QString& name, const QString& email, const QString& token, const QString& id)
 {
     Form form;
-    for (const auto& [key, value] : {std::pair{"name", name}, {"email", email}, {"token", token}, {"id", id}})
+    for (const auto& [key, value] :
+        { std::pair { "name", name }, { "email", email }, { "token", token }, { "id", id } })
         form.AddField(QString::fromLatin1(key), value);
-    SendSocialLogin(this, {QStringLiteral("LoginUserApple"), QStringLiteral("Iniciando sesión con Apple"),
-                           QStringLiteral("Apple"), QStringLiteral("Apple Login: Logged")}, form);
+    SendSocialLogin(this,
+        { QStringLiteral("LoginUserApple"), QStringLiteral("Iniciando sesión con Apple"), QStringLiteral("Apple"),
+            QStringLiteral("Apple Login: Logged") },
+        form);
 }
 
 void LoginController::ForgotPasswordHandled()
@@ -250,9 +273,15 @@ void LoginController::ShowForgotPassword()
     ui(QStringLiteral("pnlForgotPassword")).show();
 }
 
-void LoginController::CloseForgotPassword() { ui(QStringLiteral("pnlForgotPassword")).hide(); }
+void LoginController::CloseForgotPassword()
+{
+    ui(QStringLiteral("pnlForgotPassword")).hide();
+}
 
-void LoginController::CloseChangePassword() { ui(QStringLiteral("pnlChangePassword")).hide(); }
+void LoginController::CloseChangePassword()
+{
+    ui(QStringLiteral("pnlChangePassword")).hide();
+}
 
 void LoginController::CancelChangePassword()
 {
@@ -262,6 +291,9 @@ void LoginController::CancelChangePassword()
     LogoutController::Instance()->LogOutSession();
 }
 
-void LoginController::LoadTest() { LoadScene(QStringLiteral("Test")); }
+void LoginController::LoadTest()
+{
+    LoadScene(QStringLiteral("Test"));
+}
 
 } // namespace velmora

@@ -30,9 +30,15 @@ void LogoutController::LogOutSession()
 void LogoutController::DeleteDataLogin()
 {
     const std::pair<const char*, const char*> values[] = {
-        {"Logged", "False"},  {"LoggingType", "none"},      {"LoggingUser", "none"},     {"Nickname", ""},
-        {"Password", ""},     {"UserProfile", ""},          {"CurrentPropertyId", "0"},  {"CurrentProperty", ""},
-        {"SecureToken", "False"},
+        { "Logged", "False" },
+        { "LoggingType", "none" },
+        { "LoggingUser", "none" },
+        { "Nickname", "" },
+        { "Password", "" },
+        { "UserProfile", "" },
+        { "CurrentPropertyId", "0" },
+        { "CurrentProperty", "" },
+        { "SecureToken", "False" },
     };
     for (const auto& [key, value] : values)
         EncryptedPreferences::Write(QString::fromLatin1(key), QString::fromLatin1(value));
@@ -43,7 +49,8 @@ void LogoutController::UnlinkUser()
     const AppDataConfig* config = AppDataConfig::Instance();
     Form form;
     form.AddField(QStringLiteral("idUser"), config->UserId());
-    form.AddField(QStringLiteral("IdPushNotification"), EncryptedPreferences::Read(QStringLiteral("CurrentIdPushNotifications")));
+    form.AddField(
+        QStringLiteral("IdPushNotification"), EncryptedPreferences::Read(QStringLiteral("CurrentIdPushNotifications")));
     AnswerCheck check;
     check.onRefusal = [](const ResponseAPI& refused) {
         qCWarning(lcApp).noquote() << QStringLiteral("Error Unlinked pushnotifications: ") + refused.Message;

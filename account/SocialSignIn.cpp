@@ -11,7 +11,10 @@ namespace velmora {
 
 namespace {
 
-void store(const char* key, const QString& value) { EncryptedPreferences::Write(QString::fromLatin1(key), value); }
+void store(const char* key, const QString& value)
+{
+    EncryptedPreferences::Write(QString::fromLatin1(key), value);
+}
 
 void Remember(LoginController* screen, const SocialLogin& login, const ResponseAPI& envelope)
 {

@@ -6,20 +6,36 @@ namespace velmora {
 
 const QStringList& knownScreenNames()
 {
-    static const QStringList names{
-        QStringLiteral("Login"),        QStringLiteral("Register"),       QStringLiteral("TokenRegister"),
-        QStringLiteral("Dashboard"),    QStringLiteral("Configuration"),  QStringLiteral("UserProfile"),
-        QStringLiteral("PropertyProfile"), QStringLiteral("Payments"),    QStringLiteral("Finances"),
-        QStringLiteral("AccessControl"), QStringLiteral("Vigilant"),      QStringLiteral("sos"),
-        QStringLiteral("News"),         QStringLiteral("Community"),      QStringLiteral("CommentBox"),
-        QStringLiteral("Voting"),       QStringLiteral("Facilities"),     QStringLiteral("Coupons"),
-        QStringLiteral("Documents"),    QStringLiteral("Tags"),           QStringLiteral("ListAuthorizedPerson"),
+    static const QStringList names {
+        QStringLiteral("Login"),
+        QStringLiteral("Register"),
+        QStringLiteral("TokenRegister"),
+        QStringLiteral("Dashboard"),
+        QStringLiteral("Configuration"),
+        QStringLiteral("UserProfile"),
+        QStringLiteral("PropertyProfile"),
+        QStringLiteral("Payments"),
+        QStringLiteral("Finances"),
+        QStringLiteral("AccessControl"),
+        QStringLiteral("Vigilant"),
+        QStringLiteral("sos"),
+        QStringLiteral("News"),
+        QStringLiteral("Community"),
+        QStringLiteral("CommentBox"),
+        QStringLiteral("Voting"),
+        QStringLiteral("Facilities"),
+        QStringLiteral("Coupons"),
+        QStringLiteral("Documents"),
+        QStringLiteral("Tags"),
+        QStringLiteral("ListAuthorizedPerson"),
         QStringLiteral("Test"),
     };
     return names;
 }
 
-Navigator::Navigator(QList<ScreenEntry> screens, QObject* parent) : QObject(parent), m_screens(std::move(screens))
+Navigator::Navigator(QList<ScreenEntry> screens, QObject* parent)
+    : QObject(parent)
+    , m_screens(std::move(screens))
 {
     SceneHost::install(this);
 }

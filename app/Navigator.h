@@ -14,8 +14,8 @@ namespace velmora {
 // One screen the client can open by name.
 struct ScreenEntry {
     QString name;
-    QUrl view;                                     // the screen's QML view
-    std::function<ScreenController*()> make;       // its controller
+    QUrl view; // the screen's QML view
+    std::function<ScreenController*()> make; // its controller
     bool reactsToBack = true;
 };
 

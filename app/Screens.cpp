@@ -4,32 +4,31 @@
 #include "account/RegisterController.h"
 #include "account/TokenPropertyController.h"
 #include "account/UserProfileController.h"
+#include "community/CommentBoxController.h"
+#include "community/CommunityController.h"
+#include "community/CouponsController.h"
+#include "community/DocumentsController.h"
+#include "community/FacilitiesController.h"
+#include "community/NewsController.h"
+#include "community/VotingController.h"
 #include "diagnostics/TestController.h"
 #include "home/DashboardController.h"
+#include "home/PropertyProfileController.h"
+#include "home/TagsController.h"
 #include "money/FinancesController.h"
 #include "money/PaymentsController.h"
 #include "security/AccessControlController.h"
-#include "community/NewsController.h"
-#include "community/CommunityController.h"
-#include "community/CommentBoxController.h"
-#include "community/CouponsController.h"
-#include "community/DocumentsController.h"
 #include "security/VigilantController.h"
 #include "security/sosController.h"
-#include "community/VotingController.h"
-#include "community/FacilitiesController.h"
 #include "settings/ConfigurationController.h"
-#include "home/PropertyProfileController.h"
-#include "home/TagsController.h"
 
 namespace velmora {
 
 namespace {
-template <class Controller>
-ScreenEntry screen(const char* name, const char* view, bool reactsToBack = true)
+template <class Controller> ScreenEntry screen(const char* name, const char* view, bool reactsToBack = true)
 {
-    return {QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/Velmora/") + QString::fromLatin1(view)),
-            [] { return new Controller(); }, reactsToBack};
+    return { QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/Velmora/") + QString::fromLatin1(view)),
+        [] { return new Controller(); }, reactsToBack };
 }
 } // namespace
 

@@ -5,7 +5,6 @@
 #include "app/PictureProvider.h"
 #include "app/PushBridge.h"
 #include "app/Screens.h"
-#include "tours/Tour.h"
 #include "crypto/PreferenceCipher.h"
 #include "net/ConnectionState.h"
 #include "platform/DesktopNotifierDBus.h"
@@ -29,6 +28,7 @@
 #include "text/DisplayText.h"
 #include "text/QtTranslations.h"
 #include "time/LocalZone.h"
+#include "tours/Tour.h"
 #include "ui/ThemeMode.h"
 
 #include <QCommandLineParser>
@@ -36,8 +36,8 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
-#include <QtQml/qqml.h>
 #include <QQuickStyle>
+#include <QtQml/qqml.h>
 
 #include <cstdio>
 #include <memory>
@@ -67,13 +67,19 @@ void dropFileSelectors(QQmlEngine& engine)
 // library and a configuration file read) does not delay it; without them the client stops.
 void checkCipherAfterFirstFrame(QQuickWindow* window)
 {
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
-        QMetaObject::invokeMethod(qApp, [] {
-            QString error;
-            if (!PreferenceCipher::LoadProviders(&error))
-                QCoreApplication::exit(fail(error, 1));
-        }, Qt::QueuedConnection);
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [] {
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    QString error;
+                    if (!PreferenceCipher::LoadProviders(&error))
+                        QCoreApplication::exit(fail(error, 1));
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::SingleShotConnection);
 }
 
 // Qt's Spanish words (its dialogs' buttons) are read once the window has drawn its first frame:
@@ -81,9 +87,13 @@ void checkCipherAfterFirstFrame(QQuickWindow* window)
 // the memory it is measured with. The file dialog and the like are made long after.
 void installQtSpanishAfterFirstFrame(QQuickWindow* window)
 {
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
-        QMetaObject::invokeMethod(qApp, [] { installQtSpanish(*qApp); }, Qt::QueuedConnection);
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [] {
+            QMetaObject::invokeMethod(
+                qApp, [] { installQtSpanish(*qApp); }, Qt::QueuedConnection);
+        },
+        Qt::SingleShotConnection);
 }
 
 // Reading the system's fonts (the font configuration files and the list of faces) is the
@@ -111,10 +121,12 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(QStringLiteral("Velmora, the client of gated neighbour associations."));
     parser.addHelpOption();
     Settings::addOptions(parser);
-    const QCommandLineOption selfTest(QStringLiteral("self-test"), QStringLiteral("Open every screen offscreen and fail on any QML warning."));
-    const QCommandLineOption tour(QStringLiteral("screenshot-tour"), QStringLiteral("Render every screen with demo data to PNG files in the folder."),
-                                  QStringLiteral("folder"));
-    QCommandLineOption firstFrame(QStringLiteral("bench-first-frame"), QStringLiteral("Quit after the login screen's first frame."));
+    const QCommandLineOption selfTest(
+        QStringLiteral("self-test"), QStringLiteral("Open every screen offscreen and fail on any QML warning."));
+    const QCommandLineOption tour(QStringLiteral("screenshot-tour"),
+        QStringLiteral("Render every screen with demo data to PNG files in the folder."), QStringLiteral("folder"));
+    QCommandLineOption firstFrame(
+        QStringLiteral("bench-first-frame"), QStringLiteral("Quit after the login screen's first frame."));
     firstFrame.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(selfTest);
     parser.addOption(tour);
@@ -149,13 +161,14 @@ int main(int argc, char* argv[])
     // No network manager is made before the first frame: each sign-in makes its own at its
     // first use.
     const Settings& settings = Settings::current();
-    DesktopFacebookSignIn facebook({QUrl(settings.facebookAuthorizeUrl), QUrl(settings.facebookTokenUrl),
-                                    settings.facebookClientId, QStringLiteral("public_profile,email,user_birthday")},
-                                   settings.facebookGraphUrl, nullptr, &ExternalAddress::OpenWebPage);
+    DesktopFacebookSignIn facebook(
+        { QUrl(settings.facebookAuthorizeUrl), QUrl(settings.facebookTokenUrl), settings.facebookClientId,
+            QStringLiteral("public_profile,email,user_birthday") },
+        settings.facebookGraphUrl, nullptr, &ExternalAddress::OpenWebPage);
     FacebookSignIn::install(&facebook);
-    DesktopAppleSignIn apple({QUrl(settings.appleAuthorizeUrl), QUrl(settings.appleTokenUrl), settings.appleClientId,
-                              QStringLiteral("name email")},
-                             QUrl(settings.appleProfileUrl), nullptr, &ExternalAddress::OpenWebPage);
+    DesktopAppleSignIn apple({ QUrl(settings.appleAuthorizeUrl), QUrl(settings.appleTokenUrl), settings.appleClientId,
+                                 QStringLiteral("name email") },
+        QUrl(settings.appleProfileUrl), nullptr, &ExternalAddress::OpenWebPage);
     AppleSignIn::install(&apple);
 
     SessionEvents::Instance()->installLogOut([] { LogoutController::Instance()->LogOutSession(); });
@@ -196,7 +209,8 @@ int main(int argc, char* argv[])
                 quitAfterFirstFrame(window);
             checkCipherAfterFirstFrame(window);
             installQtSpanishAfterFirstFrame(window);
-            QObject::connect(window, &QQuickWindow::frameSwapped, ThemeMode::Instance(), &ThemeMode::watchSystem, Qt::SingleShotConnection);
+            QObject::connect(window, &QQuickWindow::frameSwapped, ThemeMode::Instance(), &ThemeMode::watchSystem,
+                Qt::SingleShotConnection);
             const DesktopPushRelay desktopPush(pushService.get(), &desktopNotifier, window);
             navigator.OpenNow(QStringLiteral("Login"));
             code = app.exec();

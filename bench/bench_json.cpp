@@ -15,7 +15,6 @@
 #include "RecordingSceneHost.h"
 #include "TestEnvironment.h"
 
-#include "json/Json.h"
 #include "money/PaymentsController.h"
 #include "money/records/PaymentRecords.h"
 #include "net/ResponseAPI.h"
@@ -25,6 +24,7 @@
 #include "security/AccessControlController.h"
 #include "state/AppDataConfig.h"
 #include "time/LocalZone.h"
+#include "json/Json.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -119,7 +119,7 @@ struct Spread {
 Spread spreadOf(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
+    return { v.front(), v[v.size() / 2], v.back() };
 }
 
 // The ratio of each run to the baseline of the same round.
@@ -135,7 +135,8 @@ using Reader = qsizetype (*)(const QByteArray&);
 
 // The milliseconds of each reader on the same bytes, run after run in turn, so that all see the
 // same state of the machine.
-std::vector<std::vector<double>> interleavedTimes(const QByteArray& body, std::initializer_list<Reader> readers, int runs)
+std::vector<std::vector<double>> interleavedTimes(
+    const QByteArray& body, std::initializer_list<Reader> readers, int runs)
 {
     std::vector<std::vector<double>> times(readers.size());
     QElapsedTimer clock;
@@ -153,10 +154,9 @@ std::vector<std::vector<double>> interleavedTimes(const QByteArray& body, std::i
 // Interleaves a plain parse and a decoding of the same bytes, run after run, so that both see
 // the same state of the machine; prints their medians and the ratio, and returns the ratio of
 // the medians.
-double compareWithPlainParse(const char* what, const QByteArray& body, Reader decode,
-    int runs, double budget)
+double compareWithPlainParse(const char* what, const QByteArray& body, Reader decode, int runs, double budget)
 {
-    const auto times = interleavedTimes(body, {plainParse, decode}, runs);
+    const auto times = interleavedTimes(body, { plainParse, decode }, runs);
     const std::vector<double>& baseline = times[0];
     const std::vector<double>& decoding = times[1];
     const Spread base = spreadOf(baseline);
@@ -242,8 +242,8 @@ void benchWholePaths(int runs)
     for (int run = 0; run < runs; ++run) {
         AccessControlController screen;
         host.controller = &screen;
-        spent.push_back(path.measure(
-            [&] { screen.HistoryVigilantCodes(); }, [&] { return screen.history().count() == codes; }));
+        spent.push_back(
+            path.measure([&] { screen.HistoryVigilantCodes(); }, [&] { return screen.history().count() == codes; }));
         host.controller = nullptr;
     }
     reportPath(qPrintable(QStringLiteral("guard's history (%1 codes)").arg(codes)), history, spent);
@@ -265,8 +265,9 @@ void benchSizes(int runs)
         { "guard's day of history (1 MB)", bench::historyAnswer(codes), decodeHistory },
         { "properties (15 MB)", bench::propertiesAnswer(properties), decodeRecords },
     };
-    std::printf("\nanswers of the sizes the client receives, %d interleaved runs each; budget %.2f of the plain parse\n",
-        runs, kSizesBudget);
+    std::printf(
+        "\nanswers of the sizes the client receives, %d interleaved runs each; budget %.2f of the plain parse\n", runs,
+        kSizesBudget);
     for (const Size& size : sizes) {
         // The small answers are read many times a run, so that a run is long enough to time.
         const int repeat = int(std::clamp<qsizetype>((4 << 20) / std::max<qsizetype>(1, size.body.size()), 1, 2000));
@@ -296,12 +297,13 @@ int main(int argc, char* argv[])
 
     const QByteArray body = bench::propertiesAnswer(records);
     std::printf("answer: %d properties, %.1f MB\n", records, body.size() / 1e6);
-    if (plainParse(body) != records || decodeRecords(body) != records || decodeRecordsThroughDocument(body) != records) {
+    if (plainParse(body) != records || decodeRecords(body) != records
+        || decodeRecordsThroughDocument(body) != records) {
         std::fprintf(stderr, "bench_json: the answer does not decode to %d records\n", records);
         return 1;
     }
 
-    const auto times = interleavedTimes(body, {plainParse, decodeRecords, decodeRecordsThroughDocument}, runs);
+    const auto times = interleavedTimes(body, { plainParse, decodeRecords, decodeRecordsThroughDocument }, runs);
     const std::vector<double>& baseline = times[0];
     const std::vector<double>& decoding = times[1];
     const std::vector<double>& throughDocument = times[2];
@@ -311,24 +313,28 @@ int main(int argc, char* argv[])
     const Spread ratio = spreadOf(ratios(decoding, baseline));
     const Spread beforeRatio = spreadOf(ratios(throughDocument, baseline));
     std::printf("plain QJsonDocument parse (envelope + inner value): median %.1f ms (%.1f to %.1f) over %d runs\n",
-                base.median, base.min, base.max, runs);
-    std::printf("decoding into records, direct reader (envelope + NeighborProperty list): median %.1f ms (%.1f to %.1f)\n",
-                decode.median, decode.min, decode.max);
+        base.median, base.min, base.max, runs);
+    std::printf(
+        "decoding into records, direct reader (envelope + NeighborProperty list): median %.1f ms (%.1f to %.1f)\n",
+        decode.median, decode.min, decode.max);
     std::printf("decoding into records through a QJsonDocument (before): median %.1f ms (%.1f to %.1f)\n",
-                before.median, before.min, before.max);
-    std::printf("ratio of the medians %.2f (per run %.2f to %.2f, median %.2f); through a document %.2f (per run %.2f to %.2f)\n",
-                decode.median / base.median, ratio.min, ratio.max, ratio.median, before.median / base.median,
-                beforeRatio.min, beforeRatio.max);
+        before.median, before.min, before.max);
+    std::printf("ratio of the medians %.2f (per run %.2f to %.2f, median %.2f); through a document %.2f (per run %.2f "
+                "to %.2f)\n",
+        decode.median / base.median, ratio.min, ratio.max, ratio.median, before.median / base.median, beforeRatio.min,
+        beforeRatio.max);
     const double result = decode.median / base.median;
     std::printf("budget %.2f (aim %.2f): %s\n", kBudget, kAim, result <= kBudget ? "within budget" : "OVER BUDGET");
     // With TZ unset, glibc checks /etc/localtime again at every local-time conversion (one per
     // date-time with an offset): that alone costs about 0.08 of the ratio here.
-    std::printf("TZ %s\n", qEnvironmentVariableIsSet("TZ") ? qPrintable(QStringLiteral("is \"%1\"").arg(qEnvironmentVariable("TZ")))
-                                                          : "is unset (see bench/README.md)");
+    std::printf("TZ %s\n",
+        qEnvironmentVariableIsSet("TZ") ? qPrintable(QStringLiteral("is \"%1\"").arg(qEnvironmentVariable("TZ")))
+                                        : "is unset (see bench/README.md)");
 
     benchSizes(runs);
-    std::printf("\nthe whole path on the interface thread, %d runs each; budget one frame (%.1f ms) for the statement\n",
-        runs, kFrameMs);
+    std::printf(
+        "\nthe whole path on the interface thread, %d runs each; budget one frame (%.1f ms) for the statement\n", runs,
+        kFrameMs);
     benchWholePaths(runs);
     return 0;
 }

@@ -75,7 +75,8 @@ CommentsController::CommentsController(QObject* parent)
 
 bool CommentsController::IsAdministration() const
 {
-    return AppDataConfig::Instance()->HasRole(Role::Administrator) || AppDataConfig::Instance()->HasRole(Role::Secretary);
+    return AppDataConfig::Instance()->HasRole(Role::Administrator)
+        || AppDataConfig::Instance()->HasRole(Role::Secretary);
 }
 
 void CommentsController::Start()

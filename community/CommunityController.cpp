@@ -159,7 +159,8 @@ void CommunityController::ViewDetailAt(const QString& type, int row)
 
 bool CommunityController::IsPoster(const AdviceCommunity& advice)
 {
-    return advice.UserNeighbor && AppDataConfig::Instance()->UserId() != 0 && advice.UserNeighbor->Id == AppDataConfig::Instance()->UserId();
+    return advice.UserNeighbor && AppDataConfig::Instance()->UserId() != 0
+        && advice.UserNeighbor->Id == AppDataConfig::Instance()->UserId();
 }
 
 void CommunityController::ViewDetailAdvice(const AdviceCommunity& advice)

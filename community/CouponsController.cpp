@@ -95,7 +95,8 @@ void CouponsController::ShowCoupons(const RequestResult& result)
     const auto envelope = AnswerCheck::Refusal(this, kTitle)(result);
     if (!envelope)
         return;
-    AllCoupons = envelope->Decode<JsonList<CouponTicket>>(QStringLiteral("listCoupon")).value_or(JsonList<CouponTicket>());
+    AllCoupons
+        = envelope->Decode<JsonList<CouponTicket>>(QStringLiteral("listCoupon")).value_or(JsonList<CouponTicket>());
     DrawCoupons(AllCoupons);
     RefreshDetail();
 }
@@ -338,7 +339,8 @@ void CouponsController::ViewInterest()
         if (profile->Interest.isPresent()) {
             for (int row = 0; row < m_interests.count(); ++row) {
                 ViewState& item = m_interests.item(row);
-                item(QStringLiteral("Toggle")).setChecked(profile->Interest.contains(item(QStringLiteral("Label")).text()));
+                item(QStringLiteral("Toggle"))
+                    .setChecked(profile->Interest.contains(item(QStringLiteral("Label")).text()));
             }
         }
         if (!profile->Gender.isEmpty())
@@ -369,7 +371,8 @@ void CouponsController::SaveInterestHandled()
 }
 
 // The profile held by the app takes the new values only once the server has them.
-void CouponsController::ShowInterestsSaved(const QStringList& chosen, const QString& gender, const RequestResult& result)
+void CouponsController::ShowInterestsSaved(
+    const QStringList& chosen, const QString& gender, const RequestResult& result)
 {
     const auto envelope = AnswerCheck::Refusal(this, kInterestTitle)(result);
     if (!envelope)

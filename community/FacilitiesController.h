@@ -6,8 +6,8 @@
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 
-#include <QColor>
 #include "ui/Tone.h"
+#include <QColor>
 #include <QList>
 #include <QString>
 

@@ -9,8 +9,8 @@
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 
-#include <QColor>
 #include "ui/Tone.h"
+#include <QColor>
 #include <QImage>
 #include <QList>
 

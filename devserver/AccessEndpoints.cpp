@@ -7,8 +7,8 @@
 #include "Media.h"
 #include "Schema.h"
 #include "ServerContext.h"
-#include "VisitCodes.h"
 #include "ServerTime.h"
+#include "VisitCodes.h"
 
 #include <QDateTime>
 
@@ -61,7 +61,7 @@ std::pair<QString, QString> ownCode(Database::Session& s, qint64 userId, qint64 
     st.bindAll(codeId, userId);
     if (!st.step())
         throw Refusal::error(kNotYourCode);
-    return {st.text(0), st.text(1)};
+    return { st.text(0), st.text(1) };
 }
 
 } // namespace
@@ -84,7 +84,8 @@ void addAccessEndpoints(ApiRegistry& api)
         const QString type = req.text(QStringLiteral("Type")).trimmed();
         const QString description = req.text(QStringLiteral("Description")).trimmed();
         if (type.isEmpty() || description.isEmpty())
-            throw Refusal::warning(QStringLiteral("Debes escribir, seleccionar un tipo de visita y agregar la vigencia"));
+            throw Refusal::warning(
+                QStringLiteral("Debes escribir, seleccionar un tipo de visita y agregar la vigencia"));
         if (!VisitCodes::isKnownType(type))
             throw Refusal::warning(QStringLiteral("El tipo de acceso no es válido"));
         const bool permanent = type == VisitCodes::kPermanent;
@@ -109,9 +110,9 @@ void addAccessEndpoints(ApiRegistry& api)
         }
 
         // The photos of a permanent code, by slot; an empty slot stays empty.
-        const std::array<QString, 3> photoFields = {QStringLiteral("Permanent"), QStringLiteral("Permanent2"),
-                                              QStringLiteral("Permanent3")};
-        std::array<const UploadedFile*, 3> photos = {nullptr, nullptr, nullptr};
+        const std::array<QString, 3> photoFields
+            = { QStringLiteral("Permanent"), QStringLiteral("Permanent2"), QStringLiteral("Permanent3") };
+        std::array<const UploadedFile*, 3> photos = { nullptr, nullptr, nullptr };
         if (permanent) {
             if (authorized.isEmpty())
                 throw Refusal::warning(QStringLiteral("Debes escribir la persona autorizada"));
@@ -140,8 +141,8 @@ void addAccessEndpoints(ApiRegistry& api)
                       " status_code, registered_at) VALUES (?1, ?2, ?3, ?2, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13,"
                       " ?14, ?15)")
                 .bindAll(code, userId, propertyId, type, description, *validity, numCodes, timeLimit, subtype,
-                         authorized, stored[0], stored[1], stored[2],
-                         permanent ? QStringLiteral("Active") : QString(QLatin1String("")), utcNow())
+                    authorized, stored[0], stored[1], stored[2],
+                    permanent ? QStringLiteral("Active") : QString(QLatin1String("")), utcNow())
                 .run();
             codeId = s.lastInsertId();
             int position = 0;
@@ -236,8 +237,8 @@ void addAccessEndpoints(ApiRegistry& api)
         if (description.isEmpty())
             throw Refusal::warning(QStringLiteral("Debes seleccionar que tipo de entrega estas esperando"));
         Limits::requireLength(description, Limits::kMediumText, QStringLiteral("descripción"));
-        const QString endOfDay =
-            QDateTime(ServerTime::today(), QTime(23, 59, 59)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        const QString endOfDay
+            = QDateTime(ServerTime::today(), QTime(23, 59, 59)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
         qint64 noticeId = 0;
         {
             Transaction tx(s);

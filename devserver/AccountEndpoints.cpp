@@ -15,8 +15,8 @@ void addAccountEndpoints(ApiRegistry& api)
     api.add(QStringLiteral("LoginUser"), Access::Public, [](ApiRequest& req) {
         const QString email = req.text(QStringLiteral("user"));
         const QString password = req.text(QStringLiteral("password"));
-        const auto account = req.throttled(LoginThrottle::kLogin, email,
-                                           [&] { return req.auth().login(req.db(), email, password); });
+        const auto account
+            = req.throttled(LoginThrottle::kLogin, email, [&] { return req.auth().login(req.db(), email, password); });
         if (!account)
             throw Refusal::error(QStringLiteral("Usuario o contraseña incorrectos"));
         req.logUserId = account->id;

@@ -27,9 +27,9 @@ JsonList<QString> textList(const QString& json)
 }
 
 // Columns 0..16 of the association, in the order of AssociationNeighbor.
-#define ASSOCIATION_COLUMNS                                                                                    \
-    "a.id, a.name, a.description, a.type, a.image, a.city, a.mun, a.province, a.country, a.status,"            \
-    " a.enabled_financial, a.enabled_comments, a.enabled_name_neighbor, a.addon_share, a.enabled_image_dashboard," \
+#define ASSOCIATION_COLUMNS                                                                                            \
+    "a.id, a.name, a.description, a.type, a.image, a.city, a.mun, a.province, a.country, a.status,"                    \
+    " a.enabled_financial, a.enabled_comments, a.enabled_name_neighbor, a.addon_share, a.enabled_image_dashboard,"     \
     " a.enabled_preloader, a.enabled_neighbor_chat"
 
 AssociationNeighbor readAssociation(const Statement& st, int first, const MediaStore& media)
@@ -37,9 +37,9 @@ AssociationNeighbor readAssociation(const Statement& st, int first, const MediaS
     AssociationNeighbor a;
     int c = first;
     a.Id = int(st.integer(c++));
-    for (QString* field : {&a.Name, &a.Description, &a.Type, &a.Image, &a.City, &a.Mun, &a.Province, &a.Country,
-                           &a.Status, &a.EnabledFinancial, &a.EnabledComments, &a.EnabledNameNeighbor, &a.AddonShare,
-                           &a.EnabledImageDashboard, &a.EnabledPreloader, &a.EnabledNeighborChat})
+    for (QString* field : { &a.Name, &a.Description, &a.Type, &a.Image, &a.City, &a.Mun, &a.Province, &a.Country,
+             &a.Status, &a.EnabledFinancial, &a.EnabledComments, &a.EnabledNameNeighbor, &a.AddonShare,
+             &a.EnabledImageDashboard, &a.EnabledPreloader, &a.EnabledNeighborChat })
         *field = st.text(c++);
     a.Image = media.address(a.Image);
     return a;
@@ -53,7 +53,7 @@ std::optional<Account> findByEmail(Database::Session& s, const QString& email)
     st.bind(1, email.trimmed());
     if (!st.step())
         return std::nullopt;
-    return Account{st.integer(0), st.text(1), st.text(2)};
+    return Account { st.integer(0), st.text(1), st.text(2) };
 }
 
 std::optional<Account> findById(Database::Session& s, qint64 id)
@@ -62,7 +62,7 @@ std::optional<Account> findById(Database::Session& s, qint64 id)
     st.bind(1, id);
     if (!st.step())
         return std::nullopt;
-    return Account{st.integer(0), st.text(1), st.text(2)};
+    return Account { st.integer(0), st.text(1), st.text(2) };
 }
 
 std::optional<ProfileUserNeighbor> profile(Database::Session& s, qint64 userId, const MediaStore& media)
@@ -70,7 +70,8 @@ std::optional<ProfileUserNeighbor> profile(Database::Session& s, qint64 userId, 
     Statement st = s.prepare(
         "SELECT id, name, last_name, birthday, created_at, phone, email, status, login_type, reference_login,"
         " image_profile, last_login, interests, gender, access_code, access_code_date,"
-        " (SELECT push_id FROM devices d WHERE d.user_id = users.id ORDER BY d.registered_at DESC, d.rowid DESC LIMIT 1)"
+        " (SELECT push_id FROM devices d WHERE d.user_id = users.id ORDER BY d.registered_at DESC, d.rowid DESC LIMIT "
+        "1)"
         " FROM users WHERE id = ?1");
     st.bind(1, userId);
     if (!st.step())
@@ -100,8 +101,8 @@ QList<NeighborProperty> properties(Database::Session& s, qint64 userId, const Me
 {
     Statement st = s.prepare(
         "SELECT p.id, p.name, p.image, p.type, p.latitude, p.longitude, p.num_ext, p.num_int, p.street, p.zip_code,"
-        " p.status, p.registered_at, up.roles, p.status_visit, up.is_owner, up.areas, p.financial_status, " ASSOCIATION_COLUMNS
-        " FROM user_properties up"
+        " p.status, p.registered_at, up.roles, p.status_visit, up.is_owner, up.areas, "
+        "p.financial_status, " ASSOCIATION_COLUMNS " FROM user_properties up"
         " JOIN properties p ON p.id = up.property_id"
         " JOIN associations a ON a.id = p.association_id"
         " WHERE up.user_id = ?1"

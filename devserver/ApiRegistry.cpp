@@ -9,13 +9,13 @@ namespace velmora::devserver {
 
 void ApiRegistry::add(const QString& endpoint, Access access, Handler handler)
 {
-    m_entries.insert(endpoint, Entry{access, std::move(handler)});
+    m_entries.insert(endpoint, Entry { access, std::move(handler) });
 }
 
 bool ApiRegistry::isUserField(const QString& name)
 {
     return name.compare(QLatin1String("idUser"), Qt::CaseInsensitive) == 0
-           || name.compare(QLatin1String("UserId"), Qt::CaseInsensitive) == 0;
+        || name.compare(QLatin1String("UserId"), Qt::CaseInsensitive) == 0;
 }
 
 void ApiRegistry::authorize(ApiRequest& request, bool userFieldsNameTheCaller) const
@@ -50,7 +50,8 @@ ResponseAPI ApiRegistry::dispatch(ApiRequest& request) const
             authorize(request, entry->access == Access::User);
         answer = entry->handler(request);
     } catch (const Refusal& refusal) {
-        answer = refusal.type == Envelope::kWarning ? Envelope::warning(refusal.message) : Envelope::error(refusal.message);
+        answer = refusal.type == Envelope::kWarning ? Envelope::warning(refusal.message)
+                                                    : Envelope::error(refusal.message);
     } catch (const std::exception& e) {
         Log::info(QStringLiteral("internal failure in %1: %2").arg(request.endpoint(), QString::fromUtf8(e.what())));
         answer = Envelope::error(QStringLiteral("Error interno del servidor"));

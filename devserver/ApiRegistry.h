@@ -14,7 +14,7 @@ namespace velmora::devserver {
 // Who may call an endpoint.
 enum class Access {
     Public, // no token (Test, LoginUser: it checks the form's own credentials)
-    User,   // a token of an existing user; a user-id field of the form must name that user
+    User, // a token of an existing user; a user-id field of the form must name that user
     // A token of an existing user acting for someone else, whom the form's user-id field names
     // (the guard station registering a visit for the resident visited): the handler checks who
     // may act so.

@@ -1,7 +1,7 @@
 #include "ApiRequest.h"
 
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
 
@@ -9,20 +9,30 @@
 
 namespace velmora::devserver {
 
-Refusal Refusal::error(QString message) { return {QStringLiteral("Error"), std::move(message)}; }
-Refusal Refusal::warning(QString message) { return {QStringLiteral("Warnning"), std::move(message)}; }
+Refusal Refusal::error(QString message)
+{
+    return { QStringLiteral("Error"), std::move(message) };
+}
+Refusal Refusal::warning(QString message)
+{
+    return { QStringLiteral("Warnning"), std::move(message) };
+}
 
 Refusal Refusal::tooManyAttempts(std::chrono::milliseconds wait)
 {
     const auto seconds = std::chrono::ceil<std::chrono::seconds>(wait).count();
-    return error(
-        QStringLiteral("Demasiados intentos fallidos; intenta de nuevo en %1 segundos").arg(std::max<long long>(1, seconds)));
+    return error(QStringLiteral("Demasiados intentos fallidos; intenta de nuevo en %1 segundos")
+                     .arg(std::max<long long>(1, seconds)));
 }
 
 ApiRequest::ApiRequest(QString endpoint, FormContents form, QByteArray authorization, Database& db, const Auth& auth,
-                       const ServerContext& context)
-    : m_endpoint(std::move(endpoint)), m_form(std::move(form)), m_authorization(std::move(authorization)), m_db(db),
-      m_auth(auth), m_context(context)
+    const ServerContext& context)
+    : m_endpoint(std::move(endpoint))
+    , m_form(std::move(form))
+    , m_authorization(std::move(authorization))
+    , m_db(db)
+    , m_auth(auth)
+    , m_context(context)
 {
 }
 
@@ -96,7 +106,7 @@ FormContents parseUrlEncoded(const QByteArray& body)
         const qsizetype eq = pair.indexOf('=');
         const QString name = decode(eq < 0 ? pair : pair.left(eq));
         const QString value = eq < 0 ? QString(QLatin1String("")) : decode(pair.mid(eq + 1));
-        form.fields.append({name, value});
+        form.fields.append({ name, value });
     }
     return form;
 }
@@ -121,7 +131,7 @@ std::optional<FormContents> parseJsonObject(const QByteArray& body)
             text = v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
         else if (v.isDouble())
             text = QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-        form.fields.append({it.key(), text});
+        form.fields.append({ it.key(), text });
     }
     return form;
 }

@@ -48,7 +48,7 @@ struct FormContents {
 class ApiRequest {
 public:
     ApiRequest(QString endpoint, FormContents form, QByteArray authorization, Database& db, const Auth& auth,
-               const ServerContext& context);
+        const ServerContext& context);
 
     const QString& endpoint() const { return m_endpoint; }
     const FormContents& form() const { return m_form; }
@@ -69,10 +69,9 @@ public:
     // A password check of a kind ("login", "reset") on the account of this e-mail, slowed down
     // by the server's throttle: refuses with an Error while the account or the address must wait,
     // else runs the check and records its outcome. Returns the check's result.
-    template <class Check>
-    auto throttled(const QString& kind, const QString& email, Check check) const
+    template <class Check> auto throttled(const QString& kind, const QString& email, Check check) const
     {
-        std::chrono::milliseconds wait{0};
+        std::chrono::milliseconds wait { 0 };
         auto result = m_context.throttle->checked(kind, email, remoteAddress, std::move(check), wait);
         if (!result)
             throw Refusal::tooManyAttempts(wait);

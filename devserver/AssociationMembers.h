@@ -22,11 +22,11 @@ QList<Home> homes(Database::Session& s, qint64 userId, qint64 associationId);
 QList<Home> requireMember(Database::Session& s, qint64 userId, qint64 associationId);
 // The homes of requireMember() whose link opens the area to the user (an owner's link opens
 // every area; another's, the areas the owner chose); refuses ("Error", refusal) when none does.
-QList<Home> requireArea(Database::Session& s, qint64 userId, qint64 associationId, const QString& area,
-                        const QString& refusal);
+QList<Home> requireArea(
+    Database::Session& s, qint64 userId, qint64 associationId, const QString& area, const QString& refusal);
 // Refuses ("Error", refusal) unless the user's link to the property opens the area.
-void requirePropertyArea(Database::Session& s, qint64 userId, qint64 propertyId, const QString& area,
-                         const QString& refusal);
+void requirePropertyArea(
+    Database::Session& s, qint64 userId, qint64 propertyId, const QString& area, const QString& refusal);
 // Whether the user holds the role in one of their properties of the association.
 bool holdsRole(Database::Session& s, qint64 userId, qint64 associationId, const QString& role);
 // The first of the homes whose payments are not in arrears; 0 when every one is a debtor.

@@ -50,7 +50,9 @@ bool isTemporaryPassword(Database& db, qint64 userId, const QString& password)
 } // namespace
 
 Auth::Auth(QString prefsKey, std::shared_ptr<LoginThrottle> throttle)
-    : m_prefsKey(std::move(prefsKey)), m_throttle(std::move(throttle)), m_cacheKey(32, Qt::Uninitialized)
+    : m_prefsKey(std::move(prefsKey))
+    , m_throttle(std::move(throttle))
+    , m_cacheKey(32, Qt::Uninitialized)
 {
     if (RAND_bytes(reinterpret_cast<unsigned char*>(m_cacheKey.data()), int(m_cacheKey.size())) != 1)
         throw std::runtime_error("no random bytes");
@@ -69,12 +71,12 @@ Auth::TokenCheck Auth::tokenUser(Database& db, const QByteArray& authorizationHe
     const auto& [email, password] = *credentials;
     const auto checkToken = [&] { return check(db, email, password, true); };
     if (!m_throttle)
-        return {checkToken(), std::nullopt};
-    std::chrono::milliseconds wait{0};
+        return { checkToken(), std::nullopt };
+    std::chrono::milliseconds wait { 0 };
     auto user = m_throttle->checked(LoginThrottle::kLogin, email, address, checkToken, wait);
     if (!user)
-        return {std::nullopt, wait};
-    return {std::move(*user), std::nullopt};
+        return { std::nullopt, wait };
+    return { std::move(*user), std::nullopt };
 }
 
 std::optional<Account> Auth::check(Database& db, const QString& email, const QString& password, bool remember) const
@@ -91,7 +93,7 @@ std::optional<Account> Auth::check(Database& db, const QString& email, const QSt
     QByteArray digest;
     if (remember) {
         QMessageAuthenticationCode mac(QCryptographicHash::Sha256, m_cacheKey);
-        for (const QString& part : {account->email, password, account->passwordHash}) {
+        for (const QString& part : { account->email, password, account->passwordHash }) {
             mac.addData(part.toUtf8());
             mac.addData(QByteArray(1, '\0'));
         }

@@ -3,8 +3,8 @@
 #include "Accounts.h"
 #include "DemoPictures.h"
 #include "SeedData.h"
-#include "VisitCodes.h"
 #include "ServerTime.h"
+#include "VisitCodes.h"
 
 #include <QDateTime>
 

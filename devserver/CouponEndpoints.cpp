@@ -33,8 +33,7 @@ struct CouponRow {
 
 CouponRow couponRow(Database::Session& s, qint64 couponId)
 {
-    Statement st = s.prepare(
-        "SELECT association_id, total, shares_per_user, finish_date FROM coupons WHERE id = ?1");
+    Statement st = s.prepare("SELECT association_id, total, shares_per_user, finish_date FROM coupons WHERE id = ?1");
     st.bind(1, couponId);
     if (!st.step())
         throw Refusal::error(kNoCoupon);
@@ -186,8 +185,9 @@ void addCouponEndpoints(ApiRegistry& api)
         if (given.integer(0) >= coupon.total)
             throw Refusal::warning(QStringLiteral("Ya no quedan cupones disponibles"));
         const QString code = newCode(s, couponId);
-        s.prepare("INSERT INTO coupon_users (coupon_id, user_id, code, code_date) VALUES (?1, ?2, ?3, ?4)"
-                  " ON CONFLICT (coupon_id, user_id) DO UPDATE SET code = excluded.code, code_date = excluded.code_date")
+        s.prepare(
+             "INSERT INTO coupon_users (coupon_id, user_id, code, code_date) VALUES (?1, ?2, ?3, ?4)"
+             " ON CONFLICT (coupon_id, user_id) DO UPDATE SET code = excluded.code, code_date = excluded.code_date")
             .bindAll(couponId, userId, code, utcNow())
             .run();
         tx.commit();
@@ -227,8 +227,8 @@ void addCouponEndpoints(ApiRegistry& api)
             throw Refusal::warning(QStringLiteral("El género no es válido"));
         auto s = req.db().session();
         s.prepare("UPDATE users SET interests = ?2, gender = ?3 WHERE id = ?1")
-            .bindAll(userId, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(interests)).toJson(
-                                 QJsonDocument::Compact)),
+            .bindAll(userId,
+                QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(interests)).toJson(QJsonDocument::Compact)),
                 gender)
             .run();
         return Envelope::success(QStringLiteral("Updated"));
@@ -264,8 +264,9 @@ void seedCouponDemoData(Database::Session& s, const SeedOptions&)
         int shares;
     };
     const DemoCoupon coupons[] = {
-        { "Pizza 2x1", "Solo martes, en pizzas grandes", "Av. Patria 1200, Zapopan", "33 3641 2200", "Pizzería Don Giulio",
-            "https://pizzeria.example.mx", "20.6868", "-103.4180", DemoPictures::kCasaOlivo, 50, 3 },
+        { "Pizza 2x1", "Solo martes, en pizzas grandes", "Av. Patria 1200, Zapopan", "33 3641 2200",
+            "Pizzería Don Giulio", "https://pizzeria.example.mx", "20.6868", "-103.4180", DemoPictures::kCasaOlivo, 50,
+            3 },
         { "Café de regalo", "Un americano gratis con cualquier pan dulce", "Calle Jacaranda 8, Zapopan", "33 3641 7788",
             "Café La Ceiba", "", "20.6741", "-103.4452", DemoPictures::kCasaCeiba, 30, 2 },
         { "15% en lavado de auto", "Lavado completo de lunes a jueves", "Periférico Poniente 455", "33 3122 9090",
@@ -285,9 +286,10 @@ void seedCouponDemoData(Database::Session& s, const SeedOptions&)
             .run();
     }
     // Lucía already holds a code for the coffee.
-    s.prepare("INSERT INTO coupon_users (coupon_id, user_id, code, code_date, shares) SELECT c.id, u.id, 'CAFE24', ?2, 1"
-              " FROM coupons c, users u WHERE c.title = 'Café de regalo' AND c.association_id = ?1 AND"
-              " u.email = 'residente@velmora.test'")
+    s.prepare(
+         "INSERT INTO coupon_users (coupon_id, user_id, code, code_date, shares) SELECT c.id, u.id, 'CAFE24', ?2, 1"
+         " FROM coupons c, users u WHERE c.title = 'Café de regalo' AND c.association_id = ?1 AND"
+         " u.email = 'residente@velmora.test'")
         .bindAll(association, now.addDays(-1).toString(Qt::ISODate))
         .run();
 }

@@ -1,11 +1,11 @@
 #include "Dashboard.h"
 
-#include "Schema.h"
 #include "CommentBox.h"
+#include "Schema.h"
 
 #include <algorithm>
-#include <limits>
 #include <iterator>
+#include <limits>
 
 namespace velmora::devserver::Dashboard {
 
@@ -18,22 +18,26 @@ struct AreaFields {
 
 // In the order of the columns of dashboard_totals and dashboard_seen, as listed in kColumns.
 constexpr AreaFields kAreas[] = {
-    {&DashboardProperty::Payments, &DashboardProperty::TotPayments},
-    {&DashboardProperty::Finances, &DashboardProperty::TotFinances},
-    {&DashboardProperty::Notices, &DashboardProperty::TotNotices},
-    {&DashboardProperty::Community, &DashboardProperty::TotCommunity},
-    {&DashboardProperty::Documents, &DashboardProperty::TotDocuments},
-    {&DashboardProperty::Tickets, &DashboardProperty::TotTickets},
-    {&DashboardProperty::Vigilant, &DashboardProperty::TotVigilant},
-    {&DashboardProperty::Access, &DashboardProperty::TotAccess},
-    {&DashboardProperty::Voting, &DashboardProperty::TotVoting},
-    {&DashboardProperty::sos, &DashboardProperty::Totsos},
-    {&DashboardProperty::Comments, &DashboardProperty::TotComments},
+    { &DashboardProperty::Payments, &DashboardProperty::TotPayments },
+    { &DashboardProperty::Finances, &DashboardProperty::TotFinances },
+    { &DashboardProperty::Notices, &DashboardProperty::TotNotices },
+    { &DashboardProperty::Community, &DashboardProperty::TotCommunity },
+    { &DashboardProperty::Documents, &DashboardProperty::TotDocuments },
+    { &DashboardProperty::Tickets, &DashboardProperty::TotTickets },
+    { &DashboardProperty::Vigilant, &DashboardProperty::TotVigilant },
+    { &DashboardProperty::Access, &DashboardProperty::TotAccess },
+    { &DashboardProperty::Voting, &DashboardProperty::TotVoting },
+    { &DashboardProperty::sos, &DashboardProperty::Totsos },
+    { &DashboardProperty::Comments, &DashboardProperty::TotComments },
 };
 constexpr int kAreaCount = int(std::size(kAreas));
-#define AREA_COLUMNS "payments, finances, notices, community, documents, tickets, vigilant, access, voting, sos, comments"
+#define AREA_COLUMNS                                                                                                   \
+    "payments, finances, notices, community, documents, tickets, vigilant, access, voting, sos, comments"
 
-QDateTime stamp(const QString& text) { return json::parseDateTime(text).value_or(QDateTime()); }
+QDateTime stamp(const QString& text)
+{
+    return json::parseDateTime(text).value_or(QDateTime());
+}
 
 // Reads the area columns 0..10 into the fields; column 11 is the row's updated_at.
 QDateTime readRow(Statement& st, DashboardProperty& record, int DashboardProperty::*AreaFields::*which)

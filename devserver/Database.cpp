@@ -19,15 +19,24 @@ constexpr int kBusyTimeoutMs = 5000;
 
 // ---- Statement ----------------------------------------------------------------------------
 
-Statement::Statement(sqlite3* db, const char* sql) : m_db(db)
+Statement::Statement(sqlite3* db, const char* sql)
+    : m_db(db)
 {
     if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
         fail(db, "prepare");
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
 
-Statement::Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt) { other.m_stmt = nullptr; }
+Statement::Statement(Statement&& other) noexcept
+    : m_db(other.m_db)
+    , m_stmt(other.m_stmt)
+{
+    other.m_stmt = nullptr;
+}
 
 Statement& Statement::bind(int index, const QString& value)
 {
@@ -37,7 +46,10 @@ Statement& Statement::bind(int index, const QString& value)
     return *this;
 }
 
-Statement& Statement::bind(int index, const char* value) { return bind(index, QString::fromUtf8(value)); }
+Statement& Statement::bind(int index, const char* value)
+{
+    return bind(index, QString::fromUtf8(value));
+}
 
 Statement& Statement::bind(int index, qint64 value)
 {
@@ -61,16 +73,18 @@ Statement& Statement::bindNull(int index)
 bool Statement::step()
 {
     switch (sqlite3_step(m_stmt)) {
-    case SQLITE_ROW: return true;
-    case SQLITE_DONE: return false;
-    default: fail(m_db, "step");
+    case SQLITE_ROW:
+        return true;
+    case SQLITE_DONE:
+        return false;
+    default:
+        fail(m_db, "step");
     }
 }
 
 void Statement::run()
 {
-    while (step()) {
-    }
+    while (step()) { }
 }
 
 QString Statement::text(int column) const
@@ -81,9 +95,15 @@ QString Statement::text(int column) const
     return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column));
 }
 
-qint64 Statement::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+qint64 Statement::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
 
-bool Statement::isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
 
 // ---- Database -----------------------------------------------------------------------------
 
@@ -106,7 +126,10 @@ std::unique_ptr<Database> Database::open(const QString& path)
     return database;
 }
 
-Database::~Database() { sqlite3_close(m_db); }
+Database::~Database()
+{
+    sqlite3_close(m_db);
+}
 
 void Database::Session::exec(const char* script)
 {
@@ -118,9 +141,15 @@ void Database::Session::exec(const char* script)
     }
 }
 
-qint64 Database::Session::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+qint64 Database::Session::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
 
-int Database::Session::changes() const { return sqlite3_changes(m_db); }
+int Database::Session::changes() const
+{
+    return sqlite3_changes(m_db);
+}
 
 void Database::Session::wipe()
 {
@@ -135,7 +164,11 @@ void Database::Session::wipe()
 
 // ---- Transaction --------------------------------------------------------------------------
 
-Transaction::Transaction(Database::Session& session) : m_session(session) { m_session.exec("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Database::Session& session)
+    : m_session(session)
+{
+    m_session.exec("BEGIN IMMEDIATE");
+}
 
 Transaction::~Transaction()
 {

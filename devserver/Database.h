@@ -38,8 +38,7 @@ public:
     Statement& bindNull(int index);
 
     // Binds the values to ?1, ?2, ... in order.
-    template <class... Values>
-    Statement& bindAll(const Values&... values)
+    template <class... Values> Statement& bindAll(const Values&... values)
     {
         int index = 0;
         (bind(++index, values), ...);
@@ -80,7 +79,11 @@ public:
 
     private:
         friend class Database;
-        Session(sqlite3* db, std::mutex& lock) : m_db(db), m_guard(lock) {}
+        Session(sqlite3* db, std::mutex& lock)
+            : m_db(db)
+            , m_guard(lock)
+        {
+        }
         sqlite3* m_db;
         std::unique_lock<std::mutex> m_guard;
     };
@@ -89,7 +92,11 @@ public:
     const QString& path() const { return m_path; }
 
 private:
-    Database(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
+    Database(sqlite3* db, QString path)
+        : m_db(db)
+        , m_path(std::move(path))
+    {
+    }
     sqlite3* m_db;
     QString m_path;
     std::mutex m_lock;

@@ -34,7 +34,10 @@ struct Palette {
     QColor door;
 };
 
-QColor rgb(quint32 value) { return QColor::fromRgb(value); }
+QColor rgb(quint32 value)
+{
+    return QColor::fromRgb(value);
+}
 
 void sky(QPainter& p, const Palette& c, int horizon)
 {
@@ -358,7 +361,7 @@ void car(QPainter& p, QColor body)
     p.drawRect(QRectF(x + w * 0.36, y - kHeight * 0.13, w * 0.15, kHeight * 0.12));
     p.drawRect(QRectF(x + w * 0.54, y - kHeight * 0.13, w * 0.15, kHeight * 0.12));
     p.setBrush(QColor(0x26, 0x32, 0x38));
-    for (const qreal cx : {x + w * 0.2, x + w * 0.8})
+    for (const qreal cx : { x + w * 0.2, x + w * 0.8 })
         p.drawEllipse(QPointF(cx, y + kHeight * 0.24), kHeight * 0.09, kHeight * 0.09);
 }
 
@@ -390,57 +393,77 @@ struct Picture {
 
 const QList<Picture>& pictures()
 {
-    const Palette dusk{rgb(0x5aa9e6), rgb(0xcdeafe), rgb(0x7cc47f), rgb(0xf6f1e7), rgb(0xc8553d), rgb(0x6b4f3a)};
+    const Palette dusk { rgb(0x5aa9e6), rgb(0xcdeafe), rgb(0x7cc47f), rgb(0xf6f1e7), rgb(0xc8553d), rgb(0x6b4f3a) };
     static const QList<Picture> all = {
-        {kLasPalmas, [=] { return scene([&](QPainter& p) { entrance(p, dusk); }); }},
-        {kLosArcos, [] {
-             const Palette c{rgb(0xf2a65a), rgb(0xfde2c4), rgb(0x9cc98d), rgb(0xe8dcc8), rgb(0x8c5a3c), rgb(0x5a3d2b)};
-             return scene([&](QPainter& p) { entrance(p, c); });
-         }},
-        {kCasaOlivo, [] {
-             const Palette c{rgb(0x6cb4ee), rgb(0xd8effc), rgb(0x8bc58a), rgb(0xf3ead8), rgb(0x7f9a4e), rgb(0x5b4636)};
-             return scene([&](QPainter& p) { house(p, c, false, true); });
-         }},
-        {kCasaJacaranda, [] {
-             const Palette c{rgb(0x8e9be8), rgb(0xe4e2fb), rgb(0x86c08a), rgb(0xf5f0fa), rgb(0x8a5fbf), rgb(0x4b3a5e)};
-             return scene([&](QPainter& p) { house(p, c, false, false); });
-         }},
-        {kCasaCeiba, [] {
-             const Palette c{rgb(0x4fa3d9), rgb(0xcde9f7), rgb(0x6fb27a), rgb(0xfaf3e3), rgb(0xb5533c), rgb(0x3f4d5a)};
-             return scene([&](QPainter& p) { house(p, c, true, false); });
-         }},
-        {kCasaLaurel, [] {
-             const Palette c{rgb(0x71c1d9), rgb(0xe0f4f1), rgb(0x7fbf7f), rgb(0xeef5e9), rgb(0x3e7d5a), rgb(0x6a4a35)};
-             return scene([&](QPainter& p) { house(p, c, false, true); });
-         }},
-        {kCasaNogal, [] {
-             const Palette c{rgb(0x5d9fd6), rgb(0xdbe9f5), rgb(0x8fbf73), rgb(0xf1e4d0), rgb(0x7a4b2a), rgb(0x4a3323)};
-             return scene([&](QPainter& p) { house(p, c, true, true); });
-         }},
-        {kCaseta, [] {
-             const Palette c{rgb(0x5aa9e6), rgb(0xd6ecfb), rgb(0x86c27f), rgb(0xf0ede6), rgb(0x2f5d8a), rgb(0x34495e)};
-             return scene([&](QPainter& p) { booth(p, c); });
-         }},
-        {kCasaAlmendro, [] {
-             const Palette c{rgb(0xf0a7a0), rgb(0xfde8df), rgb(0x93c78a), rgb(0xfbf4ec), rgb(0xd2776b), rgb(0x6d4c41)};
-             return scene([&](QPainter& p) { house(p, c, true, false); });
-         }},
-        {kTorreMagnolia, [] {
-             const Palette c{rgb(0xf2a65a), rgb(0xfde2c4), rgb(0x9cc98d), rgb(0xf4ecf1), rgb(0xb0607f), rgb(0x5a3d4b)};
-             return scene([&](QPainter& p) { tower(p, c); });
-         }},
-        {kLucia, [] { return avatar(rgb(0x5fb0a8), rgb(0xe07a5f), rgb(0xf1c7a5), rgb(0x4a2f27)); }},
-        {kCasaEncino, [] {
-             const Palette c{rgb(0x64b5f6), rgb(0xe3f2fd), rgb(0x81c784), rgb(0xfff3e0), rgb(0x8d6e63), rgb(0x4e342e)};
-             return scene([&](QPainter& p) { house(p, c, true, true); });
-         }},
-        {kReceiptTransfer, [] { return receipt(rgb(0x1e88e5), rgb(0x43a047)); }},
-        {kReceiptDeposit, [] { return receipt(rgb(0xe53935), rgb(0x3949ab)); }},
-        {kWaterMeter, [] { return meter(); }},
-        {kStaffRosa, [] { return avatar(rgb(0x9fc5e8), rgb(0xffffff), rgb(0xd9a67e), rgb(0x2e2420)); }},
-        {kStaffCarmen, [] { return avatar(rgb(0xf6c28b), rgb(0x6a8caf), rgb(0xc68b62), rgb(0x3b2a22)); }},
-        {kFamilyCar, [] { return scene([](QPainter& p) { car(p, rgb(0xf4f4f4).darker(105)); }); }},
-        {kCanela, [] { return scene([](QPainter& p) { dog(p, rgb(0xd9a05b)); }); }},
+        { kLasPalmas, [=] { return scene([&](QPainter& p) { entrance(p, dusk); }); } },
+        { kLosArcos,
+            [] {
+                const Palette c { rgb(0xf2a65a), rgb(0xfde2c4), rgb(0x9cc98d), rgb(0xe8dcc8), rgb(0x8c5a3c),
+                    rgb(0x5a3d2b) };
+                return scene([&](QPainter& p) { entrance(p, c); });
+            } },
+        { kCasaOlivo,
+            [] {
+                const Palette c { rgb(0x6cb4ee), rgb(0xd8effc), rgb(0x8bc58a), rgb(0xf3ead8), rgb(0x7f9a4e),
+                    rgb(0x5b4636) };
+                return scene([&](QPainter& p) { house(p, c, false, true); });
+            } },
+        { kCasaJacaranda,
+            [] {
+                const Palette c { rgb(0x8e9be8), rgb(0xe4e2fb), rgb(0x86c08a), rgb(0xf5f0fa), rgb(0x8a5fbf),
+                    rgb(0x4b3a5e) };
+                return scene([&](QPainter& p) { house(p, c, false, false); });
+            } },
+        { kCasaCeiba,
+            [] {
+                const Palette c { rgb(0x4fa3d9), rgb(0xcde9f7), rgb(0x6fb27a), rgb(0xfaf3e3), rgb(0xb5533c),
+                    rgb(0x3f4d5a) };
+                return scene([&](QPainter& p) { house(p, c, true, false); });
+            } },
+        { kCasaLaurel,
+            [] {
+                const Palette c { rgb(0x71c1d9), rgb(0xe0f4f1), rgb(0x7fbf7f), rgb(0xeef5e9), rgb(0x3e7d5a),
+                    rgb(0x6a4a35) };
+                return scene([&](QPainter& p) { house(p, c, false, true); });
+            } },
+        { kCasaNogal,
+            [] {
+                const Palette c { rgb(0x5d9fd6), rgb(0xdbe9f5), rgb(0x8fbf73), rgb(0xf1e4d0), rgb(0x7a4b2a),
+                    rgb(0x4a3323) };
+                return scene([&](QPainter& p) { house(p, c, true, true); });
+            } },
+        { kCaseta,
+            [] {
+                const Palette c { rgb(0x5aa9e6), rgb(0xd6ecfb), rgb(0x86c27f), rgb(0xf0ede6), rgb(0x2f5d8a),
+                    rgb(0x34495e) };
+                return scene([&](QPainter& p) { booth(p, c); });
+            } },
+        { kCasaAlmendro,
+            [] {
+                const Palette c { rgb(0xf0a7a0), rgb(0xfde8df), rgb(0x93c78a), rgb(0xfbf4ec), rgb(0xd2776b),
+                    rgb(0x6d4c41) };
+                return scene([&](QPainter& p) { house(p, c, true, false); });
+            } },
+        { kTorreMagnolia,
+            [] {
+                const Palette c { rgb(0xf2a65a), rgb(0xfde2c4), rgb(0x9cc98d), rgb(0xf4ecf1), rgb(0xb0607f),
+                    rgb(0x5a3d4b) };
+                return scene([&](QPainter& p) { tower(p, c); });
+            } },
+        { kLucia, [] { return avatar(rgb(0x5fb0a8), rgb(0xe07a5f), rgb(0xf1c7a5), rgb(0x4a2f27)); } },
+        { kCasaEncino,
+            [] {
+                const Palette c { rgb(0x64b5f6), rgb(0xe3f2fd), rgb(0x81c784), rgb(0xfff3e0), rgb(0x8d6e63),
+                    rgb(0x4e342e) };
+                return scene([&](QPainter& p) { house(p, c, true, true); });
+            } },
+        { kReceiptTransfer, [] { return receipt(rgb(0x1e88e5), rgb(0x43a047)); } },
+        { kReceiptDeposit, [] { return receipt(rgb(0xe53935), rgb(0x3949ab)); } },
+        { kWaterMeter, [] { return meter(); } },
+        { kStaffRosa, [] { return avatar(rgb(0x9fc5e8), rgb(0xffffff), rgb(0xd9a67e), rgb(0x2e2420)); } },
+        { kStaffCarmen, [] { return avatar(rgb(0xf6c28b), rgb(0x6a8caf), rgb(0xc68b62), rgb(0x3b2a22)); } },
+        { kFamilyCar, [] { return scene([](QPainter& p) { car(p, rgb(0xf4f4f4).darker(105)); }); } },
+        { kCanela, [] { return scene([](QPainter& p) { dog(p, rgb(0xd9a05b)); }); } },
     };
     return all;
 }

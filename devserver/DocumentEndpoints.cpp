@@ -252,7 +252,8 @@ void seedDocumentDemoData(Database::Session& s, const SeedOptions&)
             .run();
         const qint64 id = s.lastInsertId();
         for (const auto& [name, file] : folder.documents)
-            s.prepare("INSERT INTO documents (folder_id, name, file, status, type) VALUES (?1, ?2, ?3, 'Active', 'pdf')")
+            s.prepare(
+                 "INSERT INTO documents (folder_id, name, file, status, type) VALUES (?1, ?2, ?3, 'Active', 'pdf')")
                 .bindAll(id, QString::fromUtf8(name), QString::fromLatin1(file))
                 .run();
     }

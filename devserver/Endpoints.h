@@ -17,11 +17,11 @@ struct ServerContext;
 
 // One function per group of API endpoints; each adds its endpoints to the registry.
 void addDiagnosticEndpoints(ApiRegistry& api); // Test, SecureTest
-void addAccountEndpoints(ApiRegistry& api);    // LoginUser, UnlinkUser
-void addPushEndpoints(ApiRegistry& api);       // UpdatePushNotification
-void addPropertyEndpoints(ApiRegistry& api);   // GetPropertiesNeighborByUser
-void addDashboardEndpoints(ApiRegistry& api);  // GetDashboardPropertyNeighbor, UpdateDashboardPropertyNeighbor
-void addProfileEndpoints(ApiRegistry& api);    // UploadImageUser, GetAccessCodeProfile
+void addAccountEndpoints(ApiRegistry& api); // LoginUser, UnlinkUser
+void addPushEndpoints(ApiRegistry& api); // UpdatePushNotification
+void addPropertyEndpoints(ApiRegistry& api); // GetPropertiesNeighborByUser
+void addDashboardEndpoints(ApiRegistry& api); // GetDashboardPropertyNeighbor, UpdateDashboardPropertyNeighbor
+void addProfileEndpoints(ApiRegistry& api); // UploadImageUser, GetAccessCodeProfile
 // GetAccessCode, GetCodesUser, DeleteCodeUser, ActiveCodeUser, UpdateStatusPropertyVisit, SaveAdviceDelivery
 void addAccessEndpoints(ApiRegistry& api);
 // ValidateAccessCode, SaveReportAccessControl, GetHistoryVigilantCodes, GetVigilantCode, GetOutCodeUser,
@@ -42,12 +42,12 @@ void addCommunityEndpoints(ApiRegistry& api);
 void addCommentBoxEndpoints(ApiRegistry& api);
 // GetPlaceVigilant, GetActiveAlert, GetAlertHistory, CreateVigilantAlert, SaveReportVigilantAlert
 void addAlertEndpoints(ApiRegistry& api);
-void addVotingEndpoints(ApiRegistry& api);      // GetUserVoting, RegisterVoting, SaveVoting, DeleteVoting
+void addVotingEndpoints(ApiRegistry& api); // GetUserVoting, RegisterVoting, SaveVoting, DeleteVoting
 void addReservationEndpoints(ApiRegistry& api); // GetReservations, GetDisponibility, SaveReservation, DeleteReservation
 // SaveStaffPerson, DeleteStaff, SaveVehicle, DeleteVehicle, SavePet, DeletePet
 void addHouseholdEndpoints(ApiRegistry& api);
 void addRegistrationEndpoints(ApiRegistry& api); // RegisterUser, ForgotPassword, ChangePassword, UpdateProfileUser
-void addTokenEndpoints(ApiRegistry& api);        // GetPropertyPreregister, RegisterProperty, RegisterSubToken
+void addTokenEndpoints(ApiRegistry& api); // GetPropertyPreregister, RegisterProperty, RegisterSubToken
 
 // GetCoupons, GetCodeCoupon, ShareCoupon, SaveInterest
 void addCouponEndpoints(ApiRegistry& api);

@@ -14,16 +14,28 @@ ResponseAPI make(const QString& type, const QString& message)
 }
 } // namespace
 
-ResponseAPI success(const QString& message) { return make(kSuccess, message); }
-ResponseAPI error(const QString& message) { return make(kError, message); }
-ResponseAPI warning(const QString& message) { return make(kWarning, message); }
+ResponseAPI success(const QString& message)
+{
+    return make(kSuccess, message);
+}
+ResponseAPI error(const QString& message)
+{
+    return make(kError, message);
+}
+ResponseAPI warning(const QString& message)
+{
+    return make(kWarning, message);
+}
 
 ResponseAPI& addText(ResponseAPI& envelope, const QString& name, const QString& text)
 {
-    envelope.Data.append(Dataresponse{name, text});
+    envelope.Data.append(Dataresponse { name, text });
     return envelope;
 }
 
-QByteArray serialize(const ResponseAPI& envelope) { return json::toJson(envelope); }
+QByteArray serialize(const ResponseAPI& envelope)
+{
+    return json::toJson(envelope);
+}
 
 } // namespace velmora::devserver::Envelope

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json/Json.h"
 #include "net/ResponseAPI.h"
+#include "json/Json.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,10 +21,9 @@ ResponseAPI error(const QString& message);
 ResponseAPI warning(const QString& message);
 
 // Appends an entry whose value is the JSON text of a record or a list of records.
-template <class T>
-ResponseAPI& addJson(ResponseAPI& envelope, const QString& name, const T& value)
+template <class T> ResponseAPI& addJson(ResponseAPI& envelope, const QString& name, const T& value)
 {
-    envelope.Data.append(Dataresponse{name, QString::fromUtf8(json::toJson(value))});
+    envelope.Data.append(Dataresponse { name, QString::fromUtf8(json::toJson(value)) });
     return envelope;
 }
 

@@ -65,9 +65,10 @@ ResponseAPI getFinances(ApiRequest& req)
     Finances::hideWhatIsHidden(books, Finances::visibilityFor(s, req.user()->id, associationId));
     ResponseAPI reply = Envelope::success(QStringLiteral("Finanzas de la asociación"));
     Envelope::addJson(reply, QStringLiteral("Finances"), books);
-    Envelope::addJson(reply, QStringLiteral("Types"), JsonList<PurchaseAssocType>(Finances::purchaseTypes(s, associationId)));
     Envelope::addJson(
-        reply, QStringLiteral("Deposits"), JsonList<DepositAssocProperty>(Finances::deposits(s, associationId, month, media)));
+        reply, QStringLiteral("Types"), JsonList<PurchaseAssocType>(Finances::purchaseTypes(s, associationId)));
+    Envelope::addJson(reply, QStringLiteral("Deposits"),
+        JsonList<DepositAssocProperty>(Finances::deposits(s, associationId, month, media)));
     return reply;
 }
 
@@ -101,7 +102,8 @@ ResponseAPI savePurchase(ApiRequest& req)
     const auto cents = Cents::read(req.text(QStringLiteral("Amount")));
     if (name.isEmpty() || description.isEmpty() || !cents || *cents <= 0 || *cents > kLargestExpense)
         throw Refusal::warning(QStringLiteral("Revisa los campos del formulario"));
-    const QDate date = QDate::fromString(req.text(QStringLiteral("DatePurchase")).trimmed(), QStringLiteral("yyyy-MM-dd"));
+    const QDate date
+        = QDate::fromString(req.text(QStringLiteral("DatePurchase")).trimmed(), QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())
         throw Refusal::warning(QStringLiteral("La fecha de egreso es incorrecta"));
     const qint64 typeId = req.integer(QStringLiteral("ConceptId"));

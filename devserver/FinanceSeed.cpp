@@ -44,18 +44,22 @@ const char* const kPurchaseTypes[][2] = {
     { "Electricidad", "Alumbrado y bombas de agua" },
 };
 
-void addHome(Database::Session& s, const QString& password, qint64 associationId, qint64 duesId, qint64 duesCents, const DemoHome& home, QDate current)
+void addHome(Database::Session& s, const QString& password, qint64 associationId, qint64 duesId, qint64 duesCents,
+    const DemoHome& home, QDate current)
 {
     s.prepare("INSERT INTO users (email, password_hash, name, last_name) VALUES (?1, ?2, ?3, ?4)")
         .bindAll(QString::fromUtf8(home.email), PasswordHash::make(password), QString::fromUtf8(home.name),
             QString::fromUtf8(home.lastName))
         .run();
     const qint64 userId = s.lastInsertId();
-    s.prepare("INSERT INTO properties (association_id, name, type, street, num_ext) VALUES (?1, ?2, ?3, 'Calle Palmas', ?4)")
+    s.prepare(
+         "INSERT INTO properties (association_id, name, type, street, num_ext) VALUES (?1, ?2, ?3, 'Calle Palmas', ?4)")
         .bindAll(associationId, QString::fromUtf8(home.alias), QString::fromUtf8(home.type), home.numExt)
         .run();
     const qint64 propertyId = s.lastInsertId();
-    s.prepare("INSERT INTO user_properties (user_id, property_id, is_owner) VALUES (?1, ?2, 1)").bindAll(userId, propertyId).run();
+    s.prepare("INSERT INTO user_properties (user_id, property_id, is_owner) VALUES (?1, ?2, 1)")
+        .bindAll(userId, propertyId)
+        .run();
     for (int offset = -5; offset <= 0; ++offset) {
         const QDate month = current.addMonths(offset);
         const bool owed = -offset < home.monthsBehind;
@@ -76,8 +80,9 @@ void addHome(Database::Session& s, const QString& password, qint64 associationId
             continue;
         s.prepare("INSERT INTO payments (user_id, property_id, channel, method, status, amount_cents, validated_at,"
                   " paid_at, registered_at) VALUES (?1, ?2, 'Validation', ?3, 'Pay', ?4, ?5, ?5, ?5)")
-            .bindAll(userId, propertyId, offset % 2 == 0 ? QStringLiteral("Depósito bancario") : QStringLiteral("Transferencia"),
-                duesCents, paidAt)
+            .bindAll(userId, propertyId,
+                offset % 2 == 0 ? QStringLiteral("Depósito bancario") : QStringLiteral("Transferencia"), duesCents,
+                paidAt)
             .run();
         s.prepare("INSERT INTO payment_charges (payment_id, charge_id, amount_cents) VALUES (?1, ?2, ?3)")
             .bindAll(s.lastInsertId(), chargeId, duesCents)
@@ -89,12 +94,14 @@ void addHome(Database::Session& s, const QString& password, qint64 associationId
 
 void seedFinanceDemoData(Database::Session& s, const SeedOptions& options)
 {
-    const auto palmas = idOf(s, "SELECT id FROM associations WHERE name = ?1", QStringLiteral("Residencial Las Palmas"));
+    const auto palmas
+        = idOf(s, "SELECT id FROM associations WHERE name = ?1", QStringLiteral("Residencial Las Palmas"));
     if (!palmas)
         return;
     if (idOf(s, "SELECT id FROM purchase_types WHERE association_id = ?1", QString::number(*palmas)))
         return; // seeded before
-    Statement dues = s.prepare("SELECT id, amount_cents FROM payment_concepts WHERE association_id = ?1 AND type = 'Mensual' ORDER BY id");
+    Statement dues = s.prepare(
+        "SELECT id, amount_cents FROM payment_concepts WHERE association_id = ?1 AND type = 'Mensual' ORDER BY id");
     dues.bind(1, *palmas);
     if (!dues.step())
         return;
@@ -118,8 +125,9 @@ void seedFinanceDemoData(Database::Session& s, const SeedOptions& options)
     for (int offset = -5; offset <= 0; ++offset) {
         const QDate month = current.addMonths(offset);
         auto add = [&](int type, const char* name, qint64 cents, int day, const char* description, const char* method) {
-            Statement st = s.prepare("INSERT INTO purchases (association_id, type_id, name, amount_cents, description,"
-                                     " purchase_date, payment_method, registered_by) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+            Statement st
+                = s.prepare("INSERT INTO purchases (association_id, type_id, name, amount_cents, description,"
+                            " purchase_date, payment_method, registered_by) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
             st.bindAll(*palmas, types[type], QString::fromUtf8(name), cents, QString::fromUtf8(description),
                 QDate(month.year(), month.month(), day).toString(Qt::ISODate), QString::fromUtf8(method));
             st.bind(8, treasurer);

@@ -88,12 +88,13 @@ NeighborInAsociation pairOf(Database::Session& s, qint64 propertyId, const Media
 // Cents paid into the association before the month (before = true) or in it.
 qint64 incomeCents(Database::Session& s, qint64 associationId, QDate month, bool before)
 {
-    Statement st = s.prepare(before ? "SELECT COALESCE(SUM(pay.amount_cents), 0) FROM payments pay"
-                                      " JOIN properties p ON p.id = pay.property_id"
-                                      " WHERE p.association_id = ?1 AND pay.status = 'Pay' AND substr(pay.paid_at, 1, 7) < ?2"
-                                    : "SELECT COALESCE(SUM(pay.amount_cents), 0) FROM payments pay"
-                                      " JOIN properties p ON p.id = pay.property_id"
-                                      " WHERE p.association_id = ?1 AND pay.status = 'Pay' AND substr(pay.paid_at, 1, 7) = ?2");
+    Statement st
+        = s.prepare(before ? "SELECT COALESCE(SUM(pay.amount_cents), 0) FROM payments pay"
+                             " JOIN properties p ON p.id = pay.property_id"
+                             " WHERE p.association_id = ?1 AND pay.status = 'Pay' AND substr(pay.paid_at, 1, 7) < ?2"
+                           : "SELECT COALESCE(SUM(pay.amount_cents), 0) FROM payments pay"
+                             " JOIN properties p ON p.id = pay.property_id"
+                             " WHERE p.association_id = ?1 AND pay.status = 'Pay' AND substr(pay.paid_at, 1, 7) = ?2");
     st.bindAll(associationId, monthKey(month));
     st.step();
     return st.integer(0);
@@ -114,7 +115,8 @@ class LinesByConcept {
 public:
     void add(const QString& name, FinancialDetail movement, qint64 cents)
     {
-        auto line = std::find_if(m_lines.begin(), m_lines.end(), [&](const FinancialResult& l) { return l.Concept == name; });
+        auto line
+            = std::find_if(m_lines.begin(), m_lines.end(), [&](const FinancialResult& l) { return l.Concept == name; });
         if (line == m_lines.end()) {
             m_lines.append(FinancialResult { name, 0, {} });
             line = m_lines.end() - 1;
@@ -210,8 +212,9 @@ std::map<qint64, qint64> owedByConcept(Database::Session& s, qint64 propertyId, 
 
 bool mayRead(Database::Session& s, qint64 userId, qint64 associationId)
 {
-    Statement st = s.prepare("SELECT up.is_owner, up.areas FROM user_properties up JOIN properties p ON p.id = up.property_id"
-                             " WHERE up.user_id = ?1 AND p.association_id = ?2");
+    Statement st
+        = s.prepare("SELECT up.is_owner, up.areas FROM user_properties up JOIN properties p ON p.id = up.property_id"
+                    " WHERE up.user_id = ?1 AND p.association_id = ?2");
     st.bindAll(userId, associationId);
     while (st.step()) {
         if (st.integer(0) == 1 || texts(st.text(1)).contains(Area::Finances))
@@ -294,7 +297,8 @@ PublicFinances publicFinances(Database::Session& s, qint64 associationId, QDate 
     f.ConsultationDate = ServerTime::nowUtc();
     f.MonthPay = month.month();
     f.YearPay = month.year();
-    f.CurrentAmount = Payments::fromCents(incomeCents(s, associationId, month, true) - expenseCentsBefore(s, associationId, month));
+    f.CurrentAmount
+        = Payments::fromCents(incomeCents(s, associationId, month, true) - expenseCentsBefore(s, associationId, month));
     f.In = incomeLines(s, associationId, month);
     f.Out = expenseLines(s, associationId, month, media);
     const qint64 paid = incomeCents(s, associationId, month, false);
@@ -368,7 +372,8 @@ QList<AccountReceivaible> receivables(
             const auto it = owed.find(account.Id);
             if (it == owed.end())
                 continue;
-            account.Debtors.append(NeighborInAsociationDebtor { pair.Neighbor, pair.Property, Payments::fromCents(it->second) });
+            account.Debtors.append(
+                NeighborInAsociationDebtor { pair.Neighbor, pair.Property, Payments::fromCents(it->second) });
             account.Amount = Payments::fromCents(Payments::toCents(account.Amount) + it->second);
         }
     }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Database.h"
-#include "money/records/FinanceRecords.h"
 #include "Media.h"
 #include "SeedData.h"
+#include "money/records/FinanceRecords.h"
 
 #include <QDate>
 #include <QList>

@@ -13,7 +13,9 @@ QString beyondLimits(const FormContents& form)
         return QStringLiteral("El formulario tiene demasiados campos");
     for (const auto& [name, value] : form.fields) {
         if (value.size() > FormLimits::kMaxFieldChars)
-            return QStringLiteral("El campo %1 pasa de %2 caracteres").arg(name.left(40)).arg(FormLimits::kMaxFieldChars);
+            return QStringLiteral("El campo %1 pasa de %2 caracteres")
+                .arg(name.left(40))
+                .arg(FormLimits::kMaxFieldChars);
     }
     return {};
 }
@@ -58,8 +60,8 @@ QString beyondLimitsUndecoded(const QByteArray& body)
     return {};
 }
 
-std::optional<FormContents> readBody(const httplib::Request& req, const httplib::ContentReader& reader, bool allowJson,
-                                     QString* refusal)
+std::optional<FormContents> readBody(
+    const httplib::Request& req, const httplib::ContentReader& reader, bool allowJson, QString* refusal)
 {
     size_t total = 0;
     const auto counted = [&](size_t length) {
@@ -92,10 +94,10 @@ std::optional<FormContents> readBody(const httplib::Request& req, const httplib:
         for (const auto& p : parts) {
             const QString name = QString::fromStdString(p.name);
             if (p.filename.empty()) {
-                form.fields.append({name, QString::fromStdString(p.content)});
+                form.fields.append({ name, QString::fromStdString(p.content) });
             } else {
-                form.files.append({name, QString::fromStdString(p.filename), QString::fromStdString(p.content_type),
-                                   QByteArray::fromStdString(p.content)});
+                form.files.append({ name, QString::fromStdString(p.filename), QString::fromStdString(p.content_type),
+                    QByteArray::fromStdString(p.content) });
             }
         }
         return form;
@@ -119,8 +121,8 @@ std::optional<FormContents> readBody(const httplib::Request& req, const httplib:
 
 } // namespace
 
-std::optional<FormContents> readForm(const httplib::Request& req, const httplib::ContentReader& reader, bool allowJson,
-                                     QString* refusal)
+std::optional<FormContents> readForm(
+    const httplib::Request& req, const httplib::ContentReader& reader, bool allowJson, QString* refusal)
 {
     QString reason;
     std::optional<FormContents> form = readBody(req, reader, allowJson, &reason);

@@ -22,7 +22,7 @@ inline constexpr size_t kMaxBodyBytes = 64 * 1024 * 1024;
 // where allowJson is set, a JSON object. nullopt when the body cannot be read as its type says,
 // or holds more than FormLimits allow; then *refusal, when given, says why in the client's words
 // (empty for a body that is just not a form).
-std::optional<FormContents> readForm(const httplib::Request& req, const httplib::ContentReader& reader, bool allowJson,
-                                     QString* refusal = nullptr);
+std::optional<FormContents> readForm(
+    const httplib::Request& req, const httplib::ContentReader& reader, bool allowJson, QString* refusal = nullptr);
 
 } // namespace velmora::devserver

@@ -2,18 +2,18 @@
 // the exits, visits without code and the residents' delivery notices.
 
 #include "AccessCodes.h"
-#include "CommentBox.h"
 #include "Accounts.h"
 #include "ApiRegistry.h"
+#include "CommentBox.h"
 #include "Endpoints.h"
 #include "Envelope.h"
 #include "Limits.h"
-#include "Payments.h"
 #include "Media.h"
+#include "Payments.h"
 #include "Schema.h"
 #include "ServerContext.h"
-#include "VisitCodes.h"
 #include "ServerTime.h"
+#include "VisitCodes.h"
 
 #include <QDateTime>
 
@@ -147,8 +147,8 @@ void readRemaining(Database::Session& s, GateCode& c, qint64 numCodes)
     c.remaining = std::max<qint64>(0, numCodes - used.integer(0));
 }
 
-#define GATE_COLUMNS                                                                                          \
-    "c.id, c.type, c.status_code, c.status_vigilant, COALESCE(c.validity, ''), p.status_visit, p.association_id," \
+#define GATE_COLUMNS                                                                                                   \
+    "c.id, c.type, c.status_code, c.status_vigilant, COALESCE(c.validity, ''), p.status_visit, p.association_id,"      \
     " c.num_codes, c.deleted_at IS NOT NULL"
 
 GateCode readGate(Database::Session& s, const Statement& st)
@@ -216,9 +216,10 @@ const UploadedFile* checkedPicture(const ApiRequest& req, const QString& field)
 class GatePhotos {
 public:
     GatePhotos(const ApiRequest& req, qint64 guardId)
-        : m_media(req.context().media), m_prefix(QString::number(guardId))
+        : m_media(req.context().media)
+        , m_prefix(QString::number(guardId))
     {
-        m_files = {checkedPicture(req, QStringLiteral("Id")), checkedPicture(req, QStringLiteral("Plates"))};
+        m_files = { checkedPicture(req, QStringLiteral("Id")), checkedPicture(req, QStringLiteral("Plates")) };
     }
     ~GatePhotos()
     {
@@ -241,15 +242,15 @@ public:
 private:
     const MediaStore& m_media;
     QString m_prefix;
-    std::array<const UploadedFile*, 2> m_files{};
+    std::array<const UploadedFile*, 2> m_files {};
     std::array<QString, 2> m_names;
     bool m_kept = false;
 };
 
 // The property through which a resident's profile code reaches the association: the one it was
 // issued for (0: none) when it is there, else the resident's latest property there.
-std::optional<NeighborProperty> residentProperty(Database::Session& s, qint64 userId, qint64 issuedFor,
-                                                 qint64 associationId, const MediaStore& media)
+std::optional<NeighborProperty> residentProperty(
+    Database::Session& s, qint64 userId, qint64 issuedFor, qint64 associationId, const MediaStore& media)
 {
     std::optional<NeighborProperty> latest;
     for (const NeighborProperty& p : Accounts::properties(s, userId, media, Accounts::Registry::Left)) {
@@ -289,17 +290,18 @@ void addGuardEndpoints(ApiRegistry& api)
         auto s = req.db().session();
         const qint64 association = guardScope(req, s, userId, QStringLiteral("PropertyId"));
         const QString code = req.value(QStringLiteral("AccessCode")).value_or(QString()).trimmed().toUpper();
-        const bool scanner = req.value(QStringLiteral("Scanner")).value_or(QString()).trimmed()
-                             == QLatin1String("Enabled");
+        const bool scanner
+            = req.value(QStringLiteral("Scanner")).value_or(QString()).trimmed() == QLatin1String("Enabled");
         if (code.isEmpty())
             throw Refusal::warning(Verdict::NoValid);
 
         std::optional<GateCode> live;
         bool expired = false;
         {
-            Statement st = s.prepare("SELECT " GATE_COLUMNS " FROM access_codes c JOIN properties p ON p.id = c.property_id"
-                                     " WHERE c.code = ?1 AND p.association_id = ?2 AND c.deleted_at IS NULL"
-                                     " ORDER BY c.registered_at DESC, c.id DESC");
+            Statement st
+                = s.prepare("SELECT " GATE_COLUMNS " FROM access_codes c JOIN properties p ON p.id = c.property_id"
+                            " WHERE c.code = ?1 AND p.association_id = ?2 AND c.deleted_at IS NULL"
+                            " ORDER BY c.registered_at DESC, c.id DESC");
             st.bindAll(code, association);
             while (st.step() && !live) {
                 GateCode c = readGate(s, st);
@@ -326,9 +328,8 @@ void addGuardEndpoints(ApiRegistry& api)
         Statement st = s.prepare("SELECT id, COALESCE(access_code_date, ''), access_code_property_id FROM users"
                                  " WHERE access_code = ?1 ORDER BY access_code_date DESC");
         st.bind(1, code);
-        const QString validSince = ServerTime::nowUtc()
-                                       .addSecs(-qint64(req.context().profileCodeSeconds))
-                                       .toString(Qt::ISODate);
+        const QString validSince
+            = ServerTime::nowUtc().addSecs(-qint64(req.context().profileCodeSeconds)).toString(Qt::ISODate);
         while (st.step()) {
             const qint64 issuedFor = st.isNull(2) ? 0 : st.integer(2); // 0: issued without property
             const auto property = residentProperty(s, st.integer(0), issuedFor, association, media);
@@ -389,10 +390,10 @@ void addGuardEndpoints(ApiRegistry& api)
         GatePhotos photos(req, guardId);
         photos.store();
         const QString now = utcNow();
-        const QString status =
-            VisitCodes::hasGuests(found->type) && found->remaining > 1 ? QStringLiteral("CheckinOut") : QStringLiteral("Validated");
+        const QString status = VisitCodes::hasGuests(found->type) && found->remaining > 1 ? QStringLiteral("CheckinOut")
+                                                                                          : QStringLiteral("Validated");
         const QString description = guestRow ? QStringLiteral("Entró %1, %2").arg(guestName, plates)
-                                              : QStringLiteral("Entrada con %1").arg(plates);
+                                             : QStringLiteral("Entrada con %1").arg(plates);
         {
             Transaction tx(s);
             s.prepare("UPDATE access_codes SET status_vigilant = ?1, vigilant_id = ?2, vigilant_date = ?3,"
@@ -401,14 +402,16 @@ void addGuardEndpoints(ApiRegistry& api)
                 .bindAll(status, guardId, now, photos.identity(), photos.plates(), plates, codeId)
                 .run();
             if (guestRow) {
-                s.prepare("UPDATE access_code_guests SET name = ?1, status = 'Validated', date_access = ?2 WHERE id = ?3")
+                s.prepare(
+                     "UPDATE access_code_guests SET name = ?1, status = 'Validated', date_access = ?2 WHERE id = ?3")
                     .bindAll(guestName, now, *guestRow)
                     .run();
             }
             s.prepare("INSERT INTO access_code_validations (access_code_id, vigilant_id, guest_id, status_vigilant,"
                       " description, image_id, image_plates, plates_car, vigilant_date)"
                       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
-                .bindAll(codeId, guardId, guestRow, status, description, photos.identity(), photos.plates(), plates, now)
+                .bindAll(
+                    codeId, guardId, guestRow, status, description, photos.identity(), photos.plates(), plates, now)
                 .run();
             tx.commit();
         }
@@ -486,7 +489,7 @@ void addGuardEndpoints(ApiRegistry& api)
                                      " ORDER BY u.name, u.last_name, p.street, p.num_ext, up.id");
             st.bind(1, association);
             while (st.step())
-                links.append({st.integer(0), st.integer(1)});
+                links.append({ st.integer(0), st.integer(1) });
         }
         QList<VisitCodeVigilant> list;
         for (const auto& [userId, propertyId] : links) {
@@ -542,12 +545,13 @@ void addGuardEndpoints(ApiRegistry& api)
             s.prepare("INSERT INTO access_codes (code, user_id, property_id, created_by, type, description, validity,"
                       " status_vigilant, vigilant_id, vigilant_date, image_id, image_plates, plates_car, checkin,"
                       " registered_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 'Validated', ?4, ?8, ?9, ?10, ?11, 1, ?8)")
-                .bindAll(code, residentId, propertyId, guardId, type, description, endOfToday(), now,
-                         photos.identity(), photos.plates(), plates)
+                .bindAll(code, residentId, propertyId, guardId, type, description, endOfToday(), now, photos.identity(),
+                    photos.plates(), plates)
                 .run();
             codeId = s.lastInsertId();
-            s.prepare("INSERT INTO access_code_validations (access_code_id, vigilant_id, status_vigilant, description,"
-                      " image_id, image_plates, plates_car, vigilant_date) VALUES (?1, ?2, 'Validated', ?3, ?4, ?5, ?6, ?7)")
+            s.prepare(
+                 "INSERT INTO access_code_validations (access_code_id, vigilant_id, status_vigilant, description,"
+                 " image_id, image_plates, plates_car, vigilant_date) VALUES (?1, ?2, 'Validated', ?3, ?4, ?5, ?6, ?7)")
                 .bindAll(codeId, guardId, trail, photos.identity(), photos.plates(), plates, now)
                 .run();
             tx.commit();

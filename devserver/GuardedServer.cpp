@@ -39,7 +39,7 @@ int millisUntil(Clock::time_point end)
 
 bool waitFor(int sock, short events, int timeoutMs)
 {
-    pollfd p {sock, events, 0};
+    pollfd p { sock, events, 0 };
     int r;
     do {
         r = ::poll(&p, 1, timeoutMs);
@@ -261,7 +261,7 @@ bool GuardedServer::process_and_close_socket(socket_t sock)
         });
         return false;
     }
-    WaitingConnection c {sock, std::move(address), {}, Clock::now() + kIdleWait, false, keep_alive_max_count_};
+    WaitingConnection c { sock, std::move(address), {}, Clock::now() + kIdleWait, false, keep_alive_max_count_ };
     m_workers->enqueue([this, c = std::move(c)]() mutable {
         // A client sends its request right after connecting: worth a moment's wait here.
         waitFor(c.sock, POLLIN, kFirstBytesWaitMs);

@@ -16,7 +16,7 @@ namespace velmora::devserver {
 struct ConnectionLimits {
     // Reading one request, its headers and its body together, must end within this time; a
     // client that sends a few bytes at a time is dropped when it runs out.
-    std::chrono::milliseconds requestDeadline {10000};
+    std::chrono::milliseconds requestDeadline { 10000 };
     // Connections open at once from one address; the next ones are refused at once.
     int perAddress = 96;
     // Threads that serve requests. A connection reaches one only once its request has arrived

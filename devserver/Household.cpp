@@ -201,8 +201,8 @@ qint64 addPet(Database::Session& s, qint64 propertyId, const Pet& p, const QStri
     s.prepare("INSERT INTO household_pets (property_id, name, specie, breed, gender, specs, birthday, num_register,"
               " chip, pedigree, vaccine, image_profile, registered_at)"
               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)")
-        .bindAll(propertyId, p.Name.trimmed(), p.Specie, p.Breed, p.Gender, p.Specs, json::formatCivilDateTime(p.Birthday),
-            p.NumRegister, p.Chip, p.Pedigree, p.Vaccine, photo, utcNow())
+        .bindAll(propertyId, p.Name.trimmed(), p.Specie, p.Breed, p.Gender, p.Specs,
+            json::formatCivilDateTime(p.Birthday), p.NumRegister, p.Chip, p.Pedigree, p.Vaccine, photo, utcNow())
         .run();
     return s.lastInsertId();
 }

@@ -26,7 +26,10 @@ constexpr int kListenBacklog = 1024;
 constexpr time_t kKeepAliveSeconds = 2;
 const char* const kJsonType = "application/json; charset=utf-8";
 
-bool isApiPath(const std::string& path) { return path.rfind("/api/Mobile", 0) == 0; }
+bool isApiPath(const std::string& path)
+{
+    return path.rfind("/api/Mobile", 0) == 0;
+}
 
 // Also a request whose line the library could not parse, judged by its raw target.
 bool isApiRequest(const httplib::Request& req)
@@ -41,7 +44,8 @@ bool acceptableLength(const httplib::Request& req)
 {
     const size_t count = req.get_header_value_count("Content-Length");
     if (count == 0)
-        return req.has_header("Transfer-Encoding") || (req.method != "POST" && req.method != "PUT" && req.method != "PATCH");
+        return req.has_header("Transfer-Encoding")
+            || (req.method != "POST" && req.method != "PUT" && req.method != "PATCH");
     const std::string first = req.get_header_value("Content-Length");
     for (size_t i = 1; i < count; ++i) {
         if (req.get_header_value("Content-Length", i) != first)
@@ -72,14 +76,19 @@ void answer(httplib::Response& res, const ResponseAPI& envelope)
 
 QString outcome(const ResponseAPI& envelope)
 {
-    return envelope.IsSuccess() ? envelope.Type : envelope.Type + QStringLiteral(" \"") + envelope.Message + QLatin1Char('"');
+    return envelope.IsSuccess() ? envelope.Type
+                                : envelope.Type + QStringLiteral(" \"") + envelope.Message + QLatin1Char('"');
 }
 
 } // namespace
 
-HttpServer::HttpServer(Database& db, const Auth& auth, const ApiRegistry& api, ServerContext& context,
-                       ConnectionLimits limits)
-    : m_db(db), m_auth(auth), m_api(api), m_context(context), m_server(limits)
+HttpServer::HttpServer(
+    Database& db, const Auth& auth, const ApiRegistry& api, ServerContext& context, ConnectionLimits limits)
+    : m_db(db)
+    , m_auth(auth)
+    , m_api(api)
+    , m_context(context)
+    , m_server(limits)
 {
     m_server.set_keep_alive_timeout(kKeepAliveSeconds);
     // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, which would let a second
@@ -107,12 +116,14 @@ HttpServer::HttpServer(Database& db, const Auth& auth, const ApiRegistry& api, S
         }
         Log::request(QStringLiteral("%1 %2 -> refused, Content-Length %3")
                          .arg(QString::fromStdString(req.method), printable(req.path),
-                              printable(req.get_header_value("Content-Length"))));
+                             printable(req.get_header_value("Content-Length"))));
         return httplib::Server::HandlerResponse::Handled;
     });
 
-    m_server.Post(R"(/api/Mobile/(.*))", [this](const httplib::Request& req, httplib::Response& res,
-                                               const httplib::ContentReader& reader) { serveApi(req, res, reader); });
+    m_server.Post(R"(/api/Mobile/(.*))",
+        [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+            serveApi(req, res, reader);
+        });
     m_server.Get(R"(/api/Mobile/(.*))", [](const httplib::Request& req, httplib::Response& res) {
         ResponseAPI envelope = Envelope::error(QStringLiteral("Las operaciones se envían con POST"));
         envelope.Source = QStringLiteral("velmora-devserver");
@@ -124,28 +135,29 @@ HttpServer::HttpServer(Database& db, const Auth& auth, const ApiRegistry& api, S
     registerDocumentFiles(m_server);
     registerSupportPage(m_server, m_db);
     IdentityProvider::registerRoutes(m_server);
-    m_server.Get(R"(/media/(.*))", [this](const httplib::Request& req, httplib::Response& res) { serveMedia(req, res); });
+    m_server.Get(
+        R"(/media/(.*))", [this](const httplib::Request& req, httplib::Response& res) { serveMedia(req, res); });
 
     // Whatever httplib itself refuses on the API path (a body too large, a broken request line)
     // still gets an envelope.
-    m_server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req,
-                                                                       httplib::Response& res) {
-        // After a request that could not be read as one, what follows on the connection cannot be
-        // trusted to start a request.
-        if (res.status == 400 || res.status == 414)
-            GuardedServer::closeAfterThisAnswer();
-        if (!isApiRequest(req))
-            return httplib::Server::HandlerResponse::Unhandled;
-        const int status = res.status;
-        ResponseAPI envelope = Envelope::error(QStringLiteral("Solicitud no válida"));
-        envelope.Source = QStringLiteral("velmora-devserver");
-        answer(res, envelope);
-        Log::request(QStringLiteral("%1 %2 -> HTTP %3, %4")
-                         .arg(QString::fromStdString(req.method), printable(req.path))
-                         .arg(status)
-                         .arg(outcome(envelope)));
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    m_server.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
+            // After a request that could not be read as one, what follows on the connection cannot be
+            // trusted to start a request.
+            if (res.status == 400 || res.status == 414)
+                GuardedServer::closeAfterThisAnswer();
+            if (!isApiRequest(req))
+                return httplib::Server::HandlerResponse::Unhandled;
+            const int status = res.status;
+            ResponseAPI envelope = Envelope::error(QStringLiteral("Solicitud no válida"));
+            envelope.Source = QStringLiteral("velmora-devserver");
+            answer(res, envelope);
+            Log::request(QStringLiteral("%1 %2 -> HTTP %3, %4")
+                             .arg(QString::fromStdString(req.method), printable(req.path))
+                             .arg(status)
+                             .arg(outcome(envelope)));
+            return httplib::Server::HandlerResponse::Handled;
+        }));
     m_server.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
         Log::info(QStringLiteral("internal failure serving %1").arg(printable(req.path)));
         if (isApiPath(req.path)) {
@@ -169,13 +181,13 @@ void HttpServer::serveApi(const httplib::Request& req, httplib::Response& res, c
         // Pictures are decoded here, before any handler takes the database.
         const PrecheckedPictures pictures(form->files);
         ApiRequest request(endpoint, std::move(*form), QByteArray::fromStdString(req.get_header_value("Authorization")),
-                           m_db, m_auth, m_context);
+            m_db, m_auth, m_context);
         request.remoteAddress = QString::fromStdString(req.remote_addr);
         envelope = m_api.dispatch(request);
         userId = request.logUserId;
     } else {
-        envelope = Envelope::error(refusal.isEmpty() ? QStringLiteral("El cuerpo de la solicitud no es un formulario válido")
-                                                     : refusal);
+        envelope = Envelope::error(
+            refusal.isEmpty() ? QStringLiteral("El cuerpo de la solicitud no es un formulario válido") : refusal);
         envelope.Source = endpoint;
     }
     answer(res, envelope);
@@ -216,8 +228,14 @@ int HttpServer::bind(int port)
     return bound;
 }
 
-bool HttpServer::run() { return m_server.listen_after_bind(); }
+bool HttpServer::run()
+{
+    return m_server.listen_after_bind();
+}
 
-void HttpServer::stop() { m_server.stop(); }
+void HttpServer::stop()
+{
+    m_server.stop();
+}
 
 } // namespace velmora::devserver

@@ -16,8 +16,8 @@ struct ServerContext;
 // envelope, whatever went wrong.
 class HttpServer {
 public:
-    HttpServer(Database& db, const Auth& auth, const ApiRegistry& api, ServerContext& context,
-               ConnectionLimits limits = {});
+    HttpServer(
+        Database& db, const Auth& auth, const ApiRegistry& api, ServerContext& context, ConnectionLimits limits = {});
 
     // Binds 127.0.0.1:port (0 picks a free port) and sets the media's address to that port.
     // Returns the port, or -1 when it cannot.

@@ -20,7 +20,6 @@
 
 #include <httplib.h>
 
-
 namespace velmora::devserver::IdentityProvider {
 
 namespace {
@@ -34,7 +33,10 @@ IdentityGrants& grants()
     return g;
 }
 
-qint64 now() { return ServerTime::secsSinceEpoch(); }
+qint64 now()
+{
+    return ServerTime::secsSinceEpoch();
+}
 
 QString randomText()
 {
@@ -87,7 +89,7 @@ void sendJson(httplib::Response& res, int status, const QJsonObject& body)
 
 void sendOAuthError(httplib::Response& res, int status, const char* error)
 {
-    sendJson(res, status, QJsonObject{{QStringLiteral("error"), QString::fromLatin1(error)}});
+    sendJson(res, status, QJsonObject { { QStringLiteral("error"), QString::fromLatin1(error) } });
 }
 
 QString hidden(const char* name, const QString& value)
@@ -110,9 +112,10 @@ QString consentPage(const QString& provider, const httplib::Request& req)
     QString people;
     for (const DemoPerson& p : persons(provider)) {
         const QString email = p.email.isEmpty() ? QStringLiteral("sin correo electrónico") : p.email;
-        people += QStringLiteral("<form method=\"post\" action=\"consent\">%1%2<button type=\"submit\" name=\"decision\""
-                                 " value=\"allow\">Continuar como %3</button><p>%4</p></form>")
-                      .arg(fields, hidden("person", p.id), p.name().toHtmlEscaped(), email.toHtmlEscaped());
+        people
+            += QStringLiteral("<form method=\"post\" action=\"consent\">%1%2<button type=\"submit\" name=\"decision\""
+                              " value=\"allow\">Continuar como %3</button><p>%4</p></form>")
+                   .arg(fields, hidden("person", p.id), p.name().toHtmlEscaped(), email.toHtmlEscaped());
     }
     const QString client = param(req, "client_id").toHtmlEscaped();
     return QStringLiteral("<!DOCTYPE html><html lang=\"es\"><head><meta charset=\"utf-8\">"
@@ -144,8 +147,8 @@ std::string redirectWith(const QString& redirectUri, const QList<std::pair<QStri
 
 void authorize(const QString& provider, const httplib::Request& req, httplib::Response& res)
 {
-    if (param(req, "response_type") != QLatin1String("code") || param(req, "code_challenge_method") != QLatin1String("S256")
-        || !validAuthorizeRequest(req)) {
+    if (param(req, "response_type") != QLatin1String("code")
+        || param(req, "code_challenge_method") != QLatin1String("S256") || !validAuthorizeRequest(req)) {
         sendPage(res, 400, QStringLiteral("<!DOCTYPE html><p>Solicitud de autorización no válida</p>"));
         return;
     }
@@ -162,16 +165,18 @@ void consent(const QString& provider, const httplib::Request& req, httplib::Resp
     const QString state = param(req, "state");
     const auto person = findPerson(provider, param(req, "person"));
     if (param(req, "decision") != QLatin1String("allow") || !person) {
-        res.set_redirect(redirectWith(redirectUri, {{QStringLiteral("error"), QStringLiteral("access_denied")},
-                                                    {QStringLiteral("state"), state}}));
+        res.set_redirect(redirectWith(redirectUri,
+            { { QStringLiteral("error"), QStringLiteral("access_denied") }, { QStringLiteral("state"), state } }));
         return;
     }
     const QString code = randomText();
-    grants().addCode(code, {provider, person->id, param(req, "client_id"), redirectUri, param(req, "code_challenge"),
-                            now() + kCodeSeconds},
-                     now());
+    grants().addCode(code,
+        { provider, person->id, param(req, "client_id"), redirectUri, param(req, "code_challenge"),
+            now() + kCodeSeconds },
+        now());
     Log::request(QStringLiteral("identity %1: consent of %2").arg(provider, person->id));
-    res.set_redirect(redirectWith(redirectUri, {{QStringLiteral("code"), code}, {QStringLiteral("state"), state}}));
+    res.set_redirect(
+        redirectWith(redirectUri, { { QStringLiteral("code"), code }, { QStringLiteral("state"), state } }));
 }
 
 // Some clients encode the redirect address once more in the token request.
@@ -198,11 +203,11 @@ void token(const QString& provider, const httplib::Request& req, httplib::Respon
         return;
     }
     const QString access = randomText();
-    const IssuedToken issued{provider, pending->personId, now() + kTokenSeconds};
+    const IssuedToken issued { provider, pending->personId, now() + kTokenSeconds };
     grants().addToken(IdentityGrants::TokenKind::Access, access, issued, now());
-    QJsonObject body{{QStringLiteral("access_token"), access},
-                     {QStringLiteral("token_type"), QStringLiteral("bearer")},
-                     {QStringLiteral("expires_in"), int(kTokenSeconds)}};
+    QJsonObject body { { QStringLiteral("access_token"), access },
+        { QStringLiteral("token_type"), QStringLiteral("bearer") },
+        { QStringLiteral("expires_in"), int(kTokenSeconds) } };
     if (provider == QLatin1String("apple")) {
         const QString identity = randomText();
         grants().addToken(IdentityGrants::TokenKind::Identity, identity, issued, now());
@@ -222,11 +227,11 @@ std::optional<DemoPerson> bearer(const QString& provider, const httplib::Request
 
 QJsonObject facebookProfile(const DemoPerson& p, const QStringList& fields)
 {
-    const QHash<QString, QString> all{{QStringLiteral("id"), p.id},           {QStringLiteral("first_name"), p.firstName},
-                                      {QStringLiteral("last_name"), p.lastName}, {QStringLiteral("name"), p.name()},
-                                      {QStringLiteral("email"), p.email},     {QStringLiteral("gender"), p.gender},
-                                      {QStringLiteral("birthday"), p.birthday}};
-    QJsonObject body{{QStringLiteral("id"), p.id}};
+    const QHash<QString, QString> all { { QStringLiteral("id"), p.id }, { QStringLiteral("first_name"), p.firstName },
+        { QStringLiteral("last_name"), p.lastName }, { QStringLiteral("name"), p.name() },
+        { QStringLiteral("email"), p.email }, { QStringLiteral("gender"), p.gender },
+        { QStringLiteral("birthday"), p.birthday } };
+    QJsonObject body { { QStringLiteral("id"), p.id } };
     for (const QString& field : fields) {
         const QString value = all.value(field);
         if (!value.isEmpty())
@@ -243,7 +248,7 @@ void profile(const QString& provider, const httplib::Request& req, httplib::Resp
         return;
     }
     if (provider == QLatin1String("apple")) {
-        QJsonObject body{{QStringLiteral("sub"), person->id}, {QStringLiteral("name"), person->name()}};
+        QJsonObject body { { QStringLiteral("sub"), person->id }, { QStringLiteral("name"), person->name() } };
         if (!person->email.isEmpty())
             body.insert(QStringLiteral("email"), person->email);
         sendJson(res, 200, body);
@@ -265,8 +270,10 @@ void picture(const httplib::Request& req, httplib::Response& res)
 void routesOf(httplib::Server& server, const QString& provider)
 {
     const std::string base = "/identity/" + provider.toStdString() + "/";
-    server.Get(base + "authorize", [provider](const httplib::Request& q, httplib::Response& r) { authorize(provider, q, r); });
-    server.Post(base + "consent", [provider](const httplib::Request& q, httplib::Response& r) { consent(provider, q, r); });
+    server.Get(
+        base + "authorize", [provider](const httplib::Request& q, httplib::Response& r) { authorize(provider, q, r); });
+    server.Post(
+        base + "consent", [provider](const httplib::Request& q, httplib::Response& r) { consent(provider, q, r); });
     server.Post(base + "token", [provider](const httplib::Request& q, httplib::Response& r) { token(provider, q, r); });
     server.Get(base + "me", [provider](const httplib::Request& q, httplib::Response& r) { profile(provider, q, r); });
 }
@@ -283,18 +290,18 @@ QList<DemoPerson> persons(const QString& provider)
 {
     if (provider == QLatin1String("apple")) {
         return {
-            {QStringLiteral("apple"), QStringLiteral("001234.5f0e6a1b.apple.0001"), QStringLiteral("Sofía"),
-             QStringLiteral("Herrera"), QStringLiteral("sofia.herrera@privaterelay.example.com"), {}, {}},
-            {QStringLiteral("apple"), QStringLiteral("001234.5f0e6a1b.apple.0002"), QStringLiteral("Tomás"),
-             QStringLiteral("Vega"), {}, {}, {}},
+            { QStringLiteral("apple"), QStringLiteral("001234.5f0e6a1b.apple.0001"), QStringLiteral("Sofía"),
+                QStringLiteral("Herrera"), QStringLiteral("sofia.herrera@privaterelay.example.com"), {}, {} },
+            { QStringLiteral("apple"), QStringLiteral("001234.5f0e6a1b.apple.0002"), QStringLiteral("Tomás"),
+                QStringLiteral("Vega"), {}, {}, {} },
         };
     }
     return {
-        {QStringLiteral("facebook"), QStringLiteral("10150000000000001"), QStringLiteral("Mariana"),
-         QStringLiteral("Fuentes"), QStringLiteral("mariana.fuentes@example.com"), QStringLiteral("female"),
-         QStringLiteral("03/14/1990")},
-        {QStringLiteral("facebook"), QStringLiteral("10150000000000002"), QStringLiteral("Diego"),
-         QStringLiteral("Ramos"), {}, QStringLiteral("male"), QStringLiteral("07/02/1985")},
+        { QStringLiteral("facebook"), QStringLiteral("10150000000000001"), QStringLiteral("Mariana"),
+            QStringLiteral("Fuentes"), QStringLiteral("mariana.fuentes@example.com"), QStringLiteral("female"),
+            QStringLiteral("03/14/1990") },
+        { QStringLiteral("facebook"), QStringLiteral("10150000000000002"), QStringLiteral("Diego"),
+            QStringLiteral("Ramos"), {}, QStringLiteral("male"), QStringLiteral("07/02/1985") },
     };
 }
 
@@ -322,8 +329,8 @@ void seedSocialDemoData(Database::Session& s, const SeedOptions&)
     // database that has her already (seeded by an earlier run of this step) keeps her.
     s.prepare("INSERT OR IGNORE INTO users (email, password_hash, name, last_name, gender, login_type, reference_login)"
               " VALUES (?1, ?2, ?3, ?4, ?5, 'Facebook', ?6)")
-        .bindAll(mariana.email, PasswordHash::make(randomText()), mariana.firstName, mariana.lastName,
-                 mariana.gender, mariana.id)
+        .bindAll(mariana.email, PasswordHash::make(randomText()), mariana.firstName, mariana.lastName, mariana.gender,
+            mariana.id)
         .run();
     if (s.changes() == 0)
         return;

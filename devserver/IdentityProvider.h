@@ -17,10 +17,10 @@ struct SeedOptions;
 // A person of the demo identity provider, as the provider's profile answer gives them.
 struct DemoPerson {
     QString provider; // "facebook" or "apple"
-    QString id;       // the provider's user identifier
+    QString id; // the provider's user identifier
     QString firstName;
     QString lastName;
-    QString email;    // empty: the person shares no e-mail
+    QString email; // empty: the person shares no e-mail
     QString gender;
     QString birthday; // MM/dd/yyyy, as Facebook gives it
     QString name() const { return firstName + QLatin1Char(' ') + lastName; }

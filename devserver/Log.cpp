@@ -9,7 +9,7 @@
 namespace velmora::devserver::Log {
 
 namespace {
-std::atomic<bool> g_quiet{false};
+std::atomic<bool> g_quiet { false };
 std::mutex g_lock;
 
 void write(const QString& line)
@@ -21,7 +21,10 @@ void write(const QString& line)
 }
 } // namespace
 
-void setQuiet(bool quiet) { g_quiet = quiet; }
+void setQuiet(bool quiet)
+{
+    g_quiet = quiet;
+}
 
 void request(const QString& line)
 {
@@ -29,6 +32,9 @@ void request(const QString& line)
         write(line);
 }
 
-void info(const QString& line) { write(line); }
+void info(const QString& line)
+{
+    write(line);
+}
 
 } // namespace velmora::devserver::Log

@@ -3,9 +3,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QRegularExpression>
-#include <QHash>
 #include <QSaveFile>
 
 #include <openssl/rand.h>
@@ -34,9 +34,9 @@ quint32 bigEndian32(const QByteArray& bytes, qsizetype at)
 // The server's picture names: <prefix>-<12 hex digits>.png
 QRegularExpression storedNamePattern(const QString& prefix)
 {
-    return QRegularExpression(QStringLiteral("^%1-[0-9a-f]{12}\\.png$")
-                                  .arg(prefix.isEmpty() ? QStringLiteral("[A-Za-z0-9]+")
-                                                        : QRegularExpression::escape(prefix)));
+    return QRegularExpression(
+        QStringLiteral("^%1-[0-9a-f]{12}\\.png$")
+            .arg(prefix.isEmpty() ? QStringLiteral("[A-Za-z0-9]+") : QRegularExpression::escape(prefix)));
 }
 
 QString randomHex(int bytes)
@@ -49,7 +49,10 @@ QString randomHex(int bytes)
 
 } // namespace
 
-MediaStore::MediaStore(QString directory) : m_directory(QDir(directory).absolutePath()) {}
+MediaStore::MediaStore(QString directory)
+    : m_directory(QDir(directory).absolutePath())
+{
+}
 
 QString MediaStore::address(const QString& storedName) const
 {
@@ -157,10 +160,13 @@ bool isAcceptablePng(const QByteArray& bytes)
 void PrecheckedPictures::precheck(const QByteArray& bytes)
 {
     if (!bytes.isEmpty())
-        t_verdicts.insert(bytes.constData(), {bytes.size(), decodesAsAcceptablePng(bytes)});
+        t_verdicts.insert(bytes.constData(), { bytes.size(), decodesAsAcceptablePng(bytes) });
 }
 
-PrecheckedPictures::~PrecheckedPictures() { t_verdicts.clear(); }
+PrecheckedPictures::~PrecheckedPictures()
+{
+    t_verdicts.clear();
+}
 
 QString defaultMediaDirectory(const QString& dbPath)
 {

@@ -66,8 +66,7 @@ bool isAcceptablePng(const QByteArray& bytes);
 // the database do not hold it for the decoding.
 class PrecheckedPictures {
 public:
-    template <class Files>
-    explicit PrecheckedPictures(const Files& files)
+    template <class Files> explicit PrecheckedPictures(const Files& files)
     {
         for (const auto& file : files)
             precheck(file.content);

@@ -16,7 +16,7 @@ constexpr int kArenas = 32;
 constexpr int kMappedFrom = 256 * 1024;
 constexpr size_t kLargeRequest = 1024 * 1024;
 
-std::atomic<bool> g_returning {false};
+std::atomic<bool> g_returning { false };
 
 } // namespace
 

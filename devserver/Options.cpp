@@ -17,9 +17,10 @@ namespace velmora::devserver {
 
 namespace {
 
-const char* const kPushUsage =
-    "\nQueue a notification for every device of a user (works while a server runs on the same database):\n"
-    "  velmora-devserver push [--db PATH] --user EMAIL --title T [--body B] [--data '{\"LoadScene\":\"AccessControl\"}']\n";
+const char* const kPushUsage
+    = "\nQueue a notification for every device of a user (works while a server runs on the same database):\n"
+      "  velmora-devserver push [--db PATH] --user EMAIL --title T [--body B] [--data "
+      "'{\"LoadScene\":\"AccessControl\"}']\n";
 
 QString demoPasswordDefault()
 {
@@ -39,8 +40,7 @@ CommandLine exitWith(int code, QString output)
 QCommandLineOption dbOption()
 {
     return QCommandLineOption(QStringLiteral("db"),
-                              QStringLiteral("SQLite database file (default: %1).").arg(defaultDatabasePath()),
-                              QStringLiteral("path"));
+        QStringLiteral("SQLite database file (default: %1).").arg(defaultDatabasePath()), QStringLiteral("path"));
 }
 
 CommandLine parseServe(const QStringList& arguments)
@@ -48,58 +48,54 @@ CommandLine parseServe(const QStringList& arguments)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Velmora's stand-in server: the client's API on %1, state in SQLite.")
                                     .arg(QLatin1String(HttpServer::kHost)));
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help."));
+    const QCommandLineOption help(
+        QStringList { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Show this help."));
     const QCommandLineOption port(QStringLiteral("port"),
-                                  QStringLiteral("TCP port on 127.0.0.1; 0 picks a free one (default 8787)."),
-                                  QStringLiteral("N"), QStringLiteral("8787"));
+        QStringLiteral("TCP port on 127.0.0.1; 0 picks a free one (default 8787)."), QStringLiteral("N"),
+        QStringLiteral("8787"));
     const QCommandLineOption db = dbOption();
     const QCommandLineOption media(QStringLiteral("media"),
-                                   QStringLiteral("Folder of the pictures served under /media/ (default: \"media\" beside "
-                                                  "the database)."),
-                                   QStringLiteral("dir"));
+        QStringLiteral("Folder of the pictures served under /media/ (default: \"media\" beside "
+                       "the database)."),
+        QStringLiteral("dir"));
     const QCommandLineOption reset(QStringLiteral("reset"),
-                                   QStringLiteral("Empty the database and the uploaded profile pictures, and seed the "
-                                                  "demo data again."));
+        QStringLiteral("Empty the database and the uploaded profile pictures, and seed the "
+                       "demo data again."));
     const QCommandLineOption prefsKey(QStringLiteral("prefs-key"),
-                                      QStringLiteral("Key that decrypts the clients' tokens, the client's preferences key "
-                                                     "[VELMORA_PREFS_KEY; default: the client's]."),
-                                      QStringLiteral("key"));
+        QStringLiteral("Key that decrypts the clients' tokens, the client's preferences key "
+                       "[VELMORA_PREFS_KEY; default: the client's]."),
+        QStringLiteral("key"));
     const QCommandLineOption demoPassword(QStringLiteral("demo-password"),
-                                          QStringLiteral("Password of the demo users when they are seeded "
-                                                         "[VELMORA_DEMO_PASSWORD; default: the build's]."),
-                                          QStringLiteral("password"));
-    const QCommandLineOption profileCodeSeconds(
-        QStringLiteral("profile-code-seconds"),
+        QStringLiteral("Password of the demo users when they are seeded "
+                       "[VELMORA_DEMO_PASSWORD; default: the build's]."),
+        QStringLiteral("password"));
+    const QCommandLineOption profileCodeSeconds(QStringLiteral("profile-code-seconds"),
         QStringLiteral("Seconds a profile access code stays valid; the client must use the same "
                        "[VELMORA_PROFILE_CODE_SECONDS; default: the client's, %1].")
             .arg(Settings::fromBuild().profileCodeSeconds),
         QStringLiteral("N"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not log each request."));
-    const QCommandLineOption requestDeadline(
-        QStringLiteral("request-deadline-ms"),
+    const QCommandLineOption requestDeadline(QStringLiteral("request-deadline-ms"),
         QStringLiteral("Milliseconds a client has to send a whole request, headers and body (default %1).")
             .arg(ServeOptions().requestDeadlineMs),
         QStringLiteral("N"));
-    const QCommandLineOption perAddress(
-        QStringLiteral("connections-per-address"),
-        QStringLiteral("Connections open at once from one address (default %1).").arg(ServeOptions().connectionsPerAddress),
+    const QCommandLineOption perAddress(QStringLiteral("connections-per-address"),
+        QStringLiteral("Connections open at once from one address (default %1).")
+            .arg(ServeOptions().connectionsPerAddress),
         QStringLiteral("N"));
-    const QCommandLineOption throttleBase(
-        QStringLiteral("login-delay-ms"),
+    const QCommandLineOption throttleBase(QStringLiteral("login-delay-ms"),
         QStringLiteral("First wait after repeated failed logins or password resets; it doubles with each "
                        "further failure (default %1).")
             .arg(ServeOptions().loginDelayMs),
         QStringLiteral("N"));
-    const QCommandLineOption today(
-        QStringLiteral("today"),
+    const QCommandLineOption today(QStringLiteral("today"),
         QStringLiteral("Run as if today were this day (YYYY-MM-DD; the time of day stays the machine's): the demo "
                        "data is seeded around it and due dates, codes and bookings are judged on it."),
         QStringLiteral("date"));
-    p.addOptions({help, port, db, media, reset, prefsKey, demoPassword, profileCodeSeconds, quiet, requestDeadline,
-                  perAddress, throttleBase, today});
+    p.addOptions({ help, port, db, media, reset, prefsKey, demoPassword, profileCodeSeconds, quiet, requestDeadline,
+        perAddress, throttleBase, today });
     p.addPositionalArgument(QStringLiteral("push"), QStringLiteral("Queue a push notification and exit (see below)."),
-                            QStringLiteral("[push ...]"));
+        QStringLiteral("[push ...]"));
 
     if (!p.parse(arguments))
         return exitWith(2, p.errorText() + QStringLiteral("\nTry --help.\n"));
@@ -134,9 +130,9 @@ CommandLine parseServe(const QStringList& arguments)
         if (!ok || c.serve.profileCodeSeconds <= 0)
             return exitWith(2, QStringLiteral("--profile-code-seconds needs a whole number of seconds above 0\n"));
     }
-    for (const auto& [option, target] : {std::pair{&requestDeadline, &c.serve.requestDeadlineMs},
-                                         std::pair{&perAddress, &c.serve.connectionsPerAddress},
-                                         std::pair{&throttleBase, &c.serve.loginDelayMs}}) {
+    for (const auto& [option, target] : { std::pair { &requestDeadline, &c.serve.requestDeadlineMs },
+             std::pair { &perAddress, &c.serve.connectionsPerAddress },
+             std::pair { &throttleBase, &c.serve.loginDelayMs } }) {
         if (!p.isSet(*option))
             continue;
         *target = p.value(*option).toInt(&ok);
@@ -155,17 +151,18 @@ CommandLine parsePush(const QStringList& arguments)
 {
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Queues a notification for every device registered to a user."));
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help."));
+    const QCommandLineOption help(
+        QStringList { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Show this help."));
     const QCommandLineOption db = dbOption();
-    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("E-mail of the user."), QStringLiteral("email"));
+    const QCommandLineOption user(
+        QStringLiteral("user"), QStringLiteral("E-mail of the user."), QStringLiteral("email"));
     const QCommandLineOption userId(QStringLiteral("user-id"), QStringLiteral("Id of the user."), QStringLiteral("N"));
     const QCommandLineOption title(QStringLiteral("title"), QStringLiteral("Title."), QStringLiteral("text"));
     const QCommandLineOption body(QStringLiteral("body"), QStringLiteral("Text."), QStringLiteral("text"));
     const QCommandLineOption data(QStringLiteral("data"),
-                                  QStringLiteral("Additional data, a JSON object, e.g. {\"TypeNotification\":\"payment\"}."),
-                                  QStringLiteral("json"));
-    p.addOptions({help, db, user, userId, title, body, data});
+        QStringLiteral("Additional data, a JSON object, e.g. {\"TypeNotification\":\"payment\"}."),
+        QStringLiteral("json"));
+    p.addOptions({ help, db, user, userId, title, body, data });
     p.addPositionalArgument(QStringLiteral("push"), QStringLiteral("This command."), QStringLiteral("push"));
 
     if (!p.parse(arguments))

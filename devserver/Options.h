@@ -14,16 +14,16 @@ namespace velmora::devserver {
 struct ServeOptions {
     int port = 8787;
     QString dbPath;
-    QString mediaDir;       // --media; default: the folder "media" beside the database
+    QString mediaDir; // --media; default: the folder "media" beside the database
     int profileCodeSeconds = 0; // --profile-code-seconds, VELMORA_PROFILE_CODE_SECONDS, the client's default
     bool reset = false;
-    QString prefsKey;     // --prefs-key, VELMORA_PREFS_KEY, the client's default
+    QString prefsKey; // --prefs-key, VELMORA_PREFS_KEY, the client's default
     QString demoPassword; // --demo-password, VELMORA_DEMO_PASSWORD, the build's default
     bool quiet = false;
-    int requestDeadlineMs = 10000;   // --request-deadline-ms: a whole request, headers and body
-    int connectionsPerAddress = 96;  // --connections-per-address
-    int loginDelayMs = 1000;         // --login-delay-ms: the first wait of the failed-login throttle
-    QDate today;                     // --today: the day the server takes for today; invalid: the machine's
+    int requestDeadlineMs = 10000; // --request-deadline-ms: a whole request, headers and body
+    int connectionsPerAddress = 96; // --connections-per-address
+    int loginDelayMs = 1000; // --login-delay-ms: the first wait of the failed-login throttle
+    QDate today; // --today: the day the server takes for today; invalid: the machine's
 };
 
 // velmora-devserver push [--db PATH] (--user EMAIL | --user-id N) --title T [--body B] [--data JSON]

@@ -39,9 +39,9 @@ QByteArray derive(const QString& password, const QByteArray& salt, int iteration
     } release;
     const QByteArray secret = password.toUtf8();
     QByteArray out(kHashBytes, Qt::Uninitialized);
-    if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-                          int(salt.size()), iterations, EVP_sha256(), kHashBytes,
-                          reinterpret_cast<unsigned char*>(out.data()))
+    if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
+            reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), iterations, EVP_sha256(),
+            kHashBytes, reinterpret_cast<unsigned char*>(out.data()))
         != 1)
         throw std::runtime_error("PBKDF2 failed");
     return out;
@@ -55,8 +55,8 @@ QString make(const QString& password, int iterations)
     if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1)
         throw std::runtime_error("no random bytes");
     const QByteArray hash = derive(password, salt, iterations);
-    return QStringList{kScheme, QString::number(iterations), QString::fromLatin1(salt.toBase64()),
-                       QString::fromLatin1(hash.toBase64())}
+    return QStringList { kScheme, QString::number(iterations), QString::fromLatin1(salt.toBase64()),
+        QString::fromLatin1(hash.toBase64()) }
         .join(QLatin1Char('$'));
 }
 
@@ -70,7 +70,8 @@ bool verify(const QString& password, const QString& stored)
     if (!ok || iterations < 1 || iterations > kMaxIterations)
         return false;
     const auto salt = QByteArray::fromBase64Encoding(parts.at(2).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    const auto expected = QByteArray::fromBase64Encoding(parts.at(3).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto expected
+        = QByteArray::fromBase64Encoding(parts.at(3).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!salt || !expected || salt.decoded.isEmpty() || expected.decoded.size() != kHashBytes)
         return false;
     const QByteArray actual = derive(password, salt.decoded, iterations);

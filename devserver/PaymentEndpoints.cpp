@@ -99,8 +99,8 @@ ResponseAPI statement(ApiRequest& req)
         throw Refusal::warning(QStringLiteral("El periodo no es válido"));
     Payments::refreshFinancialStatus(s, propertyId, todayUtc());
     const bool services = req.value(QStringLiteral("Area")) == QStringLiteral("Services");
-    const PaymentData data = Payments::statement(s, propertyId, from, to, req.context().media,
-        ServerTime::nowUtc(), services ? QStringLiteral("Servicio") : QString());
+    const PaymentData data = Payments::statement(s, propertyId, from, to, req.context().media, ServerTime::nowUtc(),
+        services ? QStringLiteral("Servicio") : QString());
     ResponseAPI reply = Envelope::success(QStringLiteral("Estado de cuenta"));
     Envelope::addJson(reply, QStringLiteral("PaymentData"), data);
     return reply;

@@ -408,8 +408,9 @@ public:
         const QString email = param(req, "email").trimmed();
         const QString address = QString::fromStdString(req.remote_addr);
         std::chrono::milliseconds wait { 0 };
-        const auto checked = m_context.throttle->checked(LoginThrottle::kLogin, email, address,
-            [&] { return m_auth.login(m_db, email, param(req, "password")); }, wait);
+        const auto checked = m_context.throttle->checked(
+            LoginThrottle::kLogin, email, address, [&] { return m_auth.login(m_db, email, param(req, "password")); },
+            wait);
         if (!checked)
             return send(res, 429, loginPage(pay, Refusal::tooManyAttempts(wait).message));
         const auto& account = *checked;

@@ -49,8 +49,8 @@ void addProfileEndpoints(ApiRegistry& api)
         if (propertyId != 0 && !Accounts::isLinked(s, userId, propertyId))
             throw Refusal::error(QStringLiteral("La propiedad no pertenece al usuario"));
         const int validity = req.context().profileCodeSeconds;
-        const QString code = AccessCodes::issue(s, userId, propertyId != 0 ? std::optional<qint64>(propertyId)
-                                                                           : std::nullopt, validity);
+        const QString code = AccessCodes::issue(
+            s, userId, propertyId != 0 ? std::optional<qint64>(propertyId) : std::nullopt, validity);
         const auto profile = Accounts::profile(s, userId, req.context().media);
         if (!profile)
             throw Refusal::error(QStringLiteral("El usuario no existe"));

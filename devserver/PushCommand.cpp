@@ -24,9 +24,9 @@ int runPushCommand(const PushOptions& o)
         return complain(QStringLiteral("no database at %1 (start the server once, or pass --db)").arg(o.dbPath));
     try {
         const auto db = Database::open(o.dbPath);
-        prepareDatabase(*db, false, SeedOptions{o.demoPassword});
+        prepareDatabase(*db, false, SeedOptions { o.demoPassword });
         QString error;
-        const auto queued = PushStore::queue(*db, PushMessage{o.user, o.userId, o.title, o.body, o.data}, &error);
+        const auto queued = PushStore::queue(*db, PushMessage { o.user, o.userId, o.title, o.body, o.data }, &error);
         if (!queued)
             return complain(error);
         const QString who = o.user.isEmpty() ? QStringLiteral("user %1").arg(*o.userId) : o.user;

@@ -27,11 +27,14 @@ void reply(httplib::Response& res, int status, const QJsonObject& body)
 
 void refuse(httplib::Response& res, int status, const QString& reason)
 {
-    reply(res, status, QJsonObject{{QStringLiteral("error"), reason}});
+    reply(res, status, QJsonObject { { QStringLiteral("error"), reason } });
 }
 
 // The delivery is for programs on this machine; the server binds loopback anyway.
-bool fromLoopback(const httplib::Request& req) { return req.remote_addr == "127.0.0.1" || req.remote_addr == "::1"; }
+bool fromLoopback(const httplib::Request& req)
+{
+    return req.remote_addr == "127.0.0.1" || req.remote_addr == "::1";
+}
 
 // GET /push/poll?device=ID&after=N with "Authorization: Basic <token>" of the device's user
 // -> {"notifications":[{"id","title","body","additionalData"}]}. Anyone else learns nothing, not
@@ -52,8 +55,8 @@ void poll(Database& db, const Auth& auth, const httplib::Request& req, httplib::
         if (!ok || after < 0)
             return refuse(res, 400, QStringLiteral("after must be a notification id (0 for all)"));
     }
-    const auto [user, wait] = auth.tokenUser(db, QByteArray::fromStdString(req.get_header_value("Authorization")),
-                                             QString::fromStdString(req.remote_addr));
+    const auto [user, wait] = auth.tokenUser(
+        db, QByteArray::fromStdString(req.get_header_value("Authorization")), QString::fromStdString(req.remote_addr));
     if (wait) {
         res.set_header("Retry-After", std::to_string(std::chrono::ceil<std::chrono::seconds>(*wait).count()));
         Log::request(QStringLiteral("GET /push/poll -> 429 (%1 ms)").arg(clock.elapsed()));
@@ -74,12 +77,10 @@ void poll(Database& db, const Auth& auth, const httplib::Request& req, httplib::
     }
     QJsonArray list;
     for (const PushNotificationRow& n : rows) {
-        list.append(QJsonObject{{QStringLiteral("id"), n.id},
-                                {QStringLiteral("title"), n.title},
-                                {QStringLiteral("body"), n.body},
-                                {QStringLiteral("additionalData"), n.additionalData}});
+        list.append(QJsonObject { { QStringLiteral("id"), n.id }, { QStringLiteral("title"), n.title },
+            { QStringLiteral("body"), n.body }, { QStringLiteral("additionalData"), n.additionalData } });
     }
-    reply(res, 200, QJsonObject{{QStringLiteral("notifications"), list}});
+    reply(res, 200, QJsonObject { { QStringLiteral("notifications"), list } });
     Log::request(QStringLiteral("GET /push/poll user=%1 -> %2 notification(s) (%3 ms)")
                      .arg(user->id)
                      .arg(rows.size())
@@ -103,8 +104,8 @@ void addPushEndpoints(ApiRegistry& api)
 // Notifications are queued by the server itself and by its push command, never over HTTP.
 void registerPushDelivery(httplib::Server& server, Database& db, const Auth& auth)
 {
-    server.Get("/push/poll",
-               [&db, &auth](const httplib::Request& req, httplib::Response& res) { poll(db, auth, req, res); });
+    server.Get(
+        "/push/poll", [&db, &auth](const httplib::Request& req, httplib::Response& res) { poll(db, auth, req, res); });
 }
 
 } // namespace velmora::devserver

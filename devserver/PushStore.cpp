@@ -34,15 +34,15 @@ bool unlinkDevice(Database::Session& s, qint64 userId, const QString& pushId)
     return s.changes() > 0;
 }
 
-QList<PushNotificationRow> notificationsAfter(Database::Session& s, const QString& deviceId, qint64 userId,
-                                              qint64 afterId, int limit)
+QList<PushNotificationRow> notificationsAfter(
+    Database::Session& s, const QString& deviceId, qint64 userId, qint64 afterId, int limit)
 {
     Statement st = s.prepare("SELECT id, title, body, data FROM push_notifications"
                              " WHERE device_id = ?1 AND user_id = ?2 AND id > ?3 ORDER BY id LIMIT ?4");
     st.bindAll(deviceId, userId, afterId, limit);
     QList<PushNotificationRow> list;
     while (st.step())
-        list.append({st.integer(0), st.text(1), st.text(2), QJsonDocument::fromJson(st.text(3).toUtf8()).object()});
+        list.append({ st.integer(0), st.text(1), st.text(2), QJsonDocument::fromJson(st.text(3).toUtf8()).object() });
     return list;
 }
 

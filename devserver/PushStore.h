@@ -41,8 +41,8 @@ bool unlinkDevice(Database::Session& s, qint64 userId, const QString& pushId);
 std::optional<qint64> deviceOwner(Database::Session& s, const QString& deviceId);
 
 // The notifications queued for the user on the device with an id greater than afterId, oldest first.
-QList<PushNotificationRow> notificationsAfter(Database::Session& s, const QString& deviceId, qint64 userId,
-                                              qint64 afterId, int limit = 200);
+QList<PushNotificationRow> notificationsAfter(
+    Database::Session& s, const QString& deviceId, qint64 userId, qint64 afterId, int limit = 200);
 
 // Queues one notification per device of the user. Returns the number queued, or nullopt with the
 // reason (unknown user, additional data that is not a JSON object, no title or body).

@@ -240,7 +240,7 @@ void RequestReader::handOverDue(std::vector<WaitingConnection>& waiting)
 
 void RequestReader::pollAndRead(std::vector<WaitingConnection>& waiting)
 {
-    std::vector<pollfd> fds {pollfd {m_wake, POLLIN, 0}};
+    std::vector<pollfd> fds { pollfd { m_wake, POLLIN, 0 } };
     Clock::time_point next = Clock::now() + std::chrono::milliseconds(kLongestPollMs);
     size_t held = 0;
     for (const WaitingConnection& c : waiting)
@@ -250,7 +250,7 @@ void RequestReader::pollAndRead(std::vector<WaitingConnection>& waiting)
         // bodies stay there until they are late (their headers are still read).
         const bool full = c.ended || c.bytes.size() > kWholeBody + kMostHeaderBytes
             || (held > kBodiesHeld && c.bytes.size() > kMostHeaderBytes);
-        fds.push_back(pollfd {full ? -1 : c.sock, POLLIN, 0});
+        fds.push_back(pollfd { full ? -1 : c.sock, POLLIN, 0 });
         next = std::min(next, c.deadline);
     }
     if (::poll(fds.data(), fds.size(), millisUntil(next)) < 0)

@@ -78,8 +78,8 @@ private:
     std::mutex m_mutex;
     std::vector<WaitingConnection> m_incoming;
     bool m_stopped = false;
-    std::atomic<bool> m_stopping {false};
-    std::atomic<size_t> m_streamed {0};
+    std::atomic<bool> m_stopping { false };
+    std::atomic<size_t> m_streamed { 0 };
     std::thread m_thread;
 };
 

@@ -1,10 +1,10 @@
 #include "Schema.h"
 
-#include "CommunityData.h"
-#include "SeedData.h"
-#include "IdentityProvider.h"
-#include "Finances.h"
 #include "CommentBox.h"
+#include "CommunityData.h"
+#include "Finances.h"
+#include "IdentityProvider.h"
+#include "SeedData.h"
 #include "ServerTime.h"
 
 #include <QDateTime>
@@ -30,7 +30,7 @@ struct Migration {
 
 const Migration kMigrations[] = {
     // 1: associations, people, properties and push devices.
-    {R"sql(
+    { R"sql(
 CREATE TABLE associations (
   id                      INTEGER PRIMARY KEY,
   name                    TEXT NOT NULL,
@@ -128,10 +128,10 @@ CREATE INDEX push_notifications_by_device ON push_notifications(device_id, id);
 
 PRAGMA user_version = 1;
 )sql",
-     &seedDemoData},
+        &seedDemoData },
 
     // 2: the dashboard's counters, pictures of the demo data, the property of a profile code.
-    {R"sql(
+    { R"sql(
 -- Per property, how many items each counted area holds. The areas' own tables will compute these;
 -- until they exist the numbers are kept here.
 CREATE TABLE dashboard_totals (
@@ -177,10 +177,10 @@ CREATE INDEX users_by_access_code ON users(access_code) WHERE access_code <> '';
 
 PRAGMA user_version = 2;
 )sql",
-     &seedDashboardDemoData},
+        &seedDashboardDemoData },
 
     // 3: visitor access codes with their guests and validation trail; delivery notices.
-    {R"sql(
+    { R"sql(
 -- A visitor access code. created_by is who made it: the resident (user_id) for the codes of the
 -- resident's list, a guard for a visit registered at the gate without code. validity is the
 -- wall-clock time the client sent ("yyyy-MM-ddTHH:mm:ss", no zone); a "Permanente" code keeps
@@ -272,23 +272,23 @@ CREATE INDEX delivery_notices_by_code ON delivery_notices(code);
 
 PRAGMA user_version = 3;
 )sql",
-     nullptr},
+        nullptr },
 
     // 4: demo visitor codes of the resident.
-    {R"sql(
+    { R"sql(
 PRAGMA user_version = 4;
 )sql",
-     &seedAccessDemoData},
+        &seedAccessDemoData },
 
     // 5: demo data of the guard station: delivery notices, codes inside and gone, a home closed to visits.
-    {R"sql(
+    { R"sql(
 PRAGMA user_version = 5;
 )sql",
-     &seedGuardDemoData},
+        &seedGuardDemoData },
 
     // 6: money: the association's payment concepts and their discounts, charges per property and
     // month, payments with the part of each charge they cover, reminders, web payment sessions.
-    {R"sql(
+    { R"sql(
 -- What the association charges for: monthly dues, metered services ("Servicio"), one-off
 -- charges ("Unico"). A charge's IdPaymentAssociation is its concept.
 CREATE TABLE IF NOT EXISTS payment_concepts (
@@ -396,10 +396,10 @@ CREATE TABLE IF NOT EXISTS web_sessions (
 
 PRAGMA user_version = 6;
 )sql",
-     &seedPaymentDemoData},
+        &seedPaymentDemoData },
     // 7: the association's notices with reactions and comments, and its community board. A database
     // taken back to an older version keeps these tables, so they are only made when missing.
-    {R"sql(
+    { R"sql(
 CREATE TABLE IF NOT EXISTS news (
   id             INTEGER PRIMARY KEY,
   association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
@@ -464,9 +464,9 @@ CREATE INDEX IF NOT EXISTS community_advert_images_by_advert ON community_advert
 
 PRAGMA user_version = 7;
 )sql",
-     &seedCommunityDemoData},
+        &seedCommunityDemoData },
     // 8: the comment box: entries with their conversations; its counter comes from them now.
-    {R"sql(
+    { R"sql(
 -- Before this step the tables cannot hold anything of value: a database whose version was set
 -- back gets them anew.
 DROP TABLE IF EXISTS comment_box_messages;
@@ -509,12 +509,12 @@ CREATE INDEX comment_box_messages_by_entry ON comment_box_messages(entry_id, cre
 UPDATE dashboard_totals SET comments = 0;
 PRAGMA user_version = 8;
 )sql",
-     &seedCommentBoxDemoData},
+        &seedCommentBoxDemoData },
 
     // 9: emergency alerts: the places of each association, the alerts with their pictures, and
     // the residents' acknowledgements; demo places and alerts. It tolerates its tables being there
     // already (a database whose version was set back keeps them) and seeds only once.
-    {R"sql(
+    { R"sql(
 -- Where an alert can be raised. type 'Default': image is the key of a picture built into the
 -- client (house, tennis, gym, park, club, pool, golf); otherwise a picture name or address.
 CREATE TABLE IF NOT EXISTS vigilant_places (
@@ -568,11 +568,12 @@ CREATE TABLE IF NOT EXISTS vigilant_alert_acknowledgements (
 
 PRAGMA user_version = 9;
 )sql",
-     &seedAlertDemoData},
+        &seedAlertDemoData },
 
     // 10: polls with their options and one vote per property; facilities with weekly hours and
-    // their bookings (kept when a database is brought up from an older version again). Wall-clock times ("yyyy-MM-ddTHH:mm:ss", no zone) as the client sends them.
-    {R"sql(
+    // their bookings (kept when a database is brought up from an older version again). Wall-clock times
+    // ("yyyy-MM-ddTHH:mm:ss", no zone) as the client sends them.
+    { R"sql(
 CREATE TABLE IF NOT EXISTS polls (
   id             INTEGER PRIMARY KEY,
   association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
@@ -641,12 +642,12 @@ CREATE TABLE IF NOT EXISTS reservations (
 CREATE INDEX IF NOT EXISTS reservations_by_facility ON reservations(facility_id, date_start);
 PRAGMA user_version = 10;
 )sql",
-     &seedCommunityVotingAndFacilitiesDemoData},
+        &seedCommunityVotingAndFacilitiesDemoData },
 
     // 11: the household registry of each property: staff (each with a permanent access code),
     // vehicles and pets, with their photos. Written to run again over its own tables, as a
     // database whose version was set back still holds them.
-    {R"sql(
+    { R"sql(
 CREATE TABLE IF NOT EXISTS household_staff (
   id              INTEGER PRIMARY KEY,
   property_id     INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
@@ -711,11 +712,11 @@ CREATE INDEX IF NOT EXISTS household_pets_by_property ON household_pets(property
 
 PRAGMA user_version = 11;
 )sql",
-     &seedHouseholdDemoData},
+        &seedHouseholdDemoData },
 
     // 12: the tokens with which owners register their property, the owners' subtokens that admit
     // other people to it, and e-mail changes waiting for their confirmation.
-    {R"sql(
+    { R"sql(
 -- A token the association hands out for one property; street, numbers and postal code are the
 -- address it pre-registered ('' street: none). property_id is set once the token is used.
 CREATE TABLE IF NOT EXISTS association_tokens (
@@ -767,10 +768,10 @@ CREATE TABLE IF NOT EXISTS email_changes (
 
 PRAGMA user_version = 12;
 )sql",
-     &seedRegistrationDemoData},
+        &seedRegistrationDemoData },
 
     // 13: coupons of local businesses and each user's code and shares; demo coupons.
-    {R"sql(
+    { R"sql(
 CREATE TABLE IF NOT EXISTS coupons (
   id              INTEGER PRIMARY KEY,
   association_id  INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
@@ -805,10 +806,10 @@ CREATE UNIQUE INDEX IF NOT EXISTS coupon_codes ON coupon_users(coupon_id, code) 
 
 PRAGMA user_version = 13;
 )sql",
-     &seedCouponDemoData},
+        &seedCouponDemoData },
 
     // 14: the association's document folders and their documents; demo folders.
-    {R"sql(
+    { R"sql(
 CREATE TABLE IF NOT EXISTS document_folders (
   id             INTEGER PRIMARY KEY,
   association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
@@ -827,11 +828,11 @@ CREATE TABLE IF NOT EXISTS documents (
 
 PRAGMA user_version = 14;
 )sql",
-     &seedDocumentDemoData},
+        &seedDocumentDemoData },
 
     // 15: custom payments: a concept's amount for one property in one month, set by the staff in
     // place of the concept's usual amount; two demo entries on open dues charges.
-    {R"sql(
+    { R"sql(
 CREATE TABLE IF NOT EXISTS custom_payments (
   id           INTEGER PRIMARY KEY,
   property_id  INTEGER NOT NULL REFERENCES properties(id) ON DELETE CASCADE,
@@ -849,10 +850,10 @@ INSERT OR IGNORE INTO custom_payments (property_id, concept_id, year, month, amo
   ORDER BY c.property_id, c.year DESC, c.month DESC LIMIT 2;
 PRAGMA user_version = 15;
 )sql",
-     nullptr},
+        nullptr },
 
     // 16: the association's books: the kinds of expense and the treasurer's expenses.
-    {R"sql(
+    { R"sql(
 CREATE TABLE IF NOT EXISTS purchase_types (
   id             INTEGER PRIMARY KEY,
   association_id INTEGER NOT NULL REFERENCES associations(id) ON DELETE CASCADE,
@@ -879,22 +880,22 @@ CREATE INDEX IF NOT EXISTS purchases_by_association ON purchases(association_id,
 
 PRAGMA user_version = 16;
 )sql",
-     &seedFinanceDemoData},
+        &seedFinanceDemoData },
 
     // 17: a person of the demo identity provider who already has an account with a home.
-    {R"sql(
+    { R"sql(
 PRAGMA user_version = 17;
 )sql",
-     &IdentityProvider::seedSocialDemoData},
+        &IdentityProvider::seedSocialDemoData },
 
     // 18: more subtokens of Casa Olivo: one the demo Facebook person joined with, one waiting.
-    {R"sql(
+    { R"sql(
 PRAGMA user_version = 18;
 )sql",
-     &seedSubtokenDemoData},
+        &seedSubtokenDemoData },
     // 19: the access tags of the household's vehicles (stickers or cards read at the gate) and
     // the association's switch for all the tags of a property; demo tags.
-    {R"sql(
+    { R"sql(
 -- status: the resident's switch, 'Active' (on) or 'Inactive'; last_activity: the last read at the
 -- gate, the server's wall clock without zone, NULL when never used.
 CREATE TABLE IF NOT EXISTS vehicle_tags (
@@ -917,17 +918,17 @@ CREATE TABLE IF NOT EXISTS property_tag_switches (
 
 PRAGMA user_version = 19;
 )sql",
-     &seedTagDemoData},
+        &seedTagDemoData },
     // 20: each charge of a payment keeps its own decision and whether the part settled it whole
     // (columns added by the step's code, which can run again); the treasurer's home is metered and
     // a home paid three months ahead with the discount.
-    {R"sql(
+    { R"sql(
 PRAGMA user_version = 20;
 )sql",
-     &seedPaymentDecisions},
+        &seedPaymentDecisions },
     // 21: what one person wrote in the last day is counted before each new advert, comment or
     // alert, by these indexes.
-    {R"sql(
+    { R"sql(
 CREATE INDEX IF NOT EXISTS community_adverts_by_user ON community_adverts(user_id, registered_at);
 CREATE INDEX IF NOT EXISTS news_comments_by_user ON news_comments(user_id, registered_at);
 CREATE INDEX IF NOT EXISTS comment_box_entries_by_user ON comment_box_entries(user_id, created_at);
@@ -935,7 +936,7 @@ CREATE INDEX IF NOT EXISTS comment_box_messages_by_user ON comment_box_messages(
 CREATE INDEX IF NOT EXISTS vigilant_alerts_by_user ON vigilant_alerts(user_id, registered_at);
 PRAGMA user_version = 21;
 )sql",
-     nullptr},
+        nullptr },
 };
 
 constexpr int kLatest = int(std::size(kMigrations));
@@ -948,9 +949,15 @@ int currentVersion(Database::Session& s)
 
 } // namespace
 
-int schemaVersion() { return kLatest; }
+int schemaVersion()
+{
+    return kLatest;
+}
 
-QString utcNow() { return ServerTime::nowUtc().toString(Qt::ISODate); }
+QString utcNow()
+{
+    return ServerTime::nowUtc().toString(Qt::ISODate);
+}
 
 // The last notification id handed out: devices remember it, so a reset must not start over.
 qint64 lastNotificationId(Database::Session& s)
@@ -975,7 +982,7 @@ void prepareDatabase(Database& database, bool reset, const SeedOptions& seed)
     const int version = currentVersion(s);
     if (version > kLatest) {
         throw DbError("the database has schema version " + std::to_string(version) + ", newer than this server's "
-                      + std::to_string(kLatest) + "; start with --reset to recreate it");
+            + std::to_string(kLatest) + "; start with --reset to recreate it");
     }
     for (int step = version; step < kLatest; ++step) {
         s.exec(kMigrations[step].script);

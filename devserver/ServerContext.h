@@ -13,7 +13,7 @@ struct ServerContext {
     // How long a profile access code stays valid (--profile-code-seconds).
     int profileCodeSeconds = 0;
     // Failed logins and password resets (--login-delay-ms).
-    std::shared_ptr<LoginThrottle> throttle = std::make_shared<LoginThrottle>(LoginThrottle::Policy{});
+    std::shared_ptr<LoginThrottle> throttle = std::make_shared<LoginThrottle>(LoginThrottle::Policy {});
 };
 
 } // namespace velmora::devserver

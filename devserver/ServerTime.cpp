@@ -9,7 +9,7 @@ namespace velmora::devserver::ServerTime {
 
 namespace {
 
-std::atomic<qint64> shiftSecs{0};
+std::atomic<qint64> shiftSecs { 0 };
 
 // SQLite reads 'now' (the columns' default stamps, the expiry checks written in SQL) from its
 // file-system layer. A copy of the default layer that moves that clock with the server's keeps
@@ -55,14 +55,29 @@ void startOn(const QDate& today)
         shiftDatabaseClock();
 }
 
-QDateTime now() { return QDateTime::currentDateTime().addSecs(shiftSecs); }
+QDateTime now()
+{
+    return QDateTime::currentDateTime().addSecs(shiftSecs);
+}
 
-QDateTime nowUtc() { return QDateTime::currentDateTimeUtc().addSecs(shiftSecs); }
+QDateTime nowUtc()
+{
+    return QDateTime::currentDateTimeUtc().addSecs(shiftSecs);
+}
 
-QDate today() { return now().date(); }
+QDate today()
+{
+    return now().date();
+}
 
-QDate todayUtc() { return nowUtc().date(); }
+QDate todayUtc()
+{
+    return nowUtc().date();
+}
 
-qint64 secsSinceEpoch() { return QDateTime::currentSecsSinceEpoch() + shiftSecs; }
+qint64 secsSinceEpoch()
+{
+    return QDateTime::currentSecsSinceEpoch() + shiftSecs;
+}
 
 } // namespace velmora::devserver::ServerTime

@@ -10,9 +10,9 @@ namespace velmora::devserver::ServerTime {
 // validity windows read as they would on that day; the time of day stays the machine's.
 void startOn(const QDate& today);
 
-QDateTime now();    // local
+QDateTime now(); // local
 QDateTime nowUtc();
-QDate today();      // the local day
+QDate today(); // the local day
 QDate todayUtc();
 qint64 secsSinceEpoch();
 

@@ -43,7 +43,8 @@ std::optional<qint64> userOfIdentity(Database::Session& s, const SocialPerson& p
 qint64 createUser(Database::Session& s, const SocialPerson& p, const QString& passwordHash)
 {
     if (Accounts::findByEmail(s, p.email))
-        throw Refusal::error(QStringLiteral("Ya existe una cuenta con este correo electrónico; inicia sesión con tu contraseña"));
+        throw Refusal::error(
+            QStringLiteral("Ya existe una cuenta con este correo electrónico; inicia sesión con tu contraseña"));
     Statement st = s.prepare("INSERT INTO users (email, password_hash, name, last_name, gender, birthday, login_type,"
                              " reference_login) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
     st.bindAll(p.email, passwordHash, p.name, p.lastName, p.gender);
@@ -121,8 +122,9 @@ void addSocialEndpoints(ApiRegistry& api)
         QString name = fullName;
         if (!lastName.isEmpty() && name.endsWith(lastName))
             name = name.chopped(lastName.size()).trimmed();
-        return signIn(req, {QStringLiteral("Facebook"), id, req.text(QStringLiteral("email")).trimmed(), name, lastName,
-                            req.text(QStringLiteral("gender")), facebookBirthday(req.text(QStringLiteral("birthday")))});
+        return signIn(req,
+            { QStringLiteral("Facebook"), id, req.text(QStringLiteral("email")).trimmed(), name, lastName,
+                req.text(QStringLiteral("gender")), facebookBirthday(req.text(QStringLiteral("birthday"))) });
     });
 
     // name, email, token, id -> the same entries. `token` is the identity token the demo
@@ -131,8 +133,9 @@ void addSocialEndpoints(ApiRegistry& api)
         const QString id = provenId(req,
             IdentityProvider::personOfIdentityToken(QStringLiteral("apple"), req.text(QStringLiteral("token"))),
             QStringLiteral("No se pudo verificar la sesión de Apple"));
-        return signIn(req, {QStringLiteral("Apple"), id, req.text(QStringLiteral("email")).trimmed(),
-                            req.text(QStringLiteral("name")), {}, {}, {}});
+        return signIn(req,
+            { QStringLiteral("Apple"), id, req.text(QStringLiteral("email")).trimmed(),
+                req.text(QStringLiteral("name")), {}, {}, {} });
     });
 }
 

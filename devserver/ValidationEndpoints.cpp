@@ -52,7 +52,8 @@ ResponseAPI registerPayments(ApiRequest& req)
         throw Refusal::error(QStringLiteral("El token de autorización no corresponde al usuario"));
     if (!Accounts::isLinked(s, residentId, propertyId))
         throw Refusal::error(QStringLiteral("La propiedad no pertenece al usuario"));
-    const QDate date = QDate::fromString(req.text(QStringLiteral("DateValidation")).trimmed(), QStringLiteral("yyyy-MM-dd"));
+    const QDate date
+        = QDate::fromString(req.text(QStringLiteral("DateValidation")).trimmed(), QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())
         throw Refusal::warning(QStringLiteral("Fecha de validación de pago incorrecta"));
     const QString method = req.text(QStringLiteral("paymentMethod")).trimmed();
@@ -200,7 +201,6 @@ ResponseAPI reviewReceipt(ApiRequest& req)
     tx.commit();
     return Envelope::success(QStringLiteral("Se ha actualizado el estatus del pago"));
 }
-
 
 // The staff member's target: a resident (idUser) linked to the property (PropertyId) of an
 // association in which the caller holds a staff role.
@@ -351,7 +351,8 @@ ResponseAPI registerService(ApiRequest& req)
     if (const UploadedFile* picture = req.file(QStringLiteral("service"))) {
         if (!isAcceptablePng(picture->content))
             throw Refusal::warning(QStringLiteral("Se registró la lectura, pero la imagen no es válida"));
-        const QString stored = media.storePicture(QStringLiteral("services"), QString::number(propertyId), picture->content);
+        const QString stored
+            = media.storePicture(QStringLiteral("services"), QString::number(propertyId), picture->content);
         s.prepare("UPDATE charges SET service_image = ?2 WHERE id = ?1").bindAll(held->Id, stored).run();
     }
     return Envelope::success(QStringLiteral("Se ha registrado la lectura del servicio"));

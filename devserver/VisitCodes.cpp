@@ -34,7 +34,8 @@ public:
     {
         if (!m_profiles.contains(userId)) {
             // A code goes to the guard station too: the person's own profile code and device stay out.
-            m_profiles.insert(userId, m_forGuard ? drawnProfile(m_s, userId, m_media) : publicProfile(m_s, userId, m_media));
+            m_profiles.insert(
+                userId, m_forGuard ? drawnProfile(m_s, userId, m_media) : publicProfile(m_s, userId, m_media));
         }
         return m_profiles.value(userId);
     }
@@ -62,9 +63,9 @@ private:
     QHash<std::pair<qint64, qint64>, std::optional<NeighborProperty>> m_properties;
 };
 
-#define CODE_COLUMNS                                                                                          \
-    "id, code, status_code, status_vigilant, image_id, image_plates, type, description, registered_at,"        \
-    " vigilant_date, user_id, property_id, validity, num_codes, get_out_date, checkin, image_access,"           \
+#define CODE_COLUMNS                                                                                                   \
+    "id, code, status_code, status_vigilant, image_id, image_plates, type, description, registered_at,"                \
+    " vigilant_date, user_id, property_id, validity, num_codes, get_out_date, checkin, image_access,"                  \
     " image_access2, image_access3, subtype, authorized_person"
 
 JsonList<VisitCodeExtra> trailOf(Database::Session& s, qint64 codeId, const MediaStore& media)
@@ -141,16 +142,16 @@ QList<VisitCodeVigilant> completed(Database::Session& s, QList<VisitCodeVigilant
     return codes;
 }
 
-#define CODE_COLUMNS_OF_C                                                                                     \
-    "c.id, c.code, c.status_code, c.status_vigilant, c.image_id, c.image_plates, c.type, c.description,"      \
-    " c.registered_at, c.vigilant_date, c.user_id, c.property_id, c.validity, c.num_codes, c.get_out_date,"    \
+#define CODE_COLUMNS_OF_C                                                                                              \
+    "c.id, c.code, c.status_code, c.status_vigilant, c.image_id, c.image_plates, c.type, c.description,"               \
+    " c.registered_at, c.vigilant_date, c.user_id, c.property_id, c.validity, c.num_codes, c.get_out_date,"            \
     " c.checkin, c.image_access, c.image_access2, c.image_access3, c.subtype, c.authorized_person"
 
-#define NOTICE_COLUMNS                                                                                        \
-    "id, code, status_vigilant, image_id, image_plates, type, description, registered_at, vigilant_date,"     \
+#define NOTICE_COLUMNS                                                                                                 \
+    "id, code, status_vigilant, image_id, image_plates, type, description, registered_at, vigilant_date,"              \
     " user_id, property_id, validity, get_out_date"
-#define NOTICE_COLUMNS_OF_N                                                                                   \
-    "n.id, n.code, n.status_vigilant, n.image_id, n.image_plates, n.type, n.description, n.registered_at,"    \
+#define NOTICE_COLUMNS_OF_N                                                                                            \
+    "n.id, n.code, n.status_vigilant, n.image_id, n.image_plates, n.type, n.description, n.registered_at,"             \
     " n.vigilant_date, n.user_id, n.property_id, n.validity, n.get_out_date"
 
 // The guard's history is long-lived; it shows the latest entries.
@@ -233,7 +234,7 @@ bool hasGuests(const QString& type)
 std::optional<QString> parseValidity(const QString& text)
 {
     const QString t = text.trimmed();
-    for (const QString& format : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm:ss")}) {
+    for (const QString& format : { QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm:ss") }) {
         const QDateTime value = QDateTime::fromString(t, format);
         if (value.isValid())
             return value.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
@@ -289,9 +290,10 @@ QList<VisitCodeVigilant> gateHistory(Database::Session& s, qint64 associationId,
     People people(s, media, true);
     QList<VisitCodeVigilant> list;
     {
-        Statement st = s.prepare("SELECT " CODE_COLUMNS_OF_C " FROM access_codes c JOIN properties p ON p.id = c.property_id"
-                                 " WHERE p.association_id = ?1 AND c.status_vigilant <> ''"
-                                 " ORDER BY COALESCE(c.vigilant_date, c.registered_at) DESC, c.id DESC LIMIT ?2");
+        Statement st
+            = s.prepare("SELECT " CODE_COLUMNS_OF_C " FROM access_codes c JOIN properties p ON p.id = c.property_id"
+                        " WHERE p.association_id = ?1 AND c.status_vigilant <> ''"
+                        " ORDER BY COALESCE(c.vigilant_date, c.registered_at) DESC, c.id DESC LIMIT ?2");
         st.bindAll(associationId, kHistoryLimit);
         while (st.step())
             list.append(readCodeRow(st, people, media));
@@ -299,16 +301,17 @@ QList<VisitCodeVigilant> gateHistory(Database::Session& s, qint64 associationId,
     return completed(s, std::move(list), media);
 }
 
-QList<VisitCodeVigilant> codesByText(Database::Session& s, qint64 associationId, const QString& code,
-                                     const MediaStore& media)
+QList<VisitCodeVigilant> codesByText(
+    Database::Session& s, qint64 associationId, const QString& code, const MediaStore& media)
 {
     People people(s, media, true);
     QList<VisitCodeVigilant> list;
     {
-        Statement st = s.prepare("SELECT " CODE_COLUMNS_OF_C " FROM access_codes c JOIN properties p ON p.id = c.property_id"
-                                 " WHERE p.association_id = ?1 AND c.code = ?2"
-                                 " AND (c.deleted_at IS NULL OR c.status_vigilant <> '')"
-                                 " ORDER BY c.registered_at DESC, c.id DESC");
+        Statement st
+            = s.prepare("SELECT " CODE_COLUMNS_OF_C " FROM access_codes c JOIN properties p ON p.id = c.property_id"
+                        " WHERE p.association_id = ?1 AND c.code = ?2"
+                        " AND (c.deleted_at IS NULL OR c.status_vigilant <> '')"
+                        " ORDER BY c.registered_at DESC, c.id DESC");
         st.bindAll(associationId, code);
         while (st.step())
             list.append(readCodeRow(st, people, media));
@@ -316,14 +319,15 @@ QList<VisitCodeVigilant> codesByText(Database::Session& s, qint64 associationId,
     return completed(s, std::move(list), media);
 }
 
-QList<VisitCodeVigilant> pendingNotices(Database::Session& s, qint64 associationId, const QString& wallClock,
-                                        const MediaStore& media)
+QList<VisitCodeVigilant> pendingNotices(
+    Database::Session& s, qint64 associationId, const QString& wallClock, const MediaStore& media)
 {
     People people(s, media, true);
     QList<VisitCodeVigilant> list;
-    Statement st = s.prepare("SELECT " NOTICE_COLUMNS_OF_N " FROM delivery_notices n JOIN properties p ON p.id = n.property_id"
-                             " WHERE p.association_id = ?1 AND n.validity >= ?2"
-                             " ORDER BY n.registered_at DESC, n.id DESC");
+    Statement st
+        = s.prepare("SELECT " NOTICE_COLUMNS_OF_N " FROM delivery_notices n JOIN properties p ON p.id = n.property_id"
+                    " WHERE p.association_id = ?1 AND n.validity >= ?2"
+                    " ORDER BY n.registered_at DESC, n.id DESC");
     st.bindAll(associationId, wallClock);
     while (st.step())
         list.append(readNoticeRow(st, people, media));

@@ -17,7 +17,7 @@ namespace velmora::devserver {
 namespace VisitCodes {
 
 // The kinds of access a code can be created with.
-inline constexpr const char* kTypes[] = {"Personal", "Servicio", "Entrega", "Fiesta", "Obra", "Permanente"};
+inline constexpr const char* kTypes[] = { "Personal", "Servicio", "Entrega", "Fiesta", "Obra", "Permanente" };
 bool isKnownType(const QString& type);
 // Kinds whose code carries a list of named guests.
 bool hasGuests(const QString& type);
@@ -42,11 +42,11 @@ std::optional<VisitCodeVigilant> notice(Database::Session& s, qint64 noticeId, c
 // the gate (deleted ones too), latest validation first.
 QList<VisitCodeVigilant> gateHistory(Database::Session& s, qint64 associationId, const MediaStore& media);
 // The codes of its properties with that text, newest first: those not deleted and those used at the gate.
-QList<VisitCodeVigilant> codesByText(Database::Session& s, qint64 associationId, const QString& code,
-                                     const MediaStore& media);
+QList<VisitCodeVigilant> codesByText(
+    Database::Session& s, qint64 associationId, const QString& code, const MediaStore& media);
 // Its delivery notices not past their day (wall clock), newest first, validated ones included.
-QList<VisitCodeVigilant> pendingNotices(Database::Session& s, qint64 associationId, const QString& wallClock,
-                                        const MediaStore& media);
+QList<VisitCodeVigilant> pendingNotices(
+    Database::Session& s, qint64 associationId, const QString& wallClock, const MediaStore& media);
 // A profile as other people see it: without the person's own profile code and push identifier.
 std::optional<ProfileUserNeighbor> publicProfile(Database::Session& s, qint64 userId, const MediaStore& media);
 // What other people's screens draw of a resident (the guard station's lists, the alerts, the

@@ -2,13 +2,13 @@
 
 #include "ApiRegistry.h"
 #include "Auth.h"
-#include "CommunityData.h"
 #include "CommentBox.h"
+#include "CommunityData.h"
 #include "Database.h"
 #include "DemoPictures.h"
 #include "Endpoints.h"
-#include "HttpServer.h"
 #include "Household.h"
+#include "HttpServer.h"
 #include "Log.h"
 #include "MemoryUse.h"
 #include "Options.h"
@@ -17,8 +17,8 @@
 #include "Schema.h"
 #include "ServerContext.h"
 
-#include "crypto/PreferenceCipher.h"
 #include "ServerTime.h"
+#include "crypto/PreferenceCipher.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,9 +29,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include <pthread.h>
@@ -43,7 +43,7 @@ using namespace velmora::devserver;
 namespace {
 
 constexpr int kStopGraceMs = 300;
-std::atomic<bool> g_finished{false};
+std::atomic<bool> g_finished { false };
 
 int fail(const QString& text)
 {
@@ -57,7 +57,7 @@ void keepPrivate(const ServeOptions& options)
 {
     const auto ownerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     const auto ownerFolder = ownerFile | QFileDevice::ExeOwner;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    for (const char* suffix : { "", "-wal", "-shm", "-journal" }) {
         const QString path = options.dbPath + QLatin1String(suffix);
         if (QFileInfo::exists(path))
             QFile::setPermissions(path, ownerFile);
@@ -65,7 +65,8 @@ void keepPrivate(const ServeOptions& options)
     if (!QFileInfo(options.mediaDir).isDir())
         return;
     QFile::setPermissions(options.mediaDir, ownerFolder);
-    QDirIterator it(options.mediaDir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(
+        options.mediaDir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         if (!it.fileInfo().isSymLink())
@@ -82,7 +83,7 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
         QDir().mkpath(QFileInfo(options.dbPath).absolutePath());
         keepPrivate(options);
         db = Database::open(options.dbPath);
-        prepareDatabase(*db, options.reset, SeedOptions{options.demoPassword});
+        prepareDatabase(*db, options.reset, SeedOptions { options.demoPassword });
         // Charges fall due while the server is down: the standings follow the calendar.
         auto session = db->session();
         Payments::refreshAllFinancialStatuses(session, ServerTime::todayUtc());
@@ -92,7 +93,7 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
     if (options.reset)
         Log::info(QStringLiteral("database emptied and seeded again: %1").arg(options.dbPath));
 
-    ServerContext context{MediaStore(options.mediaDir), options.profileCodeSeconds};
+    ServerContext context { MediaStore(options.mediaDir), options.profileCodeSeconds };
     LoginThrottle::Policy throttlePolicy;
     throttlePolicy.firstDelay = std::chrono::milliseconds(options.loginDelayMs);
     context.throttle = std::make_shared<LoginThrottle>(throttlePolicy);
@@ -119,7 +120,7 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
     ApiRegistry api;
     addAllEndpoints(api);
     HttpServer server(*db, auth, api, context,
-                      ConnectionLimits{std::chrono::milliseconds(options.requestDeadlineMs), options.connectionsPerAddress});
+        ConnectionLimits { std::chrono::milliseconds(options.requestDeadlineMs), options.connectionsPerAddress });
     const int port = server.bind(options.port);
     if (port < 0)
         return fail(QStringLiteral("cannot listen on %1:%2").arg(QLatin1String(HttpServer::kHost)).arg(options.port));
@@ -127,7 +128,7 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
     // On a stop signal new connections are refused at once. Connections that clients keep alive
     // would hold the workers for the keep-alive timeout; after a short grace the process ends
     // without them. Every change is one SQLite transaction, so the database stays whole.
-    std::atomic<bool> stopping{false};
+    std::atomic<bool> stopping { false };
     std::thread([&server, &stopping, stopSignals] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
@@ -141,7 +142,8 @@ int serve(const ServeOptions& options, const sigset_t& stopSignals)
         }
     }).detach();
 
-    Log::info(QStringLiteral("database %1").arg(QDir::toNativeSeparators(QFileInfo(options.dbPath).absoluteFilePath())));
+    Log::info(
+        QStringLiteral("database %1").arg(QDir::toNativeSeparators(QFileInfo(options.dbPath).absoluteFilePath())));
     Log::info(QStringLiteral("pictures %1, served at %2; profile codes valid %3 s")
                   .arg(QDir::toNativeSeparators(context.media.directory()), context.media.baseUrl())
                   .arg(options.profileCodeSeconds));

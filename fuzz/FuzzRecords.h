@@ -17,13 +17,35 @@
 #include <QDir>
 #include <QFile>
 
-#define VELMORA_FUZZ_RECORDS(X)                                                                         \
-    X(MessageCommentboxUser) X(AdviceCommunity) X(CommentUser) X(NewsUser) X(StaffPerson) X(Vehicle)   \
-    X(Pet) X(ProfileUserNeighbor) X(AssociationNeighbor) X(DashboardProperty) X(NeighborProperty)      \
-    X(NeighborInAsociation) X(DiscountPayment) X(PaymentUser) X(DetailPaymentsUser) X(PaymentData)     \
-    X(PaymentUserShort) X(PaymentReminder) X(VisitCodeExtra) X(AuthorizedPersonAccess)                 \
-    X(VisitCodeVigilant) X(VigilantinPlace) X(VigilantAlert) X(Dataresponse) X(ResponseAPI)    \
+// clang-format off
+#define VELMORA_FUZZ_RECORDS(X) \
+    X(MessageCommentboxUser) \
+    X(AdviceCommunity) \
+    X(CommentUser) \
+    X(NewsUser) \
+    X(StaffPerson) \
+    X(Vehicle) \
+    X(Pet) \
+    X(ProfileUserNeighbor) \
+    X(AssociationNeighbor) \
+    X(DashboardProperty) \
+    X(NeighborProperty) \
+    X(NeighborInAsociation) \
+    X(DiscountPayment) \
+    X(PaymentUser) \
+    X(DetailPaymentsUser) \
+    X(PaymentData) \
+    X(PaymentUserShort) \
+    X(PaymentReminder) \
+    X(VisitCodeExtra) \
+    X(AuthorizedPersonAccess) \
+    X(VisitCodeVigilant) \
+    X(VigilantinPlace) \
+    X(VigilantAlert) \
+    X(Dataresponse) \
+    X(ResponseAPI) \
     X(TagPropertyMobile)
+// clang-format on
 
 namespace velmora::fuzz {
 
@@ -40,7 +62,7 @@ inline void writeRecordSeeds(const QString& dir)
         }
         ++index;
     };
-#define VELMORA_FUZZ_SEED_(R) write(json::toJson(R{}), json::toJson(JsonList<R>(QList<R>{R{}, R{}})));
+#define VELMORA_FUZZ_SEED_(R) write(json::toJson(R {}), json::toJson(JsonList<R>(QList<R> { R {}, R {} })));
     VELMORA_FUZZ_RECORDS(VELMORA_FUZZ_SEED_)
 #undef VELMORA_FUZZ_SEED_
 }

@@ -16,7 +16,7 @@ inline void startOnce()
 {
     static int argc = 1;
     static char name[] = "velmora-fuzz";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = { name, nullptr };
     static QCoreApplication* app = [] {
         QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
         return new QCoreApplication(argc, argv);

@@ -12,8 +12,7 @@ namespace velmora::fuzz {
 // Empty when both readers give the same: equal values written back the same (zones, nulls and
 // empty texts included), or the same failure (the same path and reason; a text that is not JSON
 // refused as such by both). Otherwise what differs.
-template <class T>
-QString disagreement(const QByteArray& text)
+template <class T> QString disagreement(const QByteArray& text)
 {
     json::DecodeError direct;
     json::DecodeError reference;
@@ -47,7 +46,7 @@ inline QString disagreementAt(int pick, const QByteArray& text)
 {
     using Check = QString (*)(const QByteArray&);
 #define VELMORA_FUZZ_AGREEMENT_(R) &disagreement<R>, &disagreement<JsonList<R>>,
-    static constexpr Check checks[] = {VELMORA_FUZZ_RECORDS(VELMORA_FUZZ_AGREEMENT_)};
+    static constexpr Check checks[] = { VELMORA_FUZZ_RECORDS(VELMORA_FUZZ_AGREEMENT_) };
 #undef VELMORA_FUZZ_AGREEMENT_
     constexpr int count = int(sizeof checks / sizeof checks[0]);
     return checks[pick % count](text);

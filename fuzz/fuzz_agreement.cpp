@@ -16,7 +16,7 @@ void stopOn(const QString& difference, const QByteArray& text)
     if (difference.isEmpty())
         return;
     std::fprintf(stderr, "readers disagree on %s\n%s\n", text.toPercentEncoding(" {}[]\":,").constData(),
-                 difference.toUtf8().constData());
+        difference.toUtf8().constData());
     std::abort();
 }
 

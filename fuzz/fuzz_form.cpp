@@ -21,11 +21,11 @@ struct ServerUnderTest {
 
     ServerUnderTest()
     {
-        server.Post("/api/Mobile/Form", [](const httplib::Request& req, httplib::Response& res,
-                                           const httplib::ContentReader& reader) {
-            const auto form = velmora::devserver::readForm(req, reader, true);
-            res.set_content(form ? "read" : "refused", "text/plain");
-        });
+        server.Post("/api/Mobile/Form",
+            [](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+                const auto form = velmora::devserver::readForm(req, reader, true);
+                res.set_content(form ? "read" : "refused", "text/plain");
+            });
         server.set_tcp_nodelay(true); // no 40 ms wait for the delayed acknowledgement
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     static const std::string multipart = std::string("multipart/form-data; boundary=") + kBoundary;
-    const char* types[] = {multipart.c_str(), "application/x-www-form-urlencoded", "application/json"};
+    const char* types[] = { multipart.c_str(), "application/x-www-form-urlencoded", "application/json" };
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
     (void)serverUnderTest().client->Post("/api/Mobile/Form", body, types[data[0] % 3]);
     return 0;

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QString error;
         return velmora::PreferenceCipher::LoadProviders(&error);
     }();
-    static const QString path = QDir::temp().filePath(QStringLiteral("velmora-fuzz-preferences-%1.json")
-                                                          .arg(QCoreApplication::applicationPid()));
+    static const QString path = QDir::temp().filePath(
+        QStringLiteral("velmora-fuzz-preferences-%1.json").arg(QCoreApplication::applicationPid()));
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

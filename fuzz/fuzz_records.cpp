@@ -12,8 +12,7 @@ namespace {
 
 using namespace velmora;
 
-template <class R>
-void decode(const QByteArray& text, bool asList)
+template <class R> void decode(const QByteArray& text, bool asList)
 {
     if (asList) {
         if (const auto list = decodePayload<JsonList<R>>(QString::fromUtf8(text), QStringLiteral("fuzz")))
@@ -26,7 +25,7 @@ void decode(const QByteArray& text, bool asList)
 using Decoder = void (*)(const QByteArray&, bool);
 
 #define VELMORA_FUZZ_DECODER_(R) &decode<R>,
-constexpr std::array kDecoders = {VELMORA_FUZZ_RECORDS(VELMORA_FUZZ_DECODER_)};
+constexpr std::array kDecoders = { VELMORA_FUZZ_RECORDS(VELMORA_FUZZ_DECODER_) };
 
 } // namespace
 

@@ -16,20 +16,23 @@ namespace velmora {
 namespace {
 
 const char* const kAreaButtons[][2] = {
-    {"Payments", "btnPayments"},
-    {"Finances", "btnFinances"},
-    {"Reservations", "btnBooking"},
-    {"Voting", "btnVoting"},
+    { "Payments", "btnPayments" },
+    { "Finances", "btnFinances" },
+    { "Reservations", "btnBooking" },
+    { "Voting", "btnVoting" },
 };
 
 // Every feature button the view hands back to OpenFeature, the restricted ones included.
 const char* const kFeatureButtons[] = { "btnAccess", "btnBooking", "btnComments", "btnCommunity", "btnCoupons",
     "btnDocuments", "btnFinances", "btnNews", "btnPayments", "btnSos", "btnTags", "btnVigilant", "btnVoting" };
 
-const char* const kBadges[] = {"Dashboard_News",     "Dashboard_Payments", "Dashboard_Comunity", "Dashboard_Voting",
-                               "Dashboard_sos",      "Dashboard_Vigilant", "Dashboard_Comments"};
+const char* const kBadges[] = { "Dashboard_News", "Dashboard_Payments", "Dashboard_Comunity", "Dashboard_Voting",
+    "Dashboard_sos", "Dashboard_Vigilant", "Dashboard_Comments" };
 
-QString fullName(const std::optional<ProfileUserNeighbor>& user) { return user ? user->FullName() : QString(); }
+QString fullName(const std::optional<ProfileUserNeighbor>& user)
+{
+    return user ? user->FullName() : QString();
+}
 
 } // namespace
 
@@ -75,8 +78,8 @@ DashboardController::DashboardController(QObject* parent)
         ui(QString::fromLatin1(button));
     for (const char* badge : kBadges)
         ui(QString::fromLatin1(badge)).hide();
-    for (const char* panel : {"pnlInfoProperty", "pnlInfoUser", "pnlPreloader", "pnlUserCUtter", "noProperties",
-                              "pnlOptionVigilant", "alertDebtor", "pnlNotifications"})
+    for (const char* panel : { "pnlInfoProperty", "pnlInfoUser", "pnlPreloader", "pnlUserCUtter", "noProperties",
+             "pnlOptionVigilant", "alertDebtor", "pnlNotifications" })
         ui(QString::fromLatin1(panel)).hide();
 
     m_qr.enableDecoding = false;
@@ -101,7 +104,7 @@ void DashboardController::OpenForStanding()
     const std::optional<NeighborProperty>& property = AppDataConfig::Instance()->CurrentProperty;
     if (property && property->HasRole(Role::Guard)) {
         ui(QStringLiteral("pnlOptionVigilant")).show();
-        for (const char* panel : {"pnlOptionsUser", "pnlTools", "alertDebtor", "pnlShortcuts"})
+        for (const char* panel : { "pnlOptionsUser", "pnlTools", "alertDebtor", "pnlShortcuts" })
             ui(QString::fromLatin1(panel)).hide();
         return;
     }
@@ -115,7 +118,7 @@ void DashboardController::OpenForStanding()
         }
     }
     ui(QStringLiteral("pnlOptionVigilant")).hide();
-    for (const char* panel : {"pnlOptionsUser", "pnlTools", "pnlShortcuts"})
+    for (const char* panel : { "pnlOptionsUser", "pnlTools", "pnlShortcuts" })
         ui(QString::fromLatin1(panel)).show();
     ui(QStringLiteral("alertDebtor")).setShown(property && property->IsDebtor());
     if (property)
@@ -149,7 +152,7 @@ void DashboardController::ShowIdentity()
             ui(QStringLiteral("imgProperty")).setPicture(state.PictureProperty);
         else if (!property->Image.isEmpty())
             utils->GetTextureWWW(property->Image, &ui(QStringLiteral("imgProperty")),
-                                 [](const QImage& picture) { AppDataConfig::Instance()->PictureProperty = picture; });
+                [](const QImage& picture) { AppDataConfig::Instance()->PictureProperty = picture; });
     }
 
     const QString dashboardImage = property ? property->Association().EnabledImageDashboard : QString();
@@ -159,11 +162,11 @@ void DashboardController::ShowIdentity()
         ui(QStringLiteral("imgProfileMenu")).setPicture(state.PictureProfile);
     } else if (state.CurrentProfileUser && !state.CurrentProfileUser->ImageProfile.isEmpty()) {
         utils->GetTextureWWW(state.CurrentProfileUser->ImageProfile, &ui(QStringLiteral("imgProfileMenu")),
-                             [this, userPictureOnTop](const QImage& picture) {
-            AppDataConfig::Instance()->PictureProfile = picture;
-            if (userPictureOnTop)
-                ui(QStringLiteral("imgProfile")).setPicture(picture);
-        });
+            [this, userPictureOnTop](const QImage& picture) {
+                AppDataConfig::Instance()->PictureProfile = picture;
+                if (userPictureOnTop)
+                    ui(QStringLiteral("imgProfile")).setPicture(picture);
+            });
     }
 
     if (property && dashboardImage == QLatin1String("Association")) {
@@ -171,13 +174,13 @@ void DashboardController::ShowIdentity()
             ui(QStringLiteral("imgProfile")).setPicture(state.PictureAssociation);
         } else if (!property->Association().Image.isEmpty()) {
             // Into a private widget first: imgProfile shows it only if the switch still says so.
-            utils->GetTextureWWW(property->Association().Image, &ui(QStringLiteral("imgAssociation")),
-                                 [this](const QImage& picture) {
-                AppDataConfig::Instance()->PictureAssociation = picture;
-                const auto& current = AppDataConfig::Instance()->CurrentProperty;
-                if (current && current->Association().EnabledImageDashboard == QLatin1String("Association"))
-                    ui(QStringLiteral("imgProfile")).setPicture(picture);
-            });
+            utils->GetTextureWWW(
+                property->Association().Image, &ui(QStringLiteral("imgAssociation")), [this](const QImage& picture) {
+                    AppDataConfig::Instance()->PictureAssociation = picture;
+                    const auto& current = AppDataConfig::Instance()->CurrentProperty;
+                    if (current && current->Association().EnabledImageDashboard == QLatin1String("Association"))
+                        ui(QStringLiteral("imgProfile")).setPicture(picture);
+                });
         }
     }
 }
@@ -190,11 +193,11 @@ void DashboardController::ShowPropertyInfo()
     form.AddField(QStringLiteral("idUser"), state.UserId());
     form.AddField(QStringLiteral("idProperty"), QString::number(state.PropertyId()));
     ServerConnect::Instance()->Post(QStringLiteral("GetPropertiesNeighborByUser"), form, this,
-                                    [this](const RequestResult& result) { ShowProperties(result); });
+        [this](const RequestResult& result) { ShowProperties(result); });
     ui(QStringLiteral("pnlInfoProperty")).show();
 
     ViewState& info = panel(QStringLiteral("pnlInfoProperty"));
-    const NeighborProperty property = state.CurrentProperty.value_or(NeighborProperty{});
+    const NeighborProperty property = state.CurrentProperty.value_or(NeighborProperty {});
     const AssociationNeighbor& association = property.Association();
     info(QStringLiteral("lblName")).setText(property.Name);
     info(QStringLiteral("lblStreet")).setText(property.Street);
@@ -258,8 +261,8 @@ void DashboardController::ShowUserInfo()
     SetPanel(QStringLiteral("UserInfo"));
     ui(QStringLiteral("pnlInfoUser")).show();
     const AppDataConfig& state = *AppDataConfig::Instance();
-    const ProfileUserNeighbor user = state.CurrentProfileUser.value_or(ProfileUserNeighbor{});
-    const NeighborProperty property = state.CurrentProperty.value_or(NeighborProperty{});
+    const ProfileUserNeighbor user = state.CurrentProfileUser.value_or(ProfileUserNeighbor {});
+    const NeighborProperty property = state.CurrentProperty.value_or(NeighborProperty {});
     ViewState& info = panel(QStringLiteral("pnlInfoUser"));
     info(QStringLiteral("lblNameAssociation")).setText(property.Association().Name);
     info(QStringLiteral("lblNameUser")).setText(user.FullName());
@@ -317,7 +320,10 @@ void DashboardController::RegisterSubtoken()
     OpenScene(QStringLiteral("TokenRegister"));
 }
 
-void DashboardController::LogOut() { SessionEvents::Instance()->LogOut(); }
+void DashboardController::LogOut()
+{
+    SessionEvents::Instance()->LogOut();
+}
 
 void DashboardController::OpenFeature(const QString& button, const QString& screen)
 {

@@ -10,8 +10,8 @@
 #include "ui/MenuController.h"
 #include "ui/ScreenController.h"
 
-#include <QColor>
 #include "ui/Tone.h"
+#include <QColor>
 
 namespace velmora {
 
@@ -31,7 +31,7 @@ public:
     explicit DashboardController(QObject* parent = nullptr);
 
     int timePreloader = 3; // seconds the association splash stays
-    int typeEncodeQR = -1;       // the QR the screen waits for: 0 the profile code
+    int typeEncodeQR = -1; // the QR the screen waits for: 0 the profile code
     QColor subtokenColor = Tone::warning;
 
     void Start() override;

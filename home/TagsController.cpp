@@ -14,7 +14,8 @@ const QString kActive = QStringLiteral("Active");
 // Any standing but "Pay" keeps the property's tags off.
 bool upToDateWithPayments()
 {
-    return AppDataConfig::Instance()->CurrentProperty && AppDataConfig::Instance()->CurrentProperty->FinancialStatus == QLatin1String("Pay");
+    return AppDataConfig::Instance()->CurrentProperty
+        && AppDataConfig::Instance()->CurrentProperty->FinancialStatus == QLatin1String("Pay");
 }
 
 QString lastActivityText(const std::optional<QDateTime>& used)

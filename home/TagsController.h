@@ -4,8 +4,8 @@
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 
-#include <QColor>
 #include "ui/Tone.h"
+#include <QColor>
 
 namespace velmora {
 

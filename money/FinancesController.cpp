@@ -141,7 +141,9 @@ void FinancesController::Start()
     LoadChartHistory(1);
     ui(S("btnNewPurchase")).setShown(AppDataConfig::Instance()->HasRole(Role::Treasurer));
     ui(S("btnDeposit")).hide();
-    const QString restriction = AppDataConfig::Instance()->CurrentProperty ? AppDataConfig::Instance()->CurrentProperty->Association().EnabledFinancial : QString();
+    const QString restriction = AppDataConfig::Instance()->CurrentProperty
+        ? AppDataConfig::Instance()->CurrentProperty->Association().EnabledFinancial
+        : QString();
     ui(S("pnlFinancialStatus")).setShown(restriction != QLatin1String("Hide"));
     const bool accountsShown = restriction != QLatin1String("HideAccounts");
     ui(S("lblAccountsTitle")).setShown(accountsShown);
@@ -191,9 +193,11 @@ void FinancesController::GetPublicFinances(const QDate& month)
             received = *decoded;
         }
         if (envelope->Entry(S("Types")))
-            TypesPurchaces = envelope->Decode<JsonList<PurchaseAssocType>>(S("Types")).value_or(JsonList<PurchaseAssocType>());
+            TypesPurchaces
+                = envelope->Decode<JsonList<PurchaseAssocType>>(S("Types")).value_or(JsonList<PurchaseAssocType>());
         if (envelope->Entry(S("Deposits"))) {
-            listDeposits = envelope->Decode<JsonList<DepositAssocProperty>>(S("Deposits")).value_or(JsonList<DepositAssocProperty>());
+            listDeposits = envelope->Decode<JsonList<DepositAssocProperty>>(S("Deposits"))
+                               .value_or(JsonList<DepositAssocProperty>());
             ui(S("btnDeposit")).setShown(!listDeposits.isEmpty());
         }
         Fill(received);
@@ -273,22 +277,23 @@ void FinancesController::LoadChartHistory(int monthsBack)
     addUserAndAssociation(form);
     form.AddField(S("period"), month.toString(S("yyyy-MM-dd")));
     // Quiet: the chart's earlier months neither show the loader nor alert on a refusal.
-    ServerConnect::Instance()->Post(S("GetPublicFinances"), form, this, [this, month, monthsBack](const RequestResult& result) {
-        const auto envelope = AnswerCheck::Refusal(nullptr, QString())(result);
-        if (!envelope)
-            return;
-        const auto decoded = envelope->Decode<PublicFinances>(S("Finances"));
-        if (!decoded)
-            return;
-        double income = 0;
-        double expense = 0;
-        for (const FinancialResult& line : decoded->In)
-            income += line.Amount;
-        for (const FinancialResult& line : decoded->Out)
-            expense += line.Amount;
-        RecordChartMonth(month, income, expense);
-        LoadChartHistory(monthsBack + 1);
-    });
+    ServerConnect::Instance()->Post(
+        S("GetPublicFinances"), form, this, [this, month, monthsBack](const RequestResult& result) {
+            const auto envelope = AnswerCheck::Refusal(nullptr, QString())(result);
+            if (!envelope)
+                return;
+            const auto decoded = envelope->Decode<PublicFinances>(S("Finances"));
+            if (!decoded)
+                return;
+            double income = 0;
+            double expense = 0;
+            for (const FinancialResult& line : decoded->In)
+                income += line.Amount;
+            for (const FinancialResult& line : decoded->Out)
+                expense += line.Amount;
+            RecordChartMonth(month, income, expense);
+            LoadChartHistory(monthsBack + 1);
+        });
 }
 
 void FinancesController::RecordChartMonth(const QDate& month, double income, double expense)

@@ -266,7 +266,8 @@ void PaymentsController::GetAllDetailPayments()
 {
     ShowPeriodLabels();
     ShowLoader(QString());
-    const Form form = statementForm(AppDataConfig::Instance()->UserId(), AppDataConfig::Instance()->PropertyId(), periodStart, periodEnd);
+    const Form form = statementForm(
+        AppDataConfig::Instance()->UserId(), AppDataConfig::Instance()->PropertyId(), periodStart, periodEnd);
     ServerConnect::Instance()->Post(S("GetAllDetailPayments"), form, this, [this](const RequestResult& result) {
         if (const auto data = StatementIn(result, kPaymentsTitle))
             ShowStatement(*data);
@@ -413,9 +414,8 @@ void PaymentsController::FillEarlierDebt(const PaymentData& data)
     const bool owed = data.PendingAmountPreviousYears > 0 && data.OldestPendingYear > 0
         && data.OldestPendingYear < periodStart.year();
     line.setShown(owed);
-    line.setText(owed
-            ? S("Adeudos de años anteriores: ") + display::Amount(data.PendingAmountPreviousYears)
-            : QString());
+    line.setText(
+        owed ? S("Adeudos de años anteriores: ") + display::Amount(data.PendingAmountPreviousYears) : QString());
     m_oldestOwedYear = owed ? data.OldestPendingYear : 0;
 }
 

@@ -170,7 +170,8 @@ public:
     Q_INVOKABLE void ViewCustomPayments();
     Q_INVOKABLE void SaveCustomPaymentHandled();
     Q_INVOKABLE void DeleteCustomPayment(int row);
-    void DeleteCustomPayment(const NeighborProperty& property, const ProfileUserNeighbor& resident, const PaymentUser& entry);
+    void DeleteCustomPayment(
+        const NeighborProperty& property, const ProfileUserNeighbor& resident, const PaymentUser& entry);
     void ShowCustomPayments(const QList<PaymentUser>& custom, const QList<PaymentUser>& concepts);
     ListModel& customPayments() { return m_customPayments; }
     DatetimeInput& customDate() { return m_customDate; }

@@ -106,7 +106,8 @@ void PaymentsController::AfterPayment()
 
 bool PaymentsController::OpenWebPayment(const QList<const PaymentUser*>& charges)
 {
-    const QUrl address = R::WebPaymentAddress(AppDataConfig::Instance()->UrlWeb, AppDataConfig::Instance()->UserId(), AppDataConfig::Instance()->PropertyId(), R::PayData(charges));
+    const QUrl address = R::WebPaymentAddress(AppDataConfig::Instance()->UrlWeb, AppDataConfig::Instance()->UserId(),
+        AppDataConfig::Instance()->PropertyId(), R::PayData(charges));
     return ExternalAddress::OpenWebPage(address);
 }
 
@@ -149,7 +150,8 @@ void PaymentsController::ViewPartialUser()
 
 void PaymentsController::GetPartialPaymentsHandled()
 {
-    RequestPartialPayments(S("txtAmountPartial"), AppDataConfig::Instance()->UserId(), AppDataConfig::Instance()->PropertyId(), listPaymentCheckoutPartial, m_partial);
+    RequestPartialPayments(S("txtAmountPartial"), AppDataConfig::Instance()->UserId(),
+        AppDataConfig::Instance()->PropertyId(), listPaymentCheckoutPartial, m_partial);
 }
 
 void PaymentsController::RequestPartialPayments(

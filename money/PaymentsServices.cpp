@@ -230,7 +230,8 @@ void PaymentsController::SaveRegisterServiceHandled()
     if (picture.hasPicture())
         form.AddPicture(S("service"), picture.picture(), S("service.png"));
     ServerConnect::Instance()->Post(S("UploadRegisterService"), form, this, [this](const RequestResult& result) {
-        if (!AnswerCheck::Upload(this, S("No se ha subido la imágen del servicio"), S("Error al registrar servicio"))(result))
+        if (!AnswerCheck::Upload(this, S("No se ha subido la imágen del servicio"), S("Error al registrar servicio"))(
+                result))
             return;
         ShowAlert(S("Lectura de servicios"), S("Se ha registrado la lectura del servicio correctamente"), 0);
         GetAllDetailPaymentsServices();

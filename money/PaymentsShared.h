@@ -3,13 +3,13 @@
 // The small helpers that the payments and finances controllers' section files share. Internal
 // to money/: the screens' public headers do not include it.
 
-#include "json/Json.h"
-#include "json/JsonList.h"
 #include "money/PaymentsController.h"
 #include "net/Completion.h"
 #include "net/Form.h"
 #include "records/Neighbor.h"
 #include "state/AppDataConfig.h"
+#include "json/Json.h"
+#include "json/JsonList.h"
 
 #include <QDate>
 #include <QObject>

@@ -194,8 +194,8 @@ void PaymentsController::FillChargeValidate(ViewState& item, const PaymentUser& 
     item(S("Concept")).setText(charge.Name);
     item(S("Amount")).setText(display::Amount(charge.PendingAmountPayment));
     const QString& status = charge.Status;
-    const bool selectable = status == PaymentStatus::NoPay || status == PaymentStatus::Partial
-        || status == PaymentStatus::Reject;
+    const bool selectable
+        = status == PaymentStatus::NoPay || status == PaymentStatus::Partial || status == PaymentStatus::Reject;
     Widget& toggle = item(S("tglPay"));
     toggle.setShown(selectable);
     toggle.setEnabled(selectable);
@@ -300,7 +300,8 @@ void PaymentsController::UpdatePaymentToCheckoutValidate(int row, const QString&
         UpdatePaymentToCheckoutValidate(listPaymentCheckoutValidate.at(row), amount);
 }
 
-void PaymentsController::UpdatePaymentToCheckoutValidate(const std::shared_ptr<PaymentUser>& charge, const QString& amount)
+void PaymentsController::UpdatePaymentToCheckoutValidate(
+    const std::shared_ptr<PaymentUser>& charge, const QString& amount)
 {
     if (!listPaymentCheckoutValidate.contains(charge))
         return;

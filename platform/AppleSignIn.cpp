@@ -6,7 +6,13 @@ namespace {
 AppleSignIn* g_installed = nullptr;
 }
 
-AppleSignIn* AppleSignIn::current() { return g_installed; }
-void AppleSignIn::install(AppleSignIn* service) { g_installed = service; }
+AppleSignIn* AppleSignIn::current()
+{
+    return g_installed;
+}
+void AppleSignIn::install(AppleSignIn* service)
+{
+    g_installed = service;
+}
 
 } // namespace velmora

@@ -15,8 +15,8 @@ QStringList pluginFolders()
     if (QCoreApplication::instance()) {
         folders << QCoreApplication::applicationDirPath();
 #ifdef VELMORA_INSTALLED_MODULE_DIR
-        folders << QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')
-                                   + QStringLiteral(VELMORA_INSTALLED_MODULE_DIR));
+        folders << QDir::cleanPath(
+            QCoreApplication::applicationDirPath() + QLatin1Char('/') + QStringLiteral(VELMORA_INSTALLED_MODULE_DIR));
 #endif
     }
 #ifdef VELMORA_BUILD_MODULE_DIR

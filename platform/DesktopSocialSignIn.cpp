@@ -8,8 +8,7 @@ namespace velmora {
 namespace {
 
 // Runs `done` with the reply's body, or `failure` with its error, once it ends.
-template <class Done, class Failure>
-void onReply(QNetworkReply* reply, QObject* context, Done done, Failure failure)
+template <class Done, class Failure> void onReply(QNetworkReply* reply, QObject* context, Done done, Failure failure)
 {
     QObject::connect(reply, &QNetworkReply::finished, context, [reply, done, failure] {
         reply->deleteLater();
@@ -31,10 +30,11 @@ std::optional<QJsonObject> jsonObject(const QByteArray& body)
 } // namespace
 
 DesktopFacebookSignIn::DesktopFacebookSignIn(const OAuthProvider& provider, QString graphAddress,
-                                             QNetworkAccessManager* network, OAuthBrowserSignIn::Browser browser,
-                                             QObject* parent)
-    : FacebookSignIn(parent), m_provider(provider), m_graph(std::move(graphAddress)),
-      m_session(provider, network, std::move(browser))
+    QNetworkAccessManager* network, OAuthBrowserSignIn::Browser browser, QObject* parent)
+    : FacebookSignIn(parent)
+    , m_provider(provider)
+    , m_graph(std::move(graphAddress))
+    , m_session(provider, network, std::move(browser))
 {
     connect(&m_session, &OAuthBrowserSignIn::granted, this, &FacebookSignIn::loginFinished);
     connect(&m_session, &OAuthBrowserSignIn::failed, this, &FacebookSignIn::loginFailed);
@@ -56,23 +56,29 @@ QNetworkReply* DesktopFacebookSignIn::Query(const QString& graphPath)
 
 void DesktopFacebookSignIn::QueryProfile(const QString& graphPath)
 {
-    onReply(Query(graphPath), this, [this](const QByteArray& body) {
-        if (const auto profile = jsonObject(body))
-            emit profileAnswered(*profile);
-        else
-            emit profileFailed(QStringLiteral("the profile answer is not a JSON object"));
-    }, [this](const QString& error) { emit profileFailed(error); });
+    onReply(
+        Query(graphPath), this,
+        [this](const QByteArray& body) {
+            if (const auto profile = jsonObject(body))
+                emit profileAnswered(*profile);
+            else
+                emit profileFailed(QStringLiteral("the profile answer is not a JSON object"));
+        },
+        [this](const QString& error) { emit profileFailed(error); });
 }
 
 void DesktopFacebookSignIn::QueryPicture(const QString& graphPath)
 {
-    onReply(Query(graphPath), this, [this](const QByteArray& body) { emit pictureAnswered(QImage::fromData(body)); },
-            [this](const QString&) { emit pictureAnswered(QImage()); });
+    onReply(
+        Query(graphPath), this, [this](const QByteArray& body) { emit pictureAnswered(QImage::fromData(body)); },
+        [this](const QString&) { emit pictureAnswered(QImage()); });
 }
 
-DesktopAppleSignIn::DesktopAppleSignIn(const OAuthProvider& provider, QUrl profileAddress, QNetworkAccessManager* network,
-                                       OAuthBrowserSignIn::Browser browser, QObject* parent)
-    : AppleSignIn(parent), m_profile(std::move(profileAddress)), m_session(provider, network, std::move(browser))
+DesktopAppleSignIn::DesktopAppleSignIn(const OAuthProvider& provider, QUrl profileAddress,
+    QNetworkAccessManager* network, OAuthBrowserSignIn::Browser browser, QObject* parent)
+    : AppleSignIn(parent)
+    , m_profile(std::move(profileAddress))
+    , m_session(provider, network, std::move(browser))
 {
     connect(&m_session, &OAuthBrowserSignIn::granted, this, &DesktopAppleSignIn::ReadProfile);
     connect(&m_session, &OAuthBrowserSignIn::failed, this, &AppleSignIn::failed);
@@ -80,16 +86,20 @@ DesktopAppleSignIn::DesktopAppleSignIn(const OAuthProvider& provider, QUrl profi
 
 void DesktopAppleSignIn::ReadProfile()
 {
-    onReply(m_session.Get(m_profile), this, [this](const QByteArray& body) {
-        const auto profile = jsonObject(body);
-        if (!profile) {
-            emit failed(QStringLiteral("the profile answer is not a JSON object"));
-            return;
-        }
-        emit signedIn({profile->value(QStringLiteral("name")).toString(), m_session.ExtraToken(QStringLiteral("id_token")),
-                       profile->value(QStringLiteral("email")).toString(), profile->value(QStringLiteral("sub")).toString()});
-        m_session.Forget();
-    }, [this](const QString& error) { emit failed(error); });
+    onReply(
+        m_session.Get(m_profile), this,
+        [this](const QByteArray& body) {
+            const auto profile = jsonObject(body);
+            if (!profile) {
+                emit failed(QStringLiteral("the profile answer is not a JSON object"));
+                return;
+            }
+            emit signedIn({ profile->value(QStringLiteral("name")).toString(),
+                m_session.ExtraToken(QStringLiteral("id_token")), profile->value(QStringLiteral("email")).toString(),
+                profile->value(QStringLiteral("sub")).toString() });
+            m_session.Forget();
+        },
+        [this](const QString& error) { emit failed(error); });
 }
 
 } // namespace velmora

@@ -13,7 +13,7 @@ class DesktopFacebookSignIn : public FacebookSignIn {
 
 public:
     DesktopFacebookSignIn(const OAuthProvider& provider, QString graphAddress, QNetworkAccessManager* network,
-                          OAuthBrowserSignIn::Browser browser, QObject* parent = nullptr);
+        OAuthBrowserSignIn::Browser browser, QObject* parent = nullptr);
 
     bool IsLoggedIn() const override { return m_session.IsGranted(); }
     void LogIn(const QStringList& readPermissions) override;
@@ -37,7 +37,7 @@ class DesktopAppleSignIn : public AppleSignIn {
 
 public:
     DesktopAppleSignIn(const OAuthProvider& provider, QUrl profileAddress, QNetworkAccessManager* network,
-                       OAuthBrowserSignIn::Browser browser, QObject* parent = nullptr);
+        OAuthBrowserSignIn::Browser browser, QObject* parent = nullptr);
 
     void SignIn() override { m_session.Start(); }
 

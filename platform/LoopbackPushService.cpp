@@ -44,8 +44,8 @@ QString LoopbackPushService::NewDeviceId()
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex());
 }
 
-std::unique_ptr<LoopbackPushService> LoopbackPushService::KeptIn(const QString& folder, QUrl pollBase,
-                                                                 int pollIntervalMs)
+std::unique_ptr<LoopbackPushService> LoopbackPushService::KeptIn(
+    const QString& folder, QUrl pollBase, int pollIntervalMs)
 {
     const QString deviceId = keptDeviceId(folder + QStringLiteral("/push-device-id"));
     auto service = std::make_unique<LoopbackPushService>(std::move(pollBase), deviceId, pollIntervalMs);
@@ -55,7 +55,9 @@ std::unique_ptr<LoopbackPushService> LoopbackPushService::KeptIn(const QString& 
 }
 
 LoopbackPushService::LoopbackPushService(QUrl pollBase, QString deviceId, int pollIntervalMs, QObject* parent)
-    : QObject(parent), m_base(std::move(pollBase)), m_deviceId(std::move(deviceId))
+    : QObject(parent)
+    , m_base(std::move(pollBase))
+    , m_deviceId(std::move(deviceId))
 {
     m_poll.setInterval(pollIntervalMs);
     connect(&m_poll, &QTimer::timeout, this, &LoopbackPushService::PollNow);
@@ -81,12 +83,16 @@ bool LoopbackPushService::Initialise(const QString&, const QString&, Handler rec
     return true;
 }
 
-void LoopbackPushService::SendTag(const QString& key, const QString&) { qCDebug(lcPush).noquote() << "tag" << key; }
+void LoopbackPushService::SendTag(const QString& key, const QString&)
+{
+    qCDebug(lcPush).noquote() << "tag" << key;
+}
 
 void LoopbackPushService::IdsAvailable(IdsHandler handler)
 {
     // The device identifier is both the service's user identifier and its push token here.
-    QMetaObject::invokeMethod(this, [this, handler] { handler(m_deviceId, m_deviceId); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, handler] { handler(m_deviceId, m_deviceId); }, Qt::QueuedConnection);
 }
 
 void LoopbackPushService::Stop()
@@ -109,8 +115,8 @@ void LoopbackPushService::PollNow()
     QUrl url = m_base.resolved(QUrl(QStringLiteral("/push/poll")));
     // Every value fully percent-encoded: QUrlQuery would leave a "+" that servers read as a space.
     url.setQuery(QStringLiteral("device=") + QString::fromLatin1(QUrl::toPercentEncoding(m_deviceId))
-                     + QStringLiteral("&after=") + QString::number(m_lastSeen),
-                 QUrl::StrictMode);
+            + QStringLiteral("&after=") + QString::number(m_lastSeen),
+        QUrl::StrictMode);
     QNetworkRequest request(url);
     if (m_token)
         request.setRawHeader("Authorization", "Basic " + m_token().toUtf8());
@@ -134,8 +140,8 @@ void LoopbackPushService::Received(const QByteArray& answer)
         if (id <= m_lastSeen)
             continue;
         m_lastSeen = id;
-        PushNotification n{o.value(QLatin1String("title")).toString(), o.value(QLatin1String("body")).toString(),
-                           o.value(QLatin1String("additionalData")).toObject().toVariantMap()};
+        PushNotification n { o.value(QLatin1String("title")).toString(), o.value(QLatin1String("body")).toString(),
+            o.value(QLatin1String("additionalData")).toObject().toVariantMap() };
         if (m_received)
             m_received(n);
         emit notificationArrived(n.title, n.body, n.additionalData);

@@ -30,8 +30,8 @@ public:
     // only, so a restart is the same device and shows no old notification again.
     static std::unique_ptr<LoopbackPushService> KeptIn(const QString& folder, QUrl pollBase, int pollIntervalMs);
 
-    bool Initialise(const QString& appId, const QString& senderId, Handler received, Handler opened,
-                    QString* error) override;
+    bool Initialise(
+        const QString& appId, const QString& senderId, Handler received, Handler opened, QString* error) override;
     void SendTag(const QString& key, const QString& value) override;
     void IdsAvailable(IdsHandler handler) override;
     void Stop() override;

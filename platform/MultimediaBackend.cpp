@@ -22,8 +22,8 @@ MultimediaBackend* Multimedia()
         return g_installed;
     if (!g_triedLoading) {
         g_triedLoading = true;
-        g_loaded = LoadClientPlugin<MultimediaBackend>(QStringLiteral("velmora_multimedia"), lcMultimedia(),
-                                                    QStringLiteral("multimedia (camera)"));
+        g_loaded = LoadClientPlugin<MultimediaBackend>(
+            QStringLiteral("velmora_multimedia"), lcMultimedia(), QStringLiteral("multimedia (camera)"));
     }
     return g_loaded;
 }

@@ -6,8 +6,14 @@ namespace {
 NativeDialog* g_current = nullptr;
 }
 
-NativeDialog* NativeDialog::current() { return g_current; }
+NativeDialog* NativeDialog::current()
+{
+    return g_current;
+}
 
-void NativeDialog::install(NativeDialog* dialog) { g_current = dialog; }
+void NativeDialog::install(NativeDialog* dialog)
+{
+    g_current = dialog;
+}
 
 } // namespace velmora

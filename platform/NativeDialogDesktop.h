@@ -18,7 +18,10 @@ class DesktopNativeDialog : public QObject, public NativeDialog {
     Q_PROPERTY(QString button READ button NOTIFY requestChanged)
 
 public:
-    explicit DesktopNativeDialog(QObject* parent = nullptr) : QObject(parent) {}
+    explicit DesktopNativeDialog(QObject* parent = nullptr)
+        : QObject(parent)
+    {
+    }
     ~DesktopNativeDialog() override;
 
     void Show(const QString& title, const QString& text, const QString& button, Pressed pressed) override;

@@ -17,9 +17,12 @@ OAuthFlowBackend* OAuthFlows()
     return backend;
 }
 
-OAuthBrowserSignIn::OAuthBrowserSignIn(OAuthProvider provider, QNetworkAccessManager* network, Browser browser,
-                                       QObject* parent)
-    : QObject(parent), m_provider(std::move(provider)), m_network(network), m_browser(std::move(browser))
+OAuthBrowserSignIn::OAuthBrowserSignIn(
+    OAuthProvider provider, QNetworkAccessManager* network, Browser browser, QObject* parent)
+    : QObject(parent)
+    , m_provider(std::move(provider))
+    , m_network(network)
+    , m_browser(std::move(browser))
 {
 }
 
@@ -36,22 +39,22 @@ void OAuthBrowserSignIn::Start()
         return;
     }
     m_flow = flows->MakeFlow(m_provider, network(), this,
-                              {[this](const QUrl& address) {
-                                   if (!m_browser(address)) {
-                                       Drop();
-                                       emit failed(QStringLiteral("the browser could not be opened"));
-                                   }
-                               },
-                               [this](const QString& accessToken, const QVariantMap& extraTokens) {
-                                   m_accessToken = accessToken;
-                                   m_extraTokens = extraTokens;
-                                   Finish();
-                                   emit granted();
-                               },
-                               [this](const QString& error) {
-                                   Finish();
-                                   emit failed(error);
-                               }});
+        { [this](const QUrl& address) {
+             if (!m_browser(address)) {
+                 Drop();
+                 emit failed(QStringLiteral("the browser could not be opened"));
+             }
+         },
+            [this](const QString& accessToken, const QVariantMap& extraTokens) {
+                m_accessToken = accessToken;
+                m_extraTokens = extraTokens;
+                Finish();
+                emit granted();
+            },
+            [this](const QString& error) {
+                Finish();
+                emit failed(error);
+            } });
     if (!m_flow) {
         emit failed(QStringLiteral("no loopback port for the sign-in answer"));
         return;

@@ -27,8 +27,8 @@ public:
     using Browser = std::function<bool(const QUrl&)>;
 
     // Without a network manager, it makes its own at the first sign-in.
-    OAuthBrowserSignIn(OAuthProvider provider, QNetworkAccessManager* network, Browser browser,
-                       QObject* parent = nullptr);
+    OAuthBrowserSignIn(
+        OAuthProvider provider, QNetworkAccessManager* network, Browser browser, QObject* parent = nullptr);
     ~OAuthBrowserSignIn() override;
 
     // Starts a new sign-in (a previous one that had not ended is dropped); ends with granted()

@@ -11,7 +11,11 @@ Q_LOGGING_CATEGORY(lcStore, "velmora.platform")
 
 namespace velmora {
 
-FilePreferenceStore::FilePreferenceStore(QString path) : m_path(std::move(path)) { load(); }
+FilePreferenceStore::FilePreferenceStore(QString path)
+    : m_path(std::move(path))
+{
+    load();
+}
 
 void FilePreferenceStore::load()
 {

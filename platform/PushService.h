@@ -22,8 +22,9 @@ public:
 
     virtual ~PushService() = default;
     // Starts the service; the handlers run on the interface thread. Returns false with a message.
-    virtual bool Initialise(const QString& appId, const QString& senderId, Handler received, Handler opened,
-                            QString* error) = 0;
+    virtual bool Initialise(
+        const QString& appId, const QString& senderId, Handler received, Handler opened, QString* error)
+        = 0;
     virtual void SendTag(const QString& key, const QString& value) = 0;
     // Asks for the device's identifiers; the handler runs when they are known.
     virtual void IdsAvailable(IdsHandler handler) = 0;

@@ -6,8 +6,14 @@ namespace {
 ScreenCapture* g_current = nullptr;
 }
 
-ScreenCapture* ScreenCapture::current() { return g_current; }
+ScreenCapture* ScreenCapture::current()
+{
+    return g_current;
+}
 
-void ScreenCapture::install(ScreenCapture* capture) { g_current = capture; }
+void ScreenCapture::install(ScreenCapture* capture)
+{
+    g_current = capture;
+}
 
 } // namespace velmora

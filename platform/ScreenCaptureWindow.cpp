@@ -5,7 +5,11 @@
 
 namespace velmora {
 
-WindowScreenCapture::WindowScreenCapture(QQuickWindow* window, QObject* parent) : QObject(parent), m_window(window) {}
+WindowScreenCapture::WindowScreenCapture(QQuickWindow* window, QObject* parent)
+    : QObject(parent)
+    , m_window(window)
+{
+}
 
 WindowScreenCapture::~WindowScreenCapture()
 {

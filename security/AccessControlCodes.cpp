@@ -31,8 +31,8 @@ void AccessControlController::GetCodesUser()
     ShowLoader(QString());
     Form form;
     addUserAndProperty(form);
-    ServerConnect::Instance()->Post(QStringLiteral("GetCodesUser"), form, this,
-                                    [this](const RequestResult& result) { ShowCodes(result); });
+    ServerConnect::Instance()->Post(
+        QStringLiteral("GetCodesUser"), form, this, [this](const RequestResult& result) { ShowCodes(result); });
 }
 
 void AccessControlController::ShowCodes(const RequestResult& result)
@@ -100,7 +100,8 @@ void AccessControlController::SearchCodeUser()
         FillCodes(*shown);
 }
 
-void AccessControlController::ShareExisting(int mode, const QString& type, const QString& code, const QString& description)
+void AccessControlController::ShareExisting(
+    int mode, const QString& type, const QString& code, const QString& description)
 {
     typeEncodeQR = mode;
     codeShare = code;
@@ -114,7 +115,8 @@ void AccessControlController::ShareCodeExist(const QString& type, const QString&
     ShareExisting(isIos ? 2 : 1, type, code, description);
 }
 
-void AccessControlController::ShareCodeExistWhatsapp(const QString& type, const QString& code, const QString& description)
+void AccessControlController::ShareCodeExistWhatsapp(
+    const QString& type, const QString& code, const QString& description)
 {
     ShareExisting(2, type, code, description);
 }
@@ -125,9 +127,8 @@ void AccessControlController::DeleteCodeHandled(int id)
     Form form;
     form.AddField(QStringLiteral("idUser"), AppDataConfig::Instance()->UserId());
     form.AddField(QStringLiteral("CodeId"), id);
-    ServerConnect::Instance()->Post(QStringLiteral("DeleteCodeUser"), form, this, [this](const RequestResult& result) {
-        ReloadAfter(QStringLiteral("Se ha eliminado el código"), result);
-    });
+    ServerConnect::Instance()->Post(QStringLiteral("DeleteCodeUser"), form, this,
+        [this](const RequestResult& result) { ReloadAfter(QStringLiteral("Se ha eliminado el código"), result); });
 }
 
 void AccessControlController::ActiveCodeHandled(int id)
@@ -156,25 +157,25 @@ void AccessControlController::UpdateStatusVisit()
         return;
     }
     const QString status = ui(QStringLiteral("tglStatusVisit")).checked() ? QStringLiteral("Disponible")
-                                                                           : QStringLiteral("No Disponible");
+                                                                          : QStringLiteral("No Disponible");
     ShowLoader(QString());
     Form form;
     addUserAndProperty(form);
     form.AddField(QStringLiteral("Status"), status);
-    ServerConnect::Instance()->Post(QStringLiteral("UpdateStatusPropertyVisit"), form, this,
-                                    [this, status](const RequestResult& result) {
-        if (!AnswerCheck::Refusal(this, kStatusTitle)(result))
-            return;
-        if (AppDataConfig::Instance()->CurrentProperty)
-            AppDataConfig::Instance()->CurrentProperty->StatusVisit = status;
-        ShowAlert(kStatusTitle, QStringLiteral("Se ha actualizado el status de tu propiedad"), 0);
-    });
+    ServerConnect::Instance()->Post(
+        QStringLiteral("UpdateStatusPropertyVisit"), form, this, [this, status](const RequestResult& result) {
+            if (!AnswerCheck::Refusal(this, kStatusTitle)(result))
+                return;
+            if (AppDataConfig::Instance()->CurrentProperty)
+                AppDataConfig::Instance()->CurrentProperty->StatusVisit = status;
+            ShowAlert(kStatusTitle, QStringLiteral("Se ha actualizado el status de tu propiedad"), 0);
+        });
 }
 
 void AccessControlController::SelectAdvice()
 {
-    const std::pair<const char*, const char*> toggles[] = {
-        {"tglFood", "Comida y bebida"}, {"tglParcel", "Paqueteria"}, {"tglOther", "Otros"}};
+    const std::pair<const char*, const char*> toggles[]
+        = { { "tglFood", "Comida y bebida" }, { "tglParcel", "Paqueteria" }, { "tglOther", "Otros" } };
     for (const auto& [toggle, kind] : toggles) {
         if (ui(QString::fromLatin1(toggle)).checked()) {
             currentAdviceDelivery = QString::fromUtf8(kind);
@@ -194,12 +195,13 @@ void AccessControlController::SaveAdviceDeliveryHandled()
     addUserAndProperty(form);
     form.AddField(QStringLiteral("Type"), AccessType::Delivery);
     form.AddField(QStringLiteral("Description"), currentAdviceDelivery);
-    ServerConnect::Instance()->Post(QStringLiteral("SaveAdviceDelivery"), form, this, [this](const RequestResult& result) {
-        if (!AnswerCheck::Refusal(this, kAdviceTitle)(result))
-            return;
-        currentAdviceDelivery.clear();
-        ShowAlert(kAdviceTitle, QStringLiteral("Se ha registrado tu aviso de entrega"), 0);
-    });
+    ServerConnect::Instance()->Post(
+        QStringLiteral("SaveAdviceDelivery"), form, this, [this](const RequestResult& result) {
+            if (!AnswerCheck::Refusal(this, kAdviceTitle)(result))
+                return;
+            currentAdviceDelivery.clear();
+            ShowAlert(kAdviceTitle, QStringLiteral("Se ha registrado tu aviso de entrega"), 0);
+        });
 }
 
 } // namespace velmora

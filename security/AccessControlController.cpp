@@ -25,15 +25,21 @@ const QString kScreenTitle = QStringLiteral("CONTROL DE ACCESO");
 // The kind toggles in the order they are read, with the kind each one picks.
 const QList<std::pair<const char*, QString>>& kindToggles()
 {
-    static const QList<std::pair<const char*, QString>> toggles{
-        {"tglPersonal", AccessType::Personal}, {"tglService", AccessType::Service},
-        {"tglDelivery", AccessType::Delivery}, {"tglParty", AccessType::Party},
-        {"tglPermanent", AccessType::Permanent}, {"tglWorks", AccessType::Works},
+    static const QList<std::pair<const char*, QString>> toggles {
+        { "tglPersonal", AccessType::Personal },
+        { "tglService", AccessType::Service },
+        { "tglDelivery", AccessType::Delivery },
+        { "tglParty", AccessType::Party },
+        { "tglPermanent", AccessType::Permanent },
+        { "tglWorks", AccessType::Works },
     };
     return toggles;
 }
 
-bool hasGuestList(const QString& type) { return type == AccessType::Party || type == AccessType::Works; }
+bool hasGuestList(const QString& type)
+{
+    return type == AccessType::Party || type == AccessType::Works;
+}
 
 // The log line before the guard takes an entry photo; the photo is always taken.
 bool logged(const QString& line)
@@ -46,7 +52,7 @@ bool logged(const QString& line)
 
 QStringList AccessControlController::PermanentTypes()
 {
-    return {QStringLiteral("Familiar"), QStringLiteral("Servicio"), QStringLiteral("Otro")};
+    return { QStringLiteral("Familiar"), QStringLiteral("Servicio"), QStringLiteral("Otro") };
 }
 
 AccessControlController::AccessControlController(QObject* parent)
@@ -62,12 +68,14 @@ AccessControlController::AccessControlController(QObject* parent)
 {
     // A scanned code goes into the code input like a typed one: the change validates it and
     // empties the input, which leaves the validation call after it nothing to send again.
-    m_scanner = new ScannerController(ui(QStringLiteral("tglEnabledScanner")), ui(QStringLiteral("AnimLoader")),
-                                      ui(QStringLiteral("labelTest")), [this](const QString& code) {
-        ui(QStringLiteral("txtCodeValidate")).setText(code);
-        CodeEnteredHandled();
-        ValidateAccessCodeHandled();
-    }, this);
+    m_scanner = new ScannerController(
+        ui(QStringLiteral("tglEnabledScanner")), ui(QStringLiteral("AnimLoader")), ui(QStringLiteral("labelTest")),
+        [this](const QString& code) {
+            ui(QStringLiteral("txtCodeValidate")).setText(code);
+            CodeEnteredHandled();
+            ValidateAccessCodeHandled();
+        },
+        this);
     declareSections(sectionTable());
     for (const char* hidden : { "pnlInvalidCode", "pnlCode", "pnlResidentList", "pnlAdvicesList", "pnlVerdict" })
         ui(QString::fromLatin1(hidden)).hide();
@@ -157,7 +165,7 @@ QList<Section> AccessControlController::sectionTable()
     // The notice's labels go with it, so the notices panel never shows a dropped notice.
     const auto enterGuardStation = [this, hideInvalidCode] {
         currentAdvice.reset();
-        for (const char* label : {"Name", "Address", "Description"})
+        for (const char* label : { "Name", "Address", "Description" })
             panel(QStringLiteral("pnlAdvices"))(QString::fromLatin1(label)).setText(QString());
         hideInvalidCode();
     };
@@ -243,7 +251,9 @@ void AccessControlController::GetAccessCodeHandled()
     const auto& property = AppDataConfig::Instance()->CurrentProperty;
     if (property && property->IsDebtor()) {
         ShowAlert(kGenerateTitle,
-                  QStringLiteral("Debido a tu actual estatus financiero no puedes realizar la generación de códigos de acceso"), 1);
+            QStringLiteral(
+                "Debido a tu actual estatus financiero no puedes realizar la generación de códigos de acceso"),
+            1);
         return;
     }
     const QString year = ui(QStringLiteral("txtYear")).text();
@@ -251,7 +261,8 @@ void AccessControlController::GetAccessCodeHandled()
     const QString day = ui(QStringLiteral("txtDay")).text();
     if (TypeAccess.isEmpty() || ui(QStringLiteral("txtDescription")).text().isEmpty() || year.isEmpty()
         || month.isEmpty() || day.isEmpty()) {
-        ShowAlert(kGenerateTitle, QStringLiteral("Debes escribir, seleccionar un tipo de visita y agregar la vigencia"), 1);
+        ShowAlert(
+            kGenerateTitle, QStringLiteral("Debes escribir, seleccionar un tipo de visita y agregar la vigencia"), 1);
         return;
     }
     const QString permanentType = ui(QStringLiteral("ddPermanentType")).text();
@@ -309,9 +320,9 @@ void AccessControlController::GetAccessCode(const QString& validity, int numCode
     form.AddField(QStringLiteral("TimeLimit"), QStringLiteral("0"));
     form.AddField(QStringLiteral("TypePermanent"), permanentType);
     form.AddField(QStringLiteral("AuthorizedPerson"), ui(QStringLiteral("txtAuthorizedPerson")).text());
-    const std::pair<const char*, const char*> photos[] = {
-        {"Permanent", "imgPerm1"}, {"Permanent2", "imgPerm2"}, {"Permanent3", "imgPerm3"}};
-    const char* const files[] = {"perm.png", "perm2.png", "perm3.png"};
+    const std::pair<const char*, const char*> photos[]
+        = { { "Permanent", "imgPerm1" }, { "Permanent2", "imgPerm2" }, { "Permanent3", "imgPerm3" } };
+    const char* const files[] = { "perm.png", "perm2.png", "perm3.png" };
     for (int i = 0; i < 3; ++i) {
         const Widget& slot = ui(QString::fromLatin1(photos[i].second));
         if (slot.hasPicture())
@@ -322,7 +333,7 @@ void AccessControlController::GetAccessCode(const QString& validity, int numCode
         form.AddField(QStringLiteral("ListAuthorizedPerson"), QString::fromUtf8(json::toJson(guests)));
     }
     ServerConnect::Instance()->Post(QStringLiteral("GetAccessCode"), form, this,
-                                    [this, description](const RequestResult& result) { ShowCodeAnswer(description, result); });
+        [this, description](const RequestResult& result) { ShowCodeAnswer(description, result); });
 }
 
 void AccessControlController::ShowCodeAnswer(const QString& description, const RequestResult& result)
@@ -347,7 +358,7 @@ void AccessControlController::ShowNetworkError(const RequestResult& result)
     if (!dialog)
         return;
     dialog->Show(QStringLiteral("Error de red"), transportFailureText(result), QStringLiteral("Entendido"),
-                 [] { qCInfo(lcApp).noquote() << QStringLiteral("Seen error"); });
+        [] { qCInfo(lcApp).noquote() << QStringLiteral("Seen error"); });
 }
 
 void AccessControlController::ShowNewCode(const QString& code, const QString& description)
@@ -370,7 +381,10 @@ void AccessControlController::OnQREncoded(const QImage& picture)
     ShareCode(typeCodeShare, codeShare, copy, typeEncodeQR == 2, descriptionShare);
 }
 
-QString AccessControlController::GuestCountText() { return ui(QStringLiteral("txtNumPersons")).text(); }
+QString AccessControlController::GuestCountText()
+{
+    return ui(QStringLiteral("txtNumPersons")).text();
+}
 
 void AccessControlController::ListAuthorizedPersonHandled()
 {
@@ -421,26 +435,31 @@ QString AccessControlController::ShareText(const QString& type, const QString& c
 {
     QString pattern;
     if (type == AccessType::Personal)
-        pattern = QStringLiteral("{0} invita a su casa a {2}. Para tener acceso debes proporcionar el siguiente codigo: {1}.");
+        pattern = QStringLiteral(
+            "{0} invita a su casa a {2}. Para tener acceso debes proporcionar el siguiente codigo: {1}.");
     else if (type == AccessType::Service)
-        pattern = QStringLiteral("{0} solicita tu servicio de {2}. Para tener acceso debes proporcionar el siguiente codigo: {1}.");
+        pattern = QStringLiteral(
+            "{0} solicita tu servicio de {2}. Para tener acceso debes proporcionar el siguiente codigo: {1}.");
     else if (type == AccessType::Delivery)
-        pattern = QStringLiteral("{0} te da el código de acceso {1} para tu entrega de {2}, recuerda que debes proporcionarlo en la entrada.");
+        pattern = QStringLiteral("{0} te da el código de acceso {1} para tu entrega de {2}, recuerda que debes "
+                                 "proporcionarlo en la entrada.");
     else if (type == AccessType::Party)
-        pattern = QStringLiteral("{0} te da el código de acceso {1} para la reuinión {2}, recuerda que debes proporcionarlo en la entrada.");
+        pattern = QStringLiteral(
+            "{0} te da el código de acceso {1} para la reuinión {2}, recuerda que debes proporcionarlo en la entrada.");
     else if (type == AccessType::Permanent)
-        pattern = QStringLiteral("{0} te da el código de acceso permanente {1} {2}, recuerda que debes proporcionarlo en la entrada.");
+        pattern = QStringLiteral(
+            "{0} te da el código de acceso permanente {1} {2}, recuerda que debes proporcionarlo en la entrada.");
     const AppDataConfig& state = *AppDataConfig::Instance();
     const QString name = state.CurrentProfileUser ? state.CurrentProfileUser->Name : QString();
-    QString message = FillPlaceholders(pattern, {name, code, description});
+    QString message = FillPlaceholders(pattern, { name, code, description });
     const QString addon = state.CurrentProperty ? state.CurrentProperty->Association().AddonShare : QString();
     if (!addon.isEmpty())
         message += QLatin1Char(' ') + addon;
     return message;
 }
 
-void AccessControlController::ShareCode(const QString& type, const QString& code, const QImage& picture, bool whatsapp,
-                                        const QString& description)
+void AccessControlController::ShareCode(
+    const QString& type, const QString& code, const QImage& picture, bool whatsapp, const QString& description)
 {
     const QString message = ShareText(type, code, description);
     if (isIos && whatsapp) {

@@ -8,8 +8,8 @@
 #include "ui/ListModel.h"
 #include "ui/ScreenController.h"
 
-#include <QColor>
 #include "ui/Tone.h"
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -97,8 +97,8 @@ public:
     Q_INVOKABLE void ShareCodeHandled();
     Q_INVOKABLE void ShareCodeWhatsappHandled();
     Q_INVOKABLE void ShareScreenShotCode();
-    void ShareCode(const QString& type, const QString& code, const QImage& picture, bool whatsapp,
-                   const QString& description);
+    void ShareCode(
+        const QString& type, const QString& code, const QImage& picture, bool whatsapp, const QString& description);
     // The message sent to a visitor for a code of that kind.
     QString ShareText(const QString& type, const QString& code, const QString& description) const;
     // The answer of a new code: the code shown with its QR.
@@ -186,14 +186,8 @@ public:
     // The guard's writes kept in the outbox, shown above the history: a row's buttons
     // "btnResend" and "btnDiscard" act on an unconfirmed or refused write.
     Q_INVOKABLE void OutboxButton(int row, const QString& button);
-    ListModel& outboxRows()
-    {
-        return m_outboxRows;
-    }
-    Outbox* outbox()
-    {
-        return m_outbox;
-    }
+    ListModel& outboxRows() { return m_outboxRows; }
+    Outbox* outbox() { return m_outbox; }
 
     ListModel& codes() { return m_codes; }
     ListModel& users() { return m_users; }
@@ -205,42 +199,15 @@ public:
     QRProController& qrProController() { return m_qr; }
     // The camera slots: a permanent code's three photos, the identity and plates of a validated
     // code, of a new visit and of a notice.
-    PhotoPart& permPhoto1()
-    {
-        return m_permPhoto1;
-    }
-    PhotoPart& permPhoto2()
-    {
-        return m_permPhoto2;
-    }
-    PhotoPart& permPhoto3()
-    {
-        return m_permPhoto3;
-    }
-    PhotoPart& idPhoto()
-    {
-        return m_idPhoto;
-    }
-    PhotoPart& platesPhoto()
-    {
-        return m_platesPhoto;
-    }
-    PhotoPart& idNewVisitPhoto()
-    {
-        return m_idNewVisitPhoto;
-    }
-    PhotoPart& platesNewVisitPhoto()
-    {
-        return m_platesNewVisitPhoto;
-    }
-    PhotoPart& idAdvicePhoto()
-    {
-        return m_idAdvicePhoto;
-    }
-    PhotoPart& platesAdvicePhoto()
-    {
-        return m_platesAdvicePhoto;
-    }
+    PhotoPart& permPhoto1() { return m_permPhoto1; }
+    PhotoPart& permPhoto2() { return m_permPhoto2; }
+    PhotoPart& permPhoto3() { return m_permPhoto3; }
+    PhotoPart& idPhoto() { return m_idPhoto; }
+    PhotoPart& platesPhoto() { return m_platesPhoto; }
+    PhotoPart& idNewVisitPhoto() { return m_idNewVisitPhoto; }
+    PhotoPart& platesNewVisitPhoto() { return m_platesNewVisitPhoto; }
+    PhotoPart& idAdvicePhoto() { return m_idAdvicePhoto; }
+    PhotoPart& platesAdvicePhoto() { return m_platesAdvicePhoto; }
 
 private:
     QList<Section> sectionTable();
@@ -277,8 +244,14 @@ private:
     void SetGuestRows(const QStringList& names);
     QString GuestCountText();
 
-    QObject* codesObject() { return &m_codes; }
-    QObject* guestsObject() { return &m_guests; }
+    QObject* codesObject()
+    {
+        return &m_codes;
+    }
+    QObject* guestsObject()
+    {
+        return &m_guests;
+    }
     QObject* permPhoto1Object()
     {
         return &m_permPhoto1;
@@ -315,10 +288,19 @@ private:
     {
         return &m_platesAdvicePhoto;
     }
-    QObject* validationGuestsObject() { return &m_validationGuests; }
+    QObject* validationGuestsObject()
+    {
+        return &m_validationGuests;
+    }
     QObject* scannerObject();
-    QObject* historyObject() { return &m_history; }
-    QObject* usersObject() { return &m_users; }
+    QObject* historyObject()
+    {
+        return &m_history;
+    }
+    QObject* usersObject()
+    {
+        return &m_users;
+    }
     QObject* advicesObject()
     {
         return &m_advices;

@@ -21,8 +21,14 @@ constexpr int kTypedCodeLength = 6;
 constexpr int kTrackingShown = 100;
 constexpr int kTrackingCut = 95;
 
-int guardId() { return AppDataConfig::Instance()->UserId(); }
-bool hasGuests(const QString& type) { return type == AccessType::Party || type == AccessType::Works; }
+int guardId()
+{
+    return AppDataConfig::Instance()->UserId();
+}
+bool hasGuests(const QString& type)
+{
+    return type == AccessType::Party || type == AccessType::Works;
+}
 
 } // namespace
 
@@ -39,7 +45,7 @@ void AccessControlController::CheckStatusScanner()
 
 void AccessControlController::ShowMainButtons(bool shown)
 {
-    for (const char* button : {"btnWithoutCode", "btnScan", "btnHistory", "btnAdvices"})
+    for (const char* button : { "btnWithoutCode", "btnScan", "btnHistory", "btnAdvices" })
         ui(QString::fromLatin1(button)).setShown(shown);
 }
 
@@ -170,8 +176,8 @@ void AccessControlController::SetValidatedCode(const VisitCodeVigilant& code)
 
     Widget& permanentInfo = shown(QStringLiteral("PermanentInfo"));
     const bool permanent = code.Type == AccessType::Permanent;
-    const std::pair<const char*, QString> pictures[] = {
-        {"ImgPermanent", code.ImageAccess}, {"ImgPermanent2", code.ImageAccess2}, {"ImgPermanent3", code.ImageAccess3}};
+    const std::pair<const char*, QString> pictures[] = { { "ImgPermanent", code.ImageAccess },
+        { "ImgPermanent2", code.ImageAccess2 }, { "ImgPermanent3", code.ImageAccess3 } };
     for (const auto& [name, address] : pictures) {
         Widget& picture = shown(QString::fromLatin1(name));
         picture.setPicture(QImage());
@@ -202,7 +208,8 @@ void AccessControlController::SetValidatedCode(const VisitCodeVigilant& code)
             row(QStringLiteral("tglGuest")).setEnabled(!validated);
             row(QStringLiteral("Indicator")).setEnabled(!validated);
             row(QStringLiteral("txtName")).setEnabled(!validated);
-            row(QStringLiteral("lblStatus")).setText(validated ? QStringLiteral("Validado") : QStringLiteral("No validado"));
+            row(QStringLiteral("lblStatus"))
+                .setText(validated ? QStringLiteral("Validado") : QStringLiteral("No validado"));
             row(QStringLiteral("lblName")).setText(guest.NameAuthorized);
             row(QStringLiteral("txtName")).setText(guest.NameAuthorized);
         }
@@ -216,8 +223,8 @@ bool AccessControlController::ShowNeighborProfile(const QString& payload)
     const auto neighbor = decodePayload<NeighborInAsociation>(payload, QStringLiteral("neighbor"));
     if (!neighbor || (!neighbor->Neighbor && !neighbor->Property)) // nobody to show
         return false;
-    const ProfileUserNeighbor resident = neighbor->Neighbor.value_or(ProfileUserNeighbor{});
-    const NeighborProperty property = neighbor->Property.value_or(NeighborProperty{});
+    const ProfileUserNeighbor resident = neighbor->Neighbor.value_or(ProfileUserNeighbor {});
+    const NeighborProperty property = neighbor->Property.value_or(NeighborProperty {});
     ViewState& profile = panel(QStringLiteral("pnlAccessCodeProfile"));
     profile(QStringLiteral("Name")).setText(QStringLiteral("%1 %2").arg(resident.Name, resident.LastName));
     profile(QStringLiteral("Address"))
@@ -266,7 +273,8 @@ void AccessControlController::SaveReportCodeHandled()
     form.AddField(QStringLiteral("CodeId"), currentCodeVigilant.Id);
     form.AddField(QStringLiteral("PlatesCar"), plates);
     if (currentAuthorizedPerson)
-        form.AddField(QStringLiteral("SelectedAuthorizedPerson"), QString::fromUtf8(json::toJson(*currentAuthorizedPerson)));
+        form.AddField(
+            QStringLiteral("SelectedAuthorizedPerson"), QString::fromUtf8(json::toJson(*currentAuthorizedPerson)));
     const Widget& id = ui(QStringLiteral("imgIdPhoto"));
     if (id.hasPicture())
         form.AddPicture(QStringLiteral("Id"), id.picture(), QStringLiteral("id.png"));
@@ -297,7 +305,10 @@ void AccessControlController::CloseValidated()
     CheckStatusScanner();
 }
 
-void AccessControlController::ViewHelpScanner() { SetPanel(QStringLiteral("HelpScanner")); }
+void AccessControlController::ViewHelpScanner()
+{
+    SetPanel(QStringLiteral("HelpScanner"));
+}
 
 void AccessControlController::Scan()
 {
@@ -309,7 +320,10 @@ void AccessControlController::Scan()
     ui(QStringLiteral("animScanLine")).show();
 }
 
-void AccessControlController::ScanFrame() { m_qr.OnFrame(); }
+void AccessControlController::ScanFrame()
+{
+    m_qr.OnFrame();
+}
 
 void AccessControlController::StopScan()
 {
@@ -320,7 +334,10 @@ void AccessControlController::StopScan()
     ui(QStringLiteral("animScanLine")).hide();
 }
 
-void AccessControlController::TurnLight() { m_qr.FlashLight(ui(QStringLiteral("tglLight")).checked()); }
+void AccessControlController::TurnLight()
+{
+    m_qr.FlashLight(ui(QStringLiteral("tglLight")).checked());
+}
 
 void AccessControlController::OnCodeFound(const QString& text)
 {

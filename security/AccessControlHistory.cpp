@@ -16,7 +16,10 @@ const QString kCodesTitle = QStringLiteral("Códigos");
 const QString kHistoryTitle = QStringLiteral("Historial de códigos");
 constexpr int kLookupLength = 6;
 
-int guardId() { return AppDataConfig::Instance()->UserId(); }
+int guardId()
+{
+    return AppDataConfig::Instance()->UserId();
+}
 } // namespace
 
 void AccessControlController::HistoryVigilantCodes()
@@ -26,7 +29,7 @@ void AccessControlController::HistoryVigilantCodes()
     form.AddField(QStringLiteral("idUser"), guardId());
     form.AddField(QStringLiteral("PropertyId"), AppDataConfig::Instance()->PropertyId());
     ServerConnect::Instance()->Post(QStringLiteral("GetHistoryVigilantCodes"), form, this,
-                                    [this](const RequestResult& result) { ShowHistoryAnswer(result, true); });
+        [this](const RequestResult& result) { ShowHistoryAnswer(result, true); });
     SetPanel(QStringLiteral("HistoryVigilantCodes"));
 }
 
@@ -38,7 +41,7 @@ void AccessControlController::GetVigilantCode(const QString& code)
     form.AddField(QStringLiteral("PropertyId"), AppDataConfig::Instance()->PropertyId());
     form.AddField(QStringLiteral("Code"), code);
     ServerConnect::Instance()->Post(QStringLiteral("GetVigilantCode"), form, this,
-                                    [this](const RequestResult& result) { ShowHistoryAnswer(result, false); });
+        [this](const RequestResult& result) { ShowHistoryAnswer(result, false); });
 }
 
 void AccessControlController::ShowHistoryAnswer(const RequestResult& result, bool store)

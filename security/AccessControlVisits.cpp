@@ -16,7 +16,10 @@ namespace {
 const QString kVisitTitle = QStringLiteral("Nueva visita");
 const QString kAdviceTitle = QStringLiteral("Aviso de entrega");
 
-int guardId() { return AppDataConfig::Instance()->UserId(); }
+int guardId()
+{
+    return AppDataConfig::Instance()->UserId();
+}
 bool takesNoVisits(const NeighborProperty& property)
 {
     return !property.StatusVisit.isEmpty() && property.StatusVisit != QLatin1String("Disponible");
@@ -44,7 +47,10 @@ std::optional<QList<VisitCodeVigilant>> decodeCodes(const QString& payload)
 
 // ---- a visit without code
 
-void AccessControlController::viewAccessWCode() { SetPanel(QStringLiteral("WithoutCode")); }
+void AccessControlController::viewAccessWCode()
+{
+    SetPanel(QStringLiteral("WithoutCode"));
+}
 
 void AccessControlController::GetUsers()
 {
@@ -52,24 +58,25 @@ void AccessControlController::GetUsers()
     Form form;
     form.AddField(QStringLiteral("idUser"), guardId());
     form.AddField(QStringLiteral("AssociationId"), AppDataConfig::Instance()->AssociationId());
-    ServerConnect::Instance()->Post(QStringLiteral("GetUsersVigilant"), form, this, [this](const RequestResult& result) {
-        const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Datos de propiedad"))(result);
-        if (!envelope || envelope->Data.isEmpty())
-            return;
-        const auto list = envelope->Entry(QStringLiteral("listUsers"));
-        // Entries without "listUsers" mean no residents; an empty list leaves the rows shown,
-        // and each row keeps its own resident, so a pick from them still works.
-        if (list) {
-            const auto users = decodeCodes(*list);
-            if (!users)
+    ServerConnect::Instance()->Post(
+        QStringLiteral("GetUsersVigilant"), form, this, [this](const RequestResult& result) {
+            const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Datos de propiedad"))(result);
+            if (!envelope || envelope->Data.isEmpty())
                 return;
-            listUsers = *users;
-        } else {
-            listUsers.clear();
-        }
-        FillUsers(listUsers);
-        ui(QStringLiteral("pnlResidentList")).show();
-    });
+            const auto list = envelope->Entry(QStringLiteral("listUsers"));
+            // Entries without "listUsers" mean no residents; an empty list leaves the rows shown,
+            // and each row keeps its own resident, so a pick from them still works.
+            if (list) {
+                const auto users = decodeCodes(*list);
+                if (!users)
+                    return;
+                listUsers = *users;
+            } else {
+                listUsers.clear();
+            }
+            FillUsers(listUsers);
+            ui(QStringLiteral("pnlResidentList")).show();
+        });
 }
 
 QString AccessControlController::ResidentRowName(const VisitCodeVigilant& entry)
@@ -123,9 +130,8 @@ void AccessControlController::SelectUser(int row)
 
 void AccessControlController::SelectAccessVisit()
 {
-    const std::pair<const char*, QString> toggles[] = {{"tglVisitPersonal", AccessType::Personal},
-                                                       {"tglVisitService", AccessType::Service},
-                                                       {"tglVisitDelivery", AccessType::Delivery}};
+    const std::pair<const char*, QString> toggles[] = { { "tglVisitPersonal", AccessType::Personal },
+        { "tglVisitService", AccessType::Service }, { "tglVisitDelivery", AccessType::Delivery } };
     for (const auto& [toggle, type] : toggles) {
         if (ui(QString::fromLatin1(toggle)).checked()) {
             TypeAccess = type;
@@ -149,7 +155,8 @@ void AccessControlController::SaveNewVisitHandled()
     form.AddField(QStringLiteral("idUser"), currentUser->Resident().Id);
     form.AddField(QStringLiteral("idProperty"), currentUser->ResidentProperty().Id);
     form.AddPicture(QStringLiteral("Id"), ui(QStringLiteral("imgIdNewVisit")).picture(), QStringLiteral("id.png"));
-    form.AddPicture(QStringLiteral("Plates"), ui(QStringLiteral("imgPlatesNewVisit")).picture(), QStringLiteral("plates.png"));
+    form.AddPicture(
+        QStringLiteral("Plates"), ui(QStringLiteral("imgPlatesNewVisit")).picture(), QStringLiteral("plates.png"));
     const QString label
         = QStringLiteral("Visita sin código · %1 · %2 · %3").arg(TypeAccess, plates, fullName(*currentUser));
     SendGuardWrite(
@@ -174,7 +181,10 @@ void AccessControlController::SaveNewVisitHandled()
 
 // ---- delivery notices
 
-void AccessControlController::viewAdvicesAccess() { SetPanel(QStringLiteral("Advices")); }
+void AccessControlController::viewAdvicesAccess()
+{
+    SetPanel(QStringLiteral("Advices"));
+}
 
 void AccessControlController::GetAdvicesAccess()
 {
@@ -182,20 +192,21 @@ void AccessControlController::GetAdvicesAccess()
     Form form;
     form.AddField(QStringLiteral("idUser"), guardId());
     form.AddField(QStringLiteral("PropertyId"), AppDataConfig::Instance()->PropertyId());
-    ServerConnect::Instance()->Post(QStringLiteral("GetAdvicesAccess"), form, this, [this](const RequestResult& result) {
-        const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Avisos de entrega"))(result);
-        if (!envelope)
-            return;
-        const auto payload = envelope->EntryAt(0);
-        if (!payload)
-            return;
-        const auto list = decodeCodes(*payload);
-        if (!list)
-            return;
-        ListAdvicesCodes = *list;
-        FillAdvices(ListAdvicesCodes);
-        ui(QStringLiteral("pnlAdvicesList")).show();
-    });
+    ServerConnect::Instance()->Post(
+        QStringLiteral("GetAdvicesAccess"), form, this, [this](const RequestResult& result) {
+            const auto envelope = AnswerCheck::Refusal(this, QStringLiteral("Avisos de entrega"))(result);
+            if (!envelope)
+                return;
+            const auto payload = envelope->EntryAt(0);
+            if (!payload)
+                return;
+            const auto list = decodeCodes(*payload);
+            if (!list)
+                return;
+            ListAdvicesCodes = *list;
+            FillAdvices(ListAdvicesCodes);
+            ui(QStringLiteral("pnlAdvicesList")).show();
+        });
 }
 
 void AccessControlController::FillAdvices(const QList<VisitCodeVigilant>& advices)
@@ -213,7 +224,8 @@ void AccessControlController::FillAdvices(const QList<VisitCodeVigilant>& advice
 
 void AccessControlController::SearchAdvice()
 {
-    const auto shown = filterCodes(ListAdvicesCodes, ui(QStringLiteral("txtSearchAdvice")).text(), CodeSearch::DeliveryNotices);
+    const auto shown
+        = filterCodes(ListAdvicesCodes, ui(QStringLiteral("txtSearchAdvice")).text(), CodeSearch::DeliveryNotices);
     if (shown)
         FillAdvices(*shown);
 }
@@ -242,7 +254,8 @@ void AccessControlController::SaveReportAdviceAccessHandled()
     form.AddField(QStringLiteral("PlatesCar"), ui(QStringLiteral("txtPlatesAdvice")).text());
     form.AddField(QStringLiteral("IdAccess"), currentAdvice->Id);
     form.AddPicture(QStringLiteral("Id"), ui(QStringLiteral("imgIdAdvice")).picture(), QStringLiteral("id.png"));
-    form.AddPicture(QStringLiteral("Plates"), ui(QStringLiteral("imgPlatesAdvice")).picture(), QStringLiteral("plates.png"));
+    form.AddPicture(
+        QStringLiteral("Plates"), ui(QStringLiteral("imgPlatesAdvice")).picture(), QStringLiteral("plates.png"));
     const QString label = QStringLiteral("Entrega %1 · %2").arg(currentAdvice->Code, fullName(*currentAdvice));
     SendGuardWrite({ QStringLiteral("SaveReportAdviceAccess"), form, label, QStringLiteral("Validar aviso de entrega"),
                        kAdviceTitle },

@@ -24,7 +24,7 @@ void AlertScreenController::SetReportAlert(const VigilantAlert& alert)
     m_reportedAlert = alert;
     // The panel is filled again for every alert: nothing of the one before may stay on it.
     ViewState& card = reportCard();
-    for (const char* picture : {"ImagePlace", "ImageUser"})
+    for (const char* picture : { "ImagePlace", "ImageUser" })
         card(QString::fromLatin1(picture)).setPicture(QImage());
     card(QStringLiteral("gridImages")).setIndex(-1);
     fillAlertCard(card, alert, viewer(), true);

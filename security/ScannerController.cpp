@@ -11,11 +11,15 @@ namespace {
 constexpr int kCodeLength = 6;
 }
 
-ScannerController::ScannerController(Widget& toggle, Widget& anim, Widget& label,
-                                     std::function<void(const QString&)> submit, QObject* parent)
-    : QObject(parent), m_toggle(toggle), m_anim(anim), m_label(label), m_submit(std::move(submit)),
-      m_keys(new KeyboardWedge([this] { return EnabledScanner || blockedScanner; },
-                               [this](const QString& typed) { Input(typed); }, this))
+ScannerController::ScannerController(
+    Widget& toggle, Widget& anim, Widget& label, std::function<void(const QString&)> submit, QObject* parent)
+    : QObject(parent)
+    , m_toggle(toggle)
+    , m_anim(anim)
+    , m_label(label)
+    , m_submit(std::move(submit))
+    , m_keys(new KeyboardWedge(
+          [this] { return EnabledScanner || blockedScanner; }, [this](const QString& typed) { Input(typed); }, this))
 {
 }
 
@@ -41,7 +45,8 @@ void ScannerController::Input(const QString& typed)
         if (blockedScanner)
             break;
         textCharEntered.append(c);
-        qCInfo(lcApp).noquote() << QStringLiteral("Scanning: ") + maskedSecret(QString(textCharEntered.constData(), textCharEntered.size()));
+        qCInfo(lcApp).noquote() << QStringLiteral("Scanning: ")
+                + maskedSecret(QString(textCharEntered.constData(), textCharEntered.size()));
         if (textCharEntered.size() == kCodeLength)
             Submit();
     }

@@ -22,7 +22,7 @@ public:
     // toggle: the guard's switch; anim: the animation shown while listening; label: the last
     // scanned text; submit: hands a scanned code to the screen's validation.
     ScannerController(Widget& toggle, Widget& anim, Widget& label, std::function<void(const QString&)> submit,
-                      QObject* parent = nullptr);
+        QObject* parent = nullptr);
 
     bool EnabledScanner = false;
     bool blockedScanner = false;

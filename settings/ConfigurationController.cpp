@@ -65,7 +65,10 @@ ConfigurationController::ConfigurationController(QObject* parent)
     m_profilePhoto.CropWith(m_cutterPanel);
 }
 
-QString ConfigurationController::themeChoice() const { return ThemeMode::Instance()->choice(); }
+QString ConfigurationController::themeChoice() const
+{
+    return ThemeMode::Instance()->choice();
+}
 
 void ConfigurationController::SetTheme(const QString& choice)
 {
@@ -107,8 +110,7 @@ void ConfigurationController::FillProfileSummary()
     const QString propertyName = property ? property->Name : QString();
     ui(QStringLiteral("lblNameProperty")).setText(propertyName);
     ui(QStringLiteral("lblPropertyActive")).setText(propertyName);
-    ui(QStringLiteral("lblBirthday"))
-        .setText(display::Date(user.BirthDay.date()));
+    ui(QStringLiteral("lblBirthday")).setText(display::Date(user.BirthDay.date()));
     ui(QStringLiteral("lblEmail")).setText(user.Email);
     ui(QStringLiteral("lblPhone")).setText(user.Phone);
     BuildHouseholdSummary();

@@ -106,52 +106,19 @@ public:
     // Recounts the registry and rebuilds the summary list.
     void BuildHouseholdSummary();
 
-    ListModel& summary()
-    {
-        return m_summary;
-    }
-    ListModel& moreInfo()
-    {
-        return m_moreInfo;
-    }
-    QRProController& qrProController()
-    {
-        return m_qr;
-    }
-    ImageCutter& imageCutter()
-    {
-        return m_cutter;
-    }
-    PhotoPart& profilePhoto()
-    {
-        return m_profilePhoto;
-    }
+    ListModel& summary() { return m_summary; }
+    ListModel& moreInfo() { return m_moreInfo; }
+    QRProController& qrProController() { return m_qr; }
+    ImageCutter& imageCutter() { return m_cutter; }
+    PhotoPart& profilePhoto() { return m_profilePhoto; }
     // The household forms' photos: the staff member's own, licence and recommendation, the
     // vehicle's and the pet's.
-    PhotoPart& staffPhoto()
-    {
-        return m_staffPhoto;
-    }
-    PhotoPart& staffLicensePhoto()
-    {
-        return m_staffLicensePhoto;
-    }
-    PhotoPart& staffRecommendPhoto()
-    {
-        return m_staffRecommendPhoto;
-    }
-    PhotoPart& vehiclePhoto()
-    {
-        return m_vehiclePhoto;
-    }
-    PhotoPart& petPhoto()
-    {
-        return m_petPhoto;
-    }
-    ProfileCode& profileCode()
-    {
-        return m_profileCode;
-    }
+    PhotoPart& staffPhoto() { return m_staffPhoto; }
+    PhotoPart& staffLicensePhoto() { return m_staffLicensePhoto; }
+    PhotoPart& staffRecommendPhoto() { return m_staffRecommendPhoto; }
+    PhotoPart& vehiclePhoto() { return m_vehiclePhoto; }
+    PhotoPart& petPhoto() { return m_petPhoto; }
+    ProfileCode& profileCode() { return m_profileCode; }
 
 signals:
     void themeChoiceChanged();

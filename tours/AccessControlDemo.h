@@ -5,8 +5,7 @@
 namespace velmora {
 
 // The access-control screen's records, filled by the tour and set up or read by the tests.
-template <>
-struct DemoAccess<AccessControlController> {
+template <> struct DemoAccess<AccessControlController> {
     using Codes = QList<VisitCodeVigilant>;
 
     static Codes& codes(AccessControlController& s) { return s.codesUser; }

@@ -181,8 +181,8 @@ const QQuickItem* coveringWhole(const QQuickItem* item, const QList<QQuickItem*>
     if (!cover)
         return nullptr;
     const qreal in = std::min<qreal>(2, std::min(item->width(), item->height()) / 4);
-    for (const QPointF corner : {QPointF(in, in), QPointF(item->width() - in, in), QPointF(in, item->height() - in),
-                                 QPointF(item->width() - in, item->height() - in)}) {
+    for (const QPointF corner : { QPointF(in, in), QPointF(item->width() - in, in), QPointF(in, item->height() - in),
+             QPointF(item->width() - in, item->height() - in) }) {
         const QPointF at = item->mapToScene(corner);
         if (inViewport(item, at) && !coveringItem(item, at, painted))
             return nullptr;

@@ -5,8 +5,7 @@
 namespace velmora {
 
 // The home registration screen's state, read by the tests.
-template <>
-struct DemoAccess<TokenPropertyController> {
+template <> struct DemoAccess<TokenPropertyController> {
     static bool pictureChosen(const TokenPropertyController& s) { return s.imageSelected; }
 };
 

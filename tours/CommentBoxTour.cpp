@@ -132,7 +132,7 @@ void showAdministration(CommentsController& screen)
 {
     auto& property = AppDataConfig::Instance()->CurrentProperty;
     if (property)
-        property->RolesUser = {Role::Administrator};
+        property->RolesUser = { Role::Administrator };
     screen.Start();
     screen.FillComments(residentEntries());
     screen.RefreshReadMessages();

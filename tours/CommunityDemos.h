@@ -12,8 +12,7 @@ namespace velmora {
 
 // The community screens' records, filled by the tour and set up or read by the tests.
 
-template <>
-struct DemoAccess<CommentsController> {
+template <> struct DemoAccess<CommentsController> {
     // The neighbours an administrator may write to, as their answer leaves them.
     static void showNeighbours(CommentsController& s, const QList<VisitCodeVigilant>& users)
     {
@@ -21,16 +20,14 @@ struct DemoAccess<CommentsController> {
     }
 };
 
-template <>
-struct DemoAccess<CommunityController> {
+template <> struct DemoAccess<CommunityController> {
     // The tab's kind of advert, the advert open, and the pictures of the advert being written.
     static const QString& advertKind(const CommunityController& s) { return s.currentType; }
     static const std::optional<AdviceCommunity>& openAdvert(const CommunityController& s) { return s.currentAdvice; }
     static const QList<QImage>& formPictures(const CommunityController& s) { return s.listimages; }
 };
 
-template <>
-struct DemoAccess<NewsController> {
+template <> struct DemoAccess<NewsController> {
     static QList<NewsUser>& news(NewsController& s) { return s.AllNews; }
     static const std::optional<NewsUser>& openNotice(const NewsController& s) { return s.currentNew; }
     static void showNews(NewsController& s, const QList<NewsUser>& news)
@@ -39,8 +36,7 @@ struct DemoAccess<NewsController> {
     }
 };
 
-template <>
-struct DemoAccess<CouponsController> {
+template <> struct DemoAccess<CouponsController> {
     static QList<CouponTicket>& coupons(CouponsController& s) { return s.AllCoupons; }
     static void showCoupons(CouponsController& s, const QList<CouponTicket>& coupons)
     {
@@ -48,19 +44,16 @@ struct DemoAccess<CouponsController> {
     }
 };
 
-template <>
-struct DemoAccess<DocumentsController> {
+template <> struct DemoAccess<DocumentsController> {
     static const std::optional<FolderDocument>& openFolder(const DocumentsController& s) { return s.currentFolder; }
 };
 
-template <>
-struct DemoAccess<FacilitiesController> {
+template <> struct DemoAccess<FacilitiesController> {
     static QList<AssociationFacility>& facilities(FacilitiesController& s) { return s.listFacilities; }
     static int& selectedFacility(FacilitiesController& s) { return s.SelectedFacilityId; }
 };
 
-template <>
-struct DemoAccess<VotingController> {
+template <> struct DemoAccess<VotingController> {
     // The polls still open and the closed ones with their results, as the screen keeps them.
     static const QList<UserVoting>& openPolls(const VotingController& s) { return s.listVotingUser; }
     static const QList<UserVoting>& results(const VotingController& s) { return s.listResult; }

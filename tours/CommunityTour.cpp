@@ -203,13 +203,25 @@ QList<TourView> communityTourViews()
         { QStringLiteral("Community"), QStringLiteral("Community-Board"), showBoard },
         { QStringLiteral("Community"), QStringLiteral("Community-Detail"), showAdvert },
         { QStringLiteral("Coupons"), QStringLiteral("Coupons-List"),
-            [](ScreenController& s) { if (auto* c = qobject_cast<CouponsController*>(&s)) showCouponsList(*c); } },
+            [](ScreenController& s) {
+                if (auto* c = qobject_cast<CouponsController*>(&s))
+                    showCouponsList(*c);
+            } },
         { QStringLiteral("Coupons"), QStringLiteral("Coupons-Code"),
-            [](ScreenController& s) { if (auto* c = qobject_cast<CouponsController*>(&s)) showCouponCode(*c); } },
+            [](ScreenController& s) {
+                if (auto* c = qobject_cast<CouponsController*>(&s))
+                    showCouponCode(*c);
+            } },
         { QStringLiteral("Documents"), QStringLiteral("Documents-Grid"),
-            [](ScreenController& s) { if (auto* c = qobject_cast<DocumentsController*>(&s)) showDocumentsGrid(*c); } },
+            [](ScreenController& s) {
+                if (auto* c = qobject_cast<DocumentsController*>(&s))
+                    showDocumentsGrid(*c);
+            } },
         { QStringLiteral("Documents"), QStringLiteral("Documents-NewFolder"),
-            [](ScreenController& s) { if (auto* c = qobject_cast<DocumentsController*>(&s)) showDocumentsNewFolder(*c); } },
+            [](ScreenController& s) {
+                if (auto* c = qobject_cast<DocumentsController*>(&s))
+                    showDocumentsNewFolder(*c);
+            } },
     };
 }
 

@@ -19,8 +19,7 @@ struct TourView {
 
 // A view that shows itself on the screen's controller of its own class (and does nothing on any
 // other).
-template <class Screen>
-TourView tourViewOn(QString screen, QString name, void (*show)(Screen&))
+template <class Screen> TourView tourViewOn(QString screen, QString name, void (*show)(Screen&))
 {
     return { std::move(screen), std::move(name), [show](ScreenController& controller) {
                 if (auto* own = qobject_cast<Screen*>(&controller))

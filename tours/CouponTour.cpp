@@ -30,8 +30,8 @@ QImage ticket(QColor colour)
 
 QList<CouponTicket> demoCoupons()
 {
-    const auto coupon = [](int id, const char* title, const char* description, const char* place, int left,
-                            int shares, const char* status, const char* code) {
+    const auto coupon = [](int id, const char* title, const char* description, const char* place, int left, int shares,
+                            const char* status, const char* code) {
         CouponTicket c;
         c.Id = id;
         c.Title = QString::fromUtf8(title);
@@ -50,14 +50,15 @@ QList<CouponTicket> demoCoupons()
     return {
         coupon(1, "Pizza 2x1", "Solo martes, en pizzas grandes", "Av. Patria 1200, Zapopan", 48, 3, "Used", "PZ7K2M"),
         coupon(2, "Café de regalo", "Un americano gratis con cualquier pan dulce", "Calle Jacaranda 8", 29, 0, "", ""),
-        coupon(3, "15% en lavado de auto", "Lavado completo de lunes a jueves", "Periférico Poniente 455", 20, 1, "", ""),
+        coupon(
+            3, "15% en lavado de auto", "Lavado completo de lunes a jueves", "Periférico Poniente 455", 20, 1, "", ""),
         coupon(4, "Clase muestra de yoga", "Primera clase sin costo para vecinos", "Plaza Las Palmas, local 4", 2, 1,
             "", ""),
     };
 }
 
-const QColor kColours[] = { QColor(0xe5, 0x73, 0x73), QColor(0x8d, 0x6e, 0x63), QColor(0x4f, 0xc3, 0xf7),
-    QColor(0x81, 0xc7, 0x84) };
+const QColor kColours[]
+    = { QColor(0xe5, 0x73, 0x73), QColor(0x8d, 0x6e, 0x63), QColor(0x4f, 0xc3, 0xf7), QColor(0x81, 0xc7, 0x84) };
 
 } // namespace
 

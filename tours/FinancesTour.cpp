@@ -39,7 +39,8 @@ void demoBooks(FinancesController& screen)
     f.PayAmount = 15750;
     f.NoPayAmount = 9000;
     f.In = JsonList<FinancialResult>({ demoLine("Cuota de mantenimiento", 13500), demoLine("Fondo de reserva", 2250) });
-    f.Out = JsonList<FinancialResult>({ demoLine("Vigilancia", 4800), demoLine("Jardinería", 1800), demoLine("Electricidad", 1200) });
+    f.Out = JsonList<FinancialResult>(
+        { demoLine("Vigilancia", 4800), demoLine("Jardinería", 1800), demoLine("Electricidad", 1200) });
     AccountReceivaible dues;
     dues.Id = 1;
     dues.Account = QStringLiteral("Cuota de mantenimiento");

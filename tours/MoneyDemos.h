@@ -7,8 +7,7 @@ namespace velmora {
 
 // The payments and finances screens' records, filled by the tour and set up or read by the tests.
 
-template <>
-struct DemoAccess<PaymentsController> {
+template <> struct DemoAccess<PaymentsController> {
     static const PaymentData& statement(const PaymentsController& s) { return s.CurrentPaymentData; }
     // The resident the staff works on, as picking them from the residents' list leaves it.
     static void selectResident(PaymentsController& s, const VisitCodeVigilant& resident)
@@ -32,8 +31,7 @@ struct DemoAccess<PaymentsController> {
     static bool refreshingValidationCheckout(const PaymentsController& s) { return s.proccessingValidateCheckout; }
 };
 
-template <>
-struct DemoAccess<FinancesController> {
+template <> struct DemoAccess<FinancesController> {
     static QDate openingMonth(const FinancesController& s) { return s.openingMonth; }
     static const PublicFinances& finances(const FinancesController& s) { return s.finances; }
     static QList<PurchaseAssocType>& purchaseKinds(FinancesController& s) { return s.TypesPurchaces; }

@@ -154,8 +154,8 @@ void demoHistory(PaymentsController& screen)
     screen.FillHistory({ first, second });
 }
 
-VisitCodeVigilant demoResident(int id, const char* name, const char* lastName, const char* street, int number,
-    const char* type = "Active")
+VisitCodeVigilant demoResident(
+    int id, const char* name, const char* lastName, const char* street, int number, const char* type = "Active")
 {
     VisitCodeVigilant entry;
     ProfileUserNeighbor user;

@@ -5,8 +5,7 @@
 namespace velmora {
 
 // The alert screens' records, read by the tests.
-template <>
-struct DemoAccess<VigilantController> {
+template <> struct DemoAccess<VigilantController> {
     static const QList<QImage>& alertPictures(const VigilantController& s) { return s.listimages; }
 };
 

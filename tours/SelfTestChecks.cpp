@@ -130,8 +130,7 @@ void runScreenChecks(QQmlApplicationEngine& engine, Navigator& navigator, const 
     const bool blankLinesHidden = birthday && roles && !birthday->isVisible() && !roles->isVisible();
     if (user)
         user->BirthDay = birthDay;
-    report(blankLinesHidden,
-        QStringLiteral("Dashboard-UserInfoBlankLines"),
+    report(blankLinesHidden, QStringLiteral("Dashboard-UserInfoBlankLines"),
         QStringLiteral("no birthday and no roles: their lines are left out"));
     // The dashboard draws the property's picture in its header and the user's in its menu.
     navigator.OpenNow(QStringLiteral("Dashboard"));

@@ -30,13 +30,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QKeyEvent>
-#include <QQuickItem>
-#include <array>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
+#include <array>
 
 #include <cstdio>
 
@@ -53,8 +53,9 @@ QtMessageHandler g_previous = nullptr;
 bool isQmlMessage(const QMessageLogContext& context, const QString& message)
 {
     const QLatin1StringView category(context.category ? context.category : "");
-    return category == QLatin1String("qml") || category == QLatin1String("js") || category.startsWith(QLatin1String("qt.qml"))
-        || message.contains(QLatin1String("qrc:/")) || message.contains(QLatin1String(".qml:"));
+    return category == QLatin1String("qml") || category == QLatin1String("js")
+        || category.startsWith(QLatin1String("qt.qml")) || message.contains(QLatin1String("qrc:/"))
+        || message.contains(QLatin1String(".qml:"));
 }
 
 void countingHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -104,7 +105,10 @@ void useDemoSession()
 }
 
 // The access-control screen with what a resident would see after a few steps, without a server.
-AccessControlController* accessControl(QObject* controller) { return qobject_cast<AccessControlController*>(controller); }
+AccessControlController* accessControl(QObject* controller)
+{
+    return qobject_cast<AccessControlController*>(controller);
+}
 
 void demoNewCode(AccessControlController& screen)
 {
@@ -132,21 +136,23 @@ void demoGuests(AccessControlController& screen)
 
 void demoCodes(AccessControlController& screen)
 {
-    const auto code = [](int id, const char* text, const QString& type, const char* description, const QString& status) {
-        VisitCodeVigilant c;
-        c.Id = id;
-        c.Code = QString::fromLatin1(text);
-        c.Type = type;
-        c.Description = QString::fromUtf8(description);
-        c.StatusCode = status;
-        c.RegisterDate = QDateTime::currentDateTime().addDays(-id);
-        c.Validity = QDateTime::currentDateTime().addDays(2);
-        return c;
-    };
+    const auto code
+        = [](int id, const char* text, const QString& type, const char* description, const QString& status) {
+              VisitCodeVigilant c;
+              c.Id = id;
+              c.Code = QString::fromLatin1(text);
+              c.Type = type;
+              c.Description = QString::fromUtf8(description);
+              c.StatusCode = status;
+              c.RegisterDate = QDateTime::currentDateTime().addDays(-id);
+              c.Validity = QDateTime::currentDateTime().addDays(2);
+              return c;
+          };
     screen.SetPanel(QStringLiteral("MyCodes"));
-    AccessDemo::showCodes(screen, {code(1, "K7M2QX", QStringLiteral("Personal"), "Juan Pérez", QString()),
-                                code(2, "P4RM01", QStringLiteral("Permanente"), "Jardinero", QStringLiteral("Active")),
-                                code(3, "F13STA", QStringLiteral("Fiesta"), "Cumpleaños de Ana", QString())});
+    AccessDemo::showCodes(screen,
+        { code(1, "K7M2QX", QStringLiteral("Personal"), "Juan Pérez", QString()),
+            code(2, "P4RM01", QStringLiteral("Permanente"), "Jardinero", QStringLiteral("Active")),
+            code(3, "F13STA", QStringLiteral("Fiesta"), "Cumpleaños de Ana", QString()) });
 }
 
 void demoSharePanel(AccessControlController& screen)
@@ -177,7 +183,7 @@ VisitCodeVigilant demoVisit(int id, const char* text, const QString& type, const
     return c;
 }
 
-void demoGuardStation(AccessControlController&) {}
+void demoGuardStation(AccessControlController&) { }
 
 void demoScannerOn(AccessControlController& screen)
 {
@@ -187,7 +193,10 @@ void demoScannerOn(AccessControlController& screen)
     screen.ui(QStringLiteral("pnlInvalidCode")).show();
 }
 
-void demoHelpScanner(AccessControlController& screen) { screen.ViewHelpScanner(); }
+void demoHelpScanner(AccessControlController& screen)
+{
+    screen.ViewHelpScanner();
+}
 
 void demoValidatedCode(AccessControlController& screen)
 {
@@ -214,7 +223,7 @@ void demoNoConnection(AccessControlController& screen)
 void demoValidationGuests(AccessControlController& screen)
 {
     VisitCodeVigilant party = demoVisit(2, "F13STA", QStringLiteral("Fiesta"), "Cumpleaños de Ana");
-    const char* const names[] = {"Luis Mora", "Carla Díaz", "Pedro Gil"};
+    const char* const names[] = { "Luis Mora", "Carla Díaz", "Pedro Gil" };
     for (int i = 0; i < 3; ++i) {
         AuthorizedPersonAccess guest;
         guest.Id = i + 1;
@@ -255,7 +264,7 @@ void demoHistory(AccessControlController& screen)
     out.ViglantDate = now.addSecs(-5 * 3600);
     out.GetOutDate = now.addSecs(-3 * 3600);
     screen.SetPanel(QStringLiteral("HistoryVigilantCodes"));
-    AccessDemo::showHistory(screen, {inside, out});
+    AccessDemo::showHistory(screen, { inside, out });
     // An exit recorded while the tour's server does not answer: kept, pending.
     Form exit;
     exit.AddField(QStringLiteral("CodeId"), inside.Id);
@@ -263,7 +272,8 @@ void demoHistory(AccessControlController& screen)
         screen.outbox()->Send(QStringLiteral("GetOutCodeUser"), exit, QStringLiteral("Salida K7M2QX"), &screen, {});
 }
 
-VisitCodeVigilant demoResident(int id, const char* name, const QString& statusVisit, const QString& financial, bool owner)
+VisitCodeVigilant demoResident(
+    int id, const char* name, const QString& statusVisit, const QString& financial, bool owner)
 {
     VisitCodeVigilant entry = demoVisit(id, "", QString(), "");
     entry.UserNeighbor->Id = id;
@@ -279,9 +289,10 @@ VisitCodeVigilant demoResident(int id, const char* name, const QString& statusVi
 void demoResidentList(AccessControlController& screen)
 {
     screen.viewAccessWCode();
-    AccessDemo::showResidents(screen, {demoResident(1, "Ana", QStringLiteral("Disponible"), QStringLiteral("Pay"), true),
-                                    demoResident(2, "Bruno", QStringLiteral("No Disponible"), QStringLiteral("Debtor"), false),
-                                    demoResident(3, "Carmen", QStringLiteral("Disponible"), QStringLiteral("Pay"), false)});
+    AccessDemo::showResidents(screen,
+        { demoResident(1, "Ana", QStringLiteral("Disponible"), QStringLiteral("Pay"), true),
+            demoResident(2, "Bruno", QStringLiteral("No Disponible"), QStringLiteral("Debtor"), false),
+            demoResident(3, "Carmen", QStringLiteral("Disponible"), QStringLiteral("Pay"), false) });
     screen.ui(QStringLiteral("pnlResidentList")).show();
 }
 
@@ -299,18 +310,18 @@ void demoAdvices(AccessControlController& screen)
     screen.viewAdvicesAccess();
     VisitCodeVigilant parcel = demoVisit(1, "E7TR3G", QStringLiteral("Entrega"), "Paquetería");
     VisitCodeVigilant food = demoVisit(2, "C0M1DA", QStringLiteral("Entrega"), "Comida y bebida");
-    AccessDemo::showAdvices(screen, {parcel, food});
+    AccessDemo::showAdvices(screen, { parcel, food });
     screen.ui(QStringLiteral("pnlAdvicesList")).show();
 }
 
 // Views of the access-control screen that take more than one operation.
 using Variant = std::pair<const char*, void (*)(AccessControlController&)>;
-const QList<Variant> accessVariants{
-    {"AccessControl-NewCode", demoNewCode},
-    {"AccessControl-Guests", demoGuests},
-    {"AccessControl-Codes", demoCodes},
-    {"AccessControl-SharePanel", demoSharePanel},
-    {"AccessControl-Permanent", demoPermanent},
+const QList<Variant> accessVariants {
+    { "AccessControl-NewCode", demoNewCode },
+    { "AccessControl-Guests", demoGuests },
+    { "AccessControl-Codes", demoCodes },
+    { "AccessControl-SharePanel", demoSharePanel },
+    { "AccessControl-Permanent", demoPermanent },
 };
 const QList<Variant> guardVariants {
     { "AccessControl-GuardStation", demoGuardStation },
@@ -328,13 +339,12 @@ const QList<Variant> guardVariants {
 };
 
 // Runs steps with the selected property held by the association's guard.
-template <typename Steps>
-void asGuard(Steps steps)
+template <typename Steps> void asGuard(Steps steps)
 {
     auto& property = AppDataConfig::Instance()->CurrentProperty;
     const QStringList roles = property ? property->RolesUser : QStringList();
     if (property)
-        property->RolesUser = {QStringLiteral("Vigilancia")};
+        property->RolesUser = { QStringLiteral("Vigilancia") };
     steps();
     if (property)
         property->RolesUser = roles;
@@ -391,7 +401,10 @@ QList<TourView> tourViews()
 
 } // namespace
 
-void CountQmlWarnings() { g_previous = qInstallMessageHandler(countingHandler); }
+void CountQmlWarnings()
+{
+    g_previous = qInstallMessageHandler(countingHandler);
+}
 
 int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
 {
@@ -414,7 +427,8 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
     speedUpAnimations();
     const auto auditWords = [&](const QString& view) {
         const QStringList english = auditEnglishWords(mainWindow(engine));
-        report(english.isEmpty(), view + QStringLiteral(" Spanish"), english.isEmpty() ? QStringLiteral("no English word") : english.join(QStringLiteral("; ")));
+        report(english.isEmpty(), view + QStringLiteral(" Spanish"),
+            english.isEmpty() ? QStringLiteral("no English word") : english.join(QStringLiteral("; ")));
     };
     const auto auditView = [&](const QString& view) {
         settle(40); // the panels' fades end
@@ -424,9 +438,10 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
             faults.removeIf(
                 [](const QString& fault) { return fault.contains(QLatin1String(" is exposed but is covered by ")); });
         report(faults.isEmpty(), view + QStringLiteral(" accessibility"),
-               faults.isEmpty() ? QStringLiteral("every control named and drawn") : faults.join(QStringLiteral("; ")));
+            faults.isEmpty() ? QStringLiteral("every control named and drawn") : faults.join(QStringLiteral("; ")));
         const QStringList unreadable = auditContrast(mainWindow(engine));
-        report(unreadable.isEmpty(), view + QStringLiteral(" contrast"), unreadable.isEmpty() ? QStringLiteral("every text readable") : unreadable.join(QStringLiteral("; ")));
+        report(unreadable.isEmpty(), view + QStringLiteral(" contrast"),
+            unreadable.isEmpty() ? QStringLiteral("every text readable") : unreadable.join(QStringLiteral("; ")));
     };
     // A name the view asks for that its controller never uses nor names in its code: a typo
     // that would draw an empty widget.
@@ -453,7 +468,8 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         else if (filled > 0)
             showingNoText.append(view);
         report(faults.isEmpty(), view + QStringLiteral(" plain text"),
-               faults.isEmpty() ? QStringLiteral("markup in its texts shown as typed") : faults.join(QStringLiteral("; ")));
+            faults.isEmpty() ? QStringLiteral("markup in its texts shown as typed")
+                             : faults.join(QStringLiteral("; ")));
     };
     for (const ScreenEntry& entry : navigator.screens()) {
         const int before = g_qmlWarnings;
@@ -510,7 +526,8 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
     auto* payments = qobject_cast<PaymentsController*>(navigator.controller());
     QQuickWindow* window = mainWindow(engine);
     const QString tapped = payments && window ? tapMonthSwitchTwice(*window, *payments) : QStringLiteral("no screen");
-    report(tapped.isEmpty(), QStringLiteral("Payments-MonthSwitch"), tapped.isEmpty() ? QStringLiteral("one rule per tap") : tapped);
+    report(tapped.isEmpty(), QStringLiteral("Payments-MonthSwitch"),
+        tapped.isEmpty() ? QStringLiteral("one rule per tap") : tapped);
     navigator.OpenNow(QStringLiteral("Payments"));
     payments = qobject_cast<PaymentsController*>(navigator.controller());
     const QString topRow = payments && window ? staffTopRowFits(*window, *payments) : QStringLiteral("no screen");
@@ -526,10 +543,10 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         openVariants(guardVariants);
         const QString read = scanThroughTheWindow(engine, navigator, QStringLiteral("Vigilant"));
         report(read == QLatin1String("AB12CD"), QStringLiteral("AccessControl-KeyboardScanner"),
-               QStringLiteral("the scanner read \"%1\" past the focused code field").arg(read));
+            QStringLiteral("the scanner read \"%1\" past the focused code field").arg(read));
         const QString behind = scanThroughTheWindow(engine, navigator, QStringLiteral("Advices"));
         report(behind.isEmpty(), QStringLiteral("AccessControl-KeyboardScannerBehindNotices"),
-               QStringLiteral("the scanner read \"%1\" while the delivery notices showed").arg(behind));
+            QStringLiteral("the scanner read \"%1\" while the delivery notices showed").arg(behind));
     });
     for (const CommentBoxView& view : commentBoxViews()) {
         const int before = g_qmlWarnings;
@@ -565,9 +582,9 @@ int runSelfTest(QQmlApplicationEngine& engine, Navigator& navigator)
         return true;
     });
     report(showingText > 0, QStringLiteral("markup shown"),
-           QStringLiteral("as typed on %1 views; views with texts, none of them drawn: %2")
-               .arg(showingText)
-               .arg(showingNoText.join(QStringLiteral(", "))));
+        QStringLiteral("as typed on %1 views; views with texts, none of them drawn: %2")
+            .arg(showingText)
+            .arg(showingNoText.join(QStringLiteral(", "))));
     runScreenChecks(engine, navigator, report, demoNewCode);
     restoreAnimationSpeed();
     std::printf("%d passed, %d failed\n", passed, failed);
@@ -599,9 +616,9 @@ int runScreenshotTour(QQmlApplicationEngine& engine, Navigator& navigator, const
         return true;
     };
     // Views of a screen beyond its first look: the screen, a name for the picture, an operation.
-    const QList<std::array<const char*, 3>> variants{
-        {"Dashboard", "Dashboard-AccessCode", "ViewAccessCodeProfileHandler"},
-        {"Dashboard", "Dashboard-UserInfo", "ShowUserInfo"},
+    const QList<std::array<const char*, 3>> variants {
+        { "Dashboard", "Dashboard-AccessCode", "ViewAccessCodeProfileHandler" },
+        { "Dashboard", "Dashboard-UserInfo", "ShowUserInfo" },
     };
     for (const ScreenEntry& entry : navigator.screens()) {
         navigator.OpenNow(entry.name);

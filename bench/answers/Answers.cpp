@@ -2,10 +2,10 @@
 
 #include "LoopbackServer.h"
 
-#include "json/Json.h"
 #include "money/records/PaymentRecords.h"
 #include "records/AccessRecords.h"
 #include "records/Neighbor.h"
+#include "json/Json.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -71,10 +71,10 @@ NeighborProperty property(int i)
     d.TotAccess = 31;
     d.Totsos = 1;
     p.Dashboard = d;
-    p.RolesUser = i % 10 ? QList<QString>{} : QList<QString>{Role::Administrator, Role::Treasurer};
+    p.RolesUser = i % 10 ? QList<QString> {} : QList<QString> { Role::Administrator, Role::Treasurer };
     p.StatusVisit = QStringLiteral("Disponible");
     p.IsOwner = i % 4 != 0;
-    p.Areas = p.IsOwner ? QList<QString>{} : QList<QString>{Area::Payments, Area::Reservations};
+    p.Areas = p.IsOwner ? QList<QString> {} : QList<QString> { Area::Payments, Area::Reservations };
     p.FinancialStatus = i % 6 ? QStringLiteral("Pay") : QStringLiteral("Debtor");
     Vehicle v;
     v.Id = i;
@@ -85,9 +85,9 @@ NeighborProperty property(int i)
     v.Brand = QStringLiteral("Nissan");
     v.Color = QStringLiteral("Gris");
     v.Plates = QStringLiteral("UAB-%1-C").arg(i % 1000, 3, 10, QLatin1Char('0'));
-    p.Vehicules = {v};
-    p.Staff = QList<StaffPerson>{};
-    p.Pets = QList<Pet>{};
+    p.Vehicules = { v };
+    p.Staff = QList<StaffPerson> {};
+    p.Pets = QList<Pet> {};
     return p;
 }
 
@@ -123,14 +123,13 @@ QByteArray propertiesAnswer(int records)
     for (int i = 0; i < records; ++i)
         list.append(property(i));
     list.setPresent(true);
-    const QJsonArray data{
-        QJsonObject{{QStringLiteral("Name"), QStringLiteral("Properties")},
-                    {QStringLiteral("Value"), QString::fromUtf8(json::toJson(list))}},
-        QJsonObject{{QStringLiteral("Name"), QStringLiteral("Total")}, {QStringLiteral("Value"), QString::number(records)}}};
-    const QJsonObject envelope{{QStringLiteral("Type"), QStringLiteral("Success")},
-                               {QStringLiteral("Message"), QStringLiteral("")},
-                               {QStringLiteral("Source"), QStringLiteral("GetPropertiesNeighborByUser")},
-                               {QStringLiteral("Data"), data}};
+    const QJsonArray data { QJsonObject { { QStringLiteral("Name"), QStringLiteral("Properties") },
+                                { QStringLiteral("Value"), QString::fromUtf8(json::toJson(list)) } },
+        QJsonObject { { QStringLiteral("Name"), QStringLiteral("Total") },
+            { QStringLiteral("Value"), QString::number(records) } } };
+    const QJsonObject envelope { { QStringLiteral("Type"), QStringLiteral("Success") },
+        { QStringLiteral("Message"), QStringLiteral("") },
+        { QStringLiteral("Source"), QStringLiteral("GetPropertiesNeighborByUser") }, { QStringLiteral("Data"), data } };
     return QJsonDocument(envelope).toJson(QJsonDocument::Compact);
 }
 

@@ -95,7 +95,8 @@ std::vector<double> valuesOf(const std::vector<Sample>& samples, const QString& 
 }
 
 // The medians of both programs for each of the values named, and the difference.
-void reportMedians(const std::vector<Sample>& app, const std::vector<Sample>& bare, std::initializer_list<const char*> names)
+void reportMedians(
+    const std::vector<Sample>& app, const std::vector<Sample>& bare, std::initializer_list<const char*> names)
 {
     for (const char* name : names) {
         const double a = median(valuesOf(app, QLatin1String(name)));
@@ -110,8 +111,9 @@ void reportMedians(const std::vector<Sample>& app, const std::vector<Sample>& ba
 void reportSplit(const std::vector<Sample>& app, const std::vector<Sample>& bare)
 {
     std::printf("memory at first frame, medians (KiB): velmora, bare window, difference\n");
-    reportMedians(app, bare, { "program-kb", "libraries-kb", "fonts-kb", "other-files-kb", "anonymous-kb", "other-kb",
-                                 "heap-in-use-kb", "heap-free-kb" });
+    reportMedians(app, bare,
+        { "program-kb", "libraries-kb", "fonts-kb", "other-files-kb", "anonymous-kb", "other-kb", "heap-in-use-kb",
+            "heap-free-kb" });
     std::printf("page faults to first frame, medians: velmora, bare window, difference\n");
     reportMedians(app, bare, { "page-faults" });
 }

@@ -1,8 +1,8 @@
 #include "PreferenceCipher.h"
 
+#include "state/Logging.h"
 #include <QCryptographicHash>
 #include <QLibrary>
-#include "state/Logging.h"
 
 #include <openssl/evp.h>
 #include <openssl/provider.h>
@@ -10,7 +10,6 @@
 
 #include <memory>
 #include <stdexcept>
-
 
 namespace velmora::PreferenceCipher {
 
@@ -42,8 +41,7 @@ struct Crypto {
     }
 };
 
-template <class Function>
-void resolve(QLibrary& library, const char* name, Function* function)
+template <class Function> void resolve(QLibrary& library, const char* name, Function* function)
 {
     *function = reinterpret_cast<Function>(library.resolve(name));
 }
@@ -104,9 +102,8 @@ QByteArray deriveKey(const QByteArray& password, const QByteArray& salt)
         return {};
     QByteArray key(kKeySize, Qt::Uninitialized);
     const int ok = c->pbkdf2(password.constData(), int(password.size()),
-                                     reinterpret_cast<const unsigned char*>(salt.constData()),
-                                     int(salt.size()), kIterations, c->sha1(), kKeySize,
-                                     reinterpret_cast<unsigned char*>(key.data()));
+        reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), kIterations, c->sha1(), kKeySize,
+        reinterpret_cast<unsigned char*>(key.data()));
     if (ok != 1)
         return {};
     return key;
@@ -129,8 +126,9 @@ QByteArray runDes(bool encrypt, const QByteArray& key, const QByteArray& iv, con
     int written = 0;
     int last = 0;
     auto* o = reinterpret_cast<unsigned char*>(out.data());
-    if (c->cipherUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char*>(input.constData()),
-                         int(input.size())) != 1)
+    if (c->cipherUpdate(
+            ctx.get(), o, &written, reinterpret_cast<const unsigned char*>(input.constData()), int(input.size()))
+        != 1)
         return {};
     if (c->cipherFinal(ctx.get(), o + written, &last) != 1)
         return {};

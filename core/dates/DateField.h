@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/Widget.h"
 #include "ui/Tone.h"
+#include "ui/Widget.h"
 
 #include <QColor>
 #include <QDateTime>

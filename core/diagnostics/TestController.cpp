@@ -4,8 +4,14 @@
 
 namespace velmora {
 
-void TestController::Test() { Diagnostics::Test(this); }
-void TestController::SecureTest() { Diagnostics::SecureTest(this); }
+void TestController::Test()
+{
+    Diagnostics::Test(this);
+}
+void TestController::SecureTest()
+{
+    Diagnostics::SecureTest(this);
+}
 void TestController::ShowTestAlert()
 {
     ShowAlert(QStringLiteral("Test"), QStringLiteral("Mensaje de prueba del sistema de alertas"), 0);

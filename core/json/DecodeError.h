@@ -16,9 +16,9 @@ namespace detail {
 // Puts a field name or a list index in front of the path of an inner failure.
 inline void prefix(DecodeError& err, const QString& head)
 {
-    err.path = err.path.isEmpty() ? head
-               : err.path.startsWith(QLatin1Char('[')) ? head + err.path
-                                                       : head + QLatin1Char('.') + err.path;
+    err.path = err.path.isEmpty()               ? head
+        : err.path.startsWith(QLatin1Char('[')) ? head + err.path
+                                                : head + QLatin1Char('.') + err.path;
 }
 
 // The reasons shared by both readers, so that a value refused by one is refused in the same words

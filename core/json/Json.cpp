@@ -53,13 +53,27 @@ void appendEscaped(QByteArray& out, const QString& s)
     for (char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 out += "\\u00";
@@ -173,29 +187,54 @@ bool decodeValue(const QJsonValue& v, QJsonValue& out, DecodeError&)
     return true;
 }
 
-QJsonValue encodeValue(int v) { return QJsonValue(v); }
-QJsonValue encodeValue(qint64 v) { return QJsonValue(v); }
-QJsonValue encodeValue(double v) { return QJsonValue(v); }
-QJsonValue encodeValue(bool v) { return QJsonValue(v); }
-QJsonValue encodeValue(const QString& v) { return v.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(v); }
-QJsonValue encodeValue(const QDateTime& v) { return QJsonValue(formatDateTime(v)); }
-QJsonValue encodeValue(const QJsonValue& v) { return v.isUndefined() ? QJsonValue(QJsonValue::Null) : v; }
-QJsonValue encodeValue(const CivilDateTime& v) { return QJsonValue(formatCivilDateTime(v)); }
+QJsonValue encodeValue(int v)
+{
+    return QJsonValue(v);
+}
+QJsonValue encodeValue(qint64 v)
+{
+    return QJsonValue(v);
+}
+QJsonValue encodeValue(double v)
+{
+    return QJsonValue(v);
+}
+QJsonValue encodeValue(bool v)
+{
+    return QJsonValue(v);
+}
+QJsonValue encodeValue(const QString& v)
+{
+    return v.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(v);
+}
+QJsonValue encodeValue(const QDateTime& v)
+{
+    return QJsonValue(formatDateTime(v));
+}
+QJsonValue encodeValue(const QJsonValue& v)
+{
+    return v.isUndefined() ? QJsonValue(QJsonValue::Null) : v;
+}
+QJsonValue encodeValue(const CivilDateTime& v)
+{
+    return QJsonValue(formatCivilDateTime(v));
+}
 
 namespace {
 
 // A code unit of a QStringView or a QLatin1StringView.
-template <class View>
-char16_t unit(View text, qsizetype pos)
+template <class View> char16_t unit(View text, qsizetype pos)
 {
     return char16_t(text[pos].unicode());
 }
 
-bool isDigitUnit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isDigitUnit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // Reads `count` digits at `pos`; -1 when any is not a digit.
-template <class View>
-int digits(View text, qsizetype pos, int count)
+template <class View> int digits(View text, qsizetype pos, int count)
 {
     if (pos + count > text.size())
         return -1;
@@ -219,8 +258,7 @@ struct IsoParts {
     int offsetSeconds = 0;
 };
 
-template <class View>
-std::optional<IsoParts> readCommonIso(View view)
+template <class View> std::optional<IsoParts> readCommonIso(View view)
 {
     const auto t = [view](qsizetype i) { return unit(view, i); };
     if (view.size() < 19 || t(4) != u'-' || t(7) != u'-' || (t(10) != u'T' && t(10) != u' ') || t(13) != u':'
@@ -248,7 +286,7 @@ std::optional<IsoParts> readCommonIso(View view)
         while (kept++ < 3)
             msec *= 10;
     }
-    IsoParts parts{QDate(year, month, day), QTime(hour, minute, second, msec)};
+    IsoParts parts { QDate(year, month, day), QTime(hour, minute, second, msec) };
     if (!parts.date.isValid() || !parts.time.isValid())
         return std::nullopt;
     if (pos == view.size())
@@ -270,16 +308,18 @@ std::optional<IsoParts> readCommonIso(View view)
     return parts;
 }
 
-template <class View>
-std::optional<QDateTime> parseCommonIso(View view)
+template <class View> std::optional<QDateTime> parseCommonIso(View view)
 {
     const auto parts = readCommonIso(view);
     if (!parts)
         return std::nullopt;
     switch (parts->zone) {
-    case Zone::None: return QDateTime(parts->date, parts->time);
-    case Zone::Utc: return QDateTime(parts->date, parts->time, Qt::UTC);
-    case Zone::Offset: break;
+    case Zone::None:
+        return QDateTime(parts->date, parts->time);
+    case Zone::Utc:
+        return QDateTime(parts->date, parts->time, Qt::UTC);
+    case Zone::Offset:
+        break;
     }
     return QDateTime(parts->date, parts->time, Qt::OffsetFromUTC, parts->offsetSeconds).toLocalTime();
 }
@@ -300,7 +340,8 @@ QDate readIsoDate(QStringView t)
 std::optional<QDateTime> parseCommonDateTime(QLatin1StringView ascii)
 {
     // QStringView::trimmed() on ASCII: the same characters go.
-    const auto isSpace = [](QLatin1Char c) { return c.toLatin1() == ' ' || (c.toLatin1() >= '\t' && c.toLatin1() <= '\r'); };
+    const auto isSpace
+        = [](QLatin1Char c) { return c.toLatin1() == ' ' || (c.toLatin1() >= '\t' && c.toLatin1() <= '\r'); };
     while (!ascii.isEmpty() && isSpace(ascii.front()))
         ascii = ascii.sliced(1);
     while (!ascii.isEmpty() && isSpace(ascii.back()))
@@ -340,9 +381,12 @@ std::optional<QDateTime> parseDateTime(const QString& raw)
         value = dateOnly.startOfDay();
     }
     switch (zoneOf(trimmed)) {
-    case Zone::Utc: return value.toUTC();
-    case Zone::Offset: return value.toLocalTime();
-    case Zone::None: return value;
+    case Zone::Utc:
+        return value.toUTC();
+    case Zone::Offset:
+        return value.toLocalTime();
+    case Zone::None:
+        return value;
     }
     return value;
 }
@@ -351,10 +395,12 @@ QString formatDateTime(const QDateTime& value)
 {
     if (!value.isValid())
         return QString(kZeroDate);
-    QString text = value.toString(value.time().msec() != 0 ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")
-                                                           : QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    QString text = value.toString(
+        value.time().msec() != 0 ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz") : QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     switch (value.timeSpec()) {
-    case Qt::UTC: text += QLatin1Char('Z'); break;
+    case Qt::UTC:
+        text += QLatin1Char('Z');
+        break;
     case Qt::OffsetFromUTC:
     case Qt::TimeZone: {
         const int offset = value.offsetFromUtc();
@@ -365,7 +411,8 @@ QString formatDateTime(const QDateTime& value)
                     .arg(minutes % 60, 2, 10, QLatin1Char('0'));
         break;
     }
-    case Qt::LocalTime: break;
+    case Qt::LocalTime:
+        break;
     }
     return text;
 }
@@ -374,13 +421,13 @@ std::optional<CivilDateTime> parseCivilDateTime(const QString& raw)
 {
     const QStringView text = QStringView(raw).trimmed();
     if (text.isEmpty() || text.startsWith(kZeroDate))
-        return CivilDateTime{};
+        return CivilDateTime {};
     if (const QDate day = readIsoDate(text); day.isValid())
         return CivilDateTime::midnightOf(day);
     const auto parts = readCommonIso(text);
     if (!parts)
         return std::nullopt;
-    return CivilDateTime{parts->date, parts->time};
+    return CivilDateTime { parts->date, parts->time };
 }
 
 QString formatCivilDateTime(const CivilDateTime& value)
@@ -440,9 +487,15 @@ void OrderedWriter::value(const QJsonValue& v)
     separate();
     switch (v.type()) {
     case QJsonValue::Null:
-    case QJsonValue::Undefined: m_out += "null"; break;
-    case QJsonValue::Bool: m_out += v.toBool() ? "true" : "false"; break;
-    case QJsonValue::String: appendEscaped(m_out, v.toString()); break;
+    case QJsonValue::Undefined:
+        m_out += "null";
+        break;
+    case QJsonValue::Bool:
+        m_out += v.toBool() ? "true" : "false";
+        break;
+    case QJsonValue::String:
+        appendEscaped(m_out, v.toString());
+        break;
     case QJsonValue::Double: {
         const double d = v.toDouble();
         if (std::trunc(d) == d && std::abs(d) < 9007199254740992.0)

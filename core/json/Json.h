@@ -69,19 +69,13 @@ QJsonValue lookup(const QJsonObject& obj, QLatin1StringView key);
 
 // ---- records, lists, optionals ---------------------------------------------------------------
 
-template <IsRecord R>
-bool decodeValue(const QJsonValue& v, R& out, DecodeError& err);
-template <class T>
-bool decodeValue(const QJsonValue& v, JsonList<T>& out, DecodeError& err);
-template <class T>
-bool decodeValue(const QJsonValue& v, std::optional<T>& out, DecodeError& err);
+template <IsRecord R> bool decodeValue(const QJsonValue& v, R& out, DecodeError& err);
+template <class T> bool decodeValue(const QJsonValue& v, JsonList<T>& out, DecodeError& err);
+template <class T> bool decodeValue(const QJsonValue& v, std::optional<T>& out, DecodeError& err);
 
-template <IsRecord R>
-QJsonValue encodeValue(const R& record);
-template <class T>
-QJsonValue encodeValue(const JsonList<T>& list);
-template <class T>
-QJsonValue encodeValue(const std::optional<T>& value);
+template <IsRecord R> QJsonValue encodeValue(const R& record);
+template <class T> QJsonValue encodeValue(const JsonList<T>& list);
+template <class T> QJsonValue encodeValue(const std::optional<T>& value);
 
 namespace detail {
 // A date-time field's text by the rules above, or the reason why it is none.
@@ -89,40 +83,38 @@ bool dateTimeFromText(const QString& text, QDateTime& out, DecodeError& err);
 bool civilDateTimeFromText(const QString& text, CivilDateTime& out, DecodeError& err);
 } // namespace detail
 
-template <IsRecord R>
-bool decodeObject(const QJsonObject& obj, R& out, DecodeError& err)
+template <IsRecord R> bool decodeObject(const QJsonObject& obj, R& out, DecodeError& err)
 {
     bool ok = true;
     std::apply(
         [&](const auto&... f) {
-            ((ok = ok && [&] {
-                  const QJsonValue v = lookup(obj, QLatin1StringView(f.name));
-                  if (v.isUndefined() || v.isNull())
-                      return true;
-                  if (decodeValue(v, out.*(f.member), err))
-                      return true;
-                  detail::prefix(err, QString::fromLatin1(f.name));
-                  return false;
-              }()),
-             ...);
+            ((ok = ok &&
+                     [&] {
+                         const QJsonValue v = lookup(obj, QLatin1StringView(f.name));
+                         if (v.isUndefined() || v.isNull())
+                             return true;
+                         if (decodeValue(v, out.*(f.member), err))
+                             return true;
+                         detail::prefix(err, QString::fromLatin1(f.name));
+                         return false;
+                     }()),
+                ...);
         },
         R::jsonFields());
     return ok;
 }
 
-template <IsRecord R>
-bool decodeValue(const QJsonValue& v, R& out, DecodeError& err)
+template <IsRecord R> bool decodeValue(const QJsonValue& v, R& out, DecodeError& err)
 {
     if (!v.isObject()) {
         err.reason = QStringLiteral("an object was expected");
         return false;
     }
-    out = R{};
+    out = R {};
     return decodeObject(v.toObject(), out, err);
 }
 
-template <class T>
-bool decodeValue(const QJsonValue& v, JsonList<T>& out, DecodeError& err)
+template <class T> bool decodeValue(const QJsonValue& v, JsonList<T>& out, DecodeError& err)
 {
     if (!v.isArray()) {
         err.reason = QStringLiteral("an array was expected");
@@ -132,7 +124,7 @@ bool decodeValue(const QJsonValue& v, JsonList<T>& out, DecodeError& err)
     JsonList<T> items;
     items.reserve(array.size());
     for (qsizetype i = 0; i < array.size(); ++i) {
-        T item{};
+        T item {};
         const QJsonValue element = array.at(i);
         if (!element.isNull() && !decodeValue(element, item, err)) {
             detail::prefix(err, QStringLiteral("[%1]").arg(i));
@@ -145,37 +137,33 @@ bool decodeValue(const QJsonValue& v, JsonList<T>& out, DecodeError& err)
     return true;
 }
 
-template <class T>
-bool decodeValue(const QJsonValue& v, std::optional<T>& out, DecodeError& err)
+template <class T> bool decodeValue(const QJsonValue& v, std::optional<T>& out, DecodeError& err)
 {
     if (v.isNull() || v.isUndefined()) {
         out.reset();
         return true;
     }
-    T value{};
+    T value {};
     if (!decodeValue(v, value, err))
         return false;
     out = std::move(value);
     return true;
 }
 
-template <IsRecord R>
-QJsonObject encodeObject(const R& record)
+template <IsRecord R> QJsonObject encodeObject(const R& record)
 {
     QJsonObject obj;
     std::apply([&](const auto&... f) { (obj.insert(QLatin1StringView(f.name), encodeValue(record.*(f.member))), ...); },
-               R::jsonFields());
+        R::jsonFields());
     return obj;
 }
 
-template <IsRecord R>
-QJsonValue encodeValue(const R& record)
+template <IsRecord R> QJsonValue encodeValue(const R& record)
 {
     return encodeObject(record);
 }
 
-template <class T>
-QJsonValue encodeValue(const JsonList<T>& list)
+template <class T> QJsonValue encodeValue(const JsonList<T>& list)
 {
     if (!list.isPresent())
         return QJsonValue(QJsonValue::Null);
@@ -185,31 +173,46 @@ QJsonValue encodeValue(const JsonList<T>& list)
     return array;
 }
 
-template <class T>
-QJsonValue encodeValue(const std::optional<T>& value)
+template <class T> QJsonValue encodeValue(const std::optional<T>& value)
 {
     return value ? encodeValue(*value) : QJsonValue(QJsonValue::Null);
 }
 
 // Writes a value as compact JSON text. Objects keep the declared order of their fields
 // (QJsonObject would sort them), which is what the server reads.
-template <class T>
-QByteArray toJson(const T& value);
+template <class T> QByteArray toJson(const T& value);
 
 // Parses JSON text into a value. Not JSON, or JSON of the wrong shape: nullopt, and the
 // reason in `error` when given.
-template <class T>
-std::optional<T> fromJson(QByteArrayView text, DecodeError* error = nullptr);
+template <class T> std::optional<T> fromJson(QByteArrayView text, DecodeError* error = nullptr);
 
 // ---- text writer keeping field order ---------------------------------------------------------
 
 class OrderedWriter {
 public:
     void value(const QJsonValue& v);
-    void beginObject() { separate(); m_out += '{'; m_first = true; }
-    void endObject() { m_out += '}'; m_first = false; }
-    void beginArray() { separate(); m_out += '['; m_first = true; }
-    void endArray() { m_out += ']'; m_first = false; }
+    void beginObject()
+    {
+        separate();
+        m_out += '{';
+        m_first = true;
+    }
+    void endObject()
+    {
+        m_out += '}';
+        m_first = false;
+    }
+    void beginArray()
+    {
+        separate();
+        m_out += '[';
+        m_first = true;
+    }
+    void endArray()
+    {
+        m_out += ']';
+        m_first = false;
+    }
     void key(const char* name);
     QByteArray take() { return std::move(m_out); }
 
@@ -220,23 +223,16 @@ private:
     bool m_afterKey = false;
 };
 
-template <class T>
-void write(OrderedWriter& w, const T& value);
+template <class T> void write(OrderedWriter& w, const T& value);
 
-template <IsRecord R>
-void write(OrderedWriter& w, const R& record)
+template <IsRecord R> void write(OrderedWriter& w, const R& record)
 {
     w.beginObject();
-    std::apply(
-        [&](const auto&... f) {
-            ((w.key(f.name), write(w, record.*(f.member))), ...);
-        },
-        R::jsonFields());
+    std::apply([&](const auto&... f) { ((w.key(f.name), write(w, record.*(f.member))), ...); }, R::jsonFields());
     w.endObject();
 }
 
-template <class T>
-void write(OrderedWriter& w, const JsonList<T>& list)
+template <class T> void write(OrderedWriter& w, const JsonList<T>& list)
 {
     if (!list.isPresent()) {
         w.value(QJsonValue(QJsonValue::Null));
@@ -248,8 +244,7 @@ void write(OrderedWriter& w, const JsonList<T>& list)
     w.endArray();
 }
 
-template <class T>
-void write(OrderedWriter& w, const std::optional<T>& value)
+template <class T> void write(OrderedWriter& w, const std::optional<T>& value)
 {
     if (value)
         write(w, *value);
@@ -257,14 +252,12 @@ void write(OrderedWriter& w, const std::optional<T>& value)
         w.value(QJsonValue(QJsonValue::Null));
 }
 
-template <class T>
-void write(OrderedWriter& w, const T& value)
+template <class T> void write(OrderedWriter& w, const T& value)
 {
     w.value(encodeValue(value));
 }
 
-template <class T>
-QByteArray toJson(const T& value)
+template <class T> QByteArray toJson(const T& value)
 {
     OrderedWriter w;
     write(w, value);
@@ -273,27 +266,24 @@ QByteArray toJson(const T& value)
 
 std::optional<QJsonValue> parseJsonText(const QByteArray& text, DecodeError& err);
 
-template <class T>
-std::optional<T> fromJson(const QByteArray& text, DecodeError* error = nullptr)
+template <class T> std::optional<T> fromJson(const QByteArray& text, DecodeError* error = nullptr)
 {
     return text::fromText<T>(QByteArrayView(text), error);
 }
 
-template <class T>
-std::optional<T> fromJson(QByteArrayView text, DecodeError* error)
+template <class T> std::optional<T> fromJson(QByteArrayView text, DecodeError* error)
 {
     return text::fromText<T>(text, error);
 }
 
 // The same decoding through a QJsonDocument parsed first: the slower reference the direct reader
 // is held to (same values, same failures, same paths).
-template <class T>
-std::optional<T> fromJsonThroughDocument(const QByteArray& text, DecodeError* error = nullptr)
+template <class T> std::optional<T> fromJsonThroughDocument(const QByteArray& text, DecodeError* error = nullptr)
 {
     DecodeError err;
     std::optional<T> result;
     if (const auto parsed = parseJsonText(text, err)) {
-        T value{};
+        T value {};
         if (decodeValue(*parsed, value, err))
             result = std::move(value);
     }
@@ -302,8 +292,7 @@ std::optional<T> fromJsonThroughDocument(const QByteArray& text, DecodeError* er
     return result;
 }
 
-template <class T>
-std::optional<T> fromJson(const QString& text, DecodeError* error = nullptr)
+template <class T> std::optional<T> fromJson(const QString& text, DecodeError* error = nullptr)
 {
     return fromJson<T>(text.toUtf8(), error);
 }

@@ -12,20 +12,21 @@
 
 namespace velmora::json {
 
-template <class R, class M>
-struct Field {
+template <class R, class M> struct Field {
     const char* name;
     M R::*member;
 };
 
-template <class R, class M>
-constexpr Field<R, M> field(const char* name, M R::*member)
+template <class R, class M> constexpr Field<R, M> field(const char* name, M R::*member)
 {
-    return {name, member};
+    return { name, member };
 }
 
 template <class T>
-concept IsRecord = requires { T::jsonFields(); };
+concept IsRecord = requires
+{
+    T::jsonFields();
+};
 
 } // namespace velmora::json
 
@@ -72,24 +73,22 @@ concept IsRecord = requires { T::jsonFields(); };
 #define VELMORA_FE_39(M, R, a, ...) M(R, a), VELMORA_FE_38(M, R, __VA_ARGS__)
 #define VELMORA_FE_40(M, R, a, ...) M(R, a), VELMORA_FE_39(M, R, __VA_ARGS__)
 
-#define VELMORA_FE_PICK_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, \
-                         _20, _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, _33, _34, _35, _36,  \
-                         _37, _38, _39, _40, NAME, ...)                                                         \
+#define VELMORA_FE_PICK_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20,    \
+    _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, _33, _34, _35, _36, _37, _38, _39, _40, NAME, ...)     \
     NAME
-#define VELMORA_FOR_EACH_(M, R, ...)                                                                              \
-    VELMORA_FE_PICK_(__VA_ARGS__, VELMORA_FE_40, VELMORA_FE_39, VELMORA_FE_38, VELMORA_FE_37, VELMORA_FE_36,     \
-                     VELMORA_FE_35, VELMORA_FE_34, VELMORA_FE_33, VELMORA_FE_32, VELMORA_FE_31, VELMORA_FE_30,  \
-                     VELMORA_FE_29, VELMORA_FE_28, VELMORA_FE_27, VELMORA_FE_26, VELMORA_FE_25, VELMORA_FE_24,  \
-                     VELMORA_FE_23, VELMORA_FE_22, VELMORA_FE_21, VELMORA_FE_20, VELMORA_FE_19, VELMORA_FE_18,  \
-                     VELMORA_FE_17, VELMORA_FE_16, VELMORA_FE_15, VELMORA_FE_14, VELMORA_FE_13, VELMORA_FE_12,  \
-                     VELMORA_FE_11, VELMORA_FE_10, VELMORA_FE_9, VELMORA_FE_8, VELMORA_FE_7, VELMORA_FE_6,      \
-                     VELMORA_FE_5, VELMORA_FE_4, VELMORA_FE_3, VELMORA_FE_2, VELMORA_FE_1)                      \
+#define VELMORA_FOR_EACH_(M, R, ...)                                                                                   \
+    VELMORA_FE_PICK_(__VA_ARGS__, VELMORA_FE_40, VELMORA_FE_39, VELMORA_FE_38, VELMORA_FE_37, VELMORA_FE_36,           \
+        VELMORA_FE_35, VELMORA_FE_34, VELMORA_FE_33, VELMORA_FE_32, VELMORA_FE_31, VELMORA_FE_30, VELMORA_FE_29,       \
+        VELMORA_FE_28, VELMORA_FE_27, VELMORA_FE_26, VELMORA_FE_25, VELMORA_FE_24, VELMORA_FE_23, VELMORA_FE_22,       \
+        VELMORA_FE_21, VELMORA_FE_20, VELMORA_FE_19, VELMORA_FE_18, VELMORA_FE_17, VELMORA_FE_16, VELMORA_FE_15,       \
+        VELMORA_FE_14, VELMORA_FE_13, VELMORA_FE_12, VELMORA_FE_11, VELMORA_FE_10, VELMORA_FE_9, VELMORA_FE_8,         \
+        VELMORA_FE_7, VELMORA_FE_6, VELMORA_FE_5, VELMORA_FE_4, VELMORA_FE_3, VELMORA_FE_2, VELMORA_FE_1)              \
     (M, R, __VA_ARGS__)
 
 // Inside a record: its JSON fields in declared order, and member-wise equality.
-#define VELMORA_RECORD(R, ...)                                                           \
-    static constexpr auto jsonFields()                                                   \
-    {                                                                                    \
-        return std::make_tuple(VELMORA_FOR_EACH_(VELMORA_JSON_FIELD_, R, __VA_ARGS__)); \
-    }                                                                                    \
+#define VELMORA_RECORD(R, ...)                                                                                         \
+    static constexpr auto jsonFields()                                                                                 \
+    {                                                                                                                  \
+        return std::make_tuple(VELMORA_FOR_EACH_(VELMORA_JSON_FIELD_, R, __VA_ARGS__));                                \
+    }                                                                                                                  \
     friend bool operator==(const R&, const R&) = default;

@@ -27,7 +27,10 @@ bool readWhole(TextReader& r, qint64 min, qint64 max, qint64& out, DecodeError& 
     return true;
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
 } // namespace
 

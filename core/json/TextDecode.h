@@ -37,12 +37,9 @@ bool read(TextReader& r, QDateTime& out, DecodeError& err);
 bool read(TextReader& r, CivilDateTime& out, DecodeError& err);
 bool read(TextReader& r, QJsonValue& out, DecodeError& err);
 
-template <IsRecord R>
-bool read(TextReader& r, R& out, DecodeError& err);
-template <class T>
-bool read(TextReader& r, JsonList<T>& out, DecodeError& err);
-template <class T>
-bool read(TextReader& r, std::optional<T>& out, DecodeError& err);
+template <IsRecord R> bool read(TextReader& r, R& out, DecodeError& err);
+template <class T> bool read(TextReader& r, JsonList<T>& out, DecodeError& err);
+template <class T> bool read(TextReader& r, std::optional<T>& out, DecodeError& err);
 
 // Consumes a value of the wrong kind and says what was expected.
 bool refuse(TextReader& r, DecodeError& err, const char* expected);
@@ -61,36 +58,33 @@ bool nameTwins(const char* a, const char* b);
 
 namespace detail {
 
-template <IsRecord R>
-struct RecordTable {
+template <IsRecord R> struct RecordTable {
     static constexpr auto fields = R::jsonFields();
     static constexpr std::size_t count = std::tuple_size_v<decltype(fields)>;
     using Reader = bool (*)(TextReader&, R&, DecodeError&);
     using Clearer = void (*)(R&);
 
-    std::array<const char*, count> names{};
-    std::array<qsizetype, count> sizes{};
-    std::array<Reader, count> readers{};
-    std::array<Clearer, count> clearers{};
+    std::array<const char*, count> names {};
+    std::array<qsizetype, count> sizes {};
+    std::array<Reader, count> readers {};
+    std::array<Clearer, count> clearers {};
     bool hasTwins = false; // two field names equal without regard to case
 
-    template <std::size_t I>
-    static bool readField(TextReader& r, R& out, DecodeError& err)
+    template <std::size_t I> static bool readField(TextReader& r, R& out, DecodeError& err)
     {
         return read(r, out.*(std::get<I>(fields).member), err);
     }
-    template <std::size_t I>
-    static void clearField(R& out)
+    template <std::size_t I> static void clearField(R& out)
     {
-        static const R blank{};
+        static const R blank {};
         out.*(std::get<I>(fields).member) = blank.*(std::get<I>(fields).member);
     }
     template <std::size_t... I>
     explicit RecordTable(std::index_sequence<I...>)
-        : names{std::get<I>(fields).name...}
-        , sizes{qsizetype(std::char_traits<char>::length(std::get<I>(fields).name))...}
-        , readers{&readField<I>...}
-        , clearers{&clearField<I>...}
+        : names { std::get<I>(fields).name... }
+        , sizes { qsizetype(std::char_traits<char>::length(std::get<I>(fields).name))... }
+        , readers { &readField<I>... }
+        , clearers { &clearField<I>... }
     {
         for (std::size_t a = 0; a < count; ++a) {
             for (std::size_t b = a + 1; b < count; ++b)
@@ -99,7 +93,7 @@ struct RecordTable {
     }
     static const RecordTable& get()
     {
-        static const RecordTable table(std::make_index_sequence<count>{});
+        static const RecordTable table(std::make_index_sequence<count> {});
         return table;
     }
 };
@@ -107,10 +101,9 @@ struct RecordTable {
 // What one object has shown so far for each field of its record: the best key (an exact one
 // beats a case variant; among variants, the one that sorts first; a repeated key, the later one)
 // and the failure of that key's value, if it failed.
-template <std::size_t N>
-struct MemberState {
-    std::array<KeyMatch, N> best{};
-    std::vector<QString> variantKeys;               // per field, once a variant is seen
+template <std::size_t N> struct MemberState {
+    std::array<KeyMatch, N> best {};
+    std::vector<QString> variantKeys; // per field, once a variant is seen
     std::vector<std::pair<std::size_t, DecodeError>> failures;
 
     // Whether a key matching field i this way replaces the one seen before.
@@ -160,13 +153,13 @@ struct MemberState {
 // The fields a key stands for: usually one, two or more only in a record with twin names.
 template <IsRecord R>
 int fieldsForKey(const RecordTable<R>& table, const TextReader::StringText& key, std::size_t hint,
-                 std::array<std::pair<std::size_t, KeyMatch>, RecordTable<R>::count>& found)
+    std::array<std::pair<std::size_t, KeyMatch>, RecordTable<R>::count>& found)
 {
     constexpr std::size_t n = RecordTable<R>::count;
     // The server writes the fields in their declared order: the one after the last is tried first.
     if (!table.hasTwins && key.plain() && hint < n && table.sizes[hint] == key.size()
         && std::memcmp(table.names[hint], key.begin, std::size_t(key.size())) == 0) {
-        found[0] = {hint, KeyMatch::Exact};
+        found[0] = { hint, KeyMatch::Exact };
         return 1;
     }
     const QString text = key.plain() ? QString() : keyText(key);
@@ -176,7 +169,7 @@ int fieldsForKey(const RecordTable<R>& table, const TextReader::StringText& key,
             = key.plain() ? matchKey(key, table.names[i], table.sizes[i]) : matchKey(text, table.names[i]);
         if (match == KeyMatch::None)
             continue;
-        found[std::size_t(count++)] = {i, match};
+        found[std::size_t(count++)] = { i, match };
         if (!table.hasTwins)
             break;
     }
@@ -184,8 +177,7 @@ int fieldsForKey(const RecordTable<R>& table, const TextReader::StringText& key,
 }
 
 // One member's value into the field it won, again from the same place for a twin.
-template <IsRecord R, std::size_t N>
-bool readMember(TextReader& r, R& out, std::size_t i, MemberState<N>& state)
+template <IsRecord R, std::size_t N> bool readMember(TextReader& r, R& out, std::size_t i, MemberState<N>& state)
 {
     const auto& table = RecordTable<R>::get();
     if (r.peek() == TextReader::Kind::Null) {
@@ -207,18 +199,17 @@ bool readMember(TextReader& r, R& out, std::size_t i, MemberState<N>& state)
 
 } // namespace detail
 
-template <IsRecord R>
-bool read(TextReader& r, R& out, DecodeError& err)
+template <IsRecord R> bool read(TextReader& r, R& out, DecodeError& err)
 {
     using Table = detail::RecordTable<R>;
     if (r.peek() != TextReader::Kind::Object)
         return refuse(r, err, "an object");
     const Table& table = Table::get();
-    out = R{};
+    out = R {};
     if (!r.enterObject())
         return false;
     detail::MemberState<Table::count> state;
-    std::array<std::pair<std::size_t, KeyMatch>, Table::count> found{};
+    std::array<std::pair<std::size_t, KeyMatch>, Table::count> found {};
     std::size_t hint = 0;
     bool first = true;
     TextReader::StringText key;
@@ -245,8 +236,7 @@ bool read(TextReader& r, R& out, DecodeError& err)
     return state.report(err);
 }
 
-template <class T>
-bool read(TextReader& r, JsonList<T>& out, DecodeError& err)
+template <class T> bool read(TextReader& r, JsonList<T>& out, DecodeError& err)
 {
     if (r.peek() != TextReader::Kind::Array)
         return refuse(r, err, "an array");
@@ -255,7 +245,7 @@ bool read(TextReader& r, JsonList<T>& out, DecodeError& err)
     JsonList<T> items;
     bool first = true;
     for (qsizetype i = 0; r.nextElement(first); ++i) {
-        T item{};
+        T item {};
         if (r.peek() == TextReader::Kind::Null) {
             if (!r.readLiteral(TextReader::Kind::Null))
                 return false;
@@ -275,14 +265,13 @@ bool read(TextReader& r, JsonList<T>& out, DecodeError& err)
     return true;
 }
 
-template <class T>
-bool read(TextReader& r, std::optional<T>& out, DecodeError& err)
+template <class T> bool read(TextReader& r, std::optional<T>& out, DecodeError& err)
 {
     if (r.peek() == TextReader::Kind::Null) {
         out.reset();
         return r.readLiteral(TextReader::Kind::Null);
     }
-    T value{};
+    T value {};
     if (!read(r, value, err))
         return false;
     out = std::move(value);
@@ -290,20 +279,19 @@ bool read(TextReader& r, std::optional<T>& out, DecodeError& err)
 }
 
 // A whole text into a value: nullopt when it is not JSON or does not fit, the reason in `error`.
-template <class T>
-std::optional<T> fromText(QByteArrayView text, DecodeError* error)
+template <class T> std::optional<T> fromText(QByteArrayView text, DecodeError* error)
 {
     TextReader r(text);
     DecodeError err;
     std::optional<T> result;
     if (r.beginDocument()) {
-        T value{};
+        T value {};
         const bool fits = read(r, value, err);
         if (r.endDocument() && fits)
             result = std::move(value);
     }
     if (r.failed())
-        err = DecodeError{QString(), r.syntaxError()};
+        err = DecodeError { QString(), r.syntaxError() };
     if (!result && error)
         *error = std::move(err);
     return result;

@@ -11,7 +11,10 @@ namespace {
 // QJsonDocument refuses deeper texts.
 constexpr int kNestingLimit = 1024;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int hexDigit(char c)
 {
@@ -45,9 +48,15 @@ bool plainWord(const char* p)
     return ((w & highs) | hasZeroByte(w ^ (ones * '"')) | hasZeroByte(w ^ (ones * '\\'))) == 0;
 }
 
-bool plainByte(char c) { return c != '"' && c != '\\' && static_cast<unsigned char>(c) < 0x80; }
+bool plainByte(char c)
+{
+    return c != '"' && c != '\\' && static_cast<unsigned char>(c) < 0x80;
+}
 
-bool continuation(const char* p) { return (static_cast<unsigned char>(*p) & 0xC0) == 0x80; }
+bool continuation(const char* p)
+{
+    return (static_cast<unsigned char>(*p) & 0xC0) == 0x80;
+}
 
 // The length of the well-formed UTF-8 sequence at p (no overlong forms, no surrogates, nothing
 // above U+10FFFF, as Qt's decoder requires), 0 when it is not one.
@@ -92,12 +101,18 @@ int decodeUtf8(const char* p, char16_t*& out)
 char16_t escaped(char c)
 {
     switch (c) {
-    case 'b': return u'\b';
-    case 'f': return u'\f';
-    case 'n': return u'\n';
-    case 'r': return u'\r';
-    case 't': return u'\t';
-    default: return char16_t(static_cast<unsigned char>(c)); // any other escaped byte: its own code
+    case 'b':
+        return u'\b';
+    case 'f':
+        return u'\f';
+    case 'n':
+        return u'\n';
+    case 'r':
+        return u'\r';
+    case 't':
+        return u'\t';
+    default:
+        return char16_t(static_cast<unsigned char>(c)); // any other escaped byte: its own code
     }
 }
 
@@ -386,20 +401,24 @@ bool TextReader::skipContainer(bool object)
 bool TextReader::skipValue()
 {
     switch (const Kind kind = peek()) {
-    case Kind::Object: return skipContainer(true);
-    case Kind::Array: return skipContainer(false);
+    case Kind::Object:
+        return skipContainer(true);
+    case Kind::Array:
+        return skipContainer(false);
     case Kind::String: {
         StringText text;
         return readString(text);
     }
     case Kind::True:
     case Kind::False:
-    case Kind::Null: return readLiteral(kind);
+    case Kind::Null:
+        return readLiteral(kind);
     case Kind::Number: {
         Number number;
         return readNumber(number);
     }
-    case Kind::End: break;
+    case Kind::End:
+        break;
     }
     return fail("a value was expected");
 }

@@ -15,7 +15,12 @@ namespace velmora::json {
 
 class TextReader {
 public:
-    explicit TextReader(QByteArrayView text) : m_begin(text.data()), m_pos(text.data()), m_end(text.data() + text.size()) {}
+    explicit TextReader(QByteArrayView text)
+        : m_begin(text.data())
+        , m_pos(text.data())
+        , m_end(text.data() + text.size())
+    {
+    }
 
     enum class Kind : char { Object, Array, String, Number, True, False, Null, End };
 
@@ -24,7 +29,7 @@ public:
         const char* begin = nullptr;
         const char* end = nullptr;
         bool escaped = false; // holds a backslash escape
-        bool ascii = true;    // holds only bytes below 0x80
+        bool ascii = true; // holds only bytes below 0x80
         qsizetype size() const { return end - begin; }
         bool plain() const { return ascii && !escaped; }
     };
@@ -73,7 +78,7 @@ public:
         const char* pos;
         int depth;
     };
-    Mark mark() const { return {m_pos, m_depth}; }
+    Mark mark() const { return { m_pos, m_depth }; }
     void rewind(Mark m)
     {
         m_pos = m.pos;
@@ -92,13 +97,20 @@ private:
     static Kind kindOf(char c)
     {
         switch (c) {
-        case '{': return Kind::Object;
-        case '[': return Kind::Array;
-        case '"': return Kind::String;
-        case 't': return Kind::True;
-        case 'f': return Kind::False;
-        case 'n': return Kind::Null;
-        default: return Kind::Number;
+        case '{':
+            return Kind::Object;
+        case '[':
+            return Kind::Array;
+        case '"':
+            return Kind::String;
+        case 't':
+            return Kind::True;
+        case 'f':
+            return Kind::False;
+        case 'n':
+            return Kind::Null;
+        default:
+            return Kind::Number;
         }
     }
     void skipWhitespace()

@@ -26,7 +26,8 @@ bool hasEntryList(const QByteArray& body)
 
 void logTransportFailure(const RequestResult& result)
 {
-    qCWarning(lcHttp).noquote() << QStringLiteral("Response: ") + cutForLog(result.bodyText()) + QStringLiteral(" error: ") + result.status;
+    qCWarning(lcHttp).noquote() << QStringLiteral("Response: ") + cutForLog(result.bodyText())
+            + QStringLiteral(" error: ") + result.status;
 }
 
 QString transportFailureText(const RequestResult& result)

@@ -16,8 +16,8 @@ class Feedback;
 // Returns the envelope only when its Type is "Success".
 struct AnswerCheck {
     Feedback* screen = nullptr; // may be null for the persistent services
-    QString refusalTitle;       // alert title of a refusal (type 1)
-    int refusalType = 1;        // the alert type of a refusal, where an operation makes it an error (2)
+    QString refusalTitle; // alert title of a refusal (type 1)
+    int refusalType = 1; // the alert type of a refusal, where an operation makes it an error (2)
 
     // Uploads and saves tell two refusals apart: "Warnning" (type 1, warningTitle) and
     // "Error" (type 2, errorTitle); any other refusal shows nothing.

@@ -21,7 +21,10 @@ void probe(const QString& endpoint, QObject* owner)
 }
 } // namespace
 
-void Test(QObject* owner) { probe(QStringLiteral("Test"), owner); }
+void Test(QObject* owner)
+{
+    probe(QStringLiteral("Test"), owner);
+}
 
 void SecureTest(QObject* owner)
 {

@@ -38,14 +38,20 @@ QByteArray newBoundary()
 
 } // namespace
 
-void Form::AddField(const QString& name, const QString& value) { m_fields.append({name, value.toUtf8(), {}, {}}); }
-
-void Form::AddField(const QString& name, int value) { m_fields.append({name, QByteArray::number(value), {}, {}}); }
-
-void Form::AddBinaryData(const QString& name, const QByteArray& contents, const QString& fileName,
-                         const QByteArray& mimeType)
+void Form::AddField(const QString& name, const QString& value)
 {
-    m_fields.append({name, contents, fileName.isEmpty() ? name : fileName, mimeType});
+    m_fields.append({ name, value.toUtf8(), {}, {} });
+}
+
+void Form::AddField(const QString& name, int value)
+{
+    m_fields.append({ name, QByteArray::number(value), {}, {} });
+}
+
+void Form::AddBinaryData(
+    const QString& name, const QByteArray& contents, const QString& fileName, const QByteArray& mimeType)
+{
+    m_fields.append({ name, contents, fileName.isEmpty() ? name : fileName, mimeType });
 }
 
 void Form::AddPicture(const QString& name, const QImage& picture, const QString& fileName)
@@ -69,7 +75,10 @@ bool Form::hasFiles() const
     return std::any_of(m_fields.cbegin(), m_fields.cend(), [](const Field& f) { return f.isFile(); });
 }
 
-Form::Encoded Form::encode() const { return hasFiles() ? encodeMultipart() : encodeUrl(); }
+Form::Encoded Form::encode() const
+{
+    return hasFiles() ? encodeMultipart() : encodeUrl();
+}
 
 Form::Encoded Form::encodeUrl() const
 {
@@ -79,7 +88,7 @@ Form::Encoded Form::encodeUrl() const
             body += '&';
         body += urlEncode(f.name.toUtf8()) + '=' + urlEncode(f.value);
     }
-    return {QByteArrayLiteral("application/x-www-form-urlencoded"), body};
+    return { QByteArrayLiteral("application/x-www-form-urlencoded"), body };
 }
 
 Form::Encoded Form::encodeMultipart() const
@@ -87,7 +96,8 @@ Form::Encoded Form::encodeMultipart() const
     QByteArray boundary;
     do {
         boundary = newBoundary();
-    } while (std::any_of(m_fields.cbegin(), m_fields.cend(), [&](const Field& f) { return f.value.contains(boundary); }));
+    } while (
+        std::any_of(m_fields.cbegin(), m_fields.cend(), [&](const Field& f) { return f.value.contains(boundary); }));
 
     QByteArray body;
     for (const Field& f : m_fields) {
@@ -95,12 +105,13 @@ Form::Encoded Form::encodeMultipart() const
         body += "Content-Disposition: form-data; name=\"" + dispositionParameter(f.name) + '"';
         if (f.isFile()) {
             body += "; filename=\"" + dispositionParameter(f.fileName) + "\"\r\n";
-            body += "Content-Type: " + (f.mimeType.isEmpty() ? QByteArrayLiteral("application/octet-stream") : f.mimeType);
+            body += "Content-Type: "
+                + (f.mimeType.isEmpty() ? QByteArrayLiteral("application/octet-stream") : f.mimeType);
         }
         body += "\r\n\r\n" + f.value + "\r\n";
     }
     body += "--" + boundary + "--\r\n";
-    return {"multipart/form-data; boundary=" + boundary, body};
+    return { "multipart/form-data; boundary=" + boundary, body };
 }
 
 void addUserAndAssociation(Form& form)

@@ -13,8 +13,8 @@ class Form {
 public:
     struct Field {
         QString name;
-        QByteArray value;    // UTF-8 text, or the file's bytes
-        QString fileName;    // empty for a text field
+        QByteArray value; // UTF-8 text, or the file's bytes
+        QString fileName; // empty for a text field
         QByteArray mimeType; // of a file part
         bool isFile() const { return !fileName.isEmpty(); }
     };
@@ -26,8 +26,8 @@ public:
 
     void AddField(const QString& name, const QString& value);
     void AddField(const QString& name, int value);
-    void AddBinaryData(const QString& name, const QByteArray& contents, const QString& fileName,
-                       const QByteArray& mimeType);
+    void AddBinaryData(
+        const QString& name, const QByteArray& contents, const QString& fileName, const QByteArray& mimeType);
     // The picture as PNG, content type image/png. A null picture adds nothing.
     void AddPicture(const QString& name, const QImage& picture, const QString& fileName);
 

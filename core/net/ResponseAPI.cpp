@@ -2,7 +2,6 @@
 
 #include "state/Logging.h"
 
-
 namespace velmora {
 
 void logUnfitPayload(const QString& what, const json::DecodeError& error)

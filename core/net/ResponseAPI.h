@@ -46,12 +46,10 @@ struct ResponseAPI {
 
     // Decodes the last entry of that name into a record or a list of records. nullopt when the
     // entry is missing or its JSON does not fit (the reason goes to the log).
-    template <class T>
-    std::optional<T> Decode(const QString& name) const;
+    template <class T> std::optional<T> Decode(const QString& name) const;
     // The same, where a missing entry means nothing to show: it reads as an empty record or
     // list; nullopt only for an entry that is there and does not fit.
-    template <class T>
-    std::optional<T> DecodeOrEmpty(const QString& name) const
+    template <class T> std::optional<T> DecodeOrEmpty(const QString& name) const
     {
         return Entry(name) ? Decode<T>(name) : std::optional<T>(T());
     }
@@ -64,8 +62,7 @@ void logUnfitPayload(const QString& what, const json::DecodeError& error);
 
 // Decodes JSON text of a payload into a record or a list of records; nullopt, with a log line
 // naming `what`, when it does not fit.
-template <class T>
-std::optional<T> decodePayload(const QString& text, const QString& what)
+template <class T> std::optional<T> decodePayload(const QString& text, const QString& what)
 {
     json::DecodeError error;
     auto decoded = json::fromJson<T>(text, &error);
@@ -74,8 +71,7 @@ std::optional<T> decodePayload(const QString& text, const QString& what)
     return decoded;
 }
 
-template <class T>
-std::optional<T> ResponseAPI::Decode(const QString& name) const
+template <class T> std::optional<T> ResponseAPI::Decode(const QString& name) const
 {
     const auto value = Entry(name);
     if (!value)

@@ -24,7 +24,9 @@ namespace {
 // timeout instead of sleeping; it dies with the reply.
 class ReplyDeadline : public QObject {
 public:
-    ReplyDeadline(QNetworkReply* reply, int timeoutMs) : QObject(reply), m_reply(reply)
+    ReplyDeadline(QNetworkReply* reply, int timeoutMs)
+        : QObject(reply)
+        , m_reply(reply)
     {
         if (timeoutMs <= 0)
             return;
@@ -46,8 +48,8 @@ private:
 
 // Tells the connection state what the outcome says of the server: an answer refused for its size
 // still came from it.
-void ServerConnect::noteReachability(const RequestResult& result, bool tooLarge, const Connection& request, QObject* owner,
-                                     const Completion& completion)
+void ServerConnect::noteReachability(
+    const RequestResult& result, bool tooLarge, const Connection& request, QObject* owner, const Completion& completion)
 {
     ConnectionState* state = ConnectionState::Instance();
     if (!state)
@@ -58,12 +60,16 @@ void ServerConnect::noteReachability(const RequestResult& result, bool tooLarge,
         state->noteUnreachable(request, owner, completion);
 }
 
-ServerConnect::ServerConnect() : m_ownNetwork(new QNetworkAccessManager(this))
+ServerConnect::ServerConnect()
+    : m_ownNetwork(new QNetworkAccessManager(this))
 {
     m_network = m_ownNetwork;
 }
 
-void ServerConnect::setNetwork(QNetworkAccessManager* network) { m_network = network ? network : m_ownNetwork; }
+void ServerConnect::setNetwork(QNetworkAccessManager* network)
+{
+    m_network = network ? network : m_ownNetwork;
+}
 
 void ServerConnect::NewConnection(const QString& url, const Form& formData, bool usingHeaders, bool /*sendFiles*/)
 {
@@ -111,41 +117,44 @@ void ServerConnect::WaitForRequestWWW(const Connection& request, QObject* owner,
     });
     const qint64 limit = Settings::current().maxAnswerBytes;
     // An answer announced or arriving above the limit is given up before it is read whole.
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge, limit](qint64 received, qint64 total) {
-        if (*tooLarge || (received <= limit && total <= limit))
-            return;
-        *tooLarge = true;
-        reply->abort();
-    });
+    QObject::connect(
+        reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge, limit](qint64 received, qint64 total) {
+            if (*tooLarge || (received <= limit && total <= limit))
+                return;
+            *tooLarge = true;
+            reply->abort();
+        });
 
     QObject::connect(reply, &QNetworkReply::finished, owner ? owner : this,
-                     [this, reply, clock, request, deadline, guard, owned, tooLarge, sent, limit, completion = std::move(completion)] {
-        const QString& endpoint = request.endpoint;
-        const int timeoutMs = request.timeoutMs;
-        reply->deleteLater();
-        if (owned && !guard)
-            return; // the screen that asked is gone
-        RequestResult result;
-        result.endpoint = endpoint;
-        result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        result.sent = *sent || result.httpStatus != 0;
-        // A reply given up on a timeout is closed: reading it would only log a Qt warning.
-        result.body = reply->isOpen() && !*tooLarge ? reply->readAll() : QByteArray();
-        if (*tooLarge)
-            result.status = QStringLiteral("The answer is larger than %1 MB").arg(limit / double(1 << 20));
-        else if (reply->error() == QNetworkReply::NoError && result.httpStatus < 400)
-            result.status = QStringLiteral("ok");
-        else if ((deadline && deadline->expired()) || reply->error() == QNetworkReply::OperationCanceledError)
-            result.status = QStringLiteral("Request timed out after %1 s").arg(timeoutMs / 1000.0);
-        else
-            result.status = reply->errorString();
-        qCInfo(lcHttp).noquote() << "POST" << endpoint << "->" << (result.httpStatus ? QString::number(result.httpStatus) : result.status)
-                                 << QStringLiteral("(%1 ms)").arg(clock->elapsed());
-        statusRequest = result.status;
-        noteReachability(result, *tooLarge, request, guard, completion);
-        if (completion)
-            completion(result);
-    });
+        [this, reply, clock, request, deadline, guard, owned, tooLarge, sent, limit,
+            completion = std::move(completion)] {
+            const QString& endpoint = request.endpoint;
+            const int timeoutMs = request.timeoutMs;
+            reply->deleteLater();
+            if (owned && !guard)
+                return; // the screen that asked is gone
+            RequestResult result;
+            result.endpoint = endpoint;
+            result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            result.sent = *sent || result.httpStatus != 0;
+            // A reply given up on a timeout is closed: reading it would only log a Qt warning.
+            result.body = reply->isOpen() && !*tooLarge ? reply->readAll() : QByteArray();
+            if (*tooLarge)
+                result.status = QStringLiteral("The answer is larger than %1 MB").arg(limit / double(1 << 20));
+            else if (reply->error() == QNetworkReply::NoError && result.httpStatus < 400)
+                result.status = QStringLiteral("ok");
+            else if ((deadline && deadline->expired()) || reply->error() == QNetworkReply::OperationCanceledError)
+                result.status = QStringLiteral("Request timed out after %1 s").arg(timeoutMs / 1000.0);
+            else
+                result.status = reply->errorString();
+            qCInfo(lcHttp).noquote() << "POST" << endpoint << "->"
+                                     << (result.httpStatus ? QString::number(result.httpStatus) : result.status)
+                                     << QStringLiteral("(%1 ms)").arg(clock->elapsed());
+            statusRequest = result.status;
+            noteReachability(result, *tooLarge, request, guard, completion);
+            if (completion)
+                completion(result);
+        });
 }
 
 } // namespace velmora

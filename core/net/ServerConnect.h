@@ -25,8 +25,8 @@ struct Connection {
 
 // A finished request as handed to its completion.
 struct RequestResult {
-    QString status;       // "ok", or the transport or HTTP error text
-    int httpStatus = 0;   // 0 when no HTTP answer arrived
+    QString status; // "ok", or the transport or HTTP error text
+    int httpStatus = 0; // 0 when no HTTP answer arrived
     QByteArray body;
     QString endpoint;
     bool sent = false; // bytes of the request left for the server (its connection was made)
@@ -74,7 +74,7 @@ public:
 private:
     ServerConnect();
     void noteReachability(const RequestResult& result, bool tooLarge, const Connection& request, QObject* owner,
-                          const Completion& completion);
+        const Completion& completion);
     QNetworkAccessManager* m_network = nullptr;
     QNetworkAccessManager* m_ownNetwork = nullptr;
     int m_inFlight = 0;

@@ -3,8 +3,8 @@
 // Visitor access codes as the server sends them, with their validation trail and guest lists.
 // Field names are the server's JSON keys, spelled as it spells them.
 
-#include "json/Json.h"
 #include "records/Neighbor.h"
+#include "json/Json.h"
 
 #include <QDateTime>
 #include <QString>

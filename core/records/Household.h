@@ -37,8 +37,8 @@ struct StaffPerson {
     QJsonValue Code; // the member's access code, kept as the server sent it
 
     VELMORA_RECORD(StaffPerson, Id, Name, LastName, Age, BloodType, Disease, SocialReg, Address, CellPhone, Phone,
-                   Recomended, Identification, Education, HasCar, CarPlates, CarColor, CarYear, CarModel, CarBrand,
-                   License, ImageProfile, RegisterDate, TypeStaff, Code)
+        Recomended, Identification, Education, HasCar, CarPlates, CarColor, CarYear, CarModel, CarBrand, License,
+        ImageProfile, RegisterDate, TypeStaff, Code)
 };
 
 struct Vehicle {
@@ -72,7 +72,7 @@ struct Pet {
     QDateTime RegisterDate;
 
     VELMORA_RECORD(Pet, Id, Name, Specie, Breed, Gender, Specs, Birthday, NumRegister, Chip, Pedigree, Vaccine,
-                   ImageProfile, RegisterDate)
+        ImageProfile, RegisterDate)
 };
 
 } // namespace velmora

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json/Json.h"
 #include "records/Household.h"
+#include "json/Json.h"
 
 #include <QDateTime>
 #include <QString>
@@ -47,8 +47,7 @@ struct ProfileUserNeighbor {
     QDateTime AccessCodeDate;
 
     VELMORA_RECORD(ProfileUserNeighbor, Id, Name, LastName, BirthDay, DateTime, Phone, Email, Status, LoginType,
-                   ReferenceLogin, ImageProfile, LastLogin, TokenPushNotification, Interest, Gender, AccessCode,
-                   AccessCodeDate)
+        ReferenceLogin, ImageProfile, LastLogin, TokenPushNotification, Interest, Gender, AccessCode, AccessCodeDate)
 
     QString FullName() const { return Name + QLatin1Char(' ') + LastName; }
 };
@@ -74,8 +73,8 @@ struct AssociationNeighbor {
     QString EnabledNeighborChat;
 
     VELMORA_RECORD(AssociationNeighbor, Id, Name, Description, Type, Image, City, Mun, Province, Country, Status,
-                   EnabledFinancial, EnabledComments, EnabledNameNeighbor, AddonShare, EnabledImageDashboard,
-                   EnabledPreloader, EnabledNeighborChat)
+        EnabledFinancial, EnabledComments, EnabledNameNeighbor, AddonShare, EnabledImageDashboard, EnabledPreloader,
+        EnabledNeighborChat)
 };
 
 // Activity counters of a property: per area a total and the number already seen.
@@ -104,9 +103,9 @@ struct DashboardProperty {
     int Comments = 0;
     int TotComments = 0;
 
-    VELMORA_RECORD(DashboardProperty, LastUpdate, Payments, Finances, Notices, Community, Documents, Tickets,
-                   Vigilant, Access, Voting, TotPayments, TotFinances, TotNotices, TotCommunity, TotDocuments,
-                   TotTickets, TotVigilant, TotAccess, TotVoting, sos, Totsos, Comments, TotComments)
+    VELMORA_RECORD(DashboardProperty, LastUpdate, Payments, Finances, Notices, Community, Documents, Tickets, Vigilant,
+        Access, Voting, TotPayments, TotFinances, TotNotices, TotCommunity, TotDocuments, TotTickets, TotVigilant,
+        TotAccess, TotVoting, sos, Totsos, Comments, TotComments)
 };
 
 // One property of the user, with the user's standing in it.
@@ -135,8 +134,8 @@ struct NeighborProperty {
     JsonList<Pet> Pets;
 
     VELMORA_RECORD(NeighborProperty, Id, Name, Image, Type, Latitude, Longuitude, NumExt, NumInt, Street, ZipCode,
-                   Status, RegisterDate, Assocation, Dashboard, RolesUser, StatusVisit, IsOwner, Areas,
-                   FinancialStatus, Staff, Vehicules, Pets)
+        Status, RegisterDate, Assocation, Dashboard, RolesUser, StatusVisit, IsOwner, Areas, FinancialStatus, Staff,
+        Vehicules, Pets)
 
     bool HasRole(const QString& role) const { return RolesUser.contains(role); }
     bool HasArea(const QString& area) const { return Areas.contains(area); }

@@ -84,8 +84,14 @@ bool openChecked(const QUrl& address, bool allowed)
 
 } // namespace
 
-bool Open(const QUrl& address) { return openChecked(address, IsOpenable(address)); }
+bool Open(const QUrl& address)
+{
+    return openChecked(address, IsOpenable(address));
+}
 
-bool OpenWebPage(const QUrl& address) { return openChecked(address, IsWebPage(address)); }
+bool OpenWebPage(const QUrl& address)
+{
+    return openChecked(address, IsWebPage(address));
+}
 
 } // namespace velmora::ExternalAddress

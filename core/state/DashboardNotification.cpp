@@ -21,8 +21,7 @@ struct Owner {
 Owner currentOwner()
 {
     const AppDataConfig* config = AppDataConfig::Instance();
-    return {config->UserId(),
-            config->PropertyId()};
+    return { config->UserId(), config->PropertyId() };
 }
 
 // The form every counters request carries.
@@ -54,23 +53,23 @@ void DashboardNotification::GetDashboard()
     const quint64 generation = m_generation;
     const Owner askedFor = currentOwner();
     ServerConnect::Instance()->Post(QStringLiteral("GetDashboardPropertyNeighbor"), countersForm(askedFor), this,
-                                    [this, generation, askedFor](const RequestResult& result) {
-        if (generation != m_generation || askedFor != currentOwner()) {
-            qCInfo(lcApp) << "Dashboard counters dropped: they were asked for another user or property";
-            return;
-        }
-        const auto envelope = AnswerCheck{}(result);
-        if (!envelope)
-            return;
-        const auto first = envelope->EntryAt(0);
-        if (!first)
-            return;
-        auto counters = decodePayload<DashboardProperty>(*first, QStringLiteral("dashboard counters"));
-        if (!counters)
-            return;
-        DashboardInfo = std::move(counters);
-        SetDashboard();
-    });
+        [this, generation, askedFor](const RequestResult& result) {
+            if (generation != m_generation || askedFor != currentOwner()) {
+                qCInfo(lcApp) << "Dashboard counters dropped: they were asked for another user or property";
+                return;
+            }
+            const auto envelope = AnswerCheck {}(result);
+            if (!envelope)
+                return;
+            const auto first = envelope->EntryAt(0);
+            if (!first)
+                return;
+            auto counters = decodePayload<DashboardProperty>(*first, QStringLiteral("dashboard counters"));
+            if (!counters)
+                return;
+            DashboardInfo = std::move(counters);
+            SetDashboard();
+        });
 }
 
 void DashboardNotification::SetDashboard()
@@ -104,11 +103,11 @@ void DashboardNotification::UpdateDashboard()
         return;
     Form form = countersForm(currentOwner());
     form.AddField(QStringLiteral("dashboard"), QString::fromUtf8(json::toJson(*DashboardInfo)));
-    ServerConnect::Instance()->Post(QStringLiteral("UpdateDashboardPropertyNeighbor"), form, this,
-                                    [](const RequestResult& result) {
-        if (AnswerCheck{}(result))
-            qCInfo(lcApp) << "Dashboard updated";
-    });
+    ServerConnect::Instance()->Post(
+        QStringLiteral("UpdateDashboardPropertyNeighbor"), form, this, [](const RequestResult& result) {
+            if (AnswerCheck {}(result))
+                qCInfo(lcApp) << "Dashboard updated";
+        });
 }
 
 void DashboardNotification::MarkSeen(SeenArea area)
@@ -117,11 +116,21 @@ void DashboardNotification::MarkSeen(SeenArea area)
         return;
     DashboardProperty& d = *DashboardInfo;
     switch (area) {
-    case SeenArea::Notices: d.Notices = d.TotNotices; break;
-    case SeenArea::Community: d.Community = d.TotCommunity; break;
-    case SeenArea::Comments: d.Comments = d.TotComments; break;
-    case SeenArea::Vigilant: d.Vigilant = d.TotVigilant; break;
-    case SeenArea::Sos: d.sos = d.Totsos; break;
+    case SeenArea::Notices:
+        d.Notices = d.TotNotices;
+        break;
+    case SeenArea::Community:
+        d.Community = d.TotCommunity;
+        break;
+    case SeenArea::Comments:
+        d.Comments = d.TotComments;
+        break;
+    case SeenArea::Vigilant:
+        d.Vigilant = d.TotVigilant;
+        break;
+    case SeenArea::Sos:
+        d.sos = d.Totsos;
+        break;
     }
     UpdateDashboard();
 }

@@ -10,7 +10,6 @@
 
 #include <stdexcept>
 
-
 namespace velmora {
 
 namespace {
@@ -30,7 +29,8 @@ QString runKey()
 void EncryptedPreferences::Write(const QString& key, const QString& value, const QString& password)
 {
     try {
-        preferenceStore().setValue(HashKey(key), PreferenceCipher::Encrypt(value.isNull() ? QString(QLatin1String("")) : value, password));
+        preferenceStore().setValue(
+            HashKey(key), PreferenceCipher::Encrypt(value.isNull() ? QString(QLatin1String("")) : value, password));
     } catch (const std::exception& e) {
         qCWarning(lcPrefs).noquote() << "Preference not written, bad argument:" << e.what();
     }
@@ -44,10 +44,19 @@ QString EncryptedPreferences::Read(const QString& key, const QString& password)
     return PreferenceCipher::Decrypt(stored, password);
 }
 
-QString EncryptedPreferences::HashKey(const QString& text) { return PreferenceCipher::HashKey(text); }
+QString EncryptedPreferences::HashKey(const QString& text)
+{
+    return PreferenceCipher::HashKey(text);
+}
 
-void EncryptedPreferences::Write(const QString& key, const QString& value) { Write(key, value, runKey()); }
-QString EncryptedPreferences::Read(const QString& key) { return Read(key, runKey()); }
+void EncryptedPreferences::Write(const QString& key, const QString& value)
+{
+    Write(key, value, runKey());
+}
+QString EncryptedPreferences::Read(const QString& key)
+{
+    return Read(key, runKey());
+}
 
 QString preferencesFolder()
 {
@@ -66,6 +75,9 @@ PreferenceStore& preferenceStore()
     return *store;
 }
 
-void installPreferenceStore(std::unique_ptr<PreferenceStore> store) { installed() = std::move(store); }
+void installPreferenceStore(std::unique_ptr<PreferenceStore> store)
+{
+    installed() = std::move(store);
+}
 
 } // namespace velmora

@@ -17,8 +17,14 @@ PushService*& installed()
 }
 } // namespace
 
-void PushNotificationsHandler::setService(PushService* service) { installed() = service; }
-PushService* PushNotificationsHandler::service() { return installed(); }
+void PushNotificationsHandler::setService(PushService* service)
+{
+    installed() = service;
+}
+PushService* PushNotificationsHandler::service()
+{
+    return installed();
+}
 
 void PushNotificationsHandler::RegisterPushNotificationService(int IdUser)
 {
@@ -27,9 +33,10 @@ void PushNotificationsHandler::RegisterPushNotificationService(int IdUser)
     const AppDataConfig* config = AppDataConfig::Instance();
     QString error = QStringLiteral("no push service on this device");
     if (!push
-        || !push->Initialise(config->PushnotifiactionAppId, config->PushnotifiactionSenderId,
-                             [this](const PushNotification& n) { HandleNotificationReceived(n); },
-                             [this](const PushNotification& n) { HandleNotificationOpened(n); }, &error)) {
+        || !push->Initialise(
+            config->PushnotifiactionAppId, config->PushnotifiactionSenderId,
+            [this](const PushNotification& n) { HandleNotificationReceived(n); },
+            [this](const PushNotification& n) { HandleNotificationOpened(n); }, &error)) {
         qCWarning(lcApp).noquote() << QStringLiteral("Error RegisterPush: ") + error;
         return;
     }
@@ -66,13 +73,13 @@ void PushNotificationsHandler::UpdatePushNotificationProfileUser(const QString& 
     form.AddField(QStringLiteral("PushNotificationId"), PushNotificationId);
     AnswerCheck check;
     check.onRefusal = [](const ResponseAPI&) { qCWarning(lcApp) << "Error UpdatePushNotificationProfileUser"; };
-    ServerConnect::Instance()->Post(QStringLiteral("UpdatePushNotification"), form, this,
-                                    [check, PushNotificationId](const RequestResult& result) {
-        if (!check(result))
-            return;
-        EncryptedPreferences::Write(QStringLiteral("CurrentIdPushNotifications"), PushNotificationId);
-        qCInfo(lcApp) << "User registered";
-    });
+    ServerConnect::Instance()->Post(
+        QStringLiteral("UpdatePushNotification"), form, this, [check, PushNotificationId](const RequestResult& result) {
+            if (!check(result))
+                return;
+            EncryptedPreferences::Write(QStringLiteral("CurrentIdPushNotifications"), PushNotificationId);
+            qCInfo(lcApp) << "User registered";
+        });
 }
 
 // Kept for the notification centre, and heard by the guard station's alarm.

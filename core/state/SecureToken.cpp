@@ -9,10 +9,12 @@
 
 #include <stdexcept>
 
-
 namespace velmora {
 
-QString SecureToken::StorageKey() { return EncryptedPreferences::HashKey(QStringLiteral("securetoken")); }
+QString SecureToken::StorageKey()
+{
+    return EncryptedPreferences::HashKey(QStringLiteral("securetoken"));
+}
 
 void SecureToken::setToken(const QString& user, const QString& password)
 {
@@ -40,8 +42,8 @@ SecureToken::Saved SecureToken::Save()
 {
     const PreferenceStore& store = preferenceStore();
     const QString key = StorageKey();
-    return {store.contains(key) ? std::optional<QString>(store.value(key)) : std::nullopt,
-            EncryptedPreferences::Read(QStringLiteral("SecureToken"))};
+    return { store.contains(key) ? std::optional<QString>(store.value(key)) : std::nullopt,
+        EncryptedPreferences::Read(QStringLiteral("SecureToken")) };
 }
 
 void SecureToken::Restore(const Saved& saved)
@@ -54,6 +56,9 @@ void SecureToken::Restore(const Saved& saved)
     EncryptedPreferences::Write(QStringLiteral("SecureToken"), saved.flag);
 }
 
-QString SecureToken::ToBase64(const QString& text) { return QString::fromLatin1(text.toUtf8().toBase64()); }
+QString SecureToken::ToBase64(const QString& text)
+{
+    return QString::fromLatin1(text.toUtf8().toBase64());
+}
 
 } // namespace velmora

@@ -19,28 +19,43 @@ struct TextSetting {
 };
 
 constexpr TextSetting kTextSettings[] = {
-    {&Settings::serverUrl, "VELMORA_SERVER_URL", "server", "Server API base URL, ending in /api/Mobile/."},
-    {&Settings::webUrl, "VELMORA_WEB_URL", "web-url", "Base URL of the service's web site."},
-    {&Settings::prefsKey, "VELMORA_PREFS_KEY", "prefs-key", "Key of the encrypted preferences (prefer the environment variable)."},
-    {&Settings::pushAppId, "VELMORA_PUSH_APP_ID", "push-app-id", "Push service application identifier."},
-    {&Settings::pushSenderId, "VELMORA_PUSH_SENDER_ID", "push-sender-id", "Push sender identifier."},
-    {&Settings::testUser, "VELMORA_TEST_USER", "test-user", "User of the diagnostic screen's secure probe."},
-    {&Settings::testPassword, "VELMORA_TEST_PASSWORD", "test-password", "Password of the diagnostic screen's secure probe."},
-    {&Settings::configDir, "VELMORA_CONFIG_DIR", "config-dir", "Folder of the stored preferences."},
-    {&Settings::theme, "VELMORA_THEME", "theme", "What the system prefers, light or dark, in place of the desktop's own preference."},
-    {&Settings::mapsHost, "VELMORA_MAPS_HOST", "maps-host", "Host of the maps pages that show a position (opened over https)."},
-    {&Settings::guardPhone, "VELMORA_GUARD_PHONE", "guard-phone", "Telephone number of the guard station, called from an alert."},
-    {&Settings::emergencyPhone, "VELMORA_EMERGENCY_PHONE", "emergency-phone", "Emergency telephone number, called from an alert."},
-    {&Settings::facebookAuthorizeUrl, "VELMORA_FACEBOOK_AUTHORIZE_URL", "facebook-authorize-url", "Address of Facebook's authorization page."},
-    {&Settings::facebookTokenUrl, "VELMORA_FACEBOOK_TOKEN_URL", "facebook-token-url", "Address of Facebook's token endpoint."},
-    {&Settings::facebookGraphUrl, "VELMORA_FACEBOOK_GRAPH_URL", "facebook-graph-url", "Base address of Facebook's profile queries (/me...)."},
-    {&Settings::facebookClientId, "VELMORA_FACEBOOK_CLIENT_ID", "facebook-client-id", "This application's identifier at Facebook."},
-    {&Settings::facebookEmailDomain, "VELMORA_FACEBOOK_EMAIL_DOMAIN", "facebook-email-domain", "Appended to the Facebook id of a person without e-mail."},
-    {&Settings::appleAuthorizeUrl, "VELMORA_APPLE_AUTHORIZE_URL", "apple-authorize-url", "Address of Apple's authorization page."},
-    {&Settings::appleTokenUrl, "VELMORA_APPLE_TOKEN_URL", "apple-token-url", "Address of Apple's token endpoint."},
-    {&Settings::appleProfileUrl, "VELMORA_APPLE_PROFILE_URL", "apple-profile-url", "Address of Apple's profile answer."},
-    {&Settings::appleClientId, "VELMORA_APPLE_CLIENT_ID", "apple-client-id", "This application's identifier at Apple."},
-    {&Settings::appleEmailDomain, "VELMORA_APPLE_EMAIL_DOMAIN", "apple-email-domain", "Appended to the Apple user identifier of a person without e-mail."},
+    { &Settings::serverUrl, "VELMORA_SERVER_URL", "server", "Server API base URL, ending in /api/Mobile/." },
+    { &Settings::webUrl, "VELMORA_WEB_URL", "web-url", "Base URL of the service's web site." },
+    { &Settings::prefsKey, "VELMORA_PREFS_KEY", "prefs-key",
+        "Key of the encrypted preferences (prefer the environment variable)." },
+    { &Settings::pushAppId, "VELMORA_PUSH_APP_ID", "push-app-id", "Push service application identifier." },
+    { &Settings::pushSenderId, "VELMORA_PUSH_SENDER_ID", "push-sender-id", "Push sender identifier." },
+    { &Settings::testUser, "VELMORA_TEST_USER", "test-user", "User of the diagnostic screen's secure probe." },
+    { &Settings::testPassword, "VELMORA_TEST_PASSWORD", "test-password",
+        "Password of the diagnostic screen's secure probe." },
+    { &Settings::configDir, "VELMORA_CONFIG_DIR", "config-dir", "Folder of the stored preferences." },
+    { &Settings::theme, "VELMORA_THEME", "theme",
+        "What the system prefers, light or dark, in place of the desktop's own preference." },
+    { &Settings::mapsHost, "VELMORA_MAPS_HOST", "maps-host",
+        "Host of the maps pages that show a position (opened over https)." },
+    { &Settings::guardPhone, "VELMORA_GUARD_PHONE", "guard-phone",
+        "Telephone number of the guard station, called from an alert." },
+    { &Settings::emergencyPhone, "VELMORA_EMERGENCY_PHONE", "emergency-phone",
+        "Emergency telephone number, called from an alert." },
+    { &Settings::facebookAuthorizeUrl, "VELMORA_FACEBOOK_AUTHORIZE_URL", "facebook-authorize-url",
+        "Address of Facebook's authorization page." },
+    { &Settings::facebookTokenUrl, "VELMORA_FACEBOOK_TOKEN_URL", "facebook-token-url",
+        "Address of Facebook's token endpoint." },
+    { &Settings::facebookGraphUrl, "VELMORA_FACEBOOK_GRAPH_URL", "facebook-graph-url",
+        "Base address of Facebook's profile queries (/me...)." },
+    { &Settings::facebookClientId, "VELMORA_FACEBOOK_CLIENT_ID", "facebook-client-id",
+        "This application's identifier at Facebook." },
+    { &Settings::facebookEmailDomain, "VELMORA_FACEBOOK_EMAIL_DOMAIN", "facebook-email-domain",
+        "Appended to the Facebook id of a person without e-mail." },
+    { &Settings::appleAuthorizeUrl, "VELMORA_APPLE_AUTHORIZE_URL", "apple-authorize-url",
+        "Address of Apple's authorization page." },
+    { &Settings::appleTokenUrl, "VELMORA_APPLE_TOKEN_URL", "apple-token-url", "Address of Apple's token endpoint." },
+    { &Settings::appleProfileUrl, "VELMORA_APPLE_PROFILE_URL", "apple-profile-url",
+        "Address of Apple's profile answer." },
+    { &Settings::appleClientId, "VELMORA_APPLE_CLIENT_ID", "apple-client-id",
+        "This application's identifier at Apple." },
+    { &Settings::appleEmailDomain, "VELMORA_APPLE_EMAIL_DOMAIN", "apple-email-domain",
+        "Appended to the Apple user identifier of a person without e-mail." },
 };
 
 QString withTrailingSlash(QString url)
@@ -136,19 +151,19 @@ void Settings::addOptions(QCommandLineParser& parser)
 {
     for (const TextSetting& t : kTextSettings) {
         parser.addOption(QCommandLineOption(QString::fromLatin1(t.option),
-                                            QString::fromLatin1(t.help) + QStringLiteral(" [")
-                                                + QString::fromLatin1(t.env) + QStringLiteral("]"),
-                                            QStringLiteral("value")));
+            QString::fromLatin1(t.help) + QStringLiteral(" [") + QString::fromLatin1(t.env) + QStringLiteral("]"),
+            QStringLiteral("value")));
     }
     parser.addOption(QCommandLineOption(QStringLiteral("request-timeout"),
-                                        QStringLiteral("Seconds a request may go without an answer. [VELMORA_REQUEST_TIMEOUT]"),
-                                        QStringLiteral("seconds")));
+        QStringLiteral("Seconds a request may go without an answer. [VELMORA_REQUEST_TIMEOUT]"),
+        QStringLiteral("seconds")));
     parser.addOption(QCommandLineOption(QStringLiteral("max-answer-mb"),
-                                        QStringLiteral("Megabytes above which an answer is refused unread. [VELMORA_MAX_ANSWER_MB]"),
-                                        QStringLiteral("megabytes")));
+        QStringLiteral("Megabytes above which an answer is refused unread. [VELMORA_MAX_ANSWER_MB]"),
+        QStringLiteral("megabytes")));
     parser.addOption(QCommandLineOption(QStringLiteral("profile-code-seconds"),
-                                        QStringLiteral("Seconds a profile access code stays valid; the server's setting. [VELMORA_PROFILE_CODE_SECONDS]"),
-                                        QStringLiteral("seconds")));
+        QStringLiteral(
+            "Seconds a profile access code stays valid; the server's setting. [VELMORA_PROFILE_CODE_SECONDS]"),
+        QStringLiteral("seconds")));
 }
 
 bool Settings::applyOptions(const QCommandLineParser& parser, QString* error)

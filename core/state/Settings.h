@@ -10,21 +10,23 @@ namespace velmora {
 // Settings of the build (defaults from CMake), each overridable at run time by the
 // environment variable of the same name or by a command-line option.
 struct Settings {
-    QString serverUrl;        // VELMORA_SERVER_URL, --server
-    QString webUrl;           // VELMORA_WEB_URL, --web-url
-    QString prefsKey;         // VELMORA_PREFS_KEY, --prefs-key
-    QString pushAppId;        // VELMORA_PUSH_APP_ID, --push-app-id
-    QString pushSenderId;     // VELMORA_PUSH_SENDER_ID, --push-sender-id
+    QString serverUrl; // VELMORA_SERVER_URL, --server
+    QString webUrl; // VELMORA_WEB_URL, --web-url
+    QString prefsKey; // VELMORA_PREFS_KEY, --prefs-key
+    QString pushAppId; // VELMORA_PUSH_APP_ID, --push-app-id
+    QString pushSenderId; // VELMORA_PUSH_SENDER_ID, --push-sender-id
     int requestTimeoutMs = 30000; // VELMORA_REQUEST_TIMEOUT (seconds), --request-timeout
-    QString testUser;         // VELMORA_TEST_USER, --test-user
-    QString testPassword;     // VELMORA_TEST_PASSWORD, --test-password
-    QString configDir;        // VELMORA_CONFIG_DIR, --config-dir; empty: the platform's place
-    int profileCodeSeconds = 300; // VELMORA_PROFILE_CODE_SECONDS, --profile-code-seconds: a profile access code's validity
-    qint64 maxAnswerBytes = 16 << 20; // VELMORA_MAX_ANSWER_MB (megabytes), --max-answer-mb: a bigger answer is a transport failure
-    QString theme;            // VELMORA_THEME, --theme: "light" or "dark" stands for the system's preference
-    QString mapsHost;         // VELMORA_MAPS_HOST, --maps-host: host of the maps pages (https)
-    QString guardPhone;       // VELMORA_GUARD_PHONE, --guard-phone: the guard station's number, called from an alert
-    QString emergencyPhone;   // VELMORA_EMERGENCY_PHONE, --emergency-phone: the emergency number, called from an alert
+    QString testUser; // VELMORA_TEST_USER, --test-user
+    QString testPassword; // VELMORA_TEST_PASSWORD, --test-password
+    QString configDir; // VELMORA_CONFIG_DIR, --config-dir; empty: the platform's place
+    int profileCodeSeconds
+        = 300; // VELMORA_PROFILE_CODE_SECONDS, --profile-code-seconds: a profile access code's validity
+    qint64 maxAnswerBytes
+        = 16 << 20; // VELMORA_MAX_ANSWER_MB (megabytes), --max-answer-mb: a bigger answer is a transport failure
+    QString theme; // VELMORA_THEME, --theme: "light" or "dark" stands for the system's preference
+    QString mapsHost; // VELMORA_MAPS_HOST, --maps-host: host of the maps pages (https)
+    QString guardPhone; // VELMORA_GUARD_PHONE, --guard-phone: the guard station's number, called from an alert
+    QString emergencyPhone; // VELMORA_EMERGENCY_PHONE, --emergency-phone: the emergency number, called from an alert
     // Social sign-in on the desktop: the identity providers' addresses and this client's ids there,
     // and the e-mail domains given to a person who shares no e-mail.
     QString facebookAuthorizeUrl; // VELMORA_FACEBOOK_AUTHORIZE_URL, --facebook-authorize-url

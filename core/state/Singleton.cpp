@@ -35,7 +35,13 @@ void SingletonRegistry::enlist(void (*destroy)(bool))
     destroyers().push_back(destroy);
 }
 
-void SingletonRegistry::destroyAll() { destroyEvery(true); }
-void SingletonRegistry::resetAll() { destroyEvery(false); }
+void SingletonRegistry::destroyAll()
+{
+    destroyEvery(true);
+}
+void SingletonRegistry::resetAll()
+{
+    destroyEvery(false);
+}
 
 } // namespace velmora

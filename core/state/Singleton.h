@@ -25,8 +25,7 @@ public:
 // One instance per type T for the whole run; screens come and go, the instance stays.
 // T derives from Singleton<T> and declares `friend class Singleton<T>;` when its
 // constructor is private.
-template <class T>
-class Singleton {
+template <class T> class Singleton {
 public:
     static T* Instance()
     {
@@ -37,8 +36,8 @@ public:
         if (!s.instance) {
             s.instance = new T();
             if constexpr (std::is_base_of_v<QObject, T>)
-                s.instance->setObjectName(QStringLiteral("(singleton) ")
-                                          + QString::fromLatin1(T::staticMetaObject.className()));
+                s.instance->setObjectName(
+                    QStringLiteral("(singleton) ") + QString::fromLatin1(T::staticMetaObject.className()));
             if (!s.enlisted) {
                 SingletonRegistry::enlist(&Singleton::destroy);
                 s.enlisted = true;
@@ -57,7 +56,7 @@ private:
     struct State {
         std::mutex lock;
         T* instance = nullptr;
-        std::atomic<bool> quitting{false};
+        std::atomic<bool> quitting { false };
         bool enlisted = false;
     };
 

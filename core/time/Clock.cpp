@@ -18,7 +18,10 @@ QDateTime Clock::now()
     return s.manual ? QDateTime::fromMSecsSinceEpoch(s.nowMs) : QDateTime::currentDateTime().addMSecs(s.shiftMs);
 }
 
-QDateTime Clock::nowUtc() { return now().toUTC(); }
+QDateTime Clock::nowUtc()
+{
+    return now().toUTC();
+}
 
 void Clock::singleShot(QObject* owner, int ms, std::function<void()> fn)
 {
@@ -27,7 +30,7 @@ void Clock::singleShot(QObject* owner, int ms, std::function<void()> fn)
         QTimer::singleShot(ms, owner, std::move(fn));
         return;
     }
-    s.waits.push_back({s.nowMs + ms, s.nextOrder++, owner, std::move(fn)});
+    s.waits.push_back({ s.nowMs + ms, s.nextOrder++, owner, std::move(fn) });
 }
 
 void Clock::useManualTime(const QDateTime& start)
@@ -52,16 +55,18 @@ void Clock::useSystemTime()
     s.waits.clear();
 }
 
-bool Clock::isManual() { return state().manual; }
+bool Clock::isManual()
+{
+    return state().manual;
+}
 
 void Clock::advance(qint64 ms)
 {
     State& s = state();
     const qint64 target = s.nowMs + ms;
     for (;;) {
-        auto due = std::min_element(s.waits.begin(), s.waits.end(), [](const Wait& a, const Wait& b) {
-            return a.dueMs != b.dueMs ? a.dueMs < b.dueMs : a.order < b.order;
-        });
+        auto due = std::min_element(s.waits.begin(), s.waits.end(),
+            [](const Wait& a, const Wait& b) { return a.dueMs != b.dueMs ? a.dueMs < b.dueMs : a.order < b.order; });
         if (due == s.waits.end() || due->dueMs > target)
             break;
         Wait wait = std::move(*due);

@@ -6,7 +6,8 @@
 namespace velmora {
 
 AlertMessage::AlertMessage(QObject* parent)
-    : QObject(parent), typesColor{Tone::success, Tone::warning, Tone::danger}
+    : QObject(parent)
+    , typesColor { Tone::success, Tone::warning, Tone::danger }
 {
 }
 

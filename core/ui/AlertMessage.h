@@ -66,7 +66,10 @@ class LoaderPanel : public QObject {
     Q_PROPERTY(QString labelText READ labelText NOTIFY changed)
 
 public:
-    explicit LoaderPanel(QObject* parent = nullptr) : QObject(parent) {}
+    explicit LoaderPanel(QObject* parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     QString TextLoad;
 

@@ -6,8 +6,7 @@ namespace velmora {
 // screen with demo records, and a test sets up or reads a state, through the specialisation for
 // that controller (tours/<Screen>Demo.h), which the controller befriends. The screens' own code
 // and the views never use it.
-template <class Screen>
-struct DemoAccess;
+template <class Screen> struct DemoAccess;
 
 // A list's records kept by the screen and drawn by its fill, as the list's answer leaves them.
 template <class Screen, class Records>

@@ -35,9 +35,8 @@ void GroupedListModel::followChanges()
     m_changes.reserve(m_rows.size());
     for (int at = 0; at < count(); ++at) {
         if (ViewState* widgets = widgetsOf(m_rows[size_t(at)]))
-            m_changes.push_back(connect(widgets, &ViewState::widgetChanged, this, [this, at] {
-                emit dataChanged(index(at), index(at), { LooksRole });
-            }));
+            m_changes.push_back(connect(widgets, &ViewState::widgetChanged, this,
+                [this, at] { emit dataChanged(index(at), index(at), { LooksRole }); }));
     }
 }
 
@@ -86,7 +85,8 @@ QVariant GroupedListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> GroupedListModel::roleNames() const
 {
-    return { { ItemRole, "item" }, { GroupRole, "group" }, { RowRole, "row" }, { LastRole, "last" }, { LooksRole, "looks" } };
+    return { { ItemRole, "item" }, { GroupRole, "group" }, { RowRole, "row" }, { LastRole, "last" },
+        { LooksRole, "looks" } };
 }
 
 } // namespace velmora

@@ -37,9 +37,10 @@ bool focusEditsOtherText(const QObject* watched)
 
 } // namespace
 
-KeyboardWedge::KeyboardWedge(std::function<bool()> capturing, std::function<void(const QString&)> sink,
-                             QObject* parent)
-    : QObject(parent), m_capturing(std::move(capturing)), m_sink(std::move(sink))
+KeyboardWedge::KeyboardWedge(std::function<bool()> capturing, std::function<void(const QString&)> sink, QObject* parent)
+    : QObject(parent)
+    , m_capturing(std::move(capturing))
+    , m_sink(std::move(sink))
 {
 }
 
@@ -57,8 +58,8 @@ void KeyboardWedge::watch(QObject* window)
 bool KeyboardWedge::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
-        || !m_capturing() || focusEditsOtherText(watched))
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) || !m_capturing()
+        || focusEditsOtherText(watched))
         return QObject::eventFilter(watched, event);
     const QString text = typedText(*static_cast<QKeyEvent*>(event));
     if (text.isEmpty())

@@ -21,8 +21,7 @@ class KeyboardWedge : public QObject {
 
 public:
     // capturing: whether typed text is taken now; sink: receives each key press's text.
-    KeyboardWedge(std::function<bool()> capturing, std::function<void(const QString&)> sink,
-                  QObject* parent = nullptr);
+    KeyboardWedge(std::function<bool()> capturing, std::function<void(const QString&)> sink, QObject* parent = nullptr);
 
     // Starts reading the given window's key presses (a QWindow); watching a new window stops
     // watching the previous one, and null (or anything not a window) stops watching.

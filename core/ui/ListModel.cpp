@@ -8,17 +8,16 @@ ViewState& ListModel::appendRow(Row row)
     beginInsertRows({}, at, at);
     m_rows.push_back(std::move(row));
     endInsertRows();
-    connect(m_rows.back().widgets.get(), &ViewState::widgetChanged, this, [this, at] {
-        emit dataChanged(index(at), index(at), { LooksRole });
-    });
+    connect(m_rows.back().widgets.get(), &ViewState::widgetChanged, this,
+        [this, at] { emit dataChanged(index(at), index(at), { LooksRole }); });
     emit countChanged();
     return *m_rows.back().widgets;
 }
 
 ViewState& ListModel::appendEmptyItem(const QString& title)
 {
-    struct NoRecord {};
-    ViewState& item = append(NoRecord{});
+    struct NoRecord { };
+    ViewState& item = append(NoRecord {});
     item.setObjectName(QStringLiteral("EmptyItem"));
     item(QStringLiteral("Title")).setText(title);
     return item;
@@ -34,7 +33,10 @@ void ListModel::clear()
     emit countChanged();
 }
 
-int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+int ListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
 
 QVariant ListModel::data(const QModelIndex& index, int role) const
 {
@@ -51,7 +53,10 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QHash<int, QByteArray> ListModel::roleNames() const { return { { ItemRole, "item" }, { LooksRole, "looks" } }; }
+QHash<int, QByteArray> ListModel::roleNames() const
+{
+    return { { ItemRole, "item" }, { LooksRole, "looks" } };
+}
 
 QObject* ListModel::itemAt(int row) const
 {

@@ -28,12 +28,15 @@ class ListModel : public QAbstractListModel {
 public:
     enum Roles { ItemRole = Qt::UserRole + 1, LooksRole };
 
-    explicit ListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+    explicit ListModel(QObject* parent = nullptr)
+        : QAbstractListModel(parent)
+    {
+    }
 
     template <class Record>
     ViewState& append(Record record, const std::function<void(ViewState&, const Record&)>& fill = {})
     {
-        Row row{std::make_unique<ViewState>(&m_rowParent), std::any(std::move(record))};
+        Row row { std::make_unique<ViewState>(&m_rowParent), std::any(std::move(record)) };
         if (fill)
             fill(*row.widgets, std::any_cast<const Record&>(row.record));
         return appendRow(std::move(row));
@@ -47,8 +50,7 @@ public:
     ViewState& item(int row) { return *m_rows.at(size_t(row)).widgets; }
 
     // The record of a row; null when the row or the type does not match.
-    template <class Record>
-    const Record* record(int row) const
+    template <class Record> const Record* record(int row) const
     {
         if (row < 0 || row >= count())
             return nullptr;

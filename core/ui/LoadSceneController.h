@@ -12,7 +12,8 @@ class LoadSceneController : public QObject {
 
 public:
     explicit LoadSceneController(QString target = {}, QObject* parent = nullptr)
-        : QObject(parent), loadScene(std::move(target))
+        : QObject(parent)
+        , loadScene(std::move(target))
     {
     }
 

@@ -16,7 +16,10 @@ class MenuController : public QObject {
     Q_PROPERTY(QString centeredPage READ centeredPage NOTIFY changed)
 
 public:
-    explicit MenuController(QObject* parent = nullptr) : QObject(parent) {}
+    explicit MenuController(QObject* parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     Q_INVOKABLE void ShowOptions();
     // The strip came to rest on a page (after ShowOptions or a swipe).
@@ -44,7 +47,10 @@ class ScrollerController : public QObject {
     Q_PROPERTY(int itemCount READ itemCount NOTIFY changed)
 
 public:
-    explicit ScrollerController(QObject* parent = nullptr) : QObject(parent) {}
+    explicit ScrollerController(QObject* parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // Collects the carousel's items again (the view reports how many there are).
     Q_INVOKABLE void RefreshScroller(int items);

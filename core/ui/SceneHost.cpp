@@ -12,8 +12,14 @@ SceneHost*& installed()
 }
 } // namespace
 
-SceneHost* SceneHost::current() { return installed(); }
-void SceneHost::install(SceneHost* host) { installed() = host; }
+SceneHost* SceneHost::current()
+{
+    return installed();
+}
+void SceneHost::install(SceneHost* host)
+{
+    installed() = host;
+}
 
 void OpenScene(const QString& name)
 {

@@ -9,7 +9,13 @@
 
 namespace velmora {
 
-ScreenController::ScreenController(QObject* parent) : QObject(parent), m_ui(this), m_alert(this), m_loader(this) {}
+ScreenController::ScreenController(QObject* parent)
+    : QObject(parent)
+    , m_ui(this)
+    , m_alert(this)
+    , m_loader(this)
+{
+}
 
 void ScreenController::declareSections(QList<Section> sections, std::function<void()> onEverySection)
 {
@@ -104,9 +110,15 @@ ViewState& ScreenController::panel(const QString& name)
 
 const QString ScreenController::ComingSoonText = QStringLiteral("Disponible próximamente");
 
-bool ScreenController::IsBuilt(const QString& screen) const { return SceneBuilt(screen); }
+bool ScreenController::IsBuilt(const QString& screen) const
+{
+    return SceneBuilt(screen);
+}
 
-void ScreenController::ShowComingSoon() { ShowAlert(ComingSoonText, QString(), 1); }
+void ScreenController::ShowComingSoon()
+{
+    ShowAlert(ComingSoonText, QString(), 1);
+}
 
 void ScreenController::LoadScene(const QString& name)
 {

@@ -46,7 +46,7 @@ public:
     // lies over its sections (an open cropper, a countdown) and then calls this one.
     Q_INVOKABLE virtual void Return();
     // Called once the screen is open; starts its first requests.
-    virtual void Start() {}
+    virtual void Start() { }
 
     // Opens another screen, remembering this one as the previous screen. A screen this build
     // does not have yet is not opened: the user is told it comes soon.

@@ -17,7 +17,10 @@ class ViewState : public QObject {
     Q_OBJECT
 
 public:
-    explicit ViewState(QObject* parent = nullptr) : QObject(parent) {}
+    explicit ViewState(QObject* parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // The C++ side's use of a name: it declares the widget.
     Widget& operator()(const QString& name) { return *widget(name); }

@@ -6,7 +6,8 @@
 
 namespace velmora {
 
-Widget::Widget(const QString& name, QObject* parent) : QObject(parent)
+Widget::Widget(const QString& name, QObject* parent)
+    : QObject(parent)
 {
     setObjectName(name);
 }
@@ -17,7 +18,10 @@ Widget::~Widget()
         PictureRegistry::remove(m_pictureKey);
 }
 
-void Widget::setShown(bool shown) { update(m_shown, shown); }
+void Widget::setShown(bool shown)
+{
+    update(m_shown, shown);
+}
 void Widget::setText(const QString& text)
 {
     if (text != m_text)
@@ -25,8 +29,14 @@ void Widget::setText(const QString& text)
     update(m_text, text);
 }
 
-bool Widget::isCut() const { return !m_whole && m_text.size() > kDrawnTextChars; }
-bool Widget::isShownWhole() const { return m_whole && m_text.size() > kDrawnTextChars; }
+bool Widget::isCut() const
+{
+    return !m_whole && m_text.size() > kDrawnTextChars;
+}
+bool Widget::isShownWhole() const
+{
+    return m_whole && m_text.size() > kDrawnTextChars;
+}
 
 QString Widget::drawnText() const
 {
@@ -42,13 +52,34 @@ void Widget::showWhole()
     m_whole = true;
     emit changed();
 }
-void Widget::setColor(const QColor& color) { update(m_color, color); }
-void Widget::setAlpha(qreal alpha) { update(m_alpha, alpha); }
-void Widget::setEnabled(bool enabled) { update(m_enabled, enabled); }
-void Widget::setChecked(bool checked) { update(m_checked, checked); }
-void Widget::setIndex(int index) { update(m_index, index); }
-void Widget::setOptions(const QStringList& options) { update(m_options, options); }
-void Widget::setValue(qreal value) { update(m_value, value); }
+void Widget::setColor(const QColor& color)
+{
+    update(m_color, color);
+}
+void Widget::setAlpha(qreal alpha)
+{
+    update(m_alpha, alpha);
+}
+void Widget::setEnabled(bool enabled)
+{
+    update(m_enabled, enabled);
+}
+void Widget::setChecked(bool checked)
+{
+    update(m_checked, checked);
+}
+void Widget::setIndex(int index)
+{
+    update(m_index, index);
+}
+void Widget::setOptions(const QStringList& options)
+{
+    update(m_options, options);
+}
+void Widget::setValue(qreal value)
+{
+    update(m_value, value);
+}
 
 void Widget::setPicture(const QImage& picture)
 {

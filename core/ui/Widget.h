@@ -84,8 +84,7 @@ signals:
     void changed();
 
 private:
-    template <class T>
-    void update(T& field, const T& value)
+    template <class T> void update(T& field, const T& value)
     {
         if (field == value)
             return;

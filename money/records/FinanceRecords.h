@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json/Json.h"
 #include "records/Neighbor.h"
+#include "json/Json.h"
 
 #include <QDateTime>
 #include <QString>
@@ -64,8 +64,8 @@ struct PublicFinances {
     double NoPayAmount = 0;
     JsonList<AccountReceivaible> AccountsReceivables;
 
-    VELMORA_RECORD(PublicFinances, Pay, NoPay, ConsultationDate, CurrentAmount, In, Out, MonthPay, YearPay,
-        PayNeighbor, NoPayNeighbor, PayAmount, NoPayAmount, AccountsReceivables)
+    VELMORA_RECORD(PublicFinances, Pay, NoPay, ConsultationDate, CurrentAmount, In, Out, MonthPay, YearPay, PayNeighbor,
+        NoPayNeighbor, PayAmount, NoPayAmount, AccountsReceivables)
 };
 
 // A kind of expense.

@@ -16,7 +16,10 @@ namespace {
 
 class QtAlarmPlayer : public AlarmPlayer {
 public:
-    explicit QtAlarmPlayer(QByteArray wav) : m_wav(std::move(wav)) {}
+    explicit QtAlarmPlayer(QByteArray wav)
+        : m_wav(std::move(wav))
+    {
+    }
 
     void start() override
     {

@@ -48,11 +48,17 @@ QString profileJson(const QString& status = QStringLiteral("Active"))
 QByteArray loginAnswer(const QString& lastProperty, const QString& status = QStringLiteral("Active"))
 {
     return envelope(QStringLiteral("Success"), QString(),
-                    {{QStringLiteral("Profile"), profileJson(status)}, {QStringLiteral("LastProperty"), lastProperty}});
+        { { QStringLiteral("Profile"), profileJson(status) }, { QStringLiteral("LastProperty"), lastProperty } });
 }
 
-QString pref(const char* key) { return EncryptedPreferences::Read(QString::fromLatin1(key)); }
-void setPref(const char* key, const QString& value) { EncryptedPreferences::Write(QString::fromLatin1(key), value); }
+QString pref(const char* key)
+{
+    return EncryptedPreferences::Read(QString::fromLatin1(key));
+}
+void setPref(const char* key, const QString& value)
+{
+    EncryptedPreferences::Write(QString::fromLatin1(key), value);
+}
 
 void rememberSystemLogin(const QString& user, const QString& password)
 {
@@ -128,9 +134,9 @@ private slots:
         QCOMPARE(request.field(QStringLiteral("password")), QStringLiteral("velmora1"));
         QCOMPARE(request.header("Authorization"), "Basic " + token.toUtf8());
 
-        WAIT_COMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
+        WAIT_COMPARE(host->opened, QStringList { QStringLiteral("Dashboard") });
         QCOMPARE(SecureToken::getToken(), token); // the first login's token is kept
-        QCOMPARE(push.tags, QStringList{QStringLiteral("IdUser=42")});
+        QCOMPARE(push.tags, QStringList { QStringLiteral("IdUser=42") });
         QVERIFY(server->waitForRequests(2));
         QCOMPARE(server->requests().at(1).endpoint(), QByteArray("UpdatePushNotification"));
         QCOMPARE(server->requests().at(1).field(QStringLiteral("idUser")), QStringLiteral("42"));
@@ -148,7 +154,7 @@ private slots:
         login.LoginUserHandled();
         QVERIFY(login.loader().shown());
         QCOMPARE(login.loader().labelText(), QStringLiteral("Iniciando sesión"));
-        WAIT_COMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
+        WAIT_COMPARE(host->opened, QStringList { QStringLiteral("Dashboard") });
         QVERIFY(!login.loader().shown());
         QCOMPARE(pref("Logged"), QStringLiteral("True"));
         QCOMPARE(pref("LoggingType"), QStringLiteral("System"));
@@ -166,7 +172,8 @@ private slots:
     void aRefusedStoredLoginIsKept()
     {
         rememberSystemLogin(QStringLiteral("residente@velmora.test"), QStringLiteral("vieja"));
-        server->replyTo("LoginUser", 200, envelope(QStringLiteral("Error"), QStringLiteral("Usuario o contraseña incorrectos")));
+        server->replyTo(
+            "LoginUser", 200, envelope(QStringLiteral("Error"), QStringLiteral("Usuario o contraseña incorrectos")));
         LoginController login;
         login.Start();
         WAIT_VERIFY(login.alert().shown());
@@ -205,7 +212,8 @@ private slots:
 
         const QString resident = QStringLiteral("residente@velmora.test");
         QTest::newRow("stored login refused, new password typed")
-            << resident << QStringLiteral("vieja") << true << resident << QStringLiteral("nueva-1") << QStringLiteral("Active") << false;
+            << resident << QStringLiteral("vieja") << true << resident << QStringLiteral("nueva-1")
+            << QStringLiteral("Active") << false;
         QTest::newRow("another user typed over a remembered login")
             << resident << QStringLiteral("velmora1") << false << QStringLiteral("inquilino@velmora.test")
             << QStringLiteral("otra123") << QStringLiteral("Active") << false;
@@ -213,7 +221,8 @@ private slots:
             << resident << QStringLiteral("velmora1") << false << resident << QStringLiteral("temporal1")
             << QStringLiteral("PasswordReset") << false;
         QTest::newRow("the remembered credentials typed again")
-            << resident << QStringLiteral("velmora1") << false << resident << QStringLiteral("velmora1") << QStringLiteral("Active") << true;
+            << resident << QStringLiteral("velmora1") << false << resident << QStringLiteral("velmora1")
+            << QStringLiteral("Active") << true;
     }
     void aTypedLoginCarriesATokenOfTheTypedCredentials()
     {
@@ -231,7 +240,8 @@ private slots:
 
         LoginController login;
         if (refusedFirst) {
-            server->replyTo("LoginUser", 200, envelope(QStringLiteral("Error"), QStringLiteral("Contraseña incorrecta")));
+            server->replyTo(
+                "LoginUser", 200, envelope(QStringLiteral("Error"), QStringLiteral("Contraseña incorrecta")));
             login.Start();
             WAIT_VERIFY(login.alert().shown());
         }
@@ -245,11 +255,11 @@ private slots:
         const QString token = SecureToken::getToken();
         QCOMPARE(token == storedToken, keepsStoredToken);
         QCOMPARE(PreferenceCipher::Decrypt(token, AppDataConfig::Instance()->PrefsKey),
-                 SecureToken::ToBase64(typedUser + QLatin1Char(':') + typedPassword));
+            SecureToken::ToBase64(typedUser + QLatin1Char(':') + typedPassword));
         QCOMPARE(pref("SecureToken"), QStringLiteral("True"));
         if (status == QLatin1String("PasswordReset"))
             return;
-        WAIT_COMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
+        WAIT_COMPARE(host->opened, QStringList { QStringLiteral("Dashboard") });
         QVERIFY(server->waitForRequests(refusedFirst ? 3 : 2));
         const test::CapturedRequest& later = server->requests().last();
         QCOMPARE(later.endpoint(), QByteArray("UpdatePushNotification"));
@@ -258,7 +268,8 @@ private slots:
 
     void passwordResetAsksForANewPasswordOnly()
     {
-        server->replyTo("LoginUser", 200, loginAnswer(propertyJson(5, QStringLiteral("Casa 12")), QStringLiteral("PasswordReset")));
+        server->replyTo(
+            "LoginUser", 200, loginAnswer(propertyJson(5, QStringLiteral("Casa 12")), QStringLiteral("PasswordReset")));
         LoginController login;
         QVERIFY(!login.ui(QStringLiteral("pnlChangePassword")).shown());
         login.LoginUser(QStringLiteral("residente@velmora.test"), QStringLiteral("temporal1"));
@@ -326,7 +337,7 @@ private slots:
         server->replyTo("LoginUser", 200, loginAnswer(lastProperty));
         LoginController login;
         login.LoginUser(QStringLiteral("nuevo@velmora.test"), QStringLiteral("velmora1"));
-        WAIT_COMPARE(host->opened, QStringList{QStringLiteral("TokenRegister")});
+        WAIT_COMPARE(host->opened, QStringList { QStringLiteral("TokenRegister") });
         QVERIFY(push.initialised.isEmpty());
         QVERIFY(!AppDataConfig::Instance()->CurrentProperty);
         QTest::qWait(20);
@@ -342,9 +353,11 @@ private slots:
 
         QTest::newRow("nothing stored") << QString() << false << 5 << QStringLiteral("Casa 12");
         // Written by another build, with its own spacing and an older name: same property.
-        QTest::newRow("same Id stored")
-            << QStringLiteral("{ \"Id\" : 5,\n  \"Name\": \"Casa doce\", \"Extra\": [1, 2] }") << true << 5 << QStringLiteral("Casa 12");
-        QTest::newRow("other Id stored") << propertyJson(9, QStringLiteral("Depto 3")) << false << 9 << QStringLiteral("Depto 3");
+        QTest::newRow("same Id stored") << QStringLiteral(
+            "{ \"Id\" : 5,\n  \"Name\": \"Casa doce\", \"Extra\": [1, 2] }")
+                                        << true << 5 << QStringLiteral("Casa 12");
+        QTest::newRow("other Id stored") << propertyJson(9, QStringLiteral("Depto 3")) << false << 9
+                                         << QStringLiteral("Depto 3");
     }
     void checkPropertyKeepsOrReplacesTheStoredChoice()
     {
@@ -360,7 +373,7 @@ private slots:
         QCOMPARE(pref("CurrentProperty"), storedTextKept ? storedText : server);
         QCOMPARE(AppDataConfig::Instance()->CurrentProperty->Id, currentId);
         QCOMPARE(AppDataConfig::Instance()->CurrentProperty->Name, currentName);
-        QCOMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
+        QCOMPARE(host->opened, QStringList { QStringLiteral("Dashboard") });
     }
 
     void theDevicesPropertyWinsForThisRun()
@@ -370,7 +383,7 @@ private slots:
         server->replyTo("UpdatePushNotification", 200, envelope(QStringLiteral("Success")));
         LoginController login;
         login.LoginUser(QStringLiteral("residente@velmora.test"), QStringLiteral("velmora1"));
-        WAIT_COMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
+        WAIT_COMPARE(host->opened, QStringList { QStringLiteral("Dashboard") });
         QCOMPARE(AppDataConfig::Instance()->CurrentProperty->Id, 9);
         QCOMPARE(pref("CurrentProperty"), propertyJson(5, QStringLiteral("Casa 12")));
     }
@@ -417,7 +430,7 @@ private slots:
         WAIT_COMPARE(host->opened.size(), 3);
         QVERIFY(SecureToken::getToken() != first);
         QCOMPARE(PreferenceCipher::Decrypt(SecureToken::getToken(), AppDataConfig::Instance()->PrefsKey),
-                 SecureToken::ToBase64(QStringLiteral("inquilino@velmora.test:otra123")));
+            SecureToken::ToBase64(QStringLiteral("inquilino@velmora.test:otra123")));
     }
 
     void aClosedLoginScreenDropsTheAnswer()

@@ -302,7 +302,7 @@ private slots:
         QCOMPARE(EncryptedPreferences::Read(QStringLiteral("Password")), QString());
         QCOMPARE(EncryptedPreferences::Read(QStringLiteral("SecureToken")), QStringLiteral("False"));
         QVERIFY(host->opened.isEmpty());
-        for (const QString& secret : {QStringLiteral("temporal7"), QStringLiteral("nueva123"), temporaryToken})
+        for (const QString& secret : { QStringLiteral("temporal7"), QStringLiteral("nueva123"), temporaryToken })
             QVERIFY2(!log.contains(secret), qPrintable(log.texts().join(QLatin1Char('\n'))));
     }
 

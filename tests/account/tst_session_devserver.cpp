@@ -36,10 +36,10 @@ class TestSessionDevServer : public QObject {
 
     int queuedFor(const QString& user, const QString& title = QStringLiteral("Pago"))
     {
-        const auto run = test::DevServer::run({QStringLiteral("push"), QStringLiteral("--db"), server->dbPath(),
-                                               QStringLiteral("--user"), user, QStringLiteral("--title"), title,
-                                               QStringLiteral("--body"), QStringLiteral("Nuevo cargo"), QStringLiteral("--data"),
-                                               QStringLiteral("{\"TypeNotification\":\"payment\"}")});
+        const auto run = test::DevServer::run(
+            { QStringLiteral("push"), QStringLiteral("--db"), server->dbPath(), QStringLiteral("--user"), user,
+                QStringLiteral("--title"), title, QStringLiteral("--body"), QStringLiteral("Nuevo cargo"),
+                QStringLiteral("--data"), QStringLiteral("{\"TypeNotification\":\"payment\"}") });
         const auto match = QRegularExpression(QStringLiteral("queued (\\d+)")).match(run.out + run.err);
         return match.hasMatch() ? match.captured(1).toInt() : -1;
     }
@@ -62,7 +62,7 @@ class TestSessionDevServer : public QObject {
         PushNotificationsHandler::setService(run->push.get());
         DesktopRun* r = run.get();
         connect(r->push.get(), &LoopbackPushService::notificationArrived, this,
-                [r](const QString& title, const QString&, const QVariantMap&) { r->arrived.append(title); });
+            [r](const QString& title, const QString&, const QVariantMap&) { r->arrived.append(title); });
         run->host = std::make_unique<test::RecordingSceneHost>(QStringLiteral("Login"));
         run->screen = std::make_unique<LoginController>();
         logInAndRegister(*run);
@@ -84,7 +84,6 @@ class TestSessionDevServer : public QObject {
         LogoutController::Instance()->LogOutSession();
         QVERIFY(test::waitUntil([&] { return log.contains(QStringLiteral("Unlinked pushnotifications successful")); }));
     }
-
 
 private slots:
     void initTestCase()
@@ -108,16 +107,19 @@ private slots:
         auto cleanup = qScopeGuard([] { PushNotificationsHandler::setService(nullptr); });
         QList<PushNotification> arrived;
         connect(&push, &LoopbackPushService::notificationArrived, this,
-                [&](const QString& title, const QString& body, const QVariantMap& data) { arrived.append({title, body, data}); });
+            [&](const QString& title, const QString& body, const QVariantMap& data) {
+                arrived.append({ title, body, data });
+            });
 
         LoginController screen;
         login(screen, QStringLiteral("residente@velmora.test"), test::demoPassword());
-        WAIT_COMPARE(host.opened, QStringList{QStringLiteral("Dashboard")});
+        WAIT_COMPARE(host.opened, QStringList { QStringLiteral("Dashboard") });
         const AppDataConfig* config = AppDataConfig::Instance();
         QVERIFY(config->CurrentProperty);
         QVERIFY(config->CurrentProperty->IsOwner);
         QVERIFY(!config->CurrentProperty->Association().Name.isEmpty());
-        WAIT_COMPARE(EncryptedPreferences::Read(QStringLiteral("CurrentIdPushNotifications")), QStringLiteral("desktop-e2e"));
+        WAIT_COMPARE(
+            EncryptedPreferences::Read(QStringLiteral("CurrentIdPushNotifications")), QStringLiteral("desktop-e2e"));
 
         QCOMPARE(queuedFor(QStringLiteral("residente@velmora.test")), 1);
         push.PollNow();
@@ -150,7 +152,7 @@ private slots:
         QCOMPARE(EncryptedPreferences::Read(QStringLiteral("CurrentIdPushNotifications")), first->push->DeviceId());
         QCOMPARE(queuedFor(QStringLiteral("residente@velmora.test"), QStringLiteral("Antes del reinicio")), 1);
         first->push->PollNow();
-        WAIT_COMPARE(first->arrived, QStringList{QStringLiteral("Antes del reinicio")});
+        WAIT_COMPARE(first->arrived, QStringList { QStringLiteral("Antes del reinicio") });
         const QString device = first->push->DeviceId();
         PushNotificationsHandler::setService(nullptr);
         first.reset(); // the client ends without a logout
@@ -161,12 +163,13 @@ private slots:
         second->push->PollNow();
         // Both would come in the one answer, oldest first: only the new one is shown.
         WAIT_VERIFY(!second->arrived.isEmpty());
-        QCOMPARE(second->arrived, QStringList{QStringLiteral("Después del reinicio")});
+        QCOMPARE(second->arrived, QStringList { QStringLiteral("Después del reinicio") });
 
-        for (const char* name : {"push-device-id", "push-last-seen"})
+        for (const char* name : { "push-device-id", "push-last-seen" })
             QVERIFY2(test::isOwnerOnly(folder.filePath(QString::fromLatin1(name))), name);
         // Written whole through a temporary file: nothing else is left in the folder.
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"push-device-id", "push-last-seen"}));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList { "push-device-id", "push-last-seen" }));
         logOut();
     }
 
@@ -192,7 +195,7 @@ private slots:
         QVERIFY(run->push->Polling());
         QCOMPARE(queuedFor(QStringLiteral("residente@velmora.test"), QStringLiteral("De nuevo aquí")), 1);
         run->push->PollNow();
-        WAIT_COMPARE(run->arrived, QStringList{QStringLiteral("De nuevo aquí")});
+        WAIT_COMPARE(run->arrived, QStringList { QStringLiteral("De nuevo aquí") });
         WAIT_COMPARE(pollsLogged(), polls + 2);
         logOut();
     }
@@ -202,7 +205,7 @@ private slots:
         test::RecordingSceneHost host(QStringLiteral("Login"));
         LoginController screen;
         login(screen, QStringLiteral("nuevo@velmora.test"), test::demoPassword());
-        WAIT_COMPARE(host.opened, QStringList{QStringLiteral("TokenRegister")});
+        WAIT_COMPARE(host.opened, QStringList { QStringLiteral("TokenRegister") });
         QVERIFY(!AppDataConfig::Instance()->CurrentProperty);
     }
 

@@ -27,8 +27,10 @@ namespace {
 
 QString htmlUnescaped(QString text)
 {
-    return text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-        .replace(QStringLiteral("&gt;"), QStringLiteral(">")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return text.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
 }
 
 // The hidden fields of the consent form whose button names the person.
@@ -38,9 +40,11 @@ QUrlQuery consentOf(const QString& page, const QString& person)
     for (const QString& form : page.split(QStringLiteral("</form>"))) {
         if (!form.contains(QStringLiteral("Continuar como ") + person))
             continue;
-        static const QRegularExpression hidden(QStringLiteral("<input type=\"hidden\" name=\"(\\w+)\" value=\"([^\"]*)\">"));
+        static const QRegularExpression hidden(
+            QStringLiteral("<input type=\"hidden\" name=\"(\\w+)\" value=\"([^\"]*)\">"));
         for (const auto& match : hidden.globalMatch(form))
-            fields.addQueryItem(match.captured(1), QString::fromLatin1(QUrl::toPercentEncoding(htmlUnescaped(match.captured(2)))));
+            fields.addQueryItem(
+                match.captured(1), QString::fromLatin1(QUrl::toPercentEncoding(htmlUnescaped(match.captured(2)))));
         fields.addQueryItem(QStringLiteral("decision"), QStringLiteral("allow"));
     }
     return fields;
@@ -64,7 +68,8 @@ public:
             QNetworkRequest consent(address.resolved(QUrl(QStringLiteral("consent"))));
             consent.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
             consent.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-            QNetworkReply* answer = m_network.post(consent, consentOf(consentPage, person).query(QUrl::FullyEncoded).toUtf8());
+            QNetworkReply* answer
+                = m_network.post(consent, consentOf(consentPage, person).query(QUrl::FullyEncoded).toUtf8());
             connect(answer, &QNetworkReply::finished, this, [this, answer] {
                 answer->deleteLater();
                 const QUrl back = answer->header(QNetworkRequest::LocationHeader).toUrl();
@@ -115,12 +120,13 @@ private slots:
         Settings::current().appleEmailDomain = QStringLiteral("@apple.example");
         auto open = [this](const QUrl& address) { return browser.Open(address); };
         facebook = std::make_unique<DesktopFacebookSignIn>(
-            OAuthProvider{at(QStringLiteral("/identity/facebook/authorize")), at(QStringLiteral("/identity/facebook/token")),
-                          QStringLiteral("velmora-test"), QStringLiteral("public_profile,email,user_birthday")},
+            OAuthProvider { at(QStringLiteral("/identity/facebook/authorize")),
+                at(QStringLiteral("/identity/facebook/token")), QStringLiteral("velmora-test"),
+                QStringLiteral("public_profile,email,user_birthday") },
             at(QStringLiteral("/identity/facebook")).toString(), &network, open);
-        apple = std::make_unique<DesktopAppleSignIn>(
-            OAuthProvider{at(QStringLiteral("/identity/apple/authorize")), at(QStringLiteral("/identity/apple/token")),
-                          QStringLiteral("velmora-test"), QStringLiteral("name email")},
+        apple = std::make_unique<DesktopAppleSignIn>(OAuthProvider { at(QStringLiteral("/identity/apple/authorize")),
+                                                         at(QStringLiteral("/identity/apple/token")),
+                                                         QStringLiteral("velmora-test"), QStringLiteral("name email") },
             // Without a manager handed in, as the client makes it: the sign-in makes its own.
             at(QStringLiteral("/identity/apple/me")), nullptr, open);
         FacebookSignIn::install(facebook.get());
@@ -150,12 +156,13 @@ private slots:
         LoginController screen;
         QVERIFY(screen.FacebookAvailable());
         screen.LoginFacebookHandled();
-        WAIT_COMPARE(host.opened, QStringList{QStringLiteral("Dashboard")});
+        WAIT_COMPARE(host.opened, QStringList { QStringLiteral("Dashboard") });
 
         QCOMPARE(browser.opened.size(), 1);
         const QUrlQuery asked(QUrl(browser.opened.first()));
         QCOMPARE(asked.queryItemValue(QStringLiteral("code_challenge_method")), QStringLiteral("S256"));
-        QVERIFY(QUrl(asked.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded)).host() == QStringLiteral("127.0.0.1"));
+        QVERIFY(QUrl(asked.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded)).host()
+            == QStringLiteral("127.0.0.1"));
         QVERIFY(!asked.queryItemValue(QStringLiteral("state")).isEmpty());
         QVERIFY(browser.consentPage.contains(QStringLiteral("sin correo electrónico")));
 
@@ -181,9 +188,10 @@ private slots:
         test::RecordingSceneHost host(QStringLiteral("Login"));
         LoginController screen;
         screen.LoginFacebookHandled();
-        WAIT_COMPARE(host.opened, QStringList{QStringLiteral("TokenRegister")});
+        WAIT_COMPARE(host.opened, QStringList { QStringLiteral("TokenRegister") });
         QVERIFY(signedInAs(QStringLiteral("10150000000000002@fb.example")));
-        QCOMPARE(EncryptedPreferences::Read(QStringLiteral("Nickname")), QStringLiteral("10150000000000002@fb.example"));
+        QCOMPARE(
+            EncryptedPreferences::Read(QStringLiteral("Nickname")), QStringLiteral("10150000000000002@fb.example"));
     }
 
     void anAppleSignInWithoutEmailGetsTheIdentifierWithTheDomainSetting()
@@ -193,7 +201,7 @@ private slots:
         LoginController screen;
         QVERIFY(screen.AppleAvailable());
         screen.LoginAppleIdHandled();
-        WAIT_COMPARE(host.opened, QStringList{QStringLiteral("TokenRegister")});
+        WAIT_COMPARE(host.opened, QStringList { QStringLiteral("TokenRegister") });
         QVERIFY(signedInAs(QStringLiteral("001234.5f0e6a1b.apple.0002@apple.example")));
         QCOMPARE(EncryptedPreferences::Read(QStringLiteral("LoggingType")), QStringLiteral("Apple"));
     }
@@ -204,7 +212,7 @@ private slots:
         test::RecordingSceneHost host(QStringLiteral("Login"));
         auto screen = std::make_unique<LoginController>();
         screen->LoginFacebookHandled();
-        WAIT_COMPARE(host.opened, QStringList{QStringLiteral("Dashboard")});
+        WAIT_COMPARE(host.opened, QStringList { QStringLiteral("Dashboard") });
         LogoutController::Instance()->LogOutSession();
         QCOMPARE(host.opened.last(), QStringLiteral("Login"));
         QVERIFY(!facebook->IsLoggedIn());
@@ -228,7 +236,7 @@ private slots:
         test::RecordingSceneHost host(QStringLiteral("Login"));
         LoginController screen;
         screen.Start();
-        WAIT_COMPARE(host.opened, QStringList{QStringLiteral("Dashboard")});
+        WAIT_COMPARE(host.opened, QStringList { QStringLiteral("Dashboard") });
         QTest::qWait(100);
         QCOMPARE(browser.opened.size(), 1);
         QCOMPARE(countOf(server->log(), QStringLiteral("LoginUserFacebook")), before + 1);

@@ -20,13 +20,18 @@ using test::envelope;
 
 namespace {
 
-QString pref(const char* key) { return EncryptedPreferences::Read(QString::fromLatin1(key)); }
+QString pref(const char* key)
+{
+    return EncryptedPreferences::Read(QString::fromLatin1(key));
+}
 
 QJsonObject facebookProfile(bool withEmail)
 {
-    QJsonObject profile{{QStringLiteral("id"), QStringLiteral("777")},           {QStringLiteral("first_name"), QStringLiteral("Ana")},
-                        {QStringLiteral("last_name"), QStringLiteral("Ruiz")},   {QStringLiteral("name"), QStringLiteral("Ana Ruiz")},
-                        {QStringLiteral("gender"), QStringLiteral("female")},    {QStringLiteral("birthday"), QStringLiteral("01/31/1991")}};
+    QJsonObject profile { { QStringLiteral("id"), QStringLiteral("777") },
+        { QStringLiteral("first_name"), QStringLiteral("Ana") },
+        { QStringLiteral("last_name"), QStringLiteral("Ruiz") }, { QStringLiteral("name"), QStringLiteral("Ana Ruiz") },
+        { QStringLiteral("gender"), QStringLiteral("female") },
+        { QStringLiteral("birthday"), QStringLiteral("01/31/1991") } };
     if (withEmail)
         profile.insert(QStringLiteral("email"), QStringLiteral("ana@example.com"));
     return profile;
@@ -38,10 +43,10 @@ QByteArray serviceAnswer()
     u.Id = 9;
     u.Email = QStringLiteral("ana@example.com");
     return envelope(QStringLiteral("Success"), QString(),
-                    {{QStringLiteral("Profile"), QString::fromUtf8(json::toJson(u))},
-                     {QStringLiteral("User"), QStringLiteral("ana@example.com")},
-                     {QStringLiteral("Password"), QStringLiteral("s3rvice")},
-                     {QStringLiteral("LastProperty"), QStringLiteral("none")}});
+        { { QStringLiteral("Profile"), QString::fromUtf8(json::toJson(u)) },
+            { QStringLiteral("User"), QStringLiteral("ana@example.com") },
+            { QStringLiteral("Password"), QStringLiteral("s3rvice") },
+            { QStringLiteral("LastProperty"), QStringLiteral("none") } });
 }
 
 } // namespace
@@ -94,10 +99,13 @@ private slots:
         server->reply(200, serviceAnswer());
         LoginController login;
         login.LoginFacebookHandled();
-        QCOMPARE(facebook.permissions, (QStringList{QStringLiteral("public_profile"), QStringLiteral("email"), QStringLiteral("user_birthday")}));
+        QCOMPARE(facebook.permissions,
+            (QStringList {
+                QStringLiteral("public_profile"), QStringLiteral("email"), QStringLiteral("user_birthday") }));
         facebook.finishLogIn(true);
-        QCOMPARE(facebook.queries, (QStringList{QStringLiteral("/me?fields=first_name,id,email,name,birthday,gender,last_name"),
-                                                QStringLiteral("/me/picture?type=square&height=128&width=128")}));
+        QCOMPARE(facebook.queries,
+            (QStringList { QStringLiteral("/me?fields=first_name,id,email,name,birthday,gender,last_name"),
+                QStringLiteral("/me/picture?type=square&height=128&width=128") }));
         emit facebook.profileAnswered(facebookProfile(withEmail));
         QCOMPARE(login.loader().TextLoad, QStringLiteral("Iniciando sesión con Facebook"));
         QVERIFY(server->waitForRequests(1));
@@ -109,7 +117,7 @@ private slots:
         for (const char* name : { "name", "email", "birthday", "gender", "lastname", "id", "token" })
             fields.append(sent.field(QString::fromLatin1(name)));
         QCOMPARE(fields, expected);
-        WAIT_COMPARE(host->opened, QStringList{QStringLiteral("TokenRegister")});
+        WAIT_COMPARE(host->opened, QStringList { QStringLiteral("TokenRegister") });
         QCOMPARE(pref("LoggingType"), QStringLiteral("Facebook"));
         QCOMPARE(pref("Nickname"), QStringLiteral("ana@example.com"));
         QCOMPARE(pref("Password"), QStringLiteral("s3rvice"));
@@ -122,7 +130,8 @@ private slots:
         LoginController login;
         login.LoginAppleIdHandled();
         QCOMPARE(apple.signIns, 1);
-        emit apple.signedIn({QStringLiteral("Ana Ruiz"), QStringLiteral("id-token"), QString(), QStringLiteral("a.1")});
+        emit apple.signedIn(
+            { QStringLiteral("Ana Ruiz"), QStringLiteral("id-token"), QString(), QStringLiteral("a.1") });
         QVERIFY(server->waitForRequests(1));
         const auto& sent = server->requests().at(0);
         QCOMPARE(sent.endpoint(), QByteArray("LoginUserApple"));
@@ -168,7 +177,8 @@ private slots:
 
     void aRememberedFacebookLoginAsksTheServiceOnce()
     {
-        for (const auto& [key, value] : {std::pair{"Logged", "True"}, {"LoggingUser", "User"}, {"LoggingType", "Facebook"}})
+        for (const auto& [key, value] :
+            { std::pair { "Logged", "True" }, { "LoggingUser", "User" }, { "LoggingType", "Facebook" } })
             EncryptedPreferences::Write(QString::fromLatin1(key), QString::fromLatin1(value));
         LoginController login;
         login.Start();

@@ -264,11 +264,12 @@ private slots:
     void aTapOnAnOpaqueSheetStopsAtIt()
     {
         panel.hide();
-        QVERIFY(show("ActionButton { anchors.fill: parent; text: \"Facebook\"; onClicked: taps = taps.concat([\"form\"]) }\n"
-                     "FadePanel { objectName: \"sheet\"; anchors.bottom: parent.bottom; width: parent.width; height: 230; z: 5\n"
-                     "  widget: thePanel\n"
-                     "  Rectangle { anchors.fill: parent; color: \"white\" }\n"
-                     "  ActionButton { text: \"Cancelar\"; onClicked: taps = taps.concat([\"sheet\"]) } }"));
+        QVERIFY(show(
+            "ActionButton { anchors.fill: parent; text: \"Facebook\"; onClicked: taps = taps.concat([\"form\"]) }\n"
+            "FadePanel { objectName: \"sheet\"; anchors.bottom: parent.bottom; width: parent.width; height: 230; z: 5\n"
+            "  widget: thePanel\n"
+            "  Rectangle { anchors.fill: parent; color: \"white\" }\n"
+            "  ActionButton { text: \"Cancelar\"; onClicked: taps = taps.concat([\"sheet\"]) } }"));
         const QPoint onSheet(300, 600);
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, onSheet);
         QCOMPARE(taps(), QStringList { QStringLiteral("form") });
@@ -340,10 +341,9 @@ private slots:
                                                  << QStringLiteral("\"Compartir\" is drawn but exposed to no one");
         QTest::newRow("raw pop-up list") << QByteArray("ComboBox { Accessible.name: \"Género\"; model: [\"Macho\"] }")
                                          << QStringLiteral("ComboBox \"Género\" (ComboBox_QMLTYPE_");
-        QTest::newRow("button role without a press")
-            << QByteArray("Rectangle { width: 40; height: 40; Accessible.role: Accessible.Button; Accessible.name: "
-                          "\"Cerrar\" }")
-            << QStringLiteral("\"Cerrar\" (QQuickRectangle) does nothing on an accessibility press");
+        QTest::newRow("button role without a press") << QByteArray(
+            "Rectangle { width: 40; height: 40; Accessible.role: Accessible.Button; Accessible.name: "
+            "\"Cerrar\" }") << QStringLiteral("\"Cerrar\" (QQuickRectangle) does nothing on an accessibility press");
         QTest::newRow("unnamed number entry")
             << QByteArray("TextField { text: \"20.101301\" }") << QStringLiteral("TextField");
         QTest::newRow("tap target under an opaque panel")
@@ -393,15 +393,17 @@ private slots:
     {
         QTest::addColumn<bool>("throughAccessibility");
         QTest::addColumn<QByteArray>("delegate");
-        const QByteArray widget = "WidgetText { required property var item; required property int index\n"
-                                  "    objectName: \"row\" + index; width: ListView.view.width; widget: item.get(\"Content\")\n"
-                                  "    wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight }";
-        const QByteArray looks = "Item { id: entry; required property var looks; required property int index\n"
-                                 "    function widgets() { return ListView.view.model.itemAt(index) }\n"
-                                 "    width: ListView.view.width; height: content.height\n"
-                                 "    WidgetText { id: content; objectName: \"row\" + entry.index; width: parent.width\n"
-                                 "      look: entry.looks.Content; row: entry; name: \"Content\"\n"
-                                 "      wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight } }";
+        const QByteArray widget
+            = "WidgetText { required property var item; required property int index\n"
+              "    objectName: \"row\" + index; width: ListView.view.width; widget: item.get(\"Content\")\n"
+              "    wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight }";
+        const QByteArray looks
+            = "Item { id: entry; required property var looks; required property int index\n"
+              "    function widgets() { return ListView.view.model.itemAt(index) }\n"
+              "    width: ListView.view.width; height: content.height\n"
+              "    WidgetText { id: content; objectName: \"row\" + entry.index; width: parent.width\n"
+              "      look: entry.looks.Content; row: entry; name: \"Content\"\n"
+              "      wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight } }";
         QTest::newRow("tap, the row's widget") << false << widget;
         QTest::newRow("accessibility press, the row's widget") << true << widget;
         QTest::newRow("tap, the row's looks") << false << looks;

@@ -3,9 +3,9 @@
 // texts and the names a reader hears; hidden items left out).
 
 #include "QmlSnippet.h"
+#include "text/QtTranslations.h"
 #include "tours/EnglishWordsAudit.h"
 #include "tours/TextAudit.h"
-#include "text/QtTranslations.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>

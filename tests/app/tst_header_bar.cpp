@@ -113,8 +113,8 @@ private slots:
 
     void aThirdActionIsRefused()
     {
-        QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(QStringLiteral("HeaderBar Votaciones shows 3 actions; at most 2")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("HeaderBar Votaciones shows 3 actions; at most 2")));
         QVERIFY(show("HeaderBar { width: 360; title: \"Votaciones\"\n"
                      "  RefreshButton {} BarButton { text: \"Nueva\" } BarButton { text: \"Otra\" } }"));
     }
@@ -122,8 +122,9 @@ private slots:
     void aHiddenActionDoesNotCount()
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral("at most")));
-        QVERIFY(show("HeaderBar { width: 360; title: \"Votaciones\"\n"
-                     "  RefreshButton {} BarButton { text: \"Nueva\" } BarButton { visible: false; text: \"Otra\" } }"));
+        QVERIFY(
+            show("HeaderBar { width: 360; title: \"Votaciones\"\n"
+                 "  RefreshButton {} BarButton { text: \"Nueva\" } BarButton { visible: false; text: \"Otra\" } }"));
     }
 
     // Wherever it is drawn, the refresh control is one sign at one size, named for a reader.

@@ -40,7 +40,8 @@ private slots:
         test::LoopbackServer server;
         server.replyTo("house.png", 200, pngOf(sample()));
         Widget image(QStringLiteral("imgProperty"));
-        const QString url = server.baseUrl().replace(QStringLiteral("api/Mobile/"), QStringLiteral("pictures/house.png"));
+        const QString url
+            = server.baseUrl().replace(QStringLiteral("api/Mobile/"), QStringLiteral("pictures/house.png"));
         UtilsCommon::Instance()->GetTextureWWW(url, &image);
         WAIT_VERIFY(image.hasPicture());
         QCOMPARE(image.picture().convertToFormat(QImage::Format_ARGB32), sample());
@@ -55,8 +56,10 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("logLine");
-        QTest::newRow("not found") << 404 << QByteArray("missing") << QStringLiteral("^Error www: .* url: http://.*/gone.png$");
-        QTest::newRow("not a picture") << 200 << QByteArray("<html>") << QStringLiteral("^Exception: .+ url: http://.*/gone.png$");
+        QTest::newRow("not found") << 404 << QByteArray("missing")
+                                   << QStringLiteral("^Error www: .* url: http://.*/gone.png$");
+        QTest::newRow("not a picture") << 200 << QByteArray("<html>")
+                                       << QStringLiteral("^Exception: .+ url: http://.*/gone.png$");
     }
     void aFailedDownloadKeepsThePicture()
     {
@@ -92,8 +95,9 @@ private slots:
         server.replyTo("poll", 200, R"({"notifications":[]})");
         LoopbackPushService push(QUrl(server.baseUrl()), QStringLiteral("a+b/c=d&e f"), 60000);
         QString error;
-        QVERIFY(push.Initialise(QStringLiteral("app"), QStringLiteral("sender"), [](const PushNotification&) {},
-                                [](const PushNotification&) {}, &error));
+        QVERIFY(push.Initialise(
+            QStringLiteral("app"), QStringLiteral("sender"), [](const PushNotification&) {},
+            [](const PushNotification&) {}, &error));
         push.PollNow();
         QVERIFY(server.waitForRequests(1));
         QCOMPARE(server.requests().at(0).path, QByteArray("/push/poll?device=a%2Bb%2Fc%3Dd%26e%20f&after=0"));
@@ -111,9 +115,9 @@ private slots:
         QList<PushNotification> received;
         QList<PushNotification> opened;
         QString error;
-        QVERIFY(push.Initialise(QStringLiteral("app"), QStringLiteral("sender"),
-                                [&](const PushNotification& n) { received.append(n); },
-                                [&](const PushNotification& n) { opened.append(n); }, &error));
+        QVERIFY(push.Initialise(
+            QStringLiteral("app"), QStringLiteral("sender"), [&](const PushNotification& n) { received.append(n); },
+            [&](const PushNotification& n) { opened.append(n); }, &error));
         push.PollNow();
         WAIT_COMPARE(received.size(), 2);
         const auto& request = server.requests().at(0);
@@ -126,7 +130,8 @@ private slots:
             return QByteArray();
         };
         QCOMPARE(authorization(0), QByteArray("Basic token-of-lucia"));
-        QCOMPARE(received.at(1).additionalData.value(QStringLiteral("LoadScene")).toString(), QStringLiteral("AccessControl"));
+        QCOMPARE(received.at(1).additionalData.value(QStringLiteral("LoadScene")).toString(),
+            QStringLiteral("AccessControl"));
         QVERIFY(opened.isEmpty());
 
         push.PollNow(); // the same answer again: already seen, not reported twice
@@ -161,18 +166,20 @@ private slots:
         const QString devicePath = folder.filePath(QStringLiteral("push-device-id"));
         const QString lastSeenPath = folder.filePath(QStringLiteral("push-last-seen"));
         // An older build left its files readable by everyone.
-        for (const auto& [path, content] : {std::pair{devicePath, deviceFile}, std::pair{lastSeenPath, lastSeenFile}}) {
+        for (const auto& [path, content] :
+            { std::pair { devicePath, deviceFile }, std::pair { lastSeenPath, lastSeenFile } }) {
             if (content.isNull())
                 continue;
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
             file.close();
-            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                        | QFileDevice::ReadOther));
+            QVERIFY(file.setPermissions(
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         }
         test::LoopbackServer server;
-        server.replyTo("poll", 200, R"({"notifications":[{"id":57,"title":"Pago","body":"Nuevo cargo","additionalData":{}}]})");
+        server.replyTo(
+            "poll", 200, R"({"notifications":[{"id":57,"title":"Pago","body":"Nuevo cargo","additionalData":{}}]})");
 
         const auto push = LoopbackPushService::KeptIn(folder.path(), QUrl(server.baseUrl()), 60000);
         if (deviceFile.isNull())
@@ -190,7 +197,8 @@ private slots:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("57"));
         QVERIFY(test::isOwnerOnly(lastSeenPath));
-        QCOMPARE(LoopbackPushService::KeptIn(folder.path(), QUrl(server.baseUrl()), 60000)->DeviceId(), push->DeviceId());
+        QCOMPARE(
+            LoopbackPushService::KeptIn(folder.path(), QUrl(server.baseUrl()), 60000)->DeviceId(), push->DeviceId());
     }
 
     void pushStopsUntilTheNextRegistration()
@@ -231,7 +239,10 @@ private slots:
     {
         LoopbackPushService push(QUrl(QStringLiteral("http://127.0.0.1:9/")), QStringLiteral("device-7"), 60000);
         QString userId, token;
-        push.IdsAvailable([&](const QString& u, const QString& t) { userId = u; token = t; });
+        push.IdsAvailable([&](const QString& u, const QString& t) {
+            userId = u;
+            token = t;
+        });
         WAIT_COMPARE(userId, QStringLiteral("device-7"));
         QCOMPARE(token, QStringLiteral("device-7"));
     }

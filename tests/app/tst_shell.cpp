@@ -24,7 +24,8 @@ namespace {
 
 class StubScreen : public ScreenController {
 public:
-    explicit StubScreen(int* returns) : m_returns(returns)
+    explicit StubScreen(int* returns)
+        : m_returns(returns)
     {
         declareSections({
             { .name = "User", .panels = { "pnlUser", "pnlHeader" } },
@@ -52,9 +53,8 @@ class TestShell : public QObject {
             made.append(s);
             return s;
         };
-        return {{QStringLiteral("Login"), QUrl(), make, false},
-                {QStringLiteral("Dashboard"), QUrl(), make, true},
-                {QStringLiteral("Payments"), QUrl(), make, true}};
+        return { { QStringLiteral("Login"), QUrl(), make, false }, { QStringLiteral("Dashboard"), QUrl(), make, true },
+            { QStringLiteral("Payments"), QUrl(), make, true } };
     }
 
 private slots:
@@ -161,7 +161,8 @@ private slots:
         QCOMPARE(config->ActualScene, QStringLiteral("Payments"));
         back.BackScene();
         back.BackScene();
-        QCOMPARE(host.opened, (QStringList{QStringLiteral("Payments"), QStringLiteral("Dashboard"), QStringLiteral("Payments")}));
+        QCOMPARE(host.opened,
+            (QStringList { QStringLiteral("Payments"), QStringLiteral("Dashboard"), QStringLiteral("Payments") }));
         QCOMPARE(config->PreviousScene, QStringLiteral("Dashboard"));
     }
 
@@ -277,16 +278,19 @@ private slots:
         QTest::addColumn<QVariantMap>("data");
         QTest::addColumn<QStringList>("opened");
         QTest::addColumn<QString>("internalSection");
-        QTest::newRow("no user") << false << QVariantMap{{"TypeNotification", "payment"}} << QStringList{} << "";
-        QTest::newRow("payment") << true << QVariantMap{{"TypeNotification", "payment"}} << QStringList{"Payments"} << "";
-        QTest::newRow("watch") << true << QVariantMap{{"TypeNotification", "Vigilant"}} << QStringList{"Vigilant"} << "";
-        QTest::newRow("sos") << true << QVariantMap{{"TypeNotification", "sos"}} << QStringList{"sos"} << "";
-        QTest::newRow("other type") << true << QVariantMap{{"TypeNotification", "news"}} << QStringList{} << "";
-        QTest::newRow("both keys, screen last") << true
-            << QVariantMap{{"TypeNotification", "payment"}, {"LoadScene", "Voting"}} << QStringList{"Payments", "Voting"} << "";
-        QTest::newRow("access codes") << true << QVariantMap{{"LoadScene", "AccessControl"}}
-                                      << QStringList{"AccessControl"} << "ViewCodes";
-        QTest::newRow("no data") << true << QVariantMap{} << QStringList{} << "";
+        QTest::newRow("no user") << false << QVariantMap { { "TypeNotification", "payment" } } << QStringList {} << "";
+        QTest::newRow("payment") << true << QVariantMap { { "TypeNotification", "payment" } }
+                                 << QStringList { "Payments" } << "";
+        QTest::newRow("watch") << true << QVariantMap { { "TypeNotification", "Vigilant" } }
+                               << QStringList { "Vigilant" } << "";
+        QTest::newRow("sos") << true << QVariantMap { { "TypeNotification", "sos" } } << QStringList { "sos" } << "";
+        QTest::newRow("other type") << true << QVariantMap { { "TypeNotification", "news" } } << QStringList {} << "";
+        QTest::newRow("both keys, screen last")
+            << true << QVariantMap { { "TypeNotification", "payment" }, { "LoadScene", "Voting" } }
+            << QStringList { "Payments", "Voting" } << "";
+        QTest::newRow("access codes") << true << QVariantMap { { "LoadScene", "AccessControl" } }
+                                      << QStringList { "AccessControl" } << "ViewCodes";
+        QTest::newRow("no data") << true << QVariantMap {} << QStringList {} << "";
     }
     void openedNotificationRouting()
     {
@@ -296,8 +300,9 @@ private slots:
         QFETCH(QString, internalSection);
         test::RecordingSceneHost host(QStringLiteral("Dashboard"));
         if (loggedIn)
-            AppDataConfig::Instance()->CurrentProfileUser = ProfileUserNeighbor{};
-        PushNotificationsHandler::Instance()->HandleNotificationOpened({QStringLiteral("t"), QStringLiteral("b"), data});
+            AppDataConfig::Instance()->CurrentProfileUser = ProfileUserNeighbor {};
+        PushNotificationsHandler::Instance()->HandleNotificationOpened(
+            { QStringLiteral("t"), QStringLiteral("b"), data });
         QCOMPARE(host.opened, opened);
         QCOMPARE(AppDataConfig::Instance()->InternalSection, internalSection);
     }

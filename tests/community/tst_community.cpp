@@ -76,7 +76,8 @@ class TestCommunity : public QObject {
         auto screen = std::make_unique<CommunityController>();
         host->controller = screen.get();
         screen->Start();
-        test::waitUntil([&] { return server->requestsTo("GetAdviceCommunity").size() == 1 && !screen->loader().shown(); });
+        test::waitUntil(
+            [&] { return server->requestsTo("GetAdviceCommunity").size() == 1 && !screen->loader().shown(); });
         return screen;
     }
 
@@ -117,7 +118,8 @@ private slots:
             = { QStringLiteral("http://127.0.0.1:1/a.png"), QStringLiteral("http://127.0.0.1:1/b.png") };
         auto screen = open({ withPictures, anAdvert(2, AdviceType::Rent), anAdvert(3, QStringLiteral("Venta")),
             anAdvert(4, AdviceType::Garage), anAdvert(5, AdviceType::Service) });
-        QCOMPARE(server->requestsTo("GetAdviceCommunity").first().field(QStringLiteral("AssociationId")), QStringLiteral("7"));
+        QCOMPARE(server->requestsTo("GetAdviceCommunity").first().field(QStringLiteral("AssociationId")),
+            QStringLiteral("7"));
         QCOMPARE(screen->tab(AdviceType::Garage).count(), 2);
         QCOMPARE(screen->tab(AdviceType::Rent).count(), 1);
         QCOMPARE(screen->tab(AdviceType::Service).count(), 1);
@@ -139,8 +141,8 @@ private slots:
         auto screen = open({ anAdvert(1, AdviceType::Garage), anAdvert(2, AdviceType::Rent) });
         server->replyTo("GetAdviceCommunity", 200, advertsAnswer({ anAdvert(3, AdviceType::Rent) }));
         screen->RefreshScene();
-        QVERIFY(
-            test::waitUntil([&] { return server->requestsTo("GetAdviceCommunity").size() == 2 && !screen->loader().shown(); }));
+        QVERIFY(test::waitUntil(
+            [&] { return server->requestsTo("GetAdviceCommunity").size() == 2 && !screen->loader().shown(); }));
         QCOMPARE(screen->tab(AdviceType::Garage).record<AdviceCommunity>(0)->Id, 1);
         QCOMPARE(screen->tab(AdviceType::Rent).count(), 1);
         QCOMPARE(screen->tab(AdviceType::Rent).record<AdviceCommunity>(0)->Id, 3);

@@ -46,7 +46,11 @@ public:
 // A device that knows where it is at once.
 class FixedLocation : public LocationService {
 public:
-    explicit FixedLocation(GeoFix fix) : m_fix(fix) { install(this); }
+    explicit FixedLocation(GeoFix fix)
+        : m_fix(fix)
+    {
+        install(this);
+    }
     ~FixedLocation() override { install(nullptr); }
     void Start() override { m_status = Status::Running; }
     void Stop() override { m_status = Status::Stopped; }
@@ -157,7 +161,8 @@ private slots:
 
         server->replyTo("GetCoupons", 200, envelope(QStringLiteral("Success")));
         screen->RefreshScene();
-        QVERIFY(test::waitUntil([&] { return server->requestsTo("GetCoupons").size() == 2 && !screen->loader().shown(); }));
+        QVERIFY(
+            test::waitUntil([&] { return server->requestsTo("GetCoupons").size() == 2 && !screen->loader().shown(); }));
         QVERIFY(CouponsDemo::coupons(*screen).isEmpty());
         QCOMPARE(titles(screen->coupons()), QStringList({ "Cupón 1", "Cupón 2" }));
     }
@@ -183,8 +188,8 @@ private slots:
         const QStringList mixed { "", "Used", "Delivered", "Other" };
         QTest::newRow("all") << mixed << true << false << QStringList({ "Cupón 1", "Cupón 2", "Cupón 3", "Cupón 4" });
         QTest::newRow("mine: used and delivered") << mixed << false << true << QStringList({ "Cupón 2", "Cupón 3" });
-        QTest::newRow("mine without any empties the table") << QStringList({ "", "Other" }) << false << true
-                                                            << QStringList();
+        QTest::newRow("mine without any empties the table")
+            << QStringList({ "", "Other" }) << false << true << QStringList();
         QTest::newRow("neither leaves the table") << mixed << false << false << QStringList({ "Cupón 2", "Cupón 3" });
     }
     void theFilter()
@@ -279,7 +284,8 @@ private slots:
         server->replyTo("GetCoupons", 200, couponsAnswer({ taken }));
         QCOMPARE(screen->detail()(QStringLiteral("Number")).text(), QStringLiteral("15"));
         screen->GetCodeHandled();
-        QVERIFY(test::waitUntil([&] { return server->requestsTo("GetCoupons").size() == 2 && !screen->loader().shown(); }));
+        QVERIFY(
+            test::waitUntil([&] { return server->requestsTo("GetCoupons").size() == 2 && !screen->loader().shown(); }));
         const auto request = server->requestsTo("GetCodeCoupon").first();
         QCOMPARE(request.field(QStringLiteral("idUser")), QStringLiteral("42"));
         QCOMPARE(request.field(QStringLiteral("CouponId")), QStringLiteral("5"));
@@ -321,7 +327,8 @@ private slots:
         auto screen = open({ aCoupon(4, CouponStatusUser::Used) });
         screen->ViewDetailAt(0);
         server->replyTo("ShareCoupon", 200,
-            envelope(QStringLiteral("Success"), QString(), { { QStringLiteral("RemaingShare"), QStringLiteral("0") } }));
+            envelope(
+                QStringLiteral("Success"), QString(), { { QStringLiteral("RemaingShare"), QStringLiteral("0") } }));
         screen->DetailButton(QStringLiteral("btnShare"));
         QVERIFY(test::waitUntil([&] { return screen->detail()(QStringLiteral("RemainingShare")).text().isEmpty(); }));
         QVERIFY(!screen->loader().shown());
@@ -353,9 +360,15 @@ private slots:
         QTest::addColumn<QString>("latitude");
         QTest::addColumn<QString>("longitude");
         QTest::addColumn<QString>("host");
-        QTest::newRow("no longitude") << "20.6868" << "" << "maps.google.com";
-        QTest::newRow("no latitude") << "" << "-103.4180" << "maps.google.com";
-        QTest::newRow("a host with a path") << "20.6868" << "-103.4180" << "evil.example/x?";
+        QTest::newRow("no longitude") << "20.6868"
+                                      << ""
+                                      << "maps.google.com";
+        QTest::newRow("no latitude") << ""
+                                     << "-103.4180"
+                                     << "maps.google.com";
+        QTest::newRow("a host with a path") << "20.6868"
+                                            << "-103.4180"
+                                            << "evil.example/x?";
     }
     void directionsNeedBothCoordinatesAndAPlainHost()
     {
@@ -379,14 +392,21 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("web");
         QTest::addColumn<QByteArray>("opened");
-        QTest::newRow("call") << "btnCall" << "" << QByteArray("tel:33%203641%202200");
-        QTest::newRow("https page") << "btnWeb" << "https://negocio.example.mx/promo?a=1"
+        QTest::newRow("call") << "btnCall"
+                              << "" << QByteArray("tel:33%203641%202200");
+        QTest::newRow("https page") << "btnWeb"
+                                    << "https://negocio.example.mx/promo?a=1"
                                     << QByteArray("https://negocio.example.mx/promo?a=1");
-        QTest::newRow("http page") << "btnWeb" << "http://negocio.example.mx" << QByteArray("http://negocio.example.mx");
-        QTest::newRow("no page") << "btnWeb" << "" << QByteArray();
-        QTest::newRow("script is refused") << "btnWeb" << "javascript:alert(1)" << QByteArray();
-        QTest::newRow("a file is refused") << "btnWeb" << "file:///etc/passwd" << QByteArray();
-        QTest::newRow("an app scheme is refused") << "btnWeb" << "intent://x#Intent;end" << QByteArray();
+        QTest::newRow("http page") << "btnWeb"
+                                   << "http://negocio.example.mx" << QByteArray("http://negocio.example.mx");
+        QTest::newRow("no page") << "btnWeb"
+                                 << "" << QByteArray();
+        QTest::newRow("script is refused") << "btnWeb"
+                                           << "javascript:alert(1)" << QByteArray();
+        QTest::newRow("a file is refused") << "btnWeb"
+                                           << "file:///etc/passwd" << QByteArray();
+        QTest::newRow("an app scheme is refused") << "btnWeb"
+                                                  << "intent://x#Intent;end" << QByteArray();
     }
     void theDialerAndTheWebPage()
     {
@@ -449,7 +469,8 @@ private slots:
         for (int row = 0; row < screen->interests().count(); ++row) {
             ViewState& item = screen->interests().item(row);
             const QString label = item(QStringLiteral("Label")).text();
-            item(QStringLiteral("Toggle")).setChecked(label == QStringLiteral("Tecnología") || label == QLatin1String("Restaurantes"));
+            item(QStringLiteral("Toggle"))
+                .setChecked(label == QStringLiteral("Tecnología") || label == QLatin1String("Restaurantes"));
         }
         screen->ui(QStringLiteral("tglGender")).setChecked(true);
         server->replyTo("SaveInterest", 200, envelope(type, QStringLiteral("No se pudo guardar")));
@@ -461,7 +482,8 @@ private slots:
             QJsonArray({ "Restaurantes", "Tecnología" }));
         QCOMPARE(request.field(QStringLiteral("gender")), QStringLiteral("Hombre"));
         QCOMPARE(screen->alert().Title, QStringLiteral("Intereses"));
-        QCOMPARE(screen->alert().Content, kept ? QStringLiteral("Se han guardado tus intereses") : QStringLiteral("No se pudo guardar"));
+        QCOMPARE(screen->alert().Content,
+            kept ? QStringLiteral("Se han guardado tus intereses") : QStringLiteral("No se pudo guardar"));
         QCOMPARE(screen->alert().Type, kept ? 0 : 1);
         QCOMPARE(QStringList(profile->Interest),
             kept ? QStringList({ "Restaurantes", "Tecnología" }) : QStringList({ "Salud" }));

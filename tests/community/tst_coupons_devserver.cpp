@@ -22,9 +22,9 @@ using namespace velmora::test;
 namespace {
 
 const QString kResident = QStringLiteral("residente@velmora.test"); // id 1
-const QString kTenant = QStringLiteral("inquilino@velmora.test");   // id 2, Casa Jacaranda: a debtor
-const QString kAdmin = QStringLiteral("admin@velmora.test");         // id 3
-const QString kNewcomer = QStringLiteral("nuevo@velmora.test");      // id 7, no property
+const QString kTenant = QStringLiteral("inquilino@velmora.test"); // id 2, Casa Jacaranda: a debtor
+const QString kAdmin = QStringLiteral("admin@velmora.test"); // id 3
+const QString kNewcomer = QStringLiteral("nuevo@velmora.test"); // id 7, no property
 
 int rowOf(ListModel& list, const QString& title)
 {
@@ -126,10 +126,16 @@ private slots:
         QTest::addColumn<QString>("userId");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("message");
-        QTest::newRow("a debtor") << kTenant << "2" << "Warnning"
-                                  << "En este momento no puedes usar cupones debido al estatus en los pagos de la propiedad";
-        QTest::newRow("someone of no association") << kNewcomer << "7" << "Error" << "El cupón no existe";
-        QTest::newRow("in another's name") << kAdmin << "1" << "Error" << "";
+        QTest::newRow("a debtor")
+            << kTenant << "2"
+            << "Warnning"
+            << "En este momento no puedes usar cupones debido al estatus en los pagos de la propiedad";
+        QTest::newRow("someone of no association") << kNewcomer << "7"
+                                                   << "Error"
+                                                   << "El cupón no existe";
+        QTest::newRow("in another's name") << kAdmin << "1"
+                                           << "Error"
+                                           << "";
     }
     void whoMayGetACode()
     {
@@ -157,7 +163,8 @@ private slots:
         QVERIFY(codeFor(kResident, QStringLiteral("1"), id)->IsSuccess());
         verifyEnvelope(codeFor(QStringLiteral("secretaria@velmora.test"), QStringLiteral("4"), id),
             QStringLiteral("Warnning"), QStringLiteral("Ya no quedan cupones disponibles"));
-        QCOMPARE(titled(coupons(kAdmin, QStringLiteral("3")), QStringLiteral("Clase muestra de yoga"))->ReamingCoupons, 0);
+        QCOMPARE(
+            titled(coupons(kAdmin, QStringLiteral("3")), QStringLiteral("Clase muestra de yoga"))->ReamingCoupons, 0);
     }
 
     void sharesRunOut()
@@ -182,11 +189,21 @@ private slots:
         QTest::addColumn<QString>("interest");
         QTest::addColumn<QString>("gender");
         QTest::addColumn<QString>("type");
-        QTest::newRow("kept") << "[\"Salud\",\"Viajes\"]" << "Hombre" << "Success";
-        QTest::newRow("not a list") << "{\"a\":1}" << "Mujer" << "Warnning";
-        QTest::newRow("not texts") << "[1,2]" << "Mujer" << "Warnning";
-        QTest::newRow("an unknown gender") << "[\"Salud\"]" << "Otro" << "Warnning";
-        QTest::newRow("quotes stay text") << "[\"Sa'lud\\\"); DROP TABLE users; --\"]" << "Mujer" << "Success";
+        QTest::newRow("kept") << "[\"Salud\",\"Viajes\"]"
+                              << "Hombre"
+                              << "Success";
+        QTest::newRow("not a list") << "{\"a\":1}"
+                                    << "Mujer"
+                                    << "Warnning";
+        QTest::newRow("not texts") << "[1,2]"
+                                   << "Mujer"
+                                   << "Warnning";
+        QTest::newRow("an unknown gender") << "[\"Salud\"]"
+                                           << "Otro"
+                                           << "Warnning";
+        QTest::newRow("quotes stay text") << "[\"Sa'lud\\\"); DROP TABLE users; --\"]"
+                                          << "Mujer"
+                                          << "Success";
     }
     void interests()
     {

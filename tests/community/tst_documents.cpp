@@ -171,10 +171,17 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("alertText");
         QTest::addColumn<int>("alertType");
-        QTest::newRow("created") << "Success" << "Created" << "Se ha creado la carpeta" << 0;
-        QTest::newRow("updated") << "Success" << "Updated" << "Se ha actualizado la carpeta" << 0;
-        QTest::newRow("another message keeps the text") << "Success" << "Hecho" << "anterior" << 0;
-        QTest::newRow("refused") << "Warnning" << "Solo la administración puede crear carpetas"
+        QTest::newRow("created") << "Success"
+                                 << "Created"
+                                 << "Se ha creado la carpeta" << 0;
+        QTest::newRow("updated") << "Success"
+                                 << "Updated"
+                                 << "Se ha actualizado la carpeta" << 0;
+        QTest::newRow("another message keeps the text") << "Success"
+                                                        << "Hecho"
+                                                        << "anterior" << 0;
+        QTest::newRow("refused") << "Warnning"
+                                 << "Solo la administración puede crear carpetas"
                                  << "Solo la administración puede crear carpetas" << 1;
     }
     void creatingAFolder()

@@ -60,7 +60,8 @@ private slots:
                 QVERIFY(file.body.startsWith("%PDF-1.4"));
                 QVERIFY(file.body.trimmed().endsWith("%%EOF"));
                 // The cross-reference table points at the objects.
-                const qsizetype xref = file.body.mid(file.body.lastIndexOf("startxref") + 10).trimmed().split('\n').first().toLongLong();
+                const qsizetype xref
+                    = file.body.mid(file.body.lastIndexOf("startxref") + 10).trimmed().split('\n').first().toLongLong();
                 QVERIFY(file.body.mid(xref).startsWith("xref"));
             }
         }
@@ -78,9 +79,17 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("message");
-        QTest::newRow("a resident") << kResident << "1" << "Mías" << "Warnning" << "Solo la administración puede crear carpetas";
-        QTest::newRow("the secretary") << kSecretary << "4" << "Contratos" << "Success" << "Created";
-        QTest::newRow("an empty name") << kSecretary << "4" << "  " << "Warnning"
+        QTest::newRow("a resident") << kResident << "1"
+                                    << "Mías"
+                                    << "Warnning"
+                                    << "Solo la administración puede crear carpetas";
+        QTest::newRow("the secretary") << kSecretary << "4"
+                                       << "Contratos"
+                                       << "Success"
+                                       << "Created";
+        QTest::newRow("an empty name") << kSecretary << "4"
+                                       << "  "
+                                       << "Warnning"
                                        << "Escribe el nombre de la carpeta (hasta 80 caracteres)";
     }
     void onlyStaffCreateFolders()
@@ -90,9 +99,10 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, type);
         QFETCH(QString, message);
-        verifyEnvelope(postAs(*server, as, QStringLiteral("SaveFolder"),
-                           Fields { { QStringLiteral("idUser"), userId }, { QStringLiteral("AssociationId"), QStringLiteral("1") },
-                               { QStringLiteral("NameFolder"), name }, { QStringLiteral("FolderId"), QStringLiteral("0") } }),
+        verifyEnvelope(
+            postAs(*server, as, QStringLiteral("SaveFolder"),
+                Fields { { QStringLiteral("idUser"), userId }, { QStringLiteral("AssociationId"), QStringLiteral("1") },
+                    { QStringLiteral("NameFolder"), name }, { QStringLiteral("FolderId"), QStringLiteral("0") } }),
             type, message);
     }
 

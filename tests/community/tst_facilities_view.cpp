@@ -127,7 +127,8 @@ private slots:
         screen = std::make_unique<FacilitiesController>();
         host->controller = screen.get();
         screen->Start();
-        QVERIFY(test::waitUntil([&] { return FacilitiesDemo::facilities(*screen).size() == 3 && !screen->loader().shown(); }));
+        QVERIFY(test::waitUntil(
+            [&] { return FacilitiesDemo::facilities(*screen).size() == 3 && !screen->loader().shown(); }));
 
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/"));

@@ -341,8 +341,8 @@ private slots:
         QCOMPARE(NewsDemo::openNotice(*screen)->Comments.size(), 1);
         QCOMPARE(screen->ui(QStringLiteral("txtComment")).text(), QString());
         QCOMPARE(screen->alert().contentText(), QStringLiteral("Se ha registrado tu comentario"));
-        QCOMPARE(
-            server->requestsTo("SaveCommmentInNew").first().field(QStringLiteral("NewAssociationId")), QStringLiteral("2"));
+        QCOMPARE(server->requestsTo("SaveCommmentInNew").first().field(QStringLiteral("NewAssociationId")),
+            QStringLiteral("2"));
         screen->Return();
         QCOMPARE(screen->currentSection(), QStringLiteral("Detail"));
         QCOMPARE(NewsDemo::openNotice(*screen)->Id, 2);
@@ -359,8 +359,10 @@ private slots:
                 1, QStringLiteral("Alberca"), {}, {}, { aComment(7, QStringLiteral("Hola"), { kProperty }) }) }));
         screen->CommentButton(0, QStringLiteral("btnLike"));
         WAIT_VERIFY(screen->comments().count() == 1 && screen->comments().item(0)(QStringLiteral("btnLike")).checked());
-        QCOMPARE(server->requestsTo("SaveReactionComment").first().field(QStringLiteral("CommentId")), QStringLiteral("7"));
-        QCOMPARE(server->requestsTo("SaveReactionComment").first().field(QStringLiteral("Reaction")), QStringLiteral("Like"));
+        QCOMPARE(
+            server->requestsTo("SaveReactionComment").first().field(QStringLiteral("CommentId")), QStringLiteral("7"));
+        QCOMPARE(server->requestsTo("SaveReactionComment").first().field(QStringLiteral("Reaction")),
+            QStringLiteral("Like"));
         QCOMPARE(screen->comments().item(0)(QStringLiteral("NumLikes")).text(), QStringLiteral("1"));
     }
 
@@ -421,7 +423,8 @@ private slots:
         auto screen = open({ aNotice(1, QStringLiteral("Alberca")) });
         server->replyTo("GetNews", 200, newsAnswer({}));
         screen->RefreshScene();
-        QVERIFY(test::waitUntil([&] { return server->requestsTo("GetNews").size() == 2 && !screen->loader().shown(); }));
+        QVERIFY(
+            test::waitUntil([&] { return server->requestsTo("GetNews").size() == 2 && !screen->loader().shown(); }));
         QCOMPARE(screen->news().count(), 1);
         QVERIFY(NewsDemo::news(*screen).isEmpty());
     }
@@ -437,8 +440,8 @@ private slots:
         screen.Start();
         QVERIFY(test::waitUntil([&] { return server->requestsTo("GetNews").size() == 1; }));
         server->forget("GetNews");
-        server->replyTo(
-            "GetNews", 200, newsAnswer({ aNotice(1, QStringLiteral("Alberca")), aNotice(2, QStringLiteral("Corte de agua")) }));
+        server->replyTo("GetNews", 200,
+            newsAnswer({ aNotice(1, QStringLiteral("Alberca")), aNotice(2, QStringLiteral("Corte de agua")) }));
         screen.RefreshScene();
         WAIT_COMPARE(screen.news().count(), 2);
         QVERIFY(server->answerHeld(200, newsAnswer({ aNotice(1, QStringLiteral("Alberca")) })));
@@ -552,7 +555,8 @@ private slots:
         WAIT_COMPARE(screen->alert().contentText(), QStringLiteral("Sin permiso"));
         QCOMPARE(screen->currentSection(), QStringLiteral("NewAdvice"));
         QVERIFY(!server->requestsTo("SaveAdvice").first().part(QStringLiteral("advice")));
-        QCOMPARE(server->requestsTo("SaveAdvice").first().field(QStringLiteral("DateAdvice")), QStringLiteral("2026-12-23"));
+        QCOMPARE(
+            server->requestsTo("SaveAdvice").first().field(QStringLiteral("DateAdvice")), QStringLiteral("2026-12-23"));
     }
 
     void theBackActionByPanel_data()

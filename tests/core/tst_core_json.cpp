@@ -5,18 +5,18 @@
 #include "LoopbackServer.h"
 #include "TestEnvironment.h"
 
-#include "json/Json.h"
 #include "net/ResponseAPI.h"
 #include "records/Neighbor.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
+#include "json/Json.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
-#include <ctime>
 #include <QTest>
+#include <ctime>
 
 using namespace velmora;
 using json::fromJson;
@@ -27,8 +27,7 @@ Q_DECLARE_METATYPE(std::optional<velmora::CivilDateTime>)
 
 namespace {
 
-template <class T>
-std::optional<T> decode(const QByteArray& text, json::DecodeError* error = nullptr)
+template <class T> std::optional<T> decode(const QByteArray& text, json::DecodeError* error = nullptr)
 {
     return fromJson<T>(QByteArrayView(text), error);
 }
@@ -67,10 +66,10 @@ NeighborProperty fullProperty()
     d.sos = 1;
     d.Totsos = 3;
     p.Dashboard = d;
-    p.RolesUser = {Role::Administrator, Role::Guard};
+    p.RolesUser = { Role::Administrator, Role::Guard };
     p.StatusVisit = QStringLiteral("Disponible");
     p.IsOwner = true;
-    p.Areas = JsonList<QString>(QList<QString>{}); // present but empty
+    p.Areas = JsonList<QString>(QList<QString> {}); // present but empty
     p.FinancialStatus = QStringLiteral("Debtor");
     StaffPerson s;
     s.Id = 9;
@@ -79,16 +78,16 @@ NeighborProperty fullProperty()
     s.CarYear = 2019;
     s.Code = QJsonValue(QStringLiteral("K7Q2ZP"));
     s.RegisterDate = QDateTime(QDate(2022, 5, 1), QTime(0, 0), Qt::UTC);
-    p.Staff = {s};
+    p.Staff = { s };
     Vehicle v;
     v.Id = 4;
     v.Plates = QStringLiteral("ABC-123-D");
     v.Year = 2021;
-    p.Vehicules = {v};
+    p.Vehicules = { v };
     Pet pet;
     pet.Name = QStringLiteral("Canela");
-    pet.Birthday = CivilDateTime {QDate(2020, 2, 29), QTime(12, 0)};
-    p.Pets = {pet};
+    pet.Birthday = CivilDateTime { QDate(2020, 2, 29), QTime(12, 0) };
+    p.Pets = { pet };
     return p;
 }
 
@@ -145,30 +144,30 @@ void TestJson::decodesProperty_data()
     QTest::addColumn<QStringList>("areas");
     QTest::addColumn<QString>("association"); // null: no association
 
-    const QStringList roles{QStringLiteral("Administrador"), QStringLiteral("Vigilancia")};
-    const QStringList payments{QStringLiteral("Payments")};
+    const QStringList roles { QStringLiteral("Administrador"), QStringLiteral("Vigilancia") };
+    const QStringList payments { QStringLiteral("Payments") };
     const QString bosques = QStringLiteral("Bosques");
 
-    QTest::newRow("keys as declared")
-        << QByteArray(R"({"Id":7,"Name":"Casa 12","IsOwner":true,"RolesUser":["Administrador","Vigilancia"],)"
-                      R"("Areas":["Payments"],"Assocation":{"Id":3,"Name":"Bosques"}})")
-        << 7 << QStringLiteral("Casa 12") << true << roles << payments << bosques;
-    QTest::newRow("lower-case keys")
-        << QByteArray(R"({"id":7,"name":"Casa 12","isowner":true,"rolesuser":["Administrador","Vigilancia"],)"
-                      R"("areas":["Payments"],"assocation":{"id":3,"name":"Bosques"}})")
-        << 7 << QStringLiteral("Casa 12") << true << roles << payments << bosques;
-    QTest::newRow("upper-case keys")
-        << QByteArray(R"({"ID":7,"NAME":"Casa 12","ISOWNER":true,"ROLESUSER":["Administrador","Vigilancia"],)"
-                      R"("AREAS":["Payments"],"ASSOCATION":{"ID":3,"NAME":"Bosques"}})")
-        << 7 << QStringLiteral("Casa 12") << true << roles << payments << bosques;
+    QTest::newRow("keys as declared") << QByteArray(
+        R"({"Id":7,"Name":"Casa 12","IsOwner":true,"RolesUser":["Administrador","Vigilancia"],)"
+        R"("Areas":["Payments"],"Assocation":{"Id":3,"Name":"Bosques"}})")
+                                      << 7 << QStringLiteral("Casa 12") << true << roles << payments << bosques;
+    QTest::newRow("lower-case keys") << QByteArray(
+        R"({"id":7,"name":"Casa 12","isowner":true,"rolesuser":["Administrador","Vigilancia"],)"
+        R"("areas":["Payments"],"assocation":{"id":3,"name":"Bosques"}})")
+                                     << 7 << QStringLiteral("Casa 12") << true << roles << payments << bosques;
+    QTest::newRow("upper-case keys") << QByteArray(
+        R"({"ID":7,"NAME":"Casa 12","ISOWNER":true,"ROLESUSER":["Administrador","Vigilancia"],)"
+        R"("AREAS":["Payments"],"ASSOCATION":{"ID":3,"NAME":"Bosques"}})")
+                                     << 7 << QStringLiteral("Casa 12") << true << roles << payments << bosques;
     QTest::newRow("unknown keys ignored")
         << QByteArray(R"({"Id":7,"Colour":"red","Extra":{"a":[1,{"b":null}]},"IsOwnerX":true,"Association":{"Id":1}})")
         << 7 << QString() << false << QStringList() << QStringList() << QString();
     QTest::newRow("lists absent") << QByteArray(R"({"Id":7,"IsOwner":false})") << 7 << QString() << false
                                   << QStringList() << QStringList() << QString();
-    QTest::newRow("nulls read as empty")
-        << QByteArray(R"({"Id":null,"Name":null,"IsOwner":null,"RolesUser":null,"Areas":null,"Assocation":null})")
-        << 0 << QString() << false << QStringList() << QStringList() << QString();
+    QTest::newRow("nulls read as empty") << QByteArray(
+        R"({"Id":null,"Name":null,"IsOwner":null,"RolesUser":null,"Areas":null,"Assocation":null})")
+                                         << 0 << QString() << false << QStringList() << QStringList() << QString();
     QTest::newRow("empty object") << QByteArray("{}") << 0 << QString() << false << QStringList() << QStringList()
                                   << QString();
     QTest::newRow("whole-number double") << QByteArray(R"({"Id":7.0,"RolesUser":[]})") << 7 << QString() << false
@@ -197,7 +196,7 @@ void TestJson::decodesProperty()
     QCOMPARE(p->Association().Name, association);
     // A missing list answers as an empty one.
     QCOMPARE(p->HasRole(Role::Guard), roles.contains(Role::Guard));
-    for (const QString& area : {Area::Payments, Area::Finances, Area::Reservations, Area::Voting})
+    for (const QString& area : { Area::Payments, Area::Finances, Area::Reservations, Area::Voting })
         QCOMPARE(p->HasArea(area), areas.contains(area));
 }
 
@@ -212,7 +211,8 @@ void TestJson::rejectsWrongShapes_data()
     QTest::newRow("IsOwner as text") << QByteArray(R"({"IsOwner":"true"})") << QStringLiteral("IsOwner");
     QTest::newRow("IsOwner as number") << QByteArray(R"({"IsOwner":1})") << QStringLiteral("IsOwner");
     QTest::newRow("RolesUser as text") << QByteArray(R"({"RolesUser":"Administrador"})") << QStringLiteral("RolesUser");
-    QTest::newRow("RolesUser item not text") << QByteArray(R"({"RolesUser":["Finanzas",3]})") << QStringLiteral("RolesUser[1]");
+    QTest::newRow("RolesUser item not text")
+        << QByteArray(R"({"RolesUser":["Finanzas",3]})") << QStringLiteral("RolesUser[1]");
     QTest::newRow("Name as number") << QByteArray(R"({"Name":12})") << QStringLiteral("Name");
     QTest::newRow("nested wrong type") << QByteArray(R"({"assocation":{"Id":"3"}})") << QStringLiteral("Assocation.Id");
     QTest::newRow("association as list") << QByteArray(R"({"Assocation":[]})") << QStringLiteral("Assocation");
@@ -240,13 +240,14 @@ void TestJson::rolesAndAreasComparedExactly_data()
     QTest::addColumn<QString>("area");
     QTest::addColumn<bool>("hasRole");
     QTest::addColumn<bool>("hasArea");
-    QTest::newRow("exact") << QByteArray(R"({"RolesUser":["Administrador"],"Areas":["Payments"]})") << Role::Administrator
-                           << Area::Payments << true << true;
+    QTest::newRow("exact") << QByteArray(R"({"RolesUser":["Administrador"],"Areas":["Payments"]})")
+                           << Role::Administrator << Area::Payments << true << true;
     QTest::newRow("lower case") << QByteArray(R"({"RolesUser":["administrador"],"Areas":["payments"]})")
                                 << Role::Administrator << Area::Payments << false << false;
     QTest::newRow("trailing space") << QByteArray(R"({"RolesUser":["Vigilancia "],"Areas":["Voting "]})") << Role::Guard
                                     << Area::Voting << false << false;
-    QTest::newRow("among others") << QByteArray(R"({"RolesUser":["Secretario","Finanzas"],"Areas":["Finances","Reservations"]})")
+    QTest::newRow("among others") << QByteArray(
+        R"({"RolesUser":["Secretario","Finanzas"],"Areas":["Finances","Reservations"]})")
                                   << Role::Treasurer << Area::Reservations << true << true;
 }
 
@@ -272,7 +273,8 @@ void TestJson::decodesUserAndResident()
     QVERIFY(resident->Neighbor);
     QCOMPARE(resident->Neighbor->Id, 12);
     QCOMPARE(resident->Neighbor->FullName(), QStringLiteral("Ana Ruiz"));
-    QCOMPARE(QStringList(resident->Neighbor->Interest), (QStringList{QStringLiteral("Comida"), QStringLiteral("Deportes")}));
+    QCOMPARE(QStringList(resident->Neighbor->Interest),
+        (QStringList { QStringLiteral("Comida"), QStringLiteral("Deportes") }));
     QCOMPARE(resident->Neighbor->AccessCodeDate, QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30), Qt::UTC));
     QCOMPARE(resident->Neighbor->Status, QStringLiteral("PasswordReset"));
     QVERIFY(resident->Property);
@@ -294,25 +296,28 @@ void TestJson::envelope_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("names");
 
-    QTest::newRow("success with entries")
-        << QByteArray(R"({"Type":"Success","Message":"","Source":"api","Data":[{"Name":"Profile","Value":"{\"Id\":1}"},)"
-                      R"({"Name":"LastProperty","Value":"none"}]})")
-        << true << QStringLiteral("Success") << QString() << QStringList{QStringLiteral("Profile"), QStringLiteral("LastProperty")};
-    QTest::newRow("lower-case keys")
-        << QByteArray(R"({"type":"Success","message":"ok","data":[{"name":"Code","value":"A1B2C3"}]})") << true
-        << QStringLiteral("Success") << QStringLiteral("ok") << QStringList{QStringLiteral("Code")};
+    QTest::newRow("success with entries") << QByteArray(
+        R"({"Type":"Success","Message":"","Source":"api","Data":[{"Name":"Profile","Value":"{\"Id\":1}"},)"
+        R"({"Name":"LastProperty","Value":"none"}]})")
+                                          << true << QStringLiteral("Success") << QString()
+                                          << QStringList { QStringLiteral("Profile"), QStringLiteral("LastProperty") };
+    QTest::newRow("lower-case keys") << QByteArray(
+        R"({"type":"Success","message":"ok","data":[{"name":"Code","value":"A1B2C3"}]})")
+                                     << true << QStringLiteral("Success") << QStringLiteral("ok")
+                                     << QStringList { QStringLiteral("Code") };
     QTest::newRow("empty Data") << QByteArray(R"({"Type":"Success","Message":"","Data":[]})") << true
                                 << QStringLiteral("Success") << QString() << QStringList();
-    QTest::newRow("Data absent") << QByteArray(R"({"Type":"Success"})") << true << QStringLiteral("Success") << QString()
-                                 << QStringList();
+    QTest::newRow("Data absent") << QByteArray(R"({"Type":"Success"})") << true << QStringLiteral("Success")
+                                 << QString() << QStringList();
     QTest::newRow("refusal") << QByteArray(R"({"Type":"Warnning","Message":"El código ya expiró","Data":null})") << true
                              << QStringLiteral("Warnning") << QStringLiteral("El código ya expiró") << QStringList();
     QTest::newRow("unknown keys") << QByteArray(R"({"Type":"Error","Message":"x","Trace":{"at":1},"Data":[]})") << true
                                   << QStringLiteral("Error") << QStringLiteral("x") << QStringList();
-    QTest::newRow("not JSON") << QByteArray("<html><body>502 Bad Gateway</body></html>") << false << QString() << QString()
-                              << QStringList();
+    QTest::newRow("not JSON") << QByteArray("<html><body>502 Bad Gateway</body></html>") << false << QString()
+                              << QString() << QStringList();
     QTest::newRow("empty body") << QByteArray() << false << QString() << QString() << QStringList();
-    QTest::newRow("array body") << QByteArray(R"([{"Type":"Success"}])") << false << QString() << QString() << QStringList();
+    QTest::newRow("array body") << QByteArray(R"([{"Type":"Success"}])") << false << QString() << QString()
+                                << QStringList();
     QTest::newRow("Data not a list") << QByteArray(R"({"Type":"Success","Data":"Profile"})") << false << QString()
                                      << QString() << QStringList();
     QTest::newRow("Value not text") << QByteArray(R"({"Type":"Success","Data":[{"Name":"Profile","Value":{"Id":1}}]})")
@@ -328,7 +333,8 @@ void TestJson::envelope()
     QFETCH(QStringList, names);
 
     if (!parses)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Payload envelope does not fit its record: ")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^Payload envelope does not fit its record: ")));
     const auto response = ResponseAPI::Parse(body);
     QCOMPARE(response.has_value(), parses);
     if (!parses)
@@ -349,12 +355,13 @@ void TestJson::entriesByNameAndPosition()
     const QByteArray first = toJson(property);
     property.Id = 2;
     const QByteArray second = toJson(property);
-    const auto response = ResponseAPI::Parse(test::envelope(
-        QStringLiteral("Success"), QString(),
-        {{QStringLiteral("Code"), QStringLiteral("K7Q2ZP")},
-         {QStringLiteral("Property"), QString::fromUtf8(first)},
-         {QStringLiteral("Property"), QString::fromUtf8(second)},
-         {QStringLiteral("Properties"), QStringLiteral("[") + QString::fromUtf8(first) + QStringLiteral(",") + QString::fromUtf8(second) + QStringLiteral("]")}}));
+    const auto response = ResponseAPI::Parse(test::envelope(QStringLiteral("Success"), QString(),
+        { { QStringLiteral("Code"), QStringLiteral("K7Q2ZP") },
+            { QStringLiteral("Property"), QString::fromUtf8(first) },
+            { QStringLiteral("Property"), QString::fromUtf8(second) },
+            { QStringLiteral("Properties"),
+                QStringLiteral("[") + QString::fromUtf8(first) + QStringLiteral(",") + QString::fromUtf8(second)
+                    + QStringLiteral("]") } }));
     QVERIFY(response);
 
     // A name that occurs twice: the later entry wins.
@@ -389,9 +396,11 @@ void TestJson::valueThatDoesNotFit_data()
 void TestJson::valueThatDoesNotFit()
 {
     QFETCH(QString, value);
-    const auto response = ResponseAPI::Parse(test::envelope(QStringLiteral("Success"), QString(), {{QStringLiteral("LastProperty"), value}}));
+    const auto response = ResponseAPI::Parse(
+        test::envelope(QStringLiteral("Success"), QString(), { { QStringLiteral("LastProperty"), value } }));
     QVERIFY(response);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Payload LastProperty does not fit its record: ")));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^Payload LastProperty does not fit its record: ")));
     QVERIFY(!response->Decode<NeighborProperty>(QStringLiteral("LastProperty")));
     QCOMPARE(response->Entry(QStringLiteral("LastProperty")), value.isNull() ? QStringLiteral("") : value);
 }
@@ -411,15 +420,18 @@ void TestJson::decodesDateTimes_data()
     };
     using Opt = std::optional<QDateTime>;
 
-    QTest::newRow("offset to local") << QStringLiteral("2024-03-05T10:20:30+02:00") << Opt(utc(2024, 3, 5, 8, 20, 30).toLocalTime());
+    QTest::newRow("offset to local") << QStringLiteral("2024-03-05T10:20:30+02:00")
+                                     << Opt(utc(2024, 3, 5, 8, 20, 30).toLocalTime());
     QTest::newRow("negative offset, 7 digits")
         << QStringLiteral("2024-03-05T10:20:30.1234567-06:00") << Opt(utc(2024, 3, 5, 16, 20, 30, 123).toLocalTime());
     QTest::newRow("Z stays UTC") << QStringLiteral("2024-03-05T10:20:30Z") << Opt(utc(2024, 3, 5, 10, 20, 30));
-    QTest::newRow("Z, 7 digits") << QStringLiteral("2024-03-05T10:20:30.1234567Z") << Opt(utc(2024, 3, 5, 10, 20, 30, 123));
+    QTest::newRow("Z, 7 digits") << QStringLiteral("2024-03-05T10:20:30.1234567Z")
+                                 << Opt(utc(2024, 3, 5, 10, 20, 30, 123));
     QTest::newRow("no zone as written") << QStringLiteral("2024-03-05T10:20:30") << Opt(local(2024, 3, 5, 10, 20, 30));
     QTest::newRow("no zone, 7 digits, no rounding")
         << QStringLiteral("2024-12-31T23:59:59.9999999") << Opt(local(2024, 12, 31, 23, 59, 59, 999));
-    QTest::newRow("no zone, 3 digits") << QStringLiteral("2024-03-05T10:20:30.050") << Opt(local(2024, 3, 5, 10, 20, 30, 50));
+    QTest::newRow("no zone, 3 digits") << QStringLiteral("2024-03-05T10:20:30.050")
+                                       << Opt(local(2024, 3, 5, 10, 20, 30, 50));
     QTest::newRow("zero date") << QStringLiteral("0001-01-01T00:00:00") << Opt(QDateTime());
     QTest::newRow("zero date, 7 digits") << QStringLiteral("0001-01-01T00:00:00.0000000") << Opt(QDateTime());
     QTest::newRow("empty") << QString() << Opt(QDateTime());
@@ -453,7 +465,8 @@ void TestJson::encodesDateTimes_data()
     QTest::newRow("UTC") << QDateTime(day, QTime(10, 20, 30), Qt::UTC) << QStringLiteral("2024-03-05T10:20:30Z");
     QTest::newRow("UTC with ms") << QDateTime(day, QTime(10, 20, 30, 250), Qt::UTC)
                                  << QStringLiteral("2024-03-05T10:20:30.250Z");
-    QTest::newRow("few ms") << QDateTime(day, QTime(10, 20, 30, 5), Qt::UTC) << QStringLiteral("2024-03-05T10:20:30.005Z");
+    QTest::newRow("few ms") << QDateTime(day, QTime(10, 20, 30, 5), Qt::UTC)
+                            << QStringLiteral("2024-03-05T10:20:30.005Z");
     QTest::newRow("no zone") << QDateTime(day, QTime(10, 20, 30)) << QStringLiteral("2024-03-05T10:20:30");
     QTest::newRow("negative offset") << QDateTime(day, QTime(10, 20, 30), Qt::OffsetFromUTC, -6 * 3600)
                                      << QStringLiteral("2024-03-05T10:20:30-06:00");
@@ -489,10 +502,11 @@ void TestJson::civilDateTimesKeepTheDayWritten_data()
     QTest::newRow("a zone is dropped, not converted")
         << QStringLiteral("2016-08-14T00:00:00+09:00") << Opt(CivilDateTime::midnightOf(day))
         << QStringLiteral("2016-08-14T00:00:00");
-    QTest::newRow("Z is dropped") << QStringLiteral("2016-08-14T23:30:00Z") << Opt(CivilDateTime {day, QTime(23, 30)})
+    QTest::newRow("Z is dropped") << QStringLiteral("2016-08-14T23:30:00Z") << Opt(CivilDateTime { day, QTime(23, 30) })
                                   << QStringLiteral("2016-08-14T23:30:00");
     QTest::newRow("7 digits") << QStringLiteral("2016-08-14T12:00:00.1234567")
-                              << Opt(CivilDateTime {day, QTime(12, 0, 0, 123)}) << QStringLiteral("2016-08-14T12:00:00.123");
+                              << Opt(CivilDateTime { day, QTime(12, 0, 0, 123) })
+                              << QStringLiteral("2016-08-14T12:00:00.123");
     QTest::newRow("zero date") << QStringLiteral("0001-01-01T00:00:00") << Opt(CivilDateTime {})
                                << QStringLiteral("0001-01-01T00:00:00");
     QTest::newRow("empty") << QString() << Opt(CivilDateTime {}) << QStringLiteral("0001-01-01T00:00:00");
@@ -531,20 +545,21 @@ void TestJson::civilDateTimesKeepTheDayWritten()
 
 void TestJson::encodesEveryFieldInOrderWithNulls()
 {
-    QCOMPARE(toJson(NeighborProperty{}),
-             QByteArray(R"({"Id":0,"Name":null,"Image":null,"Type":null,"Latitude":null,"Longuitude":null,"NumExt":0,)"
-                        R"("NumInt":0,"Street":null,"ZipCode":null,"Status":null,"RegisterDate":"0001-01-01T00:00:00",)"
-                        R"("Assocation":null,"Dashboard":null,"RolesUser":null,"StatusVisit":null,"IsOwner":false,)"
-                        R"("Areas":null,"FinancialStatus":null,"Staff":null,"Vehicules":null,"Pets":null})"));
+    QCOMPARE(toJson(NeighborProperty {}),
+        QByteArray(R"({"Id":0,"Name":null,"Image":null,"Type":null,"Latitude":null,"Longuitude":null,"NumExt":0,)"
+                   R"("NumInt":0,"Street":null,"ZipCode":null,"Status":null,"RegisterDate":"0001-01-01T00:00:00",)"
+                   R"("Assocation":null,"Dashboard":null,"RolesUser":null,"StatusVisit":null,"IsOwner":false,)"
+                   R"("Areas":null,"FinancialStatus":null,"Staff":null,"Vehicules":null,"Pets":null})"));
 
     // A list the server left out goes back as null, an empty one as [].
-    const auto decoded = decode<NeighborProperty>(R"({"Id":3,"Name":"","IsOwner":true,"Areas":[],"RegisterDate":"2024-03-05T10:20:30Z"})");
+    const auto decoded = decode<NeighborProperty>(
+        R"({"Id":3,"Name":"","IsOwner":true,"Areas":[],"RegisterDate":"2024-03-05T10:20:30Z"})");
     QVERIFY(decoded);
     QCOMPARE(toJson(*decoded),
-             QByteArray(R"({"Id":3,"Name":"","Image":null,"Type":null,"Latitude":null,"Longuitude":null,"NumExt":0,)"
-                        R"("NumInt":0,"Street":null,"ZipCode":null,"Status":null,"RegisterDate":"2024-03-05T10:20:30Z",)"
-                        R"("Assocation":null,"Dashboard":null,"RolesUser":null,"StatusVisit":null,"IsOwner":true,)"
-                        R"("Areas":[],"FinancialStatus":null,"Staff":null,"Vehicules":null,"Pets":null})"));
+        QByteArray(R"({"Id":3,"Name":"","Image":null,"Type":null,"Latitude":null,"Longuitude":null,"NumExt":0,)"
+                   R"("NumInt":0,"Street":null,"ZipCode":null,"Status":null,"RegisterDate":"2024-03-05T10:20:30Z",)"
+                   R"("Assocation":null,"Dashboard":null,"RolesUser":null,"StatusVisit":null,"IsOwner":true,)"
+                   R"("Areas":[],"FinancialStatus":null,"Staff":null,"Vehicules":null,"Pets":null})"));
 }
 
 void TestJson::dashboardKeyOrder()
@@ -561,7 +576,8 @@ void TestJson::dashboardKeyOrder()
     const QStringList order = QStringLiteral(
         "LastUpdate Payments Finances Notices Community Documents Tickets Vigilant Access Voting TotPayments "
         "TotFinances TotNotices TotCommunity TotDocuments TotTickets TotVigilant TotAccess TotVoting sos Totsos "
-        "Comments TotComments").split(QLatin1Char(' '));
+        "Comments TotComments")
+                                  .split(QLatin1Char(' '));
     QCOMPARE(test::keysInOrder(text), order);
     QVERIFY(text.startsWith(R"({"LastUpdate":"2024-03-05T10:20:30Z","Payments":1,"Finances":0,)"));
     QVERIFY(text.endsWith(R"("sos":2,"Totsos":7,"Comments":0,"TotComments":12})"));

@@ -43,7 +43,10 @@ void addFilesOf(const QString& dir, const QString& prefix)
     }
 }
 
-QString corpusDir(const char* name) { return QStringLiteral(VELMORA_FUZZ_CORPUS "/") + QLatin1StringView(name); }
+QString corpusDir(const char* name)
+{
+    return QStringLiteral(VELMORA_FUZZ_CORPUS "/") + QLatin1StringView(name);
+}
 
 } // namespace
 
@@ -87,32 +90,43 @@ void TestJsonAgreement::edgeTexts_data()
     row("empty and odd keys", R"({"":1,"Id ":2," Id":3,"Id\u0000":4})");
     row("unknown keys of every kind", R"({"X":{"a":[1,{"b":null}],"c":"\ud800"},"Y":[true,false,null,-1.5e3],"Id":1})");
     // Texts.
-    row("byte-order mark in a text", "{\"Name\":\"\xEF\xBB\xBF" "Casa\",\"Type\":\"\xEF\xBB\xBF\\u0041\",\"Status\":\"a\xEF\xBB\xBF\"}");
+    row("byte-order mark in a text",
+        "{\"Name\":\"\xEF\xBB\xBF"
+        "Casa\",\"Type\":\"\xEF\xBB\xBF\\u0041\",\"Status\":\"a\xEF\xBB\xBF\"}");
     row("only a byte-order mark", "{\"Name\":\"\xEF\xBB\xBF\"}");
     row("lenient escapes", "{\"Name\":\"a\\qb\\ c\\%\\\x01\\/\\\\\"}");
     row("lone surrogates", R"({"Name":"\ud800","Type":"\udc00\ud800x","Status":"\ud83d\ude00"})");
-    row("control characters", QByteArray("{\"Name\":\"a\x01" "b\tc\x7f\",\"Type\":\"a") + '\0' + "b\"}");
-    row("UTF-8", "{\"Name\":\"\xC3\xB1" "and\xC3\xBA \xE2\x82\xAC \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF \xEF\xBF\xBE\"}");
+    row("control characters",
+        QByteArray("{\"Name\":\"a\x01"
+                   "b\tc\x7f\",\"Type\":\"a")
+            + '\0' + "b\"}");
+    row("UTF-8",
+        "{\"Name\":\"\xC3\xB1"
+        "and\xC3\xBA \xE2\x82\xAC \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF \xEF\xBF\xBE\"}");
     row("cut UTF-8", "{\"Name\":\"\xC3\"}");
     row("surrogate in UTF-8", "{\"Name\":\"\xED\xA0\x80\"}");
     row("beyond U+10FFFF", "{\"Name\":\"\xF4\x90\x80\x80\"}");
     row("overlong UTF-8", "{\"Name\":\"\xC0\x80\",\"Type\":\"\xE0\x80\x80\"}");
     row("bad UTF-8 in an unknown key's value", "{\"X\":\"\xFF\",\"Id\":1}");
     row("escape before UTF-8", "{\"Name\":\"\\\xC3\xA9\"}");
-    row("escaped bytes above 0x7F", "{\"Name\":\"\\\xDB" "0\\\xFF\\\x80\",\"Type\":\"\\\xC3\"}");
+    row("escaped bytes above 0x7F",
+        "{\"Name\":\"\\\xDB"
+        "0\\\xFF\\\x80\",\"Type\":\"\\\xC3\"}");
     row("bad \\u escape", R"({"Name":"\u12G4"})");
     row("short \\u escape", R"({"Name":"\u12"})");
     row("long text with escapes", "{\"Name\":\"" + QByteArray("ab\\\"cd\\n\xC3\xA9 ").repeated(400) + "\"}");
     // Numbers.
     row("numbers Qt reads loosely", R"([{"Id":1.},{"Id":.5},{"Id":-0},{"Id":-0.0},{"Id":1e2},{"Id":1E+2},{"Id":0e5}])");
-    row("fractions", R"([{"Amount":-0.0},{"Amount":1.5e-3},{"Amount":1e-310},{"Amount":0.1},{"Amount":123456789012345678901234567890}])");
+    row("fractions",
+        R"([{"Amount":-0.0},{"Amount":1.5e-3},{"Amount":1e-310},{"Amount":0.1},{"Amount":123456789012345678901234567890}])");
     row("too large a number", R"({"Amount":1e400})");
     row("too small a number", R"({"Amount":2e-324})");
     row("leading zero", R"({"Id":01})");
     row("sign alone", R"({"Id":-})");
     row("plus sign", R"({"Id":+1})");
     row("exponent without digits", R"({"Id":1e})");
-    row("whole-number limits", R"([{"NumExt":2147483647},{"NumExt":-2147483648},{"NumExt":2147483648},{"Id":9007199254740993}])");
+    row("whole-number limits",
+        R"([{"NumExt":2147483647},{"NumExt":-2147483648},{"NumExt":2147483648},{"Id":9007199254740993}])");
     row("64-bit limits", R"({"X":[9223372036854775807,-9223372036854775808,9223372036854775808],"Id":1})");
     // Literals, whitespace, documents.
     row("cut literal", R"({"IsOwner":tru})");
@@ -150,29 +164,32 @@ void TestJsonAgreement::edgeTexts_data()
     row("list with nulls", R"([{"Id":1},null,{"Id":2}])");
     row("record for a list", R"({"Data":{"Name":"x"},"RolesUser":{}})");
     // Date-times.
-    row("date-times", R"([{"RegisterDate":"2024-03-05T10:20:30+02:00"},{"RegisterDate":" 2024-03-05T10:20:30Z "},)"
-                      R"({"RegisterDate":"2024-03-05"},{"RegisterDate":"2024-03-05T10:20"},)"
-                      R"({"RegisterDate":"0001-01-01T00:00:00.000"},{"RegisterDate":"2024-03-05 10:20:30"},)"
-                      R"({"RegisterDate":"2024-03-05T10:20:30+0200"},{"RegisterDate":"2024-03-05T10:20:30.5+05:30"},)"
-                      R"({"RegisterDate":"\u00a02024-03-05T10:20:30"},{"RegisterDate":"2024-03-05T10:20:30.\u0663Z"},)"
-                      R"({"RegisterDate":""},{"RegisterDate":"2024-03-05T10:20:30.1234567-06:00"}])");
+    row("date-times",
+        R"([{"RegisterDate":"2024-03-05T10:20:30+02:00"},{"RegisterDate":" 2024-03-05T10:20:30Z "},)"
+        R"({"RegisterDate":"2024-03-05"},{"RegisterDate":"2024-03-05T10:20"},)"
+        R"({"RegisterDate":"0001-01-01T00:00:00.000"},{"RegisterDate":"2024-03-05 10:20:30"},)"
+        R"({"RegisterDate":"2024-03-05T10:20:30+0200"},{"RegisterDate":"2024-03-05T10:20:30.5+05:30"},)"
+        R"({"RegisterDate":"\u00a02024-03-05T10:20:30"},{"RegisterDate":"2024-03-05T10:20:30.\u0663Z"},)"
+        R"({"RegisterDate":""},{"RegisterDate":"2024-03-05T10:20:30.1234567-06:00"}])");
     row("no such day", R"({"RegisterDate":"2024-02-30T00:00:00"})");
     row("not a date-time", R"({"RegisterDate":"ayer"})");
     row("date-time as a number", R"({"RegisterDate":20240305})");
     // Values kept as JSON.
-    row("JSON values", R"([{"Code":"K7"},{"Code":{"Code":"A","x":[1,2]}},{"Code":12},{"Code":1.5},{"Code":true},)"
-                       R"({"Code":[1e2,-0,"\ud800"]},{"Code":null},{"Code":9223372036854775808}])");
+    row("JSON values",
+        R"([{"Code":"K7"},{"Code":{"Code":"A","x":[1,2]}},{"Code":12},{"Code":1.5},{"Code":true},)"
+        R"({"Code":[1e2,-0,"\ud800"]},{"Code":null},{"Code":9223372036854775808}])");
     // Envelopes.
     row("envelope with a byte-order mark in a value",
         "{\"Type\":\"Success\",\"Data\":[{\"Name\":\"P\",\"Value\":\"\xEF\xBB\xBF{\\\"Id\\\":1}\"}]}");
-    row("envelope with variant keys", R"({"TYPE":"Success","type":"Error","data":[{"NAME":"P","value":"{\"id\":1}"}]})");
+    row("envelope with variant keys",
+        R"({"TYPE":"Success","type":"Error","data":[{"NAME":"P","value":"{\"id\":1}"}]})");
 }
 
 void TestJsonAgreement::edgeTexts()
 {
     QFETCH(QByteArray, text);
     QStringList found = fuzz::disagreementsAsEveryRecord(text);
-    for (const QString& difference : {fuzz::disagreement<Twins>(text), fuzz::disagreement<JsonList<Twins>>(text)}) {
+    for (const QString& difference : { fuzz::disagreement<Twins>(text), fuzz::disagreement<JsonList<Twins>>(text) }) {
         if (!difference.isEmpty())
             found.append(QStringLiteral("twins: ") + difference);
     }
@@ -235,7 +252,7 @@ void TestJsonAgreement::notJsonWinsOverAnUnfitField()
 void TestJsonAgreement::seedCorpora_data()
 {
     QTest::addColumn<QByteArray>("text");
-    for (const char* corpus : {"envelope", "records", "agreement", "preferences", "form"})
+    for (const char* corpus : { "envelope", "records", "agreement", "preferences", "form" })
         addFilesOf(corpusDir(corpus), QLatin1StringView(corpus) + QLatin1Char('/'));
 }
 

@@ -153,7 +153,8 @@ void TestCoreLists::aRowsLooksCopyItsWidgets()
     QCOMPARE(toggle.value(QStringLiteral("enabled")).toBool(), false);
     QCOMPARE(toggle.value(QStringLiteral("shown")).toBool(), true);
     QCOMPARE(looks().value(QStringLiteral("btnGetOut")).toMap().value(QStringLiteral("shown")).toBool(), false);
-    QCOMPARE(looks().value(QStringLiteral("Status")).toMap().value(QStringLiteral("color")).value<QColor>(), QColor(Qt::red));
+    QCOMPARE(looks().value(QStringLiteral("Status")).toMap().value(QStringLiteral("color")).value<QColor>(),
+        QColor(Qt::red));
     QCOMPARE(looks().size(), 4);
 
     // Shown whole after a tap: the copy says so and carries the whole text.
@@ -173,7 +174,8 @@ void TestCoreLists::aChangedWidgetRenewsOnlyItsRow_data()
     QTest::addColumn<int>("flatRow");
     QTest::newRow("a group's row") << QList<int> { 2, 3 } << QList<int> {} << 1 << -1 << 3;
     QTest::newRow("a child's row") << QList<int> { 2, 3 } << QList<int> {} << 1 << 2 << 6;
-    QTest::newRow("a child after the groups were refilled") << QList<int> { 4, 4 } << QList<int> { 1, 2 } << 1 << 1 << 4;
+    QTest::newRow("a child after the groups were refilled")
+        << QList<int> { 4, 4 } << QList<int> { 1, 2 } << 1 << 1 << 4;
 }
 
 void TestCoreLists::aChangedWidgetRenewsOnlyItsRow()

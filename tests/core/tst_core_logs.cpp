@@ -36,11 +36,16 @@ void TestLogs::maskedSecret_data()
 {
     QTest::addColumn<QString>("secret");
     QTest::addColumn<QString>("masked");
-    QTest::newRow("gate code") << "K7M2QX" << "K7****";
-    QTest::newRow("long identifier") << "6f1c2b4e-8a3d-4c5e-9b7f" << "6f****";
-    QTest::newRow("one character") << "Q" << "Q****";
-    QTest::newRow("two characters") << "QR" << "QR****";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("gate code") << "K7M2QX"
+                               << "K7****";
+    QTest::newRow("long identifier") << "6f1c2b4e-8a3d-4c5e-9b7f"
+                                     << "6f****";
+    QTest::newRow("one character") << "Q"
+                                   << "Q****";
+    QTest::newRow("two characters") << "QR"
+                                    << "QR****";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestLogs::maskedSecret()
@@ -55,10 +60,18 @@ void TestLogs::maskedWithin_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("secret");
     QTest::addColumn<QString>("logged");
-    QTest::newRow("share text") << "Juan: tu código es K7M2QX, válido hoy" << "K7M2QX" << "Juan: tu código es K7****, válido hoy";
-    QTest::newRow("twice") << "K7M2QX y K7M2QX" << "K7M2QX" << "K7**** y K7****";
-    QTest::newRow("absent") << "sin código" << "K7M2QX" << "sin código";
-    QTest::newRow("no secret") << "texto" << "" << "texto";
+    QTest::newRow("share text") << "Juan: tu código es K7M2QX, válido hoy"
+                                << "K7M2QX"
+                                << "Juan: tu código es K7****, válido hoy";
+    QTest::newRow("twice") << "K7M2QX y K7M2QX"
+                           << "K7M2QX"
+                           << "K7**** y K7****";
+    QTest::newRow("absent") << "sin código"
+                            << "K7M2QX"
+                            << "sin código";
+    QTest::newRow("no secret") << "texto"
+                               << ""
+                               << "texto";
 }
 
 void TestLogs::maskedWithin()
@@ -76,7 +89,8 @@ void TestLogs::cutForLog_data()
     QTest::newRow("short") << 20 << "";
     QTest::newRow("at the limit") << int(kLoggedBodyChars) << "";
     QTest::newRow("one over") << int(kLoggedBodyChars) + 1 << "... (1 more characters)";
-    QTest::newRow("one megabyte") << (1 << 20) << QStringLiteral("... (%1 more characters)").arg((1 << 20) - kLoggedBodyChars);
+    QTest::newRow("one megabyte") << (1 << 20)
+                                  << QStringLiteral("... (%1 more characters)").arg((1 << 20) - kLoggedBodyChars);
 }
 
 void TestLogs::cutForLog()
@@ -146,12 +160,18 @@ void TestLogs::theAuditFindsLearntSecrets_data()
 {
     QTest::addColumn<QString>("secret");
     QTest::addColumn<QString>("line");
-    QTest::newRow("demo password") << "velmora1" << "login with velmora1";
-    QTest::newRow("preferences key") << "VelmoraPrefs2026Key" << "key VelmoraPrefs2026Key";
-    QTest::newRow("token of a request") << "dG9rZW4tZGUtcHJ1ZWJh" << "Authorization dG9rZW4tZGUtcHJ1ZWJh";
-    QTest::newRow("code of a request") << "Q7W2ZP" << "Code found: Q7W2ZP";
-    QTest::newRow("device of a request") << "a3f9c2d1e8b7" << "pushToken:a3f9c2d1e8b7";
-    QTest::newRow("code of an answer") << "M4N8XK" << "Sharing started: M4N8XK";
+    QTest::newRow("demo password") << "velmora1"
+                                   << "login with velmora1";
+    QTest::newRow("preferences key") << "VelmoraPrefs2026Key"
+                                     << "key VelmoraPrefs2026Key";
+    QTest::newRow("token of a request") << "dG9rZW4tZGUtcHJ1ZWJh"
+                                        << "Authorization dG9rZW4tZGUtcHJ1ZWJh";
+    QTest::newRow("code of a request") << "Q7W2ZP"
+                                       << "Code found: Q7W2ZP";
+    QTest::newRow("device of a request") << "a3f9c2d1e8b7"
+                                         << "pushToken:a3f9c2d1e8b7";
+    QTest::newRow("code of an answer") << "M4N8XK"
+                                       << "Sharing started: M4N8XK";
 }
 
 void TestLogs::theAuditFindsLearntSecrets()
@@ -160,13 +180,13 @@ void TestLogs::theAuditFindsLearntSecrets()
     QFETCH(QString, line);
     // What the loopback server sees teaches the audit its secrets.
     test::CapturedRequest request;
-    request.headers.append({QByteArray("Authorization"), QByteArray("Basic dG9rZW4tZGUtcHJ1ZWJh")});
-    request.parts.append({QStringLiteral("AccessCode"), "Q7W2ZP", QString(), QByteArray()});
-    request.parts.append({QStringLiteral("PushNotificationId"), "a3f9c2d1e8b7", QString(), QByteArray()});
-    request.parts.append({QStringLiteral("Name"), "Juan Pérez", QString(), QByteArray()});
+    request.headers.append({ QByteArray("Authorization"), QByteArray("Basic dG9rZW4tZGUtcHJ1ZWJh") });
+    request.parts.append({ QStringLiteral("AccessCode"), "Q7W2ZP", QString(), QByteArray() });
+    request.parts.append({ QStringLiteral("PushNotificationId"), "a3f9c2d1e8b7", QString(), QByteArray() });
+    request.parts.append({ QStringLiteral("Name"), "Juan Pérez", QString(), QByteArray() });
     test::logAudit::learnFromRequest(request);
-    test::logAudit::learnFromAnswer(test::envelope(
-        QStringLiteral("Success"), QString(), {{QStringLiteral("Access"), QStringLiteral(R"({"Id":4,"AccessCode":"M4N8XK"})")}}));
+    test::logAudit::learnFromAnswer(test::envelope(QStringLiteral("Success"), QString(),
+        { { QStringLiteral("Access"), QStringLiteral(R"({"Id":4,"AccessCode":"M4N8XK"})") } }));
 
     QVERIFY(test::logAudit::leaks().isEmpty());
     qInfo().noquote() << line;

@@ -58,7 +58,8 @@ private slots:
         const QStringList refused = log.matching(QStringLiteral("Refused to open"));
         QCOMPARE(refused.size(), int(!anywhere) + int(!asWebPage));
         for (const QString& line : refused)
-            QVERIFY2(!line.contains(QStringLiteral("passwd")) && !line.contains(QStringLiteral("alert")), qPrintable(line));
+            QVERIFY2(
+                !line.contains(QStringLiteral("passwd")) && !line.contains(QStringLiteral("alert")), qPrintable(line));
     }
 };
 

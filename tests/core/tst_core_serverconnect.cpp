@@ -37,8 +37,8 @@ struct Outcome {
     QString statusSeen; // statusRequest as the completion saw it
 };
 
-std::shared_ptr<Outcome> post(const QString& endpoint, const Form& form, QObject* owner,
-                              std::function<void(const RequestResult&)> then = {})
+std::shared_ptr<Outcome> post(
+    const QString& endpoint, const Form& form, QObject* owner, std::function<void(const RequestResult&)> then = {})
 {
     auto outcome = std::make_shared<Outcome>();
     ServerConnect::Instance()->Post(endpoint, form, owner, [outcome, then](const RequestResult& r) {
@@ -60,8 +60,8 @@ QImage samplePicture()
     return picture;
 }
 
-const QRegularExpression kAnyTransportFailure(QStringLiteral("^Response: .* error: .+$"),
-                                              QRegularExpression::DotMatchesEverythingOption);
+const QRegularExpression kAnyTransportFailure(
+    QStringLiteral("^Response: .* error: .+$"), QRegularExpression::DotMatchesEverythingOption);
 
 } // namespace
 
@@ -138,11 +138,14 @@ void TestServerConnect::urlEncodedFields_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QByteArray>("wire");
 
-    QTest::newRow("UTF-8") << QStringLiteral("Nombre") << QStringLiteral("Peña ñandú") << QByteArray("Nombre=Pe%C3%B1a+%C3%B1and%C3%BA");
+    QTest::newRow("UTF-8") << QStringLiteral("Nombre") << QStringLiteral("Peña ñandú")
+                           << QByteArray("Nombre=Pe%C3%B1a+%C3%B1and%C3%BA");
     QTest::newRow("spaces") << QStringLiteral("Description") << QStringLiteral("Casa de campo")
                             << QByteArray("Description=Casa+de+campo");
-    QTest::newRow("ampersand and equals") << QStringLiteral("Message") << QStringLiteral("a&b=c") << QByteArray("Message=a%26b%3Dc");
-    QTest::newRow("plus and percent") << QStringLiteral("Amount") << QStringLiteral("+50% 0") << QByteArray("Amount=%2B50%25+0");
+    QTest::newRow("ampersand and equals")
+        << QStringLiteral("Message") << QStringLiteral("a&b=c") << QByteArray("Message=a%26b%3Dc");
+    QTest::newRow("plus and percent") << QStringLiteral("Amount") << QStringLiteral("+50% 0")
+                                      << QByteArray("Amount=%2B50%25+0");
     QTest::newRow("line break") << QStringLiteral("Text") << QStringLiteral("línea 1\nlínea 2")
                                 << QByteArray("Text=l%C3%ADnea+1%0Al%C3%ADnea+2");
     QTest::newRow("empty value") << QStringLiteral("Filter") << QString() << QByteArray("Filter=");
@@ -255,7 +258,10 @@ void TestServerConnect::headerOrder()
     const qsizetype contentType = request.headerIndex("Content-Type");
     QVERIFY(authorization >= 0);
     QVERIFY2(authorization < accept && accept < contentType,
-             qPrintable(QStringLiteral("Authorization %1, Accept %2, Content-Type %3").arg(authorization).arg(accept).arg(contentType)));
+        qPrintable(QStringLiteral("Authorization %1, Accept %2, Content-Type %3")
+                       .arg(authorization)
+                       .arg(accept)
+                       .arg(contentType)));
     QCOMPARE(request.header("Accept"), QByteArray("application/json"));
     QVERIFY(!request.header("Content-Type").contains('"'));
 }
@@ -312,17 +318,16 @@ void TestServerConnect::httpStatus()
     QFETCH(bool, ok);
 
     // An error status with a perfectly good envelope is still a transport failure.
-    const QByteArray body = test::envelope(QStringLiteral("Success"), QStringLiteral("Listo"),
-                                           {{QStringLiteral("Profile"), QStringLiteral("{}")}});
+    const QByteArray body = test::envelope(
+        QStringLiteral("Success"), QStringLiteral("Listo"), { { QStringLiteral("Profile"), QStringLiteral("{}") } });
     m_server->reply(status, body);
     FeedbackSpy screen;
     std::optional<ResponseAPI> envelope;
     LogCapture log;
     if (!ok)
         QTest::ignoreMessage(QtWarningMsg, kAnyTransportFailure);
-    const auto outcome = post(QStringLiteral("GetNews"), Form(), &screen, [&](const RequestResult& r) {
-        envelope = AnswerCheck::Refusal(&screen, QStringLiteral("Noticias"))(r);
-    });
+    const auto outcome = post(QStringLiteral("GetNews"), Form(), &screen,
+        [&](const RequestResult& r) { envelope = AnswerCheck::Refusal(&screen, QStringLiteral("Noticias"))(r); });
     WAIT_VERIFY(outcome->done);
 
     QCOMPARE(outcome->result.httpStatus, status);
@@ -336,7 +341,7 @@ void TestServerConnect::httpStatus()
     if (!ok) {
         QCOMPARE(outcome->result.body, body);
         QVERIFY(log.texts().contains(QStringLiteral("Response: ") + QString::fromUtf8(body) + QStringLiteral(" error: ")
-                                     + outcome->result.status));
+            + outcome->result.status));
     }
 }
 
@@ -372,12 +377,11 @@ void TestServerConnect::hangingServerHitsTheTimeout()
     Settings::current().requestTimeoutMs = 300;
     m_server->hang();
     FeedbackSpy screen;
-    std::optional<ResponseAPI> envelope = ResponseAPI{};
+    std::optional<ResponseAPI> envelope = ResponseAPI {};
     QTest::ignoreMessage(QtWarningMsg, kAnyTransportFailure);
     LogCapture log;
-    const auto outcome = post(QStringLiteral("GetNews"), Form(), &screen, [&](const RequestResult& r) {
-        envelope = AnswerCheck::Refusal(&screen, QStringLiteral("Noticias"))(r);
-    });
+    const auto outcome = post(QStringLiteral("GetNews"), Form(), &screen,
+        [&](const RequestResult& r) { envelope = AnswerCheck::Refusal(&screen, QStringLiteral("Noticias"))(r); });
     QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 5000);
 
     QVERIFY(!outcome->result.ok());
@@ -437,9 +441,8 @@ void TestServerConnect::aTrickleOfBytesDoesNotOutlastTheTimeout()
     m_server->trickleOn("LoginUser", 200, test::envelope(QStringLiteral("Success"), QString(4900, QLatin1Char('x'))));
     FeedbackSpy screen;
     QTest::ignoreMessage(QtWarningMsg, kAnyTransportFailure);
-    const auto outcome = post(QStringLiteral("LoginUser"), Form(), &screen, [&](const RequestResult& r) {
-        AnswerCheck::Refusal(&screen, QStringLiteral("Login"))(r);
-    });
+    const auto outcome = post(QStringLiteral("LoginUser"), Form(), &screen,
+        [&](const RequestResult& r) { AnswerCheck::Refusal(&screen, QStringLiteral("Login"))(r); });
     QVERIFY(m_server->waitForRequests(1));
 
     const auto aByteThenASecond = [&] {
@@ -484,9 +487,8 @@ void TestServerConnect::answerSizeLimit()
     LogCapture log;
     if (!ok)
         QTest::ignoreMessage(QtWarningMsg, kAnyTransportFailure);
-    const auto outcome = post(QStringLiteral("GetNews"), Form(), &screen, [&](const RequestResult& r) {
-        envelope = AnswerCheck::Refusal(&screen, QStringLiteral("Noticias"))(r);
-    });
+    const auto outcome = post(QStringLiteral("GetNews"), Form(), &screen,
+        [&](const RequestResult& r) { envelope = AnswerCheck::Refusal(&screen, QStringLiteral("Noticias"))(r); });
     WAIT_VERIFY(outcome->done);
 
     QCOMPARE(outcome->result.ok(), ok);
@@ -514,16 +516,14 @@ void TestServerConnect::failureLogCutsTheBody()
     FeedbackSpy screen;
     LogCapture log;
     QTest::ignoreMessage(QtWarningMsg, kAnyTransportFailure);
-    const auto outcome = post(QStringLiteral("GetNews"), Form(), &screen, [&](const RequestResult& r) {
-        AnswerCheck::Refusal(&screen, QStringLiteral("Noticias"))(r);
-    });
+    const auto outcome = post(QStringLiteral("GetNews"), Form(), &screen,
+        [&](const RequestResult& r) { AnswerCheck::Refusal(&screen, QStringLiteral("Noticias"))(r); });
     WAIT_VERIFY(outcome->done);
     QCOMPARE(outcome->result.body, body); // the caller still has it whole
     const QStringList lines = log.matching(QStringLiteral("Response: "));
     QCOMPARE(lines.size(), 1);
     const QString expected = QStringLiteral("Response: ") + QString::fromUtf8(body.left(300))
-                             + QStringLiteral("... (%1 more characters) error: ").arg(body.size() - 300)
-                             + outcome->result.status;
+        + QStringLiteral("... (%1 more characters) error: ").arg(body.size() - 300) + outcome->result.status;
     QCOMPARE(lines.first(), expected);
 }
 
@@ -532,9 +532,8 @@ void TestServerConnect::concurrentRequestsKeepTheirOwnOutcome()
     m_server->replyTo("GetNews", 500, test::envelope(QStringLiteral("Error")));
     m_server->replyTo("GetDashboardPropertyNeighbor", 200, test::envelope(QStringLiteral("Success")));
     QTest::ignoreMessage(QtWarningMsg, kAnyTransportFailure);
-    const auto news = post(QStringLiteral("GetNews"), Form(), nullptr, [](const RequestResult& r) {
-        AnswerCheck{}(r);
-    });
+    const auto news
+        = post(QStringLiteral("GetNews"), Form(), nullptr, [](const RequestResult& r) { AnswerCheck {}(r); });
     const auto counters = post(QStringLiteral("GetDashboardPropertyNeighbor"), Form(), nullptr);
     WAIT_VERIFY(news->done && counters->done);
 
@@ -563,23 +562,25 @@ void TestServerConnect::answerCheck_data()
     const QByteArray html("<html><body>Bad Gateway</body></html>");
     const QString unfit = QStringLiteral("^Payload envelope does not fit its record: ");
 
-    QTest::newRow("success") << false << ok << test::envelope(QStringLiteral("Success")) << true << QString() << 0 << QString();
-    QTest::newRow("refusal") << false << ok << test::envelope(QStringLiteral("Error"), message) << false << title << 1 << QString();
-    QTest::newRow("warning refusal") << false << ok << test::envelope(QStringLiteral("Warnning"), message) << false << title << 1
-                                     << QString();
-    QTest::newRow("type compared exactly") << false << ok << test::envelope(QStringLiteral("success"), message) << false
-                                           << title << 1 << QString();
+    QTest::newRow("success") << false << ok << test::envelope(QStringLiteral("Success")) << true << QString() << 0
+                             << QString();
+    QTest::newRow("refusal") << false << ok << test::envelope(QStringLiteral("Error"), message) << false << title << 1
+                             << QString();
+    QTest::newRow("warning refusal") << false << ok << test::envelope(QStringLiteral("Warnning"), message) << false
+                                     << title << 1 << QString();
+    QTest::newRow("type compared exactly")
+        << false << ok << test::envelope(QStringLiteral("success"), message) << false << title << 1 << QString();
     QTest::newRow("not JSON") << false << ok << html << false << QString() << 0 << unfit;
-    QTest::newRow("transport failure") << false << QStringLiteral("Connection refused") << QByteArray() << false << QString()
-                                       << 0 << QStringLiteral("^Response:  error: Connection refused$");
+    QTest::newRow("transport failure") << false << QStringLiteral("Connection refused") << QByteArray() << false
+                                       << QString() << 0 << QStringLiteral("^Response:  error: Connection refused$");
     QTest::newRow("upload success") << true << ok << test::envelope(QStringLiteral("Success")) << true << QString() << 0
                                     << QString();
     QTest::newRow("upload Warnning") << true << ok << test::envelope(QStringLiteral("Warnning"), message) << false
                                      << QStringLiteral("Aviso") << 1 << QString();
     QTest::newRow("upload Error") << true << ok << test::envelope(QStringLiteral("Error"), message) << false
                                   << QStringLiteral("Error al guardar") << 2 << QString();
-    QTest::newRow("upload other refusal") << true << ok << test::envelope(QStringLiteral("Fail"), message) << false << QString()
-                                          << 0 << QString();
+    QTest::newRow("upload other refusal")
+        << true << ok << test::envelope(QStringLiteral("Fail"), message) << false << QString() << 0 << QString();
     QTest::newRow("upload not JSON") << true << ok << html << false << QString() << 0 << unfit;
 }
 
@@ -594,8 +595,9 @@ void TestServerConnect::answerCheck()
     QFETCH(QString, warning);
 
     FeedbackSpy screen;
-    const AnswerCheck check = upload ? AnswerCheck::Upload(&screen, QStringLiteral("Aviso"), QStringLiteral("Error al guardar"))
-                                     : AnswerCheck::Refusal(&screen, QStringLiteral("Registro de propiedad"));
+    const AnswerCheck check = upload
+        ? AnswerCheck::Upload(&screen, QStringLiteral("Aviso"), QStringLiteral("Error al guardar"))
+        : AnswerCheck::Refusal(&screen, QStringLiteral("Registro de propiedad"));
     RequestResult result;
     result.status = status;
     result.body = body;
@@ -615,7 +617,8 @@ void TestServerConnect::answerCheck()
         QVERIFY(screen.alerts.isEmpty());
     } else {
         QCOMPARE(screen.alerts.size(), 1);
-        QCOMPARE(screen.alerts.at(0), (FeedbackSpy::Alert{alertTitle, QStringLiteral("La propiedad no existe"), alertType}));
+        QCOMPARE(screen.alerts.at(0),
+            (FeedbackSpy::Alert { alertTitle, QStringLiteral("La propiedad no existe"), alertType }));
     }
 }
 
@@ -660,7 +663,7 @@ void TestServerConnect::diagnosticProbes()
     QVERIFY(request.header("Authorization").startsWith("Basic "));
     const QString token = QString::fromLatin1(request.header("Authorization").mid(6));
     QCOMPARE(QByteArray::fromBase64(PreferenceCipher::Decrypt(token, Settings::current().prefsKey).toLatin1()),
-             QByteArray("diagnostico@velmora.test:Prueba-secreta-\xc3\xb1"));
+        QByteArray("diagnostico@velmora.test:Prueba-secreta-\xc3\xb1"));
     QVERIFY(log.texts().contains(QStringLiteral("Response: ") + QString::fromUtf8(secure)));
     // The next user starts as before the probe: no token, no flag.
     QCOMPARE(SecureToken::getToken(), QStringLiteral("noToken"));
@@ -715,7 +718,8 @@ void TestServerConnect::secureProbeWithoutAccountSendsNothing()
     Settings::current().testPassword.clear();
     m_server->replyTo("Test", 200, test::envelope(QStringLiteral("Success")));
     QObject screen;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^SecureTest not sent: no diagnostic account is set")));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^SecureTest not sent: no diagnostic account is set")));
     Diagnostics::SecureTest(&screen);
     Diagnostics::Test(&screen);
     QVERIFY(m_server->waitForRequests(1));

@@ -17,8 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 
 #include <stdexcept>
 #include <thread>
@@ -51,13 +51,16 @@ QList<Vector> cipherVectors()
         const QList<QByteArray> cols = raw.split('\t');
         if (cols.size() != 4)
             qFatal("bad vector line: %s", raw.constData());
-        vectors.append({QByteArray::fromHex(cols[0]), QString::fromUtf8(cols[1]), QString::fromUtf8(cols[2]),
-                        QString::fromLatin1(cols[3])});
+        vectors.append({ QByteArray::fromHex(cols[0]), QString::fromUtf8(cols[1]), QString::fromUtf8(cols[2]),
+            QString::fromLatin1(cols[3]) });
     }
     return vectors;
 }
 
-QByteArray fixedIv() { return QByteArray::fromHex("0011223344556677"); }
+QByteArray fixedIv()
+{
+    return QByteArray::fromHex("0011223344556677");
+}
 
 } // namespace
 
@@ -116,7 +119,10 @@ void TestState::init()
     AppDataConfig::Instance()->PrefsKey = kPrefsKey;
 }
 
-void TestState::cleanup() { SingletonRegistry::resetAll(); }
+void TestState::cleanup()
+{
+    SingletonRegistry::resetAll();
+}
 
 // ---- cipher ----------------------------------------------------------------------------------
 
@@ -151,13 +157,15 @@ void TestState::decryptFailures_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("logged");
 
-    const QString good = PreferenceCipher::EncryptWithIv(QStringLiteral("residente@velmora.test"), kPrefsKey, fixedIv());
+    const QString good
+        = PreferenceCipher::EncryptWithIv(QStringLiteral("residente@velmora.test"), kPrefsKey, fixedIv());
     QTest::newRow("wrong key") << good << QStringLiteral("OtraClaveDeVelmora1") << true;
     QTest::newRow("not Base64") << QStringLiteral("@@no es base64@@") << kPrefsKey << true;
     QTest::newRow("truncated mid-block") << good.left(good.size() - 8) << kPrefsKey << true;
     QTest::newRow("iv only") << QString::fromLatin1(fixedIv().toBase64()) << kPrefsKey << true;
-    QTest::newRow("last block dropped")
-        << QString::fromLatin1(QByteArray::fromBase64(good.toLatin1()).chopped(8).toBase64()) << kPrefsKey << true;
+    QTest::newRow("last block dropped") << QString::fromLatin1(
+        QByteArray::fromBase64(good.toLatin1()).chopped(8).toBase64())
+                                        << kPrefsKey << true;
     QTest::newRow("empty text") << QString() << kPrefsKey << false;
     QTest::newRow("empty password") << good << QString() << false;
 }
@@ -198,7 +206,8 @@ void TestState::encryptRefusesMissingArguments_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("argument");
     QTest::newRow("empty password") << QStringLiteral("True") << QString() << QStringLiteral("password");
-    QTest::newRow("empty password, empty text") << QStringLiteral("") << QStringLiteral("") << QStringLiteral("password");
+    QTest::newRow("empty password, empty text")
+        << QStringLiteral("") << QStringLiteral("") << QStringLiteral("password");
     QTest::newRow("no text") << QString() << kPrefsKey << QStringLiteral("plainText");
 }
 
@@ -220,7 +229,8 @@ void TestState::hashKey_data()
     // Expected values from python3: hashlib.md5(text.encode()).hexdigest().upper()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("hash");
-    QTest::newRow("token storage key") << QStringLiteral("securetoken") << QStringLiteral("8CE75AAB07E4919C9CCC1F5EE1AFEBF9");
+    QTest::newRow("token storage key") << QStringLiteral("securetoken")
+                                       << QStringLiteral("8CE75AAB07E4919C9CCC1F5EE1AFEBF9");
     QTest::newRow("token flag") << QStringLiteral("SecureToken") << QStringLiteral("6D243BD97D966482C32E6E2984733BF7");
     QTest::newRow("Logged") << QStringLiteral("Logged") << QStringLiteral("042161F91A7A2E8B1BD6A682674045F1");
     QTest::newRow("UTF-8") << QStringLiteral("ñandú") << QStringLiteral("97E5094E8302A2129151F075165779E2");
@@ -268,14 +278,17 @@ void TestState::valueWrittenUnderAnotherKeyReadsEmpty()
     auto& store = test::freshRun();
     AppDataConfig::Instance()->PrefsKey = kPrefsKey;
     store.setValue(EncryptedPreferences::HashKey(QStringLiteral("Logged")),
-                   PreferenceCipher::EncryptWithIv(QStringLiteral("True"), QStringLiteral("ClaveAnteriorVelmor"), fixedIv()));
+        PreferenceCipher::EncryptWithIv(QStringLiteral("True"), QStringLiteral("ClaveAnteriorVelmor"), fixedIv()));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Decrypt failed")));
     QCOMPARE(EncryptedPreferences::Read(QStringLiteral("Logged")), QString());
 }
 
 // ---- token ----------------------------------------------------------------------------------
 
-void TestState::tokenBeforeAnyLogin() { QCOMPARE(SecureToken::getToken(), QStringLiteral("noToken")); }
+void TestState::tokenBeforeAnyLogin()
+{
+    QCOMPARE(SecureToken::getToken(), QStringLiteral("noToken"));
+}
 
 void TestState::secondSetTokenKeepsTheFirst()
 {
@@ -310,7 +323,8 @@ void TestState::flagOtherThanTrueRenewsTheToken()
     SecureToken::setToken(QStringLiteral("guardia@velmora.test"), QStringLiteral("otra-clave"));
     const QString renewed = SecureToken::getToken();
     QVERIFY(renewed != old);
-    QCOMPARE(PreferenceCipher::Decrypt(renewed, kPrefsKey), SecureToken::ToBase64(QStringLiteral("guardia@velmora.test:otra-clave")));
+    QCOMPARE(PreferenceCipher::Decrypt(renewed, kPrefsKey),
+        SecureToken::ToBase64(QStringLiteral("guardia@velmora.test:otra-clave")));
     QCOMPARE(EncryptedPreferences::Read(QStringLiteral("SecureToken")), QStringLiteral("True"));
 }
 
@@ -323,7 +337,8 @@ void TestState::tokenIsBase64OfUserAndPassword()
     QVERIFY(raw.size() >= 16);
     QCOMPARE(raw.size() % 8, 0);
     const QString inner = PreferenceCipher::Decrypt(token, kPrefsKey);
-    QCOMPARE(QByteArray::fromBase64(inner.toLatin1()), QStringLiteral("residente@velmora.test:Contraseña ñandú").toUtf8());
+    QCOMPARE(
+        QByteArray::fromBase64(inner.toLatin1()), QStringLiteral("residente@velmora.test:Contraseña ñandú").toUtf8());
     for (const QString& line : log.texts()) {
         QVERIFY2(!line.contains(QStringLiteral("Contraseña")), qPrintable(line));
         QVERIFY2(!line.contains(token), qPrintable(line));
@@ -401,7 +416,7 @@ void TestState::fileStoreLeavesNoTemporaryFiles()
     for (int i = 0; i < 5; ++i)
         store.setValue(QStringLiteral("K%1").arg(i), QStringLiteral("v%1").arg(i));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("preferences.json")});
+        QStringList { QStringLiteral("preferences.json") });
 }
 
 void TestState::fileStoreIsOwnerOnly()
@@ -413,13 +428,13 @@ void TestState::fileStoreIsOwnerOnly()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("{}");
     file.close();
-    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                | QFileDevice::ReadOther));
+    QVERIFY(file.setPermissions(
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
 
     FilePreferenceStore store(path);
     store.setValue(QStringLiteral("A"), QStringLiteral("uno"));
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     const QFileDevice::Permissions actual = QFile(path).permissions();
     QCOMPARE(actual & others, QFileDevice::Permissions());
     QVERIFY(actual & QFileDevice::ReadOwner);
@@ -455,7 +470,10 @@ namespace {
 // A disk store that notes the thread each change reaches it on.
 class ThreadNotingStore : public MemoryPreferenceStore {
 public:
-    explicit ThreadNotingStore(QList<QThread*>* threads) : m_threads(threads) { }
+    explicit ThreadNotingStore(QList<QThread*>* threads)
+        : m_threads(threads)
+    {
+    }
     void setValue(const QString& key, const QString& value) override
     {
         m_threads->append(QThread::currentThread());

@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QHostAddress>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,7 +23,6 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QHostAddress>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -48,11 +48,20 @@ void endWithParent(QProcess& process)
 }
 } // namespace
 
-DevServer::DevServer(QString dbPath) : m_dbPath(std::move(dbPath)) {}
+DevServer::DevServer(QString dbPath)
+    : m_dbPath(std::move(dbPath))
+{
+}
 
-DevServer::~DevServer() { stop(); }
+DevServer::~DevServer()
+{
+    stop();
+}
 
-QString DevServer::program() { return qEnvironmentVariable("VELMORA_DEVSERVER"); }
+QString DevServer::program()
+{
+    return qEnvironmentVariable("VELMORA_DEVSERVER");
+}
 
 bool DevServer::start(const QStringList& extraArguments, const QList<std::pair<QString, QString>>& environment)
 {
@@ -68,11 +77,12 @@ bool DevServer::start(const QStringList& extraArguments, const QList<std::pair<Q
         env.insert(name, value);
     m_process->setProcessEnvironment(env);
     QObject::connect(m_process.get(), &QProcess::readyReadStandardOutput, m_process.get(),
-                     [this] { m_out += m_process->readAllStandardOutput(); });
+        [this] { m_out += m_process->readAllStandardOutput(); });
     QObject::connect(m_process.get(), &QProcess::readyReadStandardError, m_process.get(),
-                     [this] { m_err += m_process->readAllStandardError(); });
-    m_process->start(program(), QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"), m_dbPath}
-                                    + extraArguments);
+        [this] { m_err += m_process->readAllStandardError(); });
+    m_process->start(program(),
+        QStringList { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"), m_dbPath }
+            + extraArguments);
     if (!m_process->waitForStarted())
         return false;
     static const QRegularExpression line(
@@ -109,16 +119,21 @@ void DevServer::stop()
     m_process.reset();
 }
 
-QString DevServer::apiUrl() const { return QStringLiteral("http://127.0.0.1:%1/api/Mobile/").arg(m_port); }
+QString DevServer::apiUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/api/Mobile/").arg(m_port);
+}
 
-QUrl DevServer::baseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
+QUrl DevServer::baseUrl() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+}
 
 QString DevServer::console()
 {
     if (m_process) {
         m_process->setReadChannel(QProcess::StandardOutput);
-        while (m_process->waitForReadyRead(0)) {
-        }
+        while (m_process->waitForReadyRead(0)) { }
         m_out += m_process->readAllStandardOutput();
     }
     return QString::fromUtf8(m_out);
@@ -129,16 +144,21 @@ QString DevServer::log()
     if (m_process) {
         // Everything the server has written by now, not only what the event loop has read.
         m_process->setReadChannel(QProcess::StandardError);
-        while (m_process->waitForReadyRead(0)) {
-        }
+        while (m_process->waitForReadyRead(0)) { }
         m_err += m_process->readAllStandardError();
     }
     return QString::fromUtf8(m_err);
 }
 
-QDate sharedToday() { return QDate(2026, 6, 15); }
+QDate sharedToday()
+{
+    return QDate(2026, 6, 15);
+}
 
-QStringList serverOnSharedToday() { return { QStringLiteral("--today"), sharedToday().toString(Qt::ISODate) }; }
+QStringList serverOnSharedToday()
+{
+    return { QStringLiteral("--today"), sharedToday().toString(Qt::ISODate) };
+}
 
 // Moved as the server moves its clock: by whole days of 86,400 s, so that both agree to the
 // second also across a change of the local zone's offset.
@@ -161,7 +181,10 @@ DevServer::Run DevServer::run(const QStringList& arguments)
     return r;
 }
 
-QJsonObject HttpAnswer::json() const { return QJsonDocument::fromJson(body).object(); }
+QJsonObject HttpAnswer::json() const
+{
+    return QJsonDocument::fromJson(body).object();
+}
 
 namespace {
 HttpAnswer await(QNetworkReply* reply)
@@ -188,7 +211,7 @@ QNetworkAccessManager& network()
 } // namespace
 
 HttpAnswer httpPost(const QUrl& url, const QByteArray& body, const QByteArray& contentType,
-                    const QList<std::pair<QByteArray, QByteArray>>& headers)
+    const QList<std::pair<QByteArray, QByteArray>>& headers)
 {
     QNetworkRequest request(url);
     if (!contentType.isEmpty())
@@ -208,8 +231,8 @@ HttpAnswer httpGet(const QUrl& url, const QList<std::pair<QByteArray, QByteArray
 
 HttpAnswer rawHttpGet(int port, const QByteArray& target)
 {
-    return rawHttp(port, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port)
-                             + "\r\nConnection: close\r\n\r\n");
+    return rawHttp(port,
+        "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\nConnection: close\r\n\r\n");
 }
 
 HttpAnswer rawHttp(int port, const QByteArray& request, const QString& from)
@@ -262,7 +285,10 @@ QString tokenFor(const QString& user, const QString& password, const QString& ke
     return PreferenceCipher::Encrypt(SecureToken::ToBase64(user + QLatin1Char(':') + password), key);
 }
 
-QString clientKey() { return Settings::current().prefsKey; }
+QString clientKey()
+{
+    return Settings::current().prefsKey;
+}
 
 void freshClient(const DevServer& server, const std::optional<QString>& token)
 {
@@ -315,8 +341,8 @@ bool holdsValue(const QJsonValue& v)
 
 void collectPersonalData(const QJsonValue& value, QStringList& found)
 {
-    static const QStringList personal{QStringLiteral("Phone"), QStringLiteral("Email"), QStringLiteral("CellPhone"),
-                                      QStringLiteral("BirthDay"), QStringLiteral("Gender")};
+    static const QStringList personal { QStringLiteral("Phone"), QStringLiteral("Email"), QStringLiteral("CellPhone"),
+        QStringLiteral("BirthDay"), QStringLiteral("Gender") };
     if (value.isArray()) {
         for (const QJsonValue& item : value.toArray())
             collectPersonalData(item, found);
@@ -367,7 +393,8 @@ QByteArray pngPicture(int seed, QSize size)
 
 QString endOfDay(int daysFromToday)
 {
-    return QDate::currentDate().addDays(daysFromToday).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:00");
+    return QDate::currentDate().addDays(daysFromToday).toString(QStringLiteral("yyyy-MM-dd"))
+        + QStringLiteral(" 23:59:00");
 }
 
 QString guestsJson(const QStringList& names)
@@ -379,13 +406,16 @@ QString guestsJson(const QStringList& names)
     return QString::fromUtf8(json::toJson(list));
 }
 
-std::optional<ResponseAPI> postAs(const DevServer& server, const QString& demoUser, const QString& endpoint, const Form& form)
+std::optional<ResponseAPI> postAs(
+    const DevServer& server, const QString& demoUser, const QString& endpoint, const Form& form)
 {
-    freshClient(server, demoUser.isEmpty() ? std::optional<QString>() : tokenFor(demoUser, demoPassword(), clientKey()));
+    freshClient(
+        server, demoUser.isEmpty() ? std::optional<QString>() : tokenFor(demoUser, demoPassword(), clientKey()));
     return clientPost(endpoint, form);
 }
 
-std::optional<ResponseAPI> postAs(const DevServer& server, const QString& demoUser, const QString& endpoint, const Fields& fields)
+std::optional<ResponseAPI> postAs(
+    const DevServer& server, const QString& demoUser, const QString& endpoint, const Fields& fields)
 {
     Form form;
     for (const auto& [name, value] : fields)

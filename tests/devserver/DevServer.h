@@ -86,7 +86,7 @@ struct HttpAnswer {
 
 // Plain HTTP to the server, bypassing the client, for bodies and headers the client never sends.
 HttpAnswer httpPost(const QUrl& url, const QByteArray& body, const QByteArray& contentType,
-                    const QList<std::pair<QByteArray, QByteArray>>& headers = {});
+    const QList<std::pair<QByteArray, QByteArray>>& headers = {});
 HttpAnswer httpGet(const QUrl& url, const QList<std::pair<QByteArray, QByteArray>>& headers = {});
 // GET with the request target sent exactly as given ("/media/../x" included), which QUrl would
 // tidy up first. Only the status and the body are read.
@@ -127,8 +127,10 @@ bool logInDemoUser(const QString& apiUrl, const QString& user);
 using Fields = QList<std::pair<QString, QString>>;
 // A request as a demo user's client sends it: a fresh client run with that user's token
 // (an empty user: no token), then clientPost.
-std::optional<ResponseAPI> postAs(const DevServer& server, const QString& demoUser, const QString& endpoint, const Form& form);
-std::optional<ResponseAPI> postAs(const DevServer& server, const QString& demoUser, const QString& endpoint, const Fields& fields);
+std::optional<ResponseAPI> postAs(
+    const DevServer& server, const QString& demoUser, const QString& endpoint, const Form& form);
+std::optional<ResponseAPI> postAs(
+    const DevServer& server, const QString& demoUser, const QString& endpoint, const Fields& fields);
 
 // A small PNG picture of one colour, different for every seed.
 QByteArray pngPicture(int seed, QSize size = QSize(24, 16));

@@ -34,10 +34,9 @@ const QString kNotThatUser = QStringLiteral("El token de autorización no corres
 const QString kTokenRefused = QStringLiteral("Token de autorización no válido");
 const QRegularExpression kCodeForm(QStringLiteral("^[23456789ABCDEFGHJKMNPQRSTUVWXYZ]{6}$"));
 
-
 // The demo codes of the resident at Casa Olivo, newest first.
-const QStringList kDemoCodes = {QStringLiteral("Cumpleaños de Sofía"), QStringLiteral("Visita de la abuela"),
-                                QStringLiteral("Mi hermana, visita frecuente")};
+const QStringList kDemoCodes = { QStringLiteral("Cumpleaños de Sofía"), QStringLiteral("Visita de la abuela"),
+    QStringLiteral("Mi hermana, visita frecuente") };
 
 QStringList descriptions(const QList<VisitCodeVigilant>& codes)
 {
@@ -46,9 +45,6 @@ QStringList descriptions(const QList<VisitCodeVigilant>& codes)
         list << c.Description;
     return list;
 }
-
-
-
 
 // What a code form holds besides the user and the property.
 struct CodeForm {
@@ -104,10 +100,11 @@ private:
     QList<NeighborProperty> propertiesOf(const QString& user)
     {
         const auto answer = call(QStringLiteral("GetPropertiesNeighborByUser"), user,
-                                 Fields{{QStringLiteral("idUser"), id(user)}, {QStringLiteral("idProperty"), "0"}});
+            Fields { { QStringLiteral("idUser"), id(user) }, { QStringLiteral("idProperty"), "0" } });
         if (!answer || !answer->IsSuccess())
             return {};
-        return answer->Decode<JsonList<NeighborProperty>>(QStringLiteral("Properties")).value_or(JsonList<NeighborProperty>());
+        return answer->Decode<JsonList<NeighborProperty>>(QStringLiteral("Properties"))
+            .value_or(JsonList<NeighborProperty>());
     }
 
     int propertyOf(const QString& user, const QString& alias)
@@ -134,8 +131,9 @@ private:
         f.AddField(QStringLiteral("TypePermanent"), c.typePermanent);
         f.AddField(QStringLiteral("AuthorizedPerson"), c.authorized);
         for (const auto& [field, png] : c.photos) {
-            const QString file = field == QLatin1String("Permanent") ? QStringLiteral("perm.png")
-                                                                     : field.mid(9).prepend(QStringLiteral("perm")) + ".png";
+            const QString file = field == QLatin1String("Permanent")
+                ? QStringLiteral("perm.png")
+                : field.mid(9).prepend(QStringLiteral("perm")) + ".png";
             f.AddBinaryData(field, png, file, "image/png");
         }
         if (c.type == QLatin1String("Fiesta") || c.type == QLatin1String("Obra"))
@@ -146,8 +144,8 @@ private:
     QList<VisitCodeVigilant> codesOf(const QString& user, int propertyId)
     {
         const auto answer = call(QStringLiteral("GetCodesUser"), user,
-                                 Fields{{QStringLiteral("idUser"), id(user)},
-                                        {QStringLiteral("PropertyId"), QString::number(propertyId)}});
+            Fields { { QStringLiteral("idUser"), id(user) },
+                { QStringLiteral("PropertyId"), QString::number(propertyId) } });
         if (!answer || !answer->IsSuccess() || answer->Data.isEmpty())
             return {};
         // Read by position, as the client does.
@@ -178,7 +176,8 @@ private:
 
     std::optional<ResponseAPI> onCode(const QString& endpoint, const QString& user, int codeId)
     {
-        return call(endpoint, user, Fields{{QStringLiteral("idUser"), id(user)}, {QStringLiteral("CodeId"), QString::number(codeId)}});
+        return call(endpoint, user,
+            Fields { { QStringLiteral("idUser"), id(user) }, { QStringLiteral("CodeId"), QString::number(codeId) } });
     }
 
     QString mediaBase() const { return QStringLiteral("http://127.0.0.1:%1/media/").arg(m_server->port()); }
@@ -212,7 +211,7 @@ private slots:
         QVERIFY2(!DevServer::program().isEmpty(), "VELMORA_DEVSERVER names the server binary");
         QVERIFY(m_dir.isValid());
         m_server = std::make_unique<DevServer>(m_dir.filePath(QStringLiteral("access.sqlite")));
-        QVERIFY(m_server->start({QStringLiteral("--quiet")}));
+        QVERIFY(m_server->start({ QStringLiteral("--quiet") }));
     }
 
     void cleanupTestCase() { m_server.reset(); }
@@ -224,7 +223,7 @@ private slots:
     {
         // The resident holds a profile code; the codes' records do not carry it.
         const auto profileCode = call(QStringLiteral("GetAccessCodeProfile"), kResident,
-                                      Fields{{"idUser", id(kResident)}, {"PropertyId", QString::number(olivo())}});
+            Fields { { "idUser", id(kResident) }, { "PropertyId", QString::number(olivo()) } });
         QVERIFY(profileCode && profileCode->IsSuccess());
         const QList<VisitCodeVigilant> list = codesOf(kResident, olivo());
         for (const VisitCodeVigilant& c : list) {
@@ -273,12 +272,24 @@ private slots:
         QTest::addColumn<QString>("typePermanent");
         QTest::addColumn<QString>("authorized");
         QTest::addColumn<QString>("statusCode");
-        QTest::newRow("single visit") << "Personal" << 1 << QStringList() << "Jardinero" << "" << "";
-        QTest::newRow("service") << "Servicio" << 1 << QStringList() << "" << "" << "";
-        QTest::newRow("delivery") << "Entrega" << 1 << QStringList() << "" << "" << "";
-        QTest::newRow("party") << "Fiesta" << 2 << QStringList{"Ana", "Luis"} << "" << "" << "";
-        QTest::newRow("works") << "Obra" << 1 << QStringList{"Maestro Pedro"} << "" << "" << "";
-        QTest::newRow("permanent") << "Permanente" << 1 << QStringList() << "Familiar" << "Tía Rosa" << "Active";
+        QTest::newRow("single visit") << "Personal" << 1 << QStringList() << "Jardinero"
+                                      << ""
+                                      << "";
+        QTest::newRow("service") << "Servicio" << 1 << QStringList() << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("delivery") << "Entrega" << 1 << QStringList() << ""
+                                  << ""
+                                  << "";
+        QTest::newRow("party") << "Fiesta" << 2 << QStringList { "Ana", "Luis" } << ""
+                               << ""
+                               << "";
+        QTest::newRow("works") << "Obra" << 1 << QStringList { "Maestro Pedro" } << ""
+                               << ""
+                               << "";
+        QTest::newRow("permanent") << "Permanente" << 1 << QStringList() << "Familiar"
+                                   << "Tía Rosa"
+                                   << "Active";
     }
 
     void eachKindIsCreatedAndListed()
@@ -361,7 +372,8 @@ private slots:
         }
         QCOMPARE(codes.size(), 25);
         // No two codes still valid share their text, whoever made them.
-        QVERIFY(query("SELECT code FROM access_codes WHERE deleted_at IS NULL GROUP BY code HAVING COUNT(*) > 1").isEmpty());
+        QVERIFY(query("SELECT code FROM access_codes WHERE deleted_at IS NULL GROUP BY code HAVING COUNT(*) > 1")
+                    .isEmpty());
     }
 
     void partyGuestsRoundTrip()
@@ -371,7 +383,7 @@ private slots:
         form.type = QStringLiteral("Fiesta");
         form.description = QStringLiteral("Cumpleaños");
         form.numCodes = 3;
-        form.guests = {QStringLiteral("Invitado 1"), QStringLiteral("María José Peña"), QStringLiteral("Invitado 3")};
+        form.guests = { QStringLiteral("Invitado 1"), QStringLiteral("María José Peña"), QStringLiteral("Invitado 3") };
         const auto code = created(kResident, property, form);
         QVERIFY(code);
         const auto c = listed(kResident, property, code->Id);
@@ -389,7 +401,7 @@ private slots:
                                 " JOIN access_codes c ON c.id = g.access_code_id WHERE c.description = 'Cumpleaños'"
                                 " ORDER BY g.position");
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows.at(1), (QStringList{"2", "María José Peña", "Standby"}));
+        QCOMPARE(rows.at(1), (QStringList { "2", "María José Peña", "Standby" }));
     }
 
     void refusedForms_data()
@@ -406,38 +418,80 @@ private slots:
         QTest::addColumn<QString>("kind"); // envelope type
         QTest::addColumn<QString>("message");
         const QString tomorrow = endOfDay(1);
-        QTest::newRow("debtor property") << kTenant << "Casa Jacaranda" << "Personal" << "Visita" << tomorrow << 1
-                                         << QStringList() << "" << "" << "Warnning"
-                                         << "Debido a tu actual estatus financiero no puedes realizar la generación de códigos de acceso";
-        QTest::newRow("no description") << kResident << "Casa Olivo" << "Personal" << " " << tomorrow << 1 << QStringList()
-                                        << "" << "" << "Warnning"
+        QTest::newRow("debtor property")
+            << kTenant << "Casa Jacaranda"
+            << "Personal"
+            << "Visita" << tomorrow << 1 << QStringList() << ""
+            << ""
+            << "Warnning"
+            << "Debido a tu actual estatus financiero no puedes realizar la generación de códigos de acceso";
+        QTest::newRow("no description") << kResident << "Casa Olivo"
+                                        << "Personal"
+                                        << " " << tomorrow << 1 << QStringList() << ""
+                                        << ""
+                                        << "Warnning"
                                         << "Debes escribir, seleccionar un tipo de visita y agregar la vigencia";
-        QTest::newRow("unknown kind") << kResident << "Casa Olivo" << "Mudanza" << "Visita" << tomorrow << 1 << QStringList()
-                                      << "" << "" << "Warnning" << "El tipo de acceso no es válido";
-        QTest::newRow("no such day") << kResident << "Casa Olivo" << "Personal" << "Visita" << "2031-04-31 23:59:00" << 1
-                                     << QStringList() << "" << "" << "Warnning" << "La vigencia no es correcta";
-        QTest::newRow("day gone") << kResident << "Casa Olivo" << "Servicio" << "Visita" << endOfDay(-1) << 1
-                                  << QStringList() << "" << "" << "Warnning" << "La vigencia no es correcta";
-        QTest::newRow("guest list short") << kResident << "Casa Olivo" << "Fiesta" << "Fiesta" << tomorrow << 3
-                                          << QStringList{"Ana", "Luis"} << "" << "" << "Warnning"
+        QTest::newRow("unknown kind") << kResident << "Casa Olivo"
+                                      << "Mudanza"
+                                      << "Visita" << tomorrow << 1 << QStringList() << ""
+                                      << ""
+                                      << "Warnning"
+                                      << "El tipo de acceso no es válido";
+        QTest::newRow("no such day") << kResident << "Casa Olivo"
+                                     << "Personal"
+                                     << "Visita"
+                                     << "2031-04-31 23:59:00" << 1 << QStringList() << ""
+                                     << ""
+                                     << "Warnning"
+                                     << "La vigencia no es correcta";
+        QTest::newRow("day gone") << kResident << "Casa Olivo"
+                                  << "Servicio"
+                                  << "Visita" << endOfDay(-1) << 1 << QStringList() << ""
+                                  << ""
+                                  << "Warnning"
+                                  << "La vigencia no es correcta";
+        QTest::newRow("guest list short") << kResident << "Casa Olivo"
+                                          << "Fiesta"
+                                          << "Fiesta" << tomorrow << 3 << QStringList { "Ana", "Luis" } << ""
+                                          << ""
+                                          << "Warnning"
                                           << "La lista de personas autorizadas está incompleta";
-        QTest::newRow("guest count zero") << kResident << "Casa Olivo" << "Obra" << "Obra" << tomorrow << 0
-                                          << QStringList() << "" << "" << "Warnning"
+        QTest::newRow("guest count zero") << kResident << "Casa Olivo"
+                                          << "Obra"
+                                          << "Obra" << tomorrow << 0 << QStringList() << ""
+                                          << ""
+                                          << "Warnning"
                                           << "El numero de personas autorizadas es incorrecto";
-        QTest::newRow("guest without name") << kResident << "Casa Olivo" << "Fiesta" << "Fiesta" << tomorrow << 2
-                                            << QStringList{"Ana", " "} << "" << "" << "Warnning"
+        QTest::newRow("guest without name") << kResident << "Casa Olivo"
+                                            << "Fiesta"
+                                            << "Fiesta" << tomorrow << 2 << QStringList { "Ana", " " } << ""
+                                            << ""
+                                            << "Warnning"
                                             << "Debes escribir todos los nombres de las personas";
-        QTest::newRow("several entries for one visit") << kResident << "Casa Olivo" << "Personal" << "Visita" << tomorrow
-                                                       << 2 << QStringList() << "" << "" << "Warnning"
+        QTest::newRow("several entries for one visit") << kResident << "Casa Olivo"
+                                                       << "Personal"
+                                                       << "Visita" << tomorrow << 2 << QStringList() << ""
+                                                       << ""
+                                                       << "Warnning"
                                                        << "El numero de personas autorizadas es incorrecto";
-        QTest::newRow("permanent without person") << kResident << "Casa Olivo" << "Permanente" << "Chofer" << tomorrow << 1
-                                                  << QStringList() << "Familiar" << "" << "Warnning"
+        QTest::newRow("permanent without person") << kResident << "Casa Olivo"
+                                                  << "Permanente"
+                                                  << "Chofer" << tomorrow << 1 << QStringList() << "Familiar"
+                                                  << ""
+                                                  << "Warnning"
                                                   << "Debes escribir la persona autorizada";
         QTest::newRow("permanent service without photo")
-            << kResident << "Casa Olivo" << "Permanente" << "Limpieza" << tomorrow << 1 << QStringList() << "Servicio"
-            << "Lupita" << "Warnning" << "Debes seleccionar una imagén para acceso permanente de servicio";
-        QTest::newRow("another's property") << kAdmin << "Casa Olivo" << "Personal" << "Visita" << tomorrow << 1
-                                            << QStringList() << "" << "" << "Error" << kNotYours;
+            << kResident << "Casa Olivo"
+            << "Permanente"
+            << "Limpieza" << tomorrow << 1 << QStringList() << "Servicio"
+            << "Lupita"
+            << "Warnning"
+            << "Debes seleccionar una imagén para acceso permanente de servicio";
+        QTest::newRow("another's property") << kAdmin << "Casa Olivo"
+                                            << "Personal"
+                                            << "Visita" << tomorrow << 1 << QStringList() << ""
+                                            << ""
+                                            << "Error" << kNotYours;
     }
 
     void refusedForms()
@@ -456,7 +510,7 @@ private slots:
         const int propertyId = propertyOf(user == kAdmin ? kResident : user, property);
         QVERIFY(propertyId > 0);
         const QString countBefore = query("SELECT COUNT(*) FROM access_codes").value(0).value(0);
-        CodeForm form{type, description, validity, numCodes, typePermanent, authorized, guests, {}};
+        CodeForm form { type, description, validity, numCodes, typePermanent, authorized, guests, {} };
         const auto answer = createCode(user, propertyId, form);
         QVERIFY(answer);
         QCOMPARE(answer->Type, kind);
@@ -475,15 +529,16 @@ private slots:
         form.description = QStringLiteral("Limpieza los martes");
         form.typePermanent = QStringLiteral("Servicio");
         form.authorized = QStringLiteral("Guadalupe Ríos");
-        form.photos = {{QStringLiteral("Permanent"), first}, {QStringLiteral("Permanent3"), third}};
+        form.photos = { { QStringLiteral("Permanent"), first }, { QStringLiteral("Permanent3"), third } };
         const auto code = created(kResident, property, form);
         QVERIFY(code);
         const auto c = listed(kResident, property, code->Id);
         QVERIFY(c);
         QCOMPARE(c->ImageAccess2, QString()); // the empty slot stays empty
-        const QList<std::pair<QString, QByteArray>> served = {{c->ImageAccess, first}, {c->ImageAccess3, third}};
+        const QList<std::pair<QString, QByteArray>> served = { { c->ImageAccess, first }, { c->ImageAccess3, third } };
         for (const auto& [address, bytes] : served) {
-            QVERIFY2(address.startsWith(mediaBase() + QStringLiteral("access/%1-").arg(idOf(kResident))), qPrintable(address));
+            QVERIFY2(address.startsWith(mediaBase() + QStringLiteral("access/%1-").arg(idOf(kResident))),
+                qPrintable(address));
             const HttpAnswer a = httpGet(QUrl(address));
             QCOMPARE(a.status, 200);
             QCOMPARE(a.contentType, QByteArray("image/png"));
@@ -492,7 +547,7 @@ private slots:
         QVERIFY(c->ImageAccess != c->ImageAccess3);
 
         // A file that is no picture is refused and nothing is stored.
-        form.photos = {{QStringLiteral("Permanent"), QByteArray("not a picture")}};
+        form.photos = { { QStringLiteral("Permanent"), QByteArray("not a picture") } };
         const auto refused = createCode(kResident, property, form);
         QVERIFY(refused);
         QCOMPARE(refused->Type, QStringLiteral("Warnning"));
@@ -521,7 +576,7 @@ private slots:
         QCOMPARE(own->Message, QStringLiteral("Se ha eliminado el código"));
         QVERIFY(!listed(kResident, property, code->Id));
 
-        for (const int gone : {code->Id, 999999}) {
+        for (const int gone : { code->Id, 999999 }) {
             const auto again = onCode(QStringLiteral("DeleteCodeUser"), kResident, gone);
             QVERIFY(again);
             QCOMPARE(again->Type, QStringLiteral("Error"));
@@ -535,7 +590,7 @@ private slots:
         QTest::addColumn<QString>("caller");
         QTest::addColumn<QStringList>("states"); // after each of two calls; empty: refused with the message
         QTest::addColumn<QString>("message");
-        QTest::newRow("own permanent") << "Permanente" << kResident << QStringList{"Disabled", "Active"} << "";
+        QTest::newRow("own permanent") << "Permanente" << kResident << QStringList { "Disabled", "Active" } << "";
         QTest::newRow("own single visit") << "Personal" << kResident << QStringList()
                                           << "Solo los códigos permanentes se pueden activar o desactivar";
         QTest::newRow("own party") << "Fiesta" << kResident << QStringList()
@@ -553,7 +608,7 @@ private slots:
         CodeForm form;
         form.type = type;
         form.authorized = QStringLiteral("Persona");
-        form.guests = {QStringLiteral("Ana")};
+        form.guests = { QStringLiteral("Ana") };
         const auto code = created(kResident, property, form);
         QVERIFY(code);
         const QString initial = code->StatusCode;
@@ -592,9 +647,10 @@ private slots:
             return {};
         };
         QCOMPARE(statusAtLogin(), QStringLiteral("Disponible"));
-        for (const QString& status : {QStringLiteral("No Disponible"), QStringLiteral("Disponible")}) {
+        for (const QString& status : { QStringLiteral("No Disponible"), QStringLiteral("Disponible") }) {
             const auto answer = call(QStringLiteral("UpdateStatusPropertyVisit"), kResident,
-                                     Fields{{"idUser", id(kResident)}, {"PropertyId", QString::number(property)}, {"Status", status}});
+                Fields {
+                    { "idUser", id(kResident) }, { "PropertyId", QString::number(property) }, { "Status", status } });
             QVERIFY(answer);
             QCOMPARE(answer->Type, QStringLiteral("Success"));
             QCOMPARE(statusAtLogin(), status);
@@ -602,7 +658,8 @@ private slots:
         }
 
         const auto wrong = call(QStringLiteral("UpdateStatusPropertyVisit"), kResident,
-                                Fields{{"idUser", id(kResident)}, {"PropertyId", QString::number(property)}, {"Status", "Cerrado"}});
+            Fields {
+                { "idUser", id(kResident) }, { "PropertyId", QString::number(property) }, { "Status", "Cerrado" } });
         QVERIFY(wrong);
         QCOMPARE(wrong->Type, QStringLiteral("Warnning"));
         QCOMPARE(statusListed(), QStringLiteral("Disponible"));
@@ -612,10 +669,11 @@ private slots:
     {
         const int property = olivo();
         const QList<VisitCodeVigilant> codesBefore = codesOf(kResident, property);
-        const int noticesBefore = query("SELECT COUNT(*) FROM delivery_notices").value(0).value(0).toInt(); // the demo's
+        const int noticesBefore
+            = query("SELECT COUNT(*) FROM delivery_notices").value(0).value(0).toInt(); // the demo's
         const auto answer = call(QStringLiteral("SaveAdviceDelivery"), kResident,
-                                 Fields{{"idUser", id(kResident)}, {"PropertyId", QString::number(property)},
-                                        {"Type", "Entrega"}, {"Description", "Paqueteria"}});
+            Fields { { "idUser", id(kResident) }, { "PropertyId", QString::number(property) }, { "Type", "Entrega" },
+                { "Description", "Paqueteria" } });
         QVERIFY(answer);
         QCOMPARE(answer->Type, QStringLiteral("Success"));
         QCOMPARE(answer->Message, QStringLiteral("Se ha registrado tu aviso de entrega"));
@@ -628,17 +686,19 @@ private slots:
         QVERIFY(notice->UserNeighbor && notice->Property);
         QCOMPARE(notice->Property->Id, property);
 
-        const auto rows = query("SELECT code, user_id, property_id, type, description, status_vigilant FROM delivery_notices"
-                                " WHERE description = 'Paqueteria'");
+        const auto rows
+            = query("SELECT code, user_id, property_id, type, description, status_vigilant FROM delivery_notices"
+                    " WHERE description = 'Paqueteria'");
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.first(), (QStringList{notice->Code, id(kResident), QString::number(property), "Entrega", "Paqueteria", ""}));
+        QCOMPARE(rows.first(),
+            (QStringList { notice->Code, id(kResident), QString::number(property), "Entrega", "Paqueteria", "" }));
         // A notice is not one of the resident's codes.
         QCOMPARE(codesOf(kResident, property).size(), codesBefore.size());
 
-        for (const auto& [type, description] : {std::pair{"Entrega", ""}, std::pair{"Personal", "Otros"}}) {
+        for (const auto& [type, description] : { std::pair { "Entrega", "" }, std::pair { "Personal", "Otros" } }) {
             const auto refused = call(QStringLiteral("SaveAdviceDelivery"), kResident,
-                                      Fields{{"idUser", id(kResident)}, {"PropertyId", QString::number(property)},
-                                             {"Type", type}, {"Description", description}});
+                Fields { { "idUser", id(kResident) }, { "PropertyId", QString::number(property) }, { "Type", type },
+                    { "Description", description } });
             QVERIFY(refused);
             QCOMPARE(refused->Type, QStringLiteral("Warnning"));
         }
@@ -652,9 +712,10 @@ private slots:
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<QString>("tokenUser"); // empty: no token
         QTest::addColumn<QString>("message");
-        for (const char* endpoint : {"GetAccessCode", "GetCodesUser", "DeleteCodeUser", "ActiveCodeUser",
-                                     "UpdateStatusPropertyVisit", "SaveAdviceDelivery"}) {
-            QTest::addRow("%s, another user's token", endpoint) << QString::fromLatin1(endpoint) << kAdmin << kNotThatUser;
+        for (const char* endpoint : { "GetAccessCode", "GetCodesUser", "DeleteCodeUser", "ActiveCodeUser",
+                 "UpdateStatusPropertyVisit", "SaveAdviceDelivery" }) {
+            QTest::addRow("%s, another user's token", endpoint)
+                << QString::fromLatin1(endpoint) << kAdmin << kNotThatUser;
             QTest::addRow("%s, no token", endpoint) << QString::fromLatin1(endpoint) << QString() << kTokenRefused;
         }
     }
@@ -671,16 +732,16 @@ private slots:
         const auto code = created(kResident, property, form);
         QVERIFY(code);
         const auto state = [&] {
-            return query("SELECT (SELECT COUNT(*) FROM access_codes WHERE deleted_at IS NULL),"
-                         " (SELECT group_concat(status_code) FROM access_codes),"
-                         " (SELECT COUNT(*) FROM delivery_notices), (SELECT group_concat(status_visit) FROM properties)");
+            return query(
+                "SELECT (SELECT COUNT(*) FROM access_codes WHERE deleted_at IS NULL),"
+                " (SELECT group_concat(status_code) FROM access_codes),"
+                " (SELECT COUNT(*) FROM delivery_notices), (SELECT group_concat(status_visit) FROM properties)");
         };
         const auto before = state();
 
-        const Fields fields{{"idUser", id(kResident)}, {"PropertyId", QString::number(property)},
-                            {"CodeId", QString::number(code->Id)}, {"Type", "Entrega"},
-                            {"Description", "Otros"}, {"Validity", endOfDay(1)}, {"NumCodes", "1"},
-                            {"Status", "No Disponible"}};
+        const Fields fields { { "idUser", id(kResident) }, { "PropertyId", QString::number(property) },
+            { "CodeId", QString::number(code->Id) }, { "Type", "Entrega" }, { "Description", "Otros" },
+            { "Validity", endOfDay(1) }, { "NumCodes", "1" }, { "Status", "No Disponible" } };
         const auto answer = call(endpoint, tokenUser, fields);
         QVERIFY(answer);
         QCOMPARE(answer->Type, QStringLiteral("Error"));
@@ -692,7 +753,7 @@ private slots:
     void propertyOfAnotherUser_data()
     {
         QTest::addColumn<QString>("endpoint");
-        for (const char* endpoint : {"GetCodesUser", "UpdateStatusPropertyVisit", "SaveAdviceDelivery"})
+        for (const char* endpoint : { "GetCodesUser", "UpdateStatusPropertyVisit", "SaveAdviceDelivery" })
             QTest::newRow(endpoint) << QString::fromLatin1(endpoint);
     }
 
@@ -700,8 +761,8 @@ private slots:
     {
         QFETCH(QString, endpoint);
         const auto answer = call(endpoint, kAdmin,
-                                 Fields{{"idUser", id(kAdmin)}, {"PropertyId", QString::number(olivo())},
-                                        {"Type", "Entrega"}, {"Description", "Otros"}, {"Status", "No Disponible"}});
+            Fields { { "idUser", id(kAdmin) }, { "PropertyId", QString::number(olivo()) }, { "Type", "Entrega" },
+                { "Description", "Otros" }, { "Status", "No Disponible" } });
         QVERIFY(answer);
         QCOMPARE(answer->Type, QStringLiteral("Error"));
         QCOMPARE(answer->Message, kNotYours);
@@ -716,21 +777,21 @@ private slots:
         CodeForm form;
         form.type = QStringLiteral("Permanente");
         form.authorized = QStringLiteral("Jardinero");
-        form.photos = {{QStringLiteral("Permanent2"), pngPicture(9)}};
+        form.photos = { { QStringLiteral("Permanent2"), pngPicture(9) } };
         const auto code = created(kResident, property, form);
         QVERIFY(code);
         const QString stored = code->ImageAccess2.mid(mediaBase().size());
         QVERIFY(stored.startsWith(QLatin1String("access/")));
         QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("media/") + stored)));
 
-        QVERIFY(m_server->start({QStringLiteral("--quiet")})); // same database, a new free port
+        QVERIFY(m_server->start({ QStringLiteral("--quiet") })); // same database, a new free port
         const auto kept = listed(kResident, property, code->Id);
         QVERIFY(kept);
         QCOMPARE(kept->Code, code->Code);
         QCOMPARE(kept->ImageAccess2, mediaBase() + stored);
         QCOMPARE(httpGet(QUrl(kept->ImageAccess2)).status, 200);
 
-        QVERIFY(m_server->start({QStringLiteral("--quiet"), QStringLiteral("--reset")}));
+        QVERIFY(m_server->start({ QStringLiteral("--quiet"), QStringLiteral("--reset") }));
         m_ids.clear();
         QCOMPARE(descriptions(codesOf(kResident, olivo())), kDemoCodes); // only the demo codes
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("media/") + stored)));
@@ -741,12 +802,12 @@ private slots:
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open(m_server->dbPath().toUtf8().constData(), &db), SQLITE_OK);
         QCOMPARE(sqlite3_exec(db,
-                              "DROP TABLE access_code_validations; DROP TABLE access_code_guests;"
-                              " DROP TABLE access_codes; DROP TABLE delivery_notices; PRAGMA user_version = 2;",
-                              nullptr, nullptr, nullptr),
-                 SQLITE_OK);
+                     "DROP TABLE access_code_validations; DROP TABLE access_code_guests;"
+                     " DROP TABLE access_codes; DROP TABLE delivery_notices; PRAGMA user_version = 2;",
+                     nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(db);
-        QVERIFY(m_server->start({QStringLiteral("--quiet")}));
+        QVERIFY(m_server->start({ QStringLiteral("--quiet") }));
         QCOMPARE(descriptions(codesOf(kResident, olivo())), kDemoCodes);
     }
 };

@@ -195,9 +195,9 @@ private slots:
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<QString>("viewer");
         QTest::addColumn<QString>("type");
-        for (const char* endpoint : {"GetActiveAlert", "GetAlertHistory"}) {
-            for (const auto& [who, user] : {std::pair{"resident", kTreasurer}, std::pair{"guard", kGuard}}) {
-                for (const char* type : {"Vigilante", "sos"}) {
+        for (const char* endpoint : { "GetActiveAlert", "GetAlertHistory" }) {
+            for (const auto& [who, user] : { std::pair { "resident", kTreasurer }, std::pair { "guard", kGuard } }) {
+                for (const char* type : { "Vigilante", "sos" }) {
                     QTest::addRow("%s %s %s", endpoint, who, type) << endpoint << user << type;
                 }
             }

@@ -71,7 +71,7 @@ private:
     {
         freshClient(*m_server);
         return clientPost(QStringLiteral("LoginUser"),
-                          fields({{QStringLiteral("user"), user}, {QStringLiteral("password"), password}}));
+            fields({ { QStringLiteral("user"), user }, { QStringLiteral("password"), password } }));
     }
 
     int idOf(const QString& email)
@@ -94,7 +94,7 @@ private slots:
         m_server = std::make_unique<DevServer>(m_dir.filePath(QStringLiteral("api.sqlite")));
         QVERIFY(m_server->start());
         QCOMPARE(m_server->listeningLine(),
-                 QStringLiteral("velmora-devserver listening on http://127.0.0.1:%1/api/Mobile/").arg(m_server->port()));
+            QStringLiteral("velmora-devserver listening on http://127.0.0.1:%1/api/Mobile/").arg(m_server->port()));
     }
 
     void cleanupTestCase() { m_server.reset(); }
@@ -102,7 +102,8 @@ private slots:
     void testProbeNeedsNoToken()
     {
         freshClient(*m_server);
-        const auto answer = clientPost(QStringLiteral("Test"), fields({{QStringLiteral("Test"), QStringLiteral("Test")}}));
+        const auto answer
+            = clientPost(QStringLiteral("Test"), fields({ { QStringLiteral("Test"), QStringLiteral("Test") } }));
         QVERIFY(answer);
         QCOMPARE(answer->Type, QStringLiteral("Success"));
         QCOMPARE(answer->Message, QStringLiteral("Test ok"));
@@ -119,20 +120,20 @@ private slots:
         QTest::addColumn<QString>("financialStatus");
 
         const QString pw = demoPassword();
-        QTest::newRow("owner") << kResident << pw << true << true << QStringList{} << QStringList{} << "Pay";
-        QTest::newRow("tenant") << kTenant << pw << true << false << QStringList{}
-                                << QStringList{Area::Payments, Area::Voting} << "Debtor";
-        QTest::newRow("administrator") << kAdmin << pw << true << true << QStringList{Role::Administrator}
-                                       << QStringList{} << "Pay";
-        QTest::newRow("secretary") << "secretaria@velmora.test" << pw << true << true << QStringList{Role::Secretary}
-                                   << QStringList{} << "Pay";
-        QTest::newRow("treasurer") << "tesorero@velmora.test" << pw << true << true << QStringList{Role::Treasurer}
-                                   << QStringList{} << "Pay";
-        QTest::newRow("guard station") << kGuard << pw << true << false << QStringList{Role::Guard} << QStringList{}
+        QTest::newRow("owner") << kResident << pw << true << true << QStringList {} << QStringList {} << "Pay";
+        QTest::newRow("tenant") << kTenant << pw << true << false << QStringList {}
+                                << QStringList { Area::Payments, Area::Voting } << "Debtor";
+        QTest::newRow("administrator") << kAdmin << pw << true << true << QStringList { Role::Administrator }
+                                       << QStringList {} << "Pay";
+        QTest::newRow("secretary") << "secretaria@velmora.test" << pw << true << true << QStringList { Role::Secretary }
+                                   << QStringList {} << "Pay";
+        QTest::newRow("treasurer") << "tesorero@velmora.test" << pw << true << true << QStringList { Role::Treasurer }
+                                   << QStringList {} << "Pay";
+        QTest::newRow("guard station") << kGuard << pw << true << false << QStringList { Role::Guard } << QStringList {}
                                        << "Pay";
-        QTest::newRow("no property") << kNewcomer << pw << false << false << QStringList{} << QStringList{} << "";
-        QTest::newRow("e-mail in capitals") << "RESIDENTE@Velmora.Test" << pw << true << true << QStringList{}
-                                            << QStringList{} << "Pay";
+        QTest::newRow("no property") << kNewcomer << pw << false << false << QStringList {} << QStringList {} << "";
+        QTest::newRow("e-mail in capitals")
+            << "RESIDENTE@Velmora.Test" << pw << true << true << QStringList {} << QStringList {} << "Pay";
     }
 
     void login()
@@ -206,9 +207,9 @@ private slots:
     {
         // A form with a file part goes out as multipart/form-data; its text parts are the fields.
         freshClient(*m_server);
-        Form form = fields({{QStringLiteral("user"), kGuard}, {QStringLiteral("password"), demoPassword()}});
-        form.AddBinaryData(QStringLiteral("profile"), QByteArray("\x89PNG\r\n\x1a\n", 8), QStringLiteral("profile.png"),
-                           "image/png");
+        Form form = fields({ { QStringLiteral("user"), kGuard }, { QStringLiteral("password"), demoPassword() } });
+        form.AddBinaryData(
+            QStringLiteral("profile"), QByteArray("\x89PNG\r\n\x1a\n", 8), QStringLiteral("profile.png"), "image/png");
         QVERIFY(form.hasFiles());
         const auto answer = clientPost(QStringLiteral("LoginUser"), form);
         QVERIFY(answer);
@@ -227,8 +228,10 @@ private slots:
         const QString pw = demoPassword();
         const QString key = clientKey();
         using T = std::optional<QString>;
-        QTest::newRow("resident's token") << T(tokenFor(kResident, pw, key)) << "Success" << "SecureTest ok";
-        QTest::newRow("guard's token") << T(tokenFor(kGuard, pw, key)) << "Success" << "SecureTest ok";
+        QTest::newRow("resident's token") << T(tokenFor(kResident, pw, key)) << "Success"
+                                          << "SecureTest ok";
+        QTest::newRow("guard's token") << T(tokenFor(kGuard, pw, key)) << "Success"
+                                       << "SecureTest ok";
         QTest::newRow("noToken") << T() << "Error" << kTokenRefused;
         QTest::newRow("wrong password") << T(tokenFor(kResident, QStringLiteral("velmora2"), key)) << "Error"
                                         << kTokenRefused;
@@ -237,7 +240,8 @@ private slots:
         QTest::newRow("encrypted with another key")
             << T(tokenFor(kResident, pw, QStringLiteral("OtraClaveDePrueba99"))) << "Error" << kTokenRefused;
         QTest::newRow("credentials in plain Base64")
-            << T(QString::fromLatin1((kResident + QLatin1Char(':') + pw).toUtf8().toBase64())) << "Error" << kTokenRefused;
+            << T(QString::fromLatin1((kResident + QLatin1Char(':') + pw).toUtf8().toBase64())) << "Error"
+            << kTokenRefused;
         QTest::newRow("not a cipher text") << T(QStringLiteral("%%not-base64%%")) << "Error" << kTokenRefused;
         QTest::newRow("encrypted without Base64 inside")
             << T(PreferenceCipher::Encrypt(kResident + QLatin1Char(':') + pw, key)) << "Error" << kTokenRefused;
@@ -249,8 +253,8 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, message);
         freshClient(*m_server, token);
-        const auto answer =
-            clientPost(QStringLiteral("SecureTest"), fields({{QStringLiteral("Test"), QStringLiteral("Test")}}));
+        const auto answer
+            = clientPost(QStringLiteral("SecureTest"), fields({ { QStringLiteral("Test"), QStringLiteral("Test") } }));
         QVERIFY(answer);
         QCOMPARE(answer->Type, type);
         QCOMPARE(answer->Message, message);
@@ -261,8 +265,8 @@ private slots:
         freshClient(*m_server);
         SecureToken::setToken(kTenant, demoPassword());
         QVERIFY(SecureToken::getToken() != QLatin1String("noToken"));
-        const auto answer =
-            clientPost(QStringLiteral("SecureTest"), fields({{QStringLiteral("Test"), QStringLiteral("Test")}}));
+        const auto answer
+            = clientPost(QStringLiteral("SecureTest"), fields({ { QStringLiteral("Test"), QStringLiteral("Test") } }));
         QVERIFY(answer);
         QCOMPARE(answer->Type, QStringLiteral("Success"));
     }
@@ -280,19 +284,25 @@ private slots:
         const QString unlink = QStringLiteral("UnlinkUser");
         QTest::newRow("register own device") << push << kResident << "idUser" << kResident << "Success"
                                              << "Dispositivo registrado";
-        QTest::newRow("register for another user") << push << kAdmin << "idUser" << kResident << "Error" << kNotThatUser;
-        QTest::newRow("register without token") << push << "" << "idUser" << kResident << "Error" << kTokenRefused;
-        QTest::newRow("register, idUser not a number") << push << kResident << "idUser" << "uno" << "Error"
+        QTest::newRow("register for another user")
+            << push << kAdmin << "idUser" << kResident << "Error" << kNotThatUser;
+        QTest::newRow("register without token") << push << ""
+                                                << "idUser" << kResident << "Error" << kTokenRefused;
+        QTest::newRow("register, idUser not a number") << push << kResident << "idUser"
+                                                       << "uno"
+                                                       << "Error"
                                                        << "El campo idUser debe ser un número entero";
         QTest::newRow("register without idUser") << push << kResident << "idUser" << QString() << "Error"
                                                  << "Falta el campo idUser";
         QTest::newRow("unlink own device") << unlink << kResident << "idUser" << kResident << "Success"
                                            << "Dispositivo desvinculado";
-        QTest::newRow("unlink for another user") << unlink << kGuard << "idUser" << kResident << "Error" << kNotThatUser;
-        QTest::newRow("secure probe naming another UserId") << "SecureTest" << kResident << "UserId" << kAdmin << "Error"
-                                                            << kNotThatUser;
-        QTest::newRow("secure probe naming its own UserId") << "SecureTest" << kResident << "UserId" << kResident
-                                                            << "Success" << "SecureTest ok";
+        QTest::newRow("unlink for another user")
+            << unlink << kGuard << "idUser" << kResident << "Error" << kNotThatUser;
+        QTest::newRow("secure probe naming another UserId")
+            << "SecureTest" << kResident << "UserId" << kAdmin << "Error" << kNotThatUser;
+        QTest::newRow("secure probe naming its own UserId")
+            << "SecureTest" << kResident << "UserId" << kResident << "Success"
+            << "SecureTest ok";
     }
 
     void actingUser()
@@ -305,8 +315,8 @@ private slots:
         QFETCH(QString, message);
 
         const QString value = userValue.contains(QLatin1Char('@')) ? QString::number(idOf(userValue)) : userValue;
-        freshClient(*m_server, tokenUser.isEmpty() ? std::optional<QString>()
-                                                   : tokenFor(tokenUser, demoPassword(), clientKey()));
+        freshClient(*m_server,
+            tokenUser.isEmpty() ? std::optional<QString>() : tokenFor(tokenUser, demoPassword(), clientKey()));
         Form form;
         if (!value.isNull())
             form.AddField(userField, value);
@@ -332,26 +342,26 @@ private slots:
                                           << "Operación desconocida: GetNothing";
         QTest::newRow("no endpoint") << "" << QByteArray("POST") << form << QByteArray("Test=Test")
                                      << "Operación desconocida: ";
-        QTest::newRow("endpoint in other case") << "loginuser" << QByteArray("POST") << form
-                                                << QByteArray("user=a&password=b") << "Operación desconocida: loginuser";
-        QTest::newRow("GET instead of POST") << "Test" << QByteArray("GET") << QByteArray() << QByteArray()
-                                             << "Las operaciones se envían con POST";
+        QTest::newRow("endpoint in other case")
+            << "loginuser" << QByteArray("POST") << form << QByteArray("user=a&password=b")
+            << "Operación desconocida: loginuser";
+        QTest::newRow("GET instead of POST")
+            << "Test" << QByteArray("GET") << QByteArray() << QByteArray() << "Las operaciones se envían con POST";
         QTest::newRow("binary garbage") << "Test" << QByteArray("POST") << form
                                         << QByteArray("\x00\xff\xfe%%%==&&\x01", 12) << "Falta el campo Test";
         QTest::newRow("missing field") << "LoginUser" << QByteArray("POST") << form
                                        << QByteArray("user=residente%40velmora.test") << "Falta el campo password";
-        QTest::newRow("JSON instead of a form") << "LoginUser" << QByteArray("POST") << QByteArray("application/json")
-                                                << QByteArray(R"({"user":"residente@velmora.test"})")
-                                                << "Falta el campo user";
-        QTest::newRow("multipart that is not") << "Test" << QByteArray("POST")
-                                               << QByteArray("multipart/form-data; boundary=xyz")
-                                               << QByteArray("this is not multipart at all")
-                                               << "El cuerpo de la solicitud no es un formulario válido";
-        QTest::newRow("multipart without boundary") << "Test" << QByteArray("POST") << QByteArray("multipart/form-data")
-                                                    << QByteArray("--x\r\n\r\n--x--\r\n")
-                                                    << "El cuerpo de la solicitud no es un formulario válido";
-        QTest::newRow("wrong probe value") << "Test" << QByteArray("POST") << form << QByteArray("Test=Prueba")
-                                           << "El campo Test debe valer \"Test\"";
+        QTest::newRow("JSON instead of a form")
+            << "LoginUser" << QByteArray("POST") << QByteArray("application/json")
+            << QByteArray(R"({"user":"residente@velmora.test"})") << "Falta el campo user";
+        QTest::newRow("multipart that is not")
+            << "Test" << QByteArray("POST") << QByteArray("multipart/form-data; boundary=xyz")
+            << QByteArray("this is not multipart at all") << "El cuerpo de la solicitud no es un formulario válido";
+        QTest::newRow("multipart without boundary")
+            << "Test" << QByteArray("POST") << QByteArray("multipart/form-data") << QByteArray("--x\r\n\r\n--x--\r\n")
+            << "El cuerpo de la solicitud no es un formulario válido";
+        QTest::newRow("wrong probe value")
+            << "Test" << QByteArray("POST") << form << QByteArray("Test=Prueba") << "El campo Test debe valer \"Test\"";
     }
 
     void malformedRequests()
@@ -372,7 +382,8 @@ private slots:
         QCOMPARE(envelope->Message, message);
 
         // ...and the server goes on serving.
-        const HttpAnswer next = httpPost(endpoint(QStringLiteral("Test")), "Test=Test", "application/x-www-form-urlencoded");
+        const HttpAnswer next
+            = httpPost(endpoint(QStringLiteral("Test")), "Test=Test", "application/x-www-form-urlencoded");
         QCOMPARE(next.status, 200);
         QCOMPARE(next.envelope()->Type, QStringLiteral("Success"));
     }
@@ -392,8 +403,8 @@ private slots:
     {
         // Value is a JSON string holding JSON text, not a nested object.
         const HttpAnswer a = httpPost(endpoint(QStringLiteral("LoginUser")),
-                                      "user=residente%40velmora.test&password=" + QUrl::toPercentEncoding(demoPassword()),
-                                      "application/x-www-form-urlencoded");
+            "user=residente%40velmora.test&password=" + QUrl::toPercentEncoding(demoPassword()),
+            "application/x-www-form-urlencoded");
         const QJsonArray data = a.json().value(QStringLiteral("Data")).toArray();
         QCOMPARE(data.size(), 2);
         for (const QJsonValue& entry : data)
@@ -406,7 +417,8 @@ private slots:
         const QList<QString> hashes = columnTexts(m_server->dbPath(), "SELECT password_hash FROM users ORDER BY id");
         // the seven users of each standing, five neighbours of the finances' demo homes and the demo Facebook person
         QCOMPARE(hashes.size(), 13);
-        static const QRegularExpression form(QStringLiteral(R"(^pbkdf2-sha256\$(\d+)\$([A-Za-z0-9+/=]+)\$([A-Za-z0-9+/=]+)$)"));
+        static const QRegularExpression form(
+            QStringLiteral(R"(^pbkdf2-sha256\$(\d+)\$([A-Za-z0-9+/=]+)\$([A-Za-z0-9+/=]+)$)"));
         for (const QString& h : hashes) {
             const auto m = form.match(h);
             QVERIFY2(m.hasMatch(), qPrintable(h));
@@ -423,13 +435,13 @@ private slots:
         const QByteArray password = demoPassword().toUtf8();
         QByteArray expected(32, '\0');
         QCOMPARE(PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
-                                   reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
-                                   m.captured(1).toInt(), EVP_sha256(), 32, reinterpret_cast<unsigned char*>(expected.data())),
-                 1);
+                     reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), m.captured(1).toInt(),
+                     EVP_sha256(), 32, reinterpret_cast<unsigned char*>(expected.data())),
+            1);
         QCOMPARE(QByteArray::fromBase64(m.captured(3).toLatin1()), expected);
 
         // Nowhere in the files of the database does the password appear.
-        for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+        for (const QString& suffix : { QString(), QStringLiteral("-wal") }) {
             QFile file(m_server->dbPath() + suffix);
             if (file.open(QIODevice::ReadOnly))
                 QVERIFY(!file.readAll().contains(password));
@@ -440,8 +452,10 @@ private slots:
     {
         const QString token = tokenFor(kResident, demoPassword(), clientKey());
         freshClient(*m_server, token);
-        QCOMPARE(clientPost(QStringLiteral("SecureTest"), fields({{QStringLiteral("Test"), QStringLiteral("Test")}}))->Type,
-                 QStringLiteral("Success"));
+        QCOMPARE(
+            clientPost(QStringLiteral("SecureTest"), fields({ { QStringLiteral("Test"), QStringLiteral("Test") } }))
+                ->Type,
+            QStringLiteral("Success"));
         QVERIFY(login(kResident, demoPassword()));
         QVERIFY(login(kResident, QStringLiteral("ContraseñaEquivocada7")));
 
@@ -466,21 +480,21 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("says"); // on standard output for 0, on standard error otherwise
 
-        QTest::newRow("help") << QStringList{"--help"} << 0 << "--prefs-key";
-        QTest::newRow("help of push") << QStringList{"push", "--help"} << 0 << "--data";
-        QTest::newRow("port not a number") << QStringList{"--port", "http"} << 2 << "--port";
-        QTest::newRow("port out of range") << QStringList{"--port", "70000"} << 2 << "--port";
-        QTest::newRow("unknown option") << QStringList{"--verbose"} << 2 << "verbose";
-        QTest::newRow("unknown command") << QStringList{"pull"} << 2 << "pull";
-        QTest::newRow("empty key") << QStringList{"--prefs-key", ""} << 2 << "key";
-        QTest::newRow("push without user") << QStringList{"push", "--title", "Hola"} << 2 << "--user";
-        QTest::newRow("code validity of zero") << QStringList{"--profile-code-seconds", "0"} << 2
-                                               << "--profile-code-seconds";
-        QTest::newRow("code validity not a number") << QStringList{"--profile-code-seconds", "5m"} << 2
-                                                    << "--profile-code-seconds";
-        QTest::newRow("empty media folder") << QStringList{"--media", ""} << 2 << "--media";
-        QTest::newRow("today not a day") << QStringList{"--today", "tomorrow"} << 2 << "--today";
-        QTest::newRow("today of 30 February") << QStringList{"--today", "2026-02-30"} << 2 << "--today";
+        QTest::newRow("help") << QStringList { "--help" } << 0 << "--prefs-key";
+        QTest::newRow("help of push") << QStringList { "push", "--help" } << 0 << "--data";
+        QTest::newRow("port not a number") << QStringList { "--port", "http" } << 2 << "--port";
+        QTest::newRow("port out of range") << QStringList { "--port", "70000" } << 2 << "--port";
+        QTest::newRow("unknown option") << QStringList { "--verbose" } << 2 << "verbose";
+        QTest::newRow("unknown command") << QStringList { "pull" } << 2 << "pull";
+        QTest::newRow("empty key") << QStringList { "--prefs-key", "" } << 2 << "key";
+        QTest::newRow("push without user") << QStringList { "push", "--title", "Hola" } << 2 << "--user";
+        QTest::newRow("code validity of zero")
+            << QStringList { "--profile-code-seconds", "0" } << 2 << "--profile-code-seconds";
+        QTest::newRow("code validity not a number")
+            << QStringList { "--profile-code-seconds", "5m" } << 2 << "--profile-code-seconds";
+        QTest::newRow("empty media folder") << QStringList { "--media", "" } << 2 << "--media";
+        QTest::newRow("today not a day") << QStringList { "--today", "tomorrow" } << 2 << "--today";
+        QTest::newRow("today of 30 February") << QStringList { "--today", "2026-02-30" } << 2 << "--today";
     }
 
     void commandLine()
@@ -495,9 +509,9 @@ private slots:
 
     void helpListsEveryOption()
     {
-        const DevServer::Run r = DevServer::run({QStringLiteral("--help")});
-        for (const char* option : {"--port", "--db", "--media", "--reset", "--prefs-key", "--profile-code-seconds",
-                                   "--quiet", "--today", "push"})
+        const DevServer::Run r = DevServer::run({ QStringLiteral("--help") });
+        for (const char* option : { "--port", "--db", "--media", "--reset", "--prefs-key", "--profile-code-seconds",
+                 "--quiet", "--today", "push" })
             QVERIFY2(r.out.contains(QLatin1String(option)), option);
     }
 
@@ -515,7 +529,7 @@ private slots:
         QFETCH(QDate, today);
         QTemporaryDir dir;
         DevServer server(dir.filePath(QStringLiteral("day.sqlite")));
-        QVERIFY(server.start({QStringLiteral("--today"), today.toString(Qt::ISODate)}));
+        QVERIFY(server.start({ QStringLiteral("--today"), today.toString(Qt::ISODate) }));
         Form f;
         f.AddField(QStringLiteral("user"), QStringLiteral("residente@velmora.test"));
         f.AddField(QStringLiteral("password"), demoPassword());
@@ -528,34 +542,38 @@ private slots:
         for (int back = 3; back >= 1; --back)
             behind.append(today.addMonths(-back).toString(QStringLiteral("yyyy-MM")));
         const QList<QString> owed = columnTexts(server.dbPath(),
-            "SELECT DISTINCT printf('%04d-%02d', c.year, c.month) FROM charges c JOIN properties p ON p.id = c.property_id"
+            "SELECT DISTINCT printf('%04d-%02d', c.year, c.month) FROM charges c JOIN properties p ON p.id = "
+            "c.property_id"
             " WHERE p.name = 'Casa Encino' AND c.status = 'NoPay' ORDER BY c.year, c.month");
         QCOMPARE(owed, behind);
         const QString day = today.toString(Qt::ISODate);
-        const QList<QString> created = columnTexts(server.dbPath(), "SELECT DISTINCT substr(created_at, 1, 10) FROM users");
-        QCOMPARE(created, QList<QString>{day});
-        const QList<QString> login = columnTexts(server.dbPath(),
-            "SELECT substr(last_login, 1, 10) FROM users WHERE email = 'residente@velmora.test'");
-        QCOMPARE(login, QList<QString>{day});
+        const QList<QString> created
+            = columnTexts(server.dbPath(), "SELECT DISTINCT substr(created_at, 1, 10) FROM users");
+        QCOMPARE(created, QList<QString> { day });
+        const QList<QString> login = columnTexts(
+            server.dbPath(), "SELECT substr(last_login, 1, 10) FROM users WHERE email = 'residente@velmora.test'");
+        QCOMPARE(login, QList<QString> { day });
     }
 
     void portInUseIsReported()
     {
         QTemporaryDir dir;
         QProcess second;
-        second.start(DevServer::program(), {QStringLiteral("--port"), QString::number(m_server->port()),
-                                            QStringLiteral("--db"), dir.filePath(QStringLiteral("second.sqlite"))});
+        second.start(DevServer::program(),
+            { QStringLiteral("--port"), QString::number(m_server->port()), QStringLiteral("--db"),
+                dir.filePath(QStringLiteral("second.sqlite")) });
         QVERIFY(second.waitForFinished(20000));
         QCOMPARE(second.exitCode(), 1);
-        QVERIFY(second.readAllStandardError().contains("cannot listen on 127.0.0.1:" + QByteArray::number(m_server->port())));
+        QVERIFY(second.readAllStandardError().contains(
+            "cannot listen on 127.0.0.1:" + QByteArray::number(m_server->port())));
     }
 
     void preferencesKeySetting_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("environment");
-        QTest::newRow("--prefs-key") << QStringList{"--prefs-key", "ClaveDeLaDemo2026xy"} << QString();
-        QTest::newRow("VELMORA_PREFS_KEY") << QStringList{} << "ClaveDeLaDemo2026xy";
+        QTest::newRow("--prefs-key") << QStringList { "--prefs-key", "ClaveDeLaDemo2026xy" } << QString();
+        QTest::newRow("VELMORA_PREFS_KEY") << QStringList {} << "ClaveDeLaDemo2026xy";
     }
 
     void preferencesKeySetting()
@@ -567,13 +585,15 @@ private slots:
         DevServer other(dir.filePath(QStringLiteral("key.sqlite")));
         QList<std::pair<QString, QString>> env;
         if (!environment.isEmpty())
-            env.append({QStringLiteral("VELMORA_PREFS_KEY"), environment});
-        QVERIFY(other.start(arguments + QStringList{QStringLiteral("--quiet")}, env));
+            env.append({ QStringLiteral("VELMORA_PREFS_KEY"), environment });
+        QVERIFY(other.start(arguments + QStringList { QStringLiteral("--quiet") }, env));
 
         const QUrl url(other.apiUrl() + QStringLiteral("SecureTest"));
         auto probe = [&](const QString& tokenKey) {
             const QByteArray auth = "Basic " + tokenFor(kResident, demoPassword(), tokenKey).toLatin1();
-            return httpPost(url, "Test=Test", "application/x-www-form-urlencoded", {{"Authorization", auth}}).envelope()->Type;
+            return httpPost(url, "Test=Test", "application/x-www-form-urlencoded", { { "Authorization", auth } })
+                .envelope()
+                ->Type;
         };
         QCOMPARE(probe(key), QStringLiteral("Success"));
         QCOMPARE(probe(clientKey()), QStringLiteral("Error"));

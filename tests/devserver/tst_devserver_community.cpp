@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(httpGet(QUrl(notice->Image)).body, png);
         const HttpAnswer poll
             = httpGet(QUrl(server->baseUrl().toString() + QStringLiteral("/push/poll?device=device-lucia")),
-                {{"Authorization", "Basic " + tokenFor(kResident, demoPassword(), clientKey()).toUtf8()}});
+                { { "Authorization", "Basic " + tokenFor(kResident, demoPassword(), clientKey()).toUtf8() } });
         const QJsonArray pushed = poll.json().value(QStringLiteral("notifications")).toArray();
         QVERIFY(!pushed.isEmpty());
         QCOMPARE(pushed.last().toObject().value(QStringLiteral("body")).toString(), QStringLiteral("Corte de agua"));

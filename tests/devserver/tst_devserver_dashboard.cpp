@@ -35,7 +35,6 @@ const QString kBadPicture = QStringLiteral("La imagen no es válida");
 const QString kDbFile = QStringLiteral("dash.sqlite");
 const QRegularExpression kCodeForm(QStringLiteral("^[23456789ABCDEFGHJKMNPQRSTUVWXYZ]{6}$"));
 
-
 QByteArray pngOf(const QImage& image)
 {
     QByteArray bytes;
@@ -136,8 +135,8 @@ private:
     QList<NeighborProperty> propertiesOf(const QString& user)
     {
         const auto answer = call(QStringLiteral("GetPropertiesNeighborByUser"), user,
-                                 Fields{{QStringLiteral("idUser"), QString::number(idOf(user))},
-                                        {QStringLiteral("idProperty"), QStringLiteral("0")}});
+            Fields { { QStringLiteral("idUser"), QString::number(idOf(user)) },
+                { QStringLiteral("idProperty"), QStringLiteral("0") } });
         if (!answer || !answer->IsSuccess())
             return {};
         return answer->Decode<JsonList<NeighborProperty>>(QStringLiteral("Properties"))
@@ -156,8 +155,8 @@ private:
     std::optional<ResponseAPI> getDashboard(const QString& user, int propertyId)
     {
         return call(QStringLiteral("GetDashboardPropertyNeighbor"), user,
-                    Fields{{QStringLiteral("idUser"), QString::number(idOf(user))},
-                           {QStringLiteral("idPropertyId"), QString::number(propertyId)}});
+            Fields { { QStringLiteral("idUser"), QString::number(idOf(user)) },
+                { QStringLiteral("idPropertyId"), QString::number(propertyId) } });
     }
 
     std::optional<DashboardProperty> dashboard(const QString& user, int propertyId)
@@ -172,9 +171,9 @@ private:
     std::optional<ResponseAPI> updateDashboard(const QString& user, int propertyId, const QString& text)
     {
         return call(QStringLiteral("UpdateDashboardPropertyNeighbor"), user,
-                    Fields{{QStringLiteral("idUser"), QString::number(idOf(user))},
-                           {QStringLiteral("idPropertyId"), QString::number(propertyId)},
-                           {QStringLiteral("dashboard"), text}});
+            Fields { { QStringLiteral("idUser"), QString::number(idOf(user)) },
+                { QStringLiteral("idPropertyId"), QString::number(propertyId) },
+                { QStringLiteral("dashboard"), text } });
     }
 
     std::optional<ResponseAPI> upload(const QString& user, const std::optional<QByteArray>& picture)
@@ -189,16 +188,16 @@ private:
         // same body and header by the plain HTTP helper take milliseconds.
         const Form::Encoded encoded = f.encode();
         const QByteArray token = "Basic " + tokenFor(user, demoPassword(), clientKey()).toLatin1();
-        return httpPost(QUrl(m_server->apiUrl() + QStringLiteral("UploadImageUser")), encoded.body,
-                        encoded.contentType, {{"Authorization", token}})
+        return httpPost(QUrl(m_server->apiUrl() + QStringLiteral("UploadImageUser")), encoded.body, encoded.contentType,
+            { { "Authorization", token } })
             .envelope();
     }
 
     std::optional<ResponseAPI> accessCode(const QString& user, int propertyId)
     {
         return call(QStringLiteral("GetAccessCodeProfile"), user,
-                    Fields{{QStringLiteral("idUser"), QString::number(idOf(user))},
-                           {QStringLiteral("PropertyId"), QString::number(propertyId)}});
+            Fields { { QStringLiteral("idUser"), QString::number(idOf(user)) },
+                { QStringLiteral("PropertyId"), QString::number(propertyId) } });
     }
 
     QString mediaBase() const { return QStringLiteral("http://127.0.0.1:%1/media/").arg(m_server->port()); }
@@ -209,7 +208,7 @@ private slots:
         QVERIFY2(!DevServer::program().isEmpty(), "VELMORA_DEVSERVER names the server binary");
         QVERIFY(m_dir.isValid());
         m_server = std::make_unique<DevServer>(m_dir.filePath(kDbFile));
-        QVERIFY(m_server->start({QStringLiteral("--quiet")}));
+        QVERIFY(m_server->start({ QStringLiteral("--quiet") }));
     }
 
     void cleanupTestCase() { m_server.reset(); }
@@ -252,7 +251,7 @@ private slots:
 
     void seenCountsAreClamped_data()
     {
-        QTest::addColumn<int>("sent");     // every seen count sent
+        QTest::addColumn<int>("sent"); // every seen count sent
         QTest::addColumn<int>("sentTotal"); // every total sent (ignored)
         QTest::addColumn<bool>("expectTotals"); // true: seen = totals; false: seen = 0
 
@@ -273,11 +272,11 @@ private slots:
         QVERIFY(totals);
 
         DashboardProperty d;
-        for (int* seen : {&d.Payments, &d.Finances, &d.Notices, &d.Community, &d.Documents, &d.Tickets, &d.Vigilant,
-                          &d.Access, &d.Voting, &d.sos, &d.Comments})
+        for (int* seen : { &d.Payments, &d.Finances, &d.Notices, &d.Community, &d.Documents, &d.Tickets, &d.Vigilant,
+                 &d.Access, &d.Voting, &d.sos, &d.Comments })
             *seen = sent;
-        for (int* total : {&d.TotPayments, &d.TotFinances, &d.TotNotices, &d.TotCommunity, &d.TotDocuments,
-                           &d.TotTickets, &d.TotVigilant, &d.TotAccess, &d.TotVoting, &d.Totsos, &d.TotComments})
+        for (int* total : { &d.TotPayments, &d.TotFinances, &d.TotNotices, &d.TotCommunity, &d.TotDocuments,
+                 &d.TotTickets, &d.TotVigilant, &d.TotAccess, &d.TotVoting, &d.Totsos, &d.TotComments })
             *total = sentTotal;
         const auto answer = updateDashboard(kAdmin, ceiba, QString::fromUtf8(json::toJson(d)));
         QVERIFY(answer);
@@ -345,11 +344,13 @@ private slots:
         QTest::newRow("get, the tenant's house") << get << "tenant" << kNotYours;
         QTest::newRow("get, no such property") << get << "9999" << kNotYours;
         QTest::newRow("get, none") << get << "0" << kNotYours;
-        QTest::newRow("get, not a number") << get << "Casa" << "El campo idPropertyId debe ser un número entero";
+        QTest::newRow("get, not a number") << get << "Casa"
+                                           << "El campo idPropertyId debe ser un número entero";
         QTest::newRow("update, the tenant's house") << update << "tenant" << kNotYours;
         QTest::newRow("update, no such property") << update << "9999" << kNotYours;
         QTest::newRow("code, the tenant's house") << code << "tenant" << kNotYours;
-        QTest::newRow("code, not a number") << code << "" << "El campo PropertyId debe ser un número entero";
+        QTest::newRow("code, not a number") << code << ""
+                                            << "El campo PropertyId debe ser un número entero";
     }
 
     void propertyOfAnotherUser()
@@ -358,16 +359,16 @@ private slots:
         QFETCH(QString, property);
         QFETCH(QString, message);
         const QString id = property == QLatin1String("tenant")
-                               ? QString::number(propertyOf(kTenant, QStringLiteral("Casa Jacaranda")))
-                               : property;
+            ? QString::number(propertyOf(kTenant, QStringLiteral("Casa Jacaranda")))
+            : property;
         const auto tenantBefore = dashboard(kTenant, propertyOf(kTenant, QStringLiteral("Casa Jacaranda")));
         QVERIFY(tenantBefore);
-        const QString propertyField = endpoint == QLatin1String("GetAccessCodeProfile") ? QStringLiteral("PropertyId")
-                                                                                         : QStringLiteral("idPropertyId");
+        const QString propertyField = endpoint == QLatin1String("GetAccessCodeProfile")
+            ? QStringLiteral("PropertyId")
+            : QStringLiteral("idPropertyId");
         const auto answer = call(endpoint, kResident,
-                                 Fields{{QStringLiteral("idUser"), QString::number(idOf(kResident))},
-                                        {propertyField, id},
-                                        {QStringLiteral("dashboard"), QStringLiteral(R"({"Payments":3})")}});
+            Fields { { QStringLiteral("idUser"), QString::number(idOf(kResident)) }, { propertyField, id },
+                { QStringLiteral("dashboard"), QStringLiteral(R"({"Payments":3})") } });
         QVERIFY(answer);
         QCOMPARE(answer->Type, QStringLiteral("Error"));
         QCOMPARE(answer->Message, message);
@@ -391,14 +392,15 @@ private slots:
 
         const QString palmas = QStringLiteral("Residencial Las Palmas");
         QTest::newRow("resident with four homes")
-            << kResident << QStringList{"Casa Olivo", "Casa Almendro", "Depto. Magnolia 4B", "Casa Encino"}
-            << QList<bool>{true, true, false, true} << QList<QStringList>{{}, {}, {Area::Voting}, {}}
-            << QStringList{palmas, palmas, "Condominio Los Arcos", palmas} << QStringList{"Pay", "Pay", "Pay", "Debtor"};
-        QTest::newRow("tenant") << kTenant << QStringList{"Casa Jacaranda"} << QList<bool>{false}
-                                << QList<QStringList>{{Area::Payments, Area::Voting}} << QStringList{palmas}
-                                << QStringList{"Debtor"};
-        QTest::newRow("no property") << kNewcomer << QStringList{} << QList<bool>{} << QList<QStringList>{}
-                                     << QStringList{} << QStringList{};
+            << kResident << QStringList { "Casa Olivo", "Casa Almendro", "Depto. Magnolia 4B", "Casa Encino" }
+            << QList<bool> { true, true, false, true } << QList<QStringList> { {}, {}, { Area::Voting }, {} }
+            << QStringList { palmas, palmas, "Condominio Los Arcos", palmas }
+            << QStringList { "Pay", "Pay", "Pay", "Debtor" };
+        QTest::newRow("tenant") << kTenant << QStringList { "Casa Jacaranda" } << QList<bool> { false }
+                                << QList<QStringList> { { Area::Payments, Area::Voting } } << QStringList { palmas }
+                                << QStringList { "Debtor" };
+        QTest::newRow("no property") << kNewcomer << QStringList {} << QList<bool> {} << QList<QStringList> {}
+                                     << QStringList {} << QStringList {};
     }
 
     void propertiesOfAUser()
@@ -411,8 +413,8 @@ private slots:
         QFETCH(QStringList, financial);
 
         const auto answer = call(QStringLiteral("GetPropertiesNeighborByUser"), user,
-                                 Fields{{QStringLiteral("idUser"), QString::number(idOf(user))},
-                                        {QStringLiteral("idProperty"), QStringLiteral("0")}});
+            Fields { { QStringLiteral("idUser"), QString::number(idOf(user)) },
+                { QStringLiteral("idProperty"), QStringLiteral("0") } });
         QVERIFY(answer);
         QCOMPARE(answer->Type, QStringLiteral("Success"));
         QVERIFY(answer->Entry(QStringLiteral("Properties")));
@@ -451,8 +453,8 @@ private slots:
     void selectedPropertyMustBeANumber()
     {
         const auto answer = call(QStringLiteral("GetPropertiesNeighborByUser"), kResident,
-                                 Fields{{QStringLiteral("idUser"), QString::number(idOf(kResident))},
-                                        {QStringLiteral("idProperty"), QStringLiteral("uno")}});
+            Fields { { QStringLiteral("idUser"), QString::number(idOf(kResident)) },
+                { QStringLiteral("idProperty"), QStringLiteral("uno") } });
         QVERIFY(answer);
         QCOMPARE(answer->Type, QStringLiteral("Error"));
         QCOMPARE(answer->Message, QStringLiteral("El campo idProperty debe ser un número entero"));
@@ -481,7 +483,7 @@ private slots:
             QVERIFY(image.width() >= 200 && image.height() >= 200);
         }
         // The other users start without a picture of their own.
-        for (const QString& user : {kTenant, kAdmin, kNewcomer}) {
+        for (const QString& user : { kTenant, kAdmin, kNewcomer }) {
             const auto profile = profileOf(user);
             QVERIFY(profile);
             QCOMPARE(profile->ImageProfile, QString());
@@ -551,7 +553,7 @@ private slots:
         QCOMPARE(answer->Message, message);
         QCOMPARE(profileOf(kTenant)->ImageProfile, QString());
         QVERIFY(QDir(m_dir.filePath(QStringLiteral("media/users")))
-                    .entryList({QStringLiteral("%1-*").arg(idOf(kTenant))}, QDir::Files)
+                    .entryList({ QStringLiteral("%1-*").arg(idOf(kTenant)) }, QDir::Files)
                     .isEmpty());
     }
 
@@ -626,7 +628,7 @@ private slots:
         QCOMPARE(profile->AccessCode, code);
         QCOMPARE(profile->AccessCodeDate.timeSpec(), Qt::UTC);
         QVERIFY2(profile->AccessCodeDate >= before && profile->AccessCodeDate <= after,
-                 qPrintable(profile->AccessCodeDate.toString(Qt::ISODateWithMs)));
+            qPrintable(profile->AccessCodeDate.toString(Qt::ISODateWithMs)));
         QVERIFY(QRegularExpression(QStringLiteral(R"("AccessCodeDate":"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ")"))
                     .match(profileText)
                     .hasMatch());
@@ -659,13 +661,13 @@ private slots:
     void settingsOfARun_data()
     {
         QTest::addColumn<QStringList>("arguments"); // "MEDIA" stands for the folder "fotos" of the run
-        QTest::addColumn<QString>("environment");   // VELMORA_PROFILE_CODE_SECONDS, empty: unset
+        QTest::addColumn<QString>("environment"); // VELMORA_PROFILE_CODE_SECONDS, empty: unset
         QTest::addColumn<int>("seconds");
-        QTest::addColumn<QString>("media");         // relative to the run's folder
+        QTest::addColumn<QString>("media"); // relative to the run's folder
         QTest::newRow("validity from the environment, --media")
-            << QStringList{"--media", "MEDIA"} << "45" << 45 << "fotos";
+            << QStringList { "--media", "MEDIA" } << "45" << 45 << "fotos";
         QTest::newRow("validity option over the environment, media beside the database")
-            << QStringList{"--profile-code-seconds", "120"} << "45" << 120 << "db/media";
+            << QStringList { "--profile-code-seconds", "120" } << "45" << 120 << "db/media";
     }
 
     void settingsOfARun()
@@ -679,8 +681,8 @@ private slots:
         DevServer other(dir.filePath(QStringLiteral("db/other.sqlite")));
         QList<std::pair<QString, QString>> env;
         if (!environment.isEmpty())
-            env.append({QStringLiteral("VELMORA_PROFILE_CODE_SECONDS"), environment});
-        QVERIFY(other.start(arguments + QStringList{QStringLiteral("--quiet")}, env));
+            env.append({ QStringLiteral("VELMORA_PROFILE_CODE_SECONDS"), environment });
+        QVERIFY(other.start(arguments + QStringList { QStringLiteral("--quiet") }, env));
 
         freshClient(other, tokenFor(kResident, demoPassword(), clientKey()));
         Form f;
@@ -710,9 +712,10 @@ private slots:
         QTest::addColumn<QString>("tokenUser"); // empty: no token
         QTest::addColumn<QString>("message");
 
-        for (const char* endpoint : {"GetDashboardPropertyNeighbor", "UpdateDashboardPropertyNeighbor",
-                                     "GetPropertiesNeighborByUser", "UploadImageUser", "GetAccessCodeProfile"}) {
-            QTest::addRow("%s, another user's token", endpoint) << QString::fromLatin1(endpoint) << kAdmin << kNotThatUser;
+        for (const char* endpoint : { "GetDashboardPropertyNeighbor", "UpdateDashboardPropertyNeighbor",
+                 "GetPropertiesNeighborByUser", "UploadImageUser", "GetAccessCodeProfile" }) {
+            QTest::addRow("%s, another user's token", endpoint)
+                << QString::fromLatin1(endpoint) << kAdmin << kNotThatUser;
             QTest::addRow("%s, no token", endpoint) << QString::fromLatin1(endpoint) << QString() << kTokenRefused;
         }
     }
@@ -726,8 +729,8 @@ private slots:
         const QString resident = QString::number(idOf(kResident));
         const QString olivo = QString::number(olivoId);
         // What a refused call could have changed: the profile (picture, code) and the counters.
-        const bool changesProfile = endpoint == QLatin1String("UploadImageUser")
-                                    || endpoint == QLatin1String("GetAccessCodeProfile");
+        const bool changesProfile
+            = endpoint == QLatin1String("UploadImageUser") || endpoint == QLatin1String("GetAccessCodeProfile");
         const auto before = changesProfile ? profileOf(kResident) : std::optional<ProfileUserNeighbor>();
         const auto countsBefore = dashboard(kResident, olivoId);
         QVERIFY(countsBefore);
@@ -768,7 +771,7 @@ private slots:
         const QString stored = address.mid(mediaBase().size());
         QVERIFY(stored.startsWith(QLatin1String("users/")));
 
-        QVERIFY(m_server->start({QStringLiteral("--quiet")})); // same database, a new free port
+        QVERIFY(m_server->start({ QStringLiteral("--quiet") })); // same database, a new free port
         m_ids.clear();
         const auto profile = profileOf(kSecretary);
         QVERIFY(profile);
@@ -778,7 +781,7 @@ private slots:
         QCOMPARE(properties.size(), 4);
         QVERIFY(properties.first().Image.startsWith(mediaBase()));
 
-        QVERIFY(m_server->start({QStringLiteral("--quiet"), QStringLiteral("--reset")}));
+        QVERIFY(m_server->start({ QStringLiteral("--quiet"), QStringLiteral("--reset") }));
         m_ids.clear();
         QCOMPARE(profileOf(kSecretary)->ImageProfile, QString());
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("media/") + stored)));

@@ -28,7 +28,8 @@ class DevServerFinancesTest : public MoneyTest {
     {
         const auto answer = call(QStringLiteral("GetPublicFinances"), user,
             Fields { { "idUser", id(user) }, { "AssociationId", association() }, { "period", month() } });
-        return answer && answer->IsSuccess() ? answer->Decode<PublicFinances>(QStringLiteral("Finances")) : std::nullopt;
+        return answer && answer->IsSuccess() ? answer->Decode<PublicFinances>(QStringLiteral("Finances"))
+                                             : std::nullopt;
     }
 
     std::optional<ResponseAPI> page(const QString& user, int start)
@@ -57,15 +58,26 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString noRead = QStringLiteral("No tienes acceso a las finanzas de la asociación");
         const QString noWrite = QStringLiteral("Solo la tesorería puede registrar egresos");
-        QTest::newRow("owner reads") << kResident << "GetPublicFinances" << "Success" << "Finanzas de la asociación";
-        QTest::newRow("admin reads") << kAdmin << "GetPublicFinances" << "Success" << "Finanzas de la asociación";
-        QTest::newRow("tenant without the area") << kTenant << "GetPublicFinances" << "Error" << noRead;
-        QTest::newRow("guard station") << kGuard << "GetPublicFinances" << "Error" << noRead;
-        QTest::newRow("tenant's receivables") << kTenant << "GetReceivablesAccounts" << "Error" << noRead;
-        QTest::newRow("owner saves") << kResident << "SavePurchase" << "Error" << noWrite;
-        QTest::newRow("admin saves") << kAdmin << "SavePurchase" << "Error" << noWrite;
-        QTest::newRow("owner deletes") << kResident << "DeletePurchase" << "Error" << noWrite;
-        QTest::newRow("admin deletes") << kAdmin << "DeletePurchase" << "Error" << noWrite;
+        QTest::newRow("owner reads") << kResident << "GetPublicFinances"
+                                     << "Success"
+                                     << "Finanzas de la asociación";
+        QTest::newRow("admin reads") << kAdmin << "GetPublicFinances"
+                                     << "Success"
+                                     << "Finanzas de la asociación";
+        QTest::newRow("tenant without the area") << kTenant << "GetPublicFinances"
+                                                 << "Error" << noRead;
+        QTest::newRow("guard station") << kGuard << "GetPublicFinances"
+                                       << "Error" << noRead;
+        QTest::newRow("tenant's receivables") << kTenant << "GetReceivablesAccounts"
+                                              << "Error" << noRead;
+        QTest::newRow("owner saves") << kResident << "SavePurchase"
+                                     << "Error" << noWrite;
+        QTest::newRow("admin saves") << kAdmin << "SavePurchase"
+                                     << "Error" << noWrite;
+        QTest::newRow("owner deletes") << kResident << "DeletePurchase"
+                                       << "Error" << noWrite;
+        QTest::newRow("admin deletes") << kAdmin << "DeletePurchase"
+                                       << "Error" << noWrite;
     }
 
     void whoMayCall()
@@ -175,15 +187,24 @@ private slots:
         QTest::addColumn<bool>("receivablesShown");
         QTest::addColumn<bool>("namesShown");
         const QString secretary = QStringLiteral("secretaria@velmora.test");
-        QTest::newRow("all shown") << "Show" << "Show" << kResident << true << true << true;
-        QTest::newRow("finances hidden, owner") << "Hide" << "Show" << kResident << false << false << true;
-        QTest::newRow("finances hidden, secretary") << "Hide" << "Show" << secretary << false << false << true;
-        QTest::newRow("finances hidden, administrator") << "Hide" << "Show" << kAdmin << true << true << true;
-        QTest::newRow("finances hidden, treasurer") << "Hide" << "Show" << kTreasurer << true << true << true;
-        QTest::newRow("receivables hidden, owner") << "HideAccounts" << "Show" << kResident << true << false << true;
-        QTest::newRow("receivables hidden, treasurer") << "HideAccounts" << "Show" << kTreasurer << true << true << true;
-        QTest::newRow("names hidden, owner") << "Show" << "Hide" << kResident << true << true << false;
-        QTest::newRow("names hidden, administrator") << "Show" << "Hide" << kAdmin << true << true << true;
+        QTest::newRow("all shown") << "Show"
+                                   << "Show" << kResident << true << true << true;
+        QTest::newRow("finances hidden, owner") << "Hide"
+                                                << "Show" << kResident << false << false << true;
+        QTest::newRow("finances hidden, secretary") << "Hide"
+                                                    << "Show" << secretary << false << false << true;
+        QTest::newRow("finances hidden, administrator") << "Hide"
+                                                        << "Show" << kAdmin << true << true << true;
+        QTest::newRow("finances hidden, treasurer") << "Hide"
+                                                    << "Show" << kTreasurer << true << true << true;
+        QTest::newRow("receivables hidden, owner") << "HideAccounts"
+                                                   << "Show" << kResident << true << false << true;
+        QTest::newRow("receivables hidden, treasurer") << "HideAccounts"
+                                                       << "Show" << kTreasurer << true << true << true;
+        QTest::newRow("names hidden, owner") << "Show"
+                                             << "Hide" << kResident << true << true << false;
+        QTest::newRow("names hidden, administrator") << "Show"
+                                                     << "Hide" << kAdmin << true << true << true;
     }
     void whatTheAssociationHides()
     {
@@ -248,8 +269,8 @@ private slots:
         QVERIFY(expense > 0);
         // The movement tells how it was paid, so that an edit can keep it.
         QCOMPARE(method, QStringLiteral("Efectivo"));
-        verifyEnvelope(call("SavePurchase", kTreasurer, purchase(kTreasurer, QString::number(expense), "400")), "Success",
-            "Se ha actualizado el egreso");
+        verifyEnvelope(call("SavePurchase", kTreasurer, purchase(kTreasurer, QString::number(expense), "400")),
+            "Success", "Se ha actualizado el egreso");
         QCOMPARE(spent(), before + 400);
         verifyEnvelope(call("SavePurchase", kTreasurer, purchase(kTreasurer, "0", "abc")), "Warnning",
             "Revisa los campos del formulario");

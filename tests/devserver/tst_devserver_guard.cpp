@@ -29,10 +29,6 @@ const QString kAdmin = QStringLiteral("admin@velmora.test");
 const QString kGuard = QStringLiteral("caseta@velmora.test");
 const QString kNotGuard = QStringLiteral("Solo la caseta de vigilancia puede realizar esta operación");
 
-
-
-
-
 struct Photos {
     QByteArray id;
     QByteArray plates;
@@ -78,9 +74,9 @@ private:
         const auto key = qMakePair(user, alias);
         if (!m_properties.contains(key)) {
             const auto answer = call(QStringLiteral("GetPropertiesNeighborByUser"), user,
-                                     Fields{{"idUser", id(user)}, {"idProperty", "0"}});
-            const auto list = answer ? answer->Decode<JsonList<NeighborProperty>>(QStringLiteral("Properties"))
-                                     : std::nullopt;
+                Fields { { "idUser", id(user) }, { "idProperty", "0" } });
+            const auto list
+                = answer ? answer->Decode<JsonList<NeighborProperty>>(QStringLiteral("Properties")) : std::nullopt;
             for (const NeighborProperty& p : list.value_or(JsonList<NeighborProperty>()))
                 m_properties.insert(qMakePair(user, p.Name), p);
         }
@@ -91,7 +87,7 @@ private:
 
     // A code of the resident, made through the resident's endpoint.
     std::optional<VisitCodeVigilant> createCode(const QString& type, const QString& description,
-                                                const QStringList& guests = {}, const QString& alias = "Casa Olivo")
+        const QStringList& guests = {}, const QString& alias = "Casa Olivo")
     {
         Form f;
         f.AddField(QStringLiteral("idUser"), id(kResident));
@@ -114,15 +110,12 @@ private:
     std::optional<ResponseAPI> validate(const QString& code, bool scanner = false)
     {
         return call(QStringLiteral("ValidateAccessCode"), kGuard,
-                    Fields{{"idUser", id(kGuard)},
-                           {"PropertyId", booth()},
-                           {"AccessCode", code},
-                           {"Scanner", scanner ? "Enabled" : "Disabled"}});
+            Fields { { "idUser", id(kGuard) }, { "PropertyId", booth() }, { "AccessCode", code },
+                { "Scanner", scanner ? "Enabled" : "Disabled" } });
     }
 
     std::optional<ResponseAPI> saveEntry(int codeId, const QString& plates,
-                                         const std::optional<AuthorizedPersonAccess>& guest = std::nullopt,
-                                         const Photos& photos = {})
+        const std::optional<AuthorizedPersonAccess>& guest = std::nullopt, const Photos& photos = {})
     {
         Form f;
         f.AddField(QStringLiteral("idUser"), id(kGuard));
@@ -140,7 +133,7 @@ private:
     std::optional<VisitCodeVigilant> residentSees(int codeId)
     {
         const auto answer = call(QStringLiteral("GetCodesUser"), kResident,
-                                 Fields{{"idUser", id(kResident)}, {"PropertyId", olivo()}});
+            Fields { { "idUser", id(kResident) }, { "PropertyId", olivo() } });
         const auto list = answer ? answer->Decode<JsonList<VisitCodeVigilant>>(QStringLiteral("Codes")) : std::nullopt;
         for (const VisitCodeVigilant& c : list.value_or(JsonList<VisitCodeVigilant>())) {
             if (c.Id == codeId)
@@ -177,7 +170,7 @@ private slots:
         QVERIFY2(!DevServer::program().isEmpty(), "VELMORA_DEVSERVER names the server binary");
         QVERIFY(m_dir.isValid());
         m_server = std::make_unique<DevServer>(m_dir.filePath(QStringLiteral("guard.sqlite")));
-        QVERIFY(m_server->start({QStringLiteral("--quiet")}));
+        QVERIFY(m_server->start({ QStringLiteral("--quiet") }));
     }
 
     void cleanupTestCase() { m_server.reset(); }
@@ -190,22 +183,37 @@ private slots:
         QTest::addColumn<bool>("scanner");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("message");
-        QTest::newRow("fresh code") << "fresh" << false << "Success" << "Código válido";
-        QTest::newRow("unknown") << "unknown" << false << "Warnning" << "NoValid";
-        QTest::newRow("deleted") << "deleted" << false << "Warnning" << "NoValid";
-        QTest::newRow("another association") << "elsewhere" << false << "Warnning" << "NoValid";
-        QTest::newRow("past its validity") << "expired" << false << "Warnning" << "Expired";
-        QTest::newRow("single entry used") << "used" << false << "Warnning" << "AlreadyValidated";
-        QTest::newRow("single entry used, scanner at the exit") << "used" << true << "Success" << "Código válido";
-        QTest::newRow("single entry out") << "left" << true << "Warnning" << "AlreadyValidated";
-        QTest::newRow("party entries used") << "party used" << false << "Warnning" << "NotAvalibleCodes";
-        QTest::newRow("permanent switched off") << "disabled" << false << "Warnning" << "Disabled";
-        QTest::newRow("permanent used, still valid") << "permanent used" << false << "Success" << "Código válido";
+        QTest::newRow("fresh code") << "fresh" << false << "Success"
+                                    << "Código válido";
+        QTest::newRow("unknown") << "unknown" << false << "Warnning"
+                                 << "NoValid";
+        QTest::newRow("deleted") << "deleted" << false << "Warnning"
+                                 << "NoValid";
+        QTest::newRow("another association") << "elsewhere" << false << "Warnning"
+                                             << "NoValid";
+        QTest::newRow("past its validity") << "expired" << false << "Warnning"
+                                           << "Expired";
+        QTest::newRow("single entry used") << "used" << false << "Warnning"
+                                           << "AlreadyValidated";
+        QTest::newRow("single entry used, scanner at the exit") << "used" << true << "Success"
+                                                                << "Código válido";
+        QTest::newRow("single entry out") << "left" << true << "Warnning"
+                                          << "AlreadyValidated";
+        QTest::newRow("party entries used") << "party used" << false << "Warnning"
+                                            << "NotAvalibleCodes";
+        QTest::newRow("permanent switched off") << "disabled" << false << "Warnning"
+                                                << "Disabled";
+        QTest::newRow("permanent used, still valid") << "permanent used" << false << "Success"
+                                                     << "Código válido";
         QTest::newRow("permanent inside, switched off, scanner at the exit")
-            << "permanent inside off" << true << "Success" << "Código válido";
-        QTest::newRow("home not receiving visits") << "unavailable" << false << "Warnning" << "Unavailable";
-        QTest::newRow("profile code") << "profile" << false << "Success" << "IsNeighbor";
-        QTest::newRow("profile code too old") << "old profile" << false << "Warnning" << "Expired";
+            << "permanent inside off" << true << "Success"
+            << "Código válido";
+        QTest::newRow("home not receiving visits") << "unavailable" << false << "Warnning"
+                                                   << "Unavailable";
+        QTest::newRow("profile code") << "profile" << false << "Success"
+                                      << "IsNeighbor";
+        QTest::newRow("profile code too old") << "old profile" << false << "Warnning"
+                                              << "Expired";
     }
 
     void validationOutcomes()
@@ -221,51 +229,52 @@ private slots:
             code = QStringLiteral("ZZZZZZ");
         } else if (setup == QLatin1String("profile") || setup == QLatin1String("old profile")) {
             const auto answer = call(QStringLiteral("GetAccessCodeProfile"), kTenant,
-                                     Fields{{"idUser", id(kTenant)}, {"PropertyId", "0"}});
+                Fields { { "idUser", id(kTenant) }, { "PropertyId", "0" } });
             QVERIFY(answer && answer->IsSuccess());
             code = answer->EntryAt(0).value_or(QString());
             if (setup == QLatin1String("old profile"))
                 QVERIFY(exec(QStringLiteral("UPDATE users SET access_code_date = '2020-01-01T00:00:00Z' WHERE id = %1")
                                  .arg(idOf(kTenant))));
         } else {
-            const QString kind = setup == QLatin1String("party used")     ? QStringLiteral("Fiesta")
-                                 : setup == QLatin1String("disabled")       ? QStringLiteral("Permanente")
-                                 : setup.startsWith(QLatin1String("permanent")) ? QStringLiteral("Permanente")
-                                                                            : QStringLiteral("Personal");
-            const QString alias = setup == QLatin1String("elsewhere")     ? QStringLiteral("Depto. Magnolia 4B")
-                                  : setup == QLatin1String("unavailable") ? QStringLiteral("Casa Almendro")
-                                                                          : QStringLiteral("Casa Olivo");
+            const QString kind = setup == QLatin1String("party used") ? QStringLiteral("Fiesta")
+                : setup == QLatin1String("disabled")                  ? QStringLiteral("Permanente")
+                : setup.startsWith(QLatin1String("permanent"))        ? QStringLiteral("Permanente")
+                                                                      : QStringLiteral("Personal");
+            const QString alias = setup == QLatin1String("elsewhere") ? QStringLiteral("Depto. Magnolia 4B")
+                : setup == QLatin1String("unavailable")               ? QStringLiteral("Casa Almendro")
+                                                                      : QStringLiteral("Casa Olivo");
             made = createCode(kind, QStringLiteral("Caso %1").arg(setup),
-                              kind == QLatin1String("Fiesta") ? QStringList{"Único invitado"} : QStringList(), alias);
+                kind == QLatin1String("Fiesta") ? QStringList { "Único invitado" } : QStringList(), alias);
             QVERIFY(made);
             code = made->Code;
         }
 
         if (setup == QLatin1String("deleted")) {
             QVERIFY(call(QStringLiteral("DeleteCodeUser"), kResident,
-                         Fields{{"idUser", id(kResident)}, {"CodeId", QString::number(made->Id)}})
+                Fields { { "idUser", id(kResident) }, { "CodeId", QString::number(made->Id) } })
                         ->IsSuccess());
         } else if (setup == QLatin1String("expired")) {
-            QVERIFY(exec(QStringLiteral("UPDATE access_codes SET validity = '2020-01-01T23:59:00' WHERE id = %1").arg(made->Id)));
+            QVERIFY(exec(QStringLiteral("UPDATE access_codes SET validity = '2020-01-01T23:59:00' WHERE id = %1")
+                             .arg(made->Id)));
         } else if (setup == QLatin1String("used") || setup == QLatin1String("left")
-                   || setup.startsWith(QLatin1String("permanent"))) {
+            || setup.startsWith(QLatin1String("permanent"))) {
             QVERIFY(saveEntry(made->Id, QStringLiteral("JKL-001"))->IsSuccess());
             if (setup == QLatin1String("left"))
                 QVERIFY(call(QStringLiteral("GetOutCodeUser"), kGuard,
-                             Fields{{"idUser", id(kGuard)}, {"CodeId", QString::number(made->Id)}})
+                    Fields { { "idUser", id(kGuard) }, { "CodeId", QString::number(made->Id) } })
                             ->IsSuccess());
         } else if (setup == QLatin1String("party used")) {
             QVERIFY(saveEntry(made->Id, QStringLiteral("JKL-002"), made->ListAuthorizePerson.first())->IsSuccess());
         }
         if (setup == QLatin1String("disabled") || setup == QLatin1String("permanent inside off")) {
             QVERIFY(call(QStringLiteral("ActiveCodeUser"), kResident,
-                         Fields{{"idUser", id(kResident)}, {"CodeId", QString::number(made->Id)}})
+                Fields { { "idUser", id(kResident) }, { "CodeId", QString::number(made->Id) } })
                         ->IsSuccess());
         }
         const QString almendro = QString::number(property(kResident, QStringLiteral("Casa Almendro")).Id);
         const auto availability = [&](const char* status) {
             return call(QStringLiteral("UpdateStatusPropertyVisit"), kResident,
-                        Fields{{"idUser", id(kResident)}, {"PropertyId", almendro}, {"Status", status}});
+                Fields { { "idUser", id(kResident) }, { "PropertyId", almendro }, { "Status", status } });
         };
         if (setup == QLatin1String("unavailable"))
             QVERIFY(availability("No Disponible")->IsSuccess());
@@ -306,9 +315,9 @@ private slots:
         const auto made = createCode(QStringLiteral("Servicio"), QStringLiteral("Plomero"));
         QVERIFY(made);
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
-        const Photos photos{pngPicture(1), pngPicture(2)};
+        const Photos photos { pngPicture(1), pngPicture(2) };
         verifyEnvelope(saveEntry(made->Id, QStringLiteral("ABC-123"), std::nullopt, photos), "Success",
-                       "Se ha validado el código correctamente");
+            "Se ha validado el código correctamente");
 
         auto seen = residentSees(made->Id);
         QVERIFY(seen);
@@ -319,9 +328,11 @@ private slots:
         QCOMPARE(seen->ExtraValidations.first().ViglantDate, seen->ViglantDate);
         QCOMPARE(seen->ExtraValidations.first().StatusVigilant, QStringLiteral("Validated"));
         // Both photos stored under the server's names and served back, on the code and its trail.
-        const std::pair<QString, QByteArray> served[] = {{seen->ImageId, photos.id}, {seen->ImagePlates, photos.plates}};
+        const std::pair<QString, QByteArray> served[]
+            = { { seen->ImageId, photos.id }, { seen->ImagePlates, photos.plates } };
         for (const auto& [address, bytes] : served) {
-            QVERIFY2(address.startsWith(mediaBase() + QStringLiteral("gate/%1-").arg(idOf(kGuard))), qPrintable(address));
+            QVERIFY2(
+                address.startsWith(mediaBase() + QStringLiteral("gate/%1-").arg(idOf(kGuard))), qPrintable(address));
             const HttpAnswer got = httpGet(QUrl(address));
             QCOMPARE(got.status, 200);
             QCOMPARE(got.body, bytes);
@@ -331,26 +342,26 @@ private slots:
 
         // The guard's history and the lookup by the six characters (any case) show it.
         const auto history = firstList(call(QStringLiteral("GetHistoryVigilantCodes"), kGuard,
-                                            Fields{{"idUser", id(kGuard)}, {"PropertyId", booth()}}));
+            Fields { { "idUser", id(kGuard) }, { "PropertyId", booth() } }));
         QVERIFY(!history.isEmpty());
         QCOMPARE(history.first().Id, made->Id);
         const auto lookup = firstList(call(QStringLiteral("GetVigilantCode"), kGuard,
-                                           Fields{{"idUser", id(kGuard)}, {"PropertyId", booth()},
-                                                  {"Code", made->Code.toLower()}}));
+            Fields { { "idUser", id(kGuard) }, { "PropertyId", booth() }, { "Code", made->Code.toLower() } }));
         QCOMPARE(lookup.size(), 1);
         QCOMPARE(lookup.first().StatusVigilant, QStringLiteral("Validated"));
 
         // The exit.
-        const Fields out{{"idUser", id(kGuard)}, {"CodeId", QString::number(made->Id)}};
-        verifyEnvelope(call(QStringLiteral("GetOutCodeUser"), kGuard, out), "Success", "Se ha cambiado el estatus del código");
+        const Fields out { { "idUser", id(kGuard) }, { "CodeId", QString::number(made->Id) } };
+        verifyEnvelope(
+            call(QStringLiteral("GetOutCodeUser"), kGuard, out), "Success", "Se ha cambiado el estatus del código");
         seen = residentSees(made->Id);
         QVERIFY(seen);
         QCOMPARE(seen->StatusVigilant, QStringLiteral("GetOut")); // "Salida"
         QVERIFY(seen->GetOutDate >= seen->ViglantDate);
         QCOMPARE(call(QStringLiteral("GetOutCodeUser"), kGuard, out)->Type, QStringLiteral("Warnning"));
         // A second entry on the same single-entry code is refused in words.
-        verifyEnvelope(saveEntry(made->Id, QStringLiteral("ABC-123")), "Warnning",
-                       "El código ya fue validado anteriormente");
+        verifyEnvelope(
+            saveEntry(made->Id, QStringLiteral("ABC-123")), "Warnning", "El código ya fue validado anteriormente");
     }
 
     void refusedEntries_data()
@@ -369,7 +380,7 @@ private slots:
         QFETCH(QString, message);
         const auto made = createCode(QStringLiteral("Personal"), QStringLiteral("Rechazo"));
         QVERIFY(made);
-        verifyEnvelope(saveEntry(made->Id, plates, std::nullopt, Photos{photo, {}}), "Warnning", message);
+        verifyEnvelope(saveEntry(made->Id, plates, std::nullopt, Photos { photo, {} }), "Warnning", message);
         const auto seen = residentSees(made->Id);
         QVERIFY(seen);
         QCOMPARE(seen->StatusVigilant, QString());
@@ -378,12 +389,15 @@ private slots:
 
     void partyGuestsAreAdmittedOneByOne()
     {
-        const QStringList names = {QStringLiteral("Ana Ruiz"), QStringLiteral("Luis Paz"), QStringLiteral("Invitado 3")};
+        const QStringList names
+            = { QStringLiteral("Ana Ruiz"), QStringLiteral("Luis Paz"), QStringLiteral("Invitado 3") };
         const auto made = createCode(QStringLiteral("Fiesta"), QStringLiteral("Posada"), names);
         QVERIFY(made);
-        verifyEnvelope(saveEntry(made->Id, QStringLiteral("P-0")), "Warnning", "Debes selecionar a una persona autorizada");
+        verifyEnvelope(
+            saveEntry(made->Id, QStringLiteral("P-0")), "Warnning", "Debes selecionar a una persona autorizada");
 
-        const QStringList statuses = {QStringLiteral("CheckinOut"), QStringLiteral("CheckinOut"), QStringLiteral("Validated")};
+        const QStringList statuses
+            = { QStringLiteral("CheckinOut"), QStringLiteral("CheckinOut"), QStringLiteral("Validated") };
         for (int i = 0; i < 3; ++i) {
             const auto answer = validate(made->Code);
             verifyEnvelope(answer, "Success", "Código válido");
@@ -395,7 +409,7 @@ private slots:
             if (i == 2)
                 guest.NameAuthorized = QStringLiteral("Marta Gil"); // corrected by the guard
             verifyEnvelope(saveEntry(made->Id, QStringLiteral("P-%1").arg(i), guest), "Success",
-                           "Se ha validado el código correctamente");
+                "Se ha validado el código correctamente");
             const auto seen = residentSees(made->Id);
             QVERIFY(seen);
             QCOMPARE(seen->StatusVigilant, statuses.at(i));
@@ -404,7 +418,7 @@ private slots:
             QVERIFY(seen->ListAuthorizePerson.at(i).DateAccess.isValid());
             if (i == 0) // the same guest twice
                 verifyEnvelope(saveEntry(made->Id, QStringLiteral("P-x"), guest), "Warnning",
-                               "La persona autorizada ya fue validada");
+                    "La persona autorizada ya fue validada");
         }
         verifyEnvelope(validate(made->Code), "Warnning", "NotAvalibleCodes");
         const auto seen = residentSees(made->Id);
@@ -419,8 +433,7 @@ private slots:
         const auto boothProperty = property(kGuard, QStringLiteral("Caseta principal"));
         QVERIFY(boothProperty.Assocation);
         const auto answer = call(QStringLiteral("GetUsersVigilant"), kGuard,
-                                 Fields{{"idUser", id(kGuard)},
-                                        {"AssociationId", QString::number(boothProperty.Assocation->Id)}});
+            Fields { { "idUser", id(kGuard) }, { "AssociationId", QString::number(boothProperty.Assocation->Id) } });
         QVERIFY(answer && answer->IsSuccess());
         const auto list = answer->Decode<JsonList<VisitCodeVigilant>>(QStringLiteral("listUsers"));
         QVERIFY(list && !list->isEmpty());
@@ -461,7 +474,7 @@ private slots:
         verifyEnvelope(answer, "Success", "Se ha registrado la visita correctamente");
 
         const auto history = firstList(call(QStringLiteral("GetHistoryVigilantCodes"), kGuard,
-                                            Fields{{"idUser", id(kGuard)}, {"PropertyId", booth()}}));
+            Fields { { "idUser", id(kGuard) }, { "PropertyId", booth() } }));
         QVERIFY(!history.isEmpty());
         const VisitCodeVigilant& visit = history.first();
         QCOMPARE(visit.Description, QStringLiteral("Paquetería"));
@@ -482,15 +495,15 @@ private slots:
         missing.AddField(QStringLiteral("idUser"), id(kTenant));
         missing.AddField(QStringLiteral("idProperty"), tenantHome.Id);
         verifyEnvelope(call(QStringLiteral("SaveNewVisit"), kGuard, missing), "Warnning",
-                       "Debes proporcionar toda la información de la visita");
+            "Debes proporcionar toda la información de la visita");
         Form elsewhere;
         elsewhere.AddField(QStringLiteral("PlatesCar"), QStringLiteral("X"));
         elsewhere.AddField(QStringLiteral("Type"), QStringLiteral("Personal"));
         elsewhere.AddField(QStringLiteral("Description"), QStringLiteral("Visita"));
         elsewhere.AddField(QStringLiteral("idUser"), id(kResident));
         elsewhere.AddField(QStringLiteral("idProperty"), property(kResident, QStringLiteral("Depto. Magnolia 4B")).Id);
-        verifyEnvelope(call(QStringLiteral("SaveNewVisit"), kGuard, elsewhere), "Error",
-                       "La propiedad no pertenece al usuario");
+        verifyEnvelope(
+            call(QStringLiteral("SaveNewVisit"), kGuard, elsewhere), "Error", "La propiedad no pertenece al usuario");
     }
 
     // ---- delivery notices ---------------------------------------------------------------------
@@ -498,13 +511,13 @@ private slots:
     void deliveryNoticeIsValidatedWithoutIdentifier()
     {
         const auto sent = call(QStringLiteral("SaveAdviceDelivery"), kResident,
-                               Fields{{"idUser", id(kResident)}, {"PropertyId", olivo()}, {"Type", "Entrega"},
-                                      {"Description", "Comida"}});
+            Fields { { "idUser", id(kResident) }, { "PropertyId", olivo() }, { "Type", "Entrega" },
+                { "Description", "Comida" } });
         QVERIFY(sent && sent->IsSuccess());
         const auto notice = sent->Decode<VisitCodeVigilant>(QStringLiteral("Advice"));
         QVERIFY(notice);
 
-        const Fields list{{"idUser", id(kGuard)}, {"PropertyId", booth()}};
+        const Fields list { { "idUser", id(kGuard) }, { "PropertyId", booth() } };
         auto notices = firstList(call(QStringLiteral("GetAdvicesAccess"), kGuard, list));
         QVERIFY(!notices.isEmpty());
         QCOMPARE(notices.first().Id, notice->Id);
@@ -518,13 +531,13 @@ private slots:
         f.AddField(QStringLiteral("IdAccess"), notice->Id);
         f.AddBinaryData(QStringLiteral("Plates"), pngPicture(7), QStringLiteral("plates.png"), "image/png");
         verifyEnvelope(call(QStringLiteral("SaveReportAdviceAccess"), kGuard, f), "Success",
-                       "Se ha validado la entrega correctamente");
+            "Se ha validado la entrega correctamente");
         notices = firstList(call(QStringLiteral("GetAdvicesAccess"), kGuard, list));
         QCOMPARE(notices.first().StatusVigilant, QStringLiteral("Validated"));
         QVERIFY(notices.first().ViglantDate.isValid());
         QCOMPARE(httpGet(QUrl(notices.first().ImagePlates)).status, 200);
         verifyEnvelope(call(QStringLiteral("SaveReportAdviceAccess"), kGuard, f), "Warnning",
-                       "El aviso de entrega ya fue validado");
+            "El aviso de entrega ya fue validado");
     }
 
     // ---- who may ask --------------------------------------------------------------------------
@@ -533,12 +546,11 @@ private slots:
     {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("endpoint");
-        const QStringList endpoints = {"ValidateAccessCode", "SaveReportAccessControl", "GetHistoryVigilantCodes",
-                                       "GetVigilantCode", "GetOutCodeUser", "SaveNewVisit",
-                                       "GetAdvicesAccess", "SaveReportAdviceAccess"};
+        const QStringList endpoints = { "ValidateAccessCode", "SaveReportAccessControl", "GetHistoryVigilantCodes",
+            "GetVigilantCode", "GetOutCodeUser", "SaveNewVisit", "GetAdvicesAccess", "SaveReportAdviceAccess" };
         // GetUsersVigilant also serves the comment box's message to a resident: its table of who
         // may ask is in tst_commentbox_devserver.
-        for (const QString& user : {kResident, kAdmin}) {
+        for (const QString& user : { kResident, kAdmin }) {
             for (const QString& endpoint : endpoints)
                 QTest::newRow(qPrintable(user.section('@', 0, 0) + " " + endpoint)) << user << endpoint;
         }
@@ -554,13 +566,13 @@ private slots:
         const QString association = QString::number(home.Assocation ? home.Assocation->Id : 1);
         // Ids of rows that exist: a demo code of the association and, for the notice, any code id.
         const auto codes = firstList(call(QStringLiteral("GetCodesUser"), kResident,
-                                          Fields{{"idUser", id(kResident)}, {"PropertyId", olivo()}}));
+            Fields { { "idUser", id(kResident) }, { "PropertyId", olivo() } }));
         QVERIFY(!codes.isEmpty());
         const QString codeId = QString::number(codes.first().Id);
-        const Fields fields{{"idUser", id(user)},      {"PropertyId", own},  {"AccessCode", codes.first().Code},
-                            {"Scanner", "Disabled"},   {"CodeId", codeId},   {"PlatesCar", "ABC"},
-                            {"Code", codes.first().Code}, {"AssociationId", association}, {"Type", "Personal"},
-                            {"Description", "Visita"}, {"idProperty", own},  {"IdAccess", "1"}};
+        const Fields fields { { "idUser", id(user) }, { "PropertyId", own }, { "AccessCode", codes.first().Code },
+            { "Scanner", "Disabled" }, { "CodeId", codeId }, { "PlatesCar", "ABC" }, { "Code", codes.first().Code },
+            { "AssociationId", association }, { "Type", "Personal" }, { "Description", "Visita" },
+            { "idProperty", own }, { "IdAccess", "1" } };
         verifyEnvelope(call(endpoint, user, fields), "Error", kNotGuard);
     }
 
@@ -569,13 +581,13 @@ private slots:
     {
         const auto made = createCode(QStringLiteral("Personal"), QStringLiteral("Antes de reiniciar"));
         QVERIFY(made);
-        QVERIFY(saveEntry(made->Id, QStringLiteral("R-1"), std::nullopt, Photos{pngPicture(11), {}})->IsSuccess());
+        QVERIFY(saveEntry(made->Id, QStringLiteral("R-1"), std::nullopt, Photos { pngPicture(11), {} })->IsSuccess());
         const auto seen = residentSees(made->Id);
         QVERIFY(seen);
         const QString stored = seen->ImageId.mid(mediaBase().size());
         QVERIFY(stored.startsWith(QLatin1String("gate/")));
         QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("media/") + stored)));
-        QVERIFY(m_server->start({QStringLiteral("--quiet"), QStringLiteral("--reset")}));
+        QVERIFY(m_server->start({ QStringLiteral("--quiet"), QStringLiteral("--reset") }));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("media/") + stored)));
     }
 };

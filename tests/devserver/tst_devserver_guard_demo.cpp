@@ -69,8 +69,9 @@ private:
     std::optional<NeighborProperty> property(const QString& user, const QString& alias)
     {
         const auto answer = call(QStringLiteral("GetPropertiesNeighborByUser"), user,
-                                 Fields{{"idUser", id(user)}, {"idProperty", "0"}});
-        const auto list = answer ? answer->Decode<JsonList<NeighborProperty>>(QStringLiteral("Properties")) : std::nullopt;
+            Fields { { "idUser", id(user) }, { "idProperty", "0" } });
+        const auto list
+            = answer ? answer->Decode<JsonList<NeighborProperty>>(QStringLiteral("Properties")) : std::nullopt;
         for (const NeighborProperty& p : list.value_or(JsonList<NeighborProperty>())) {
             if (p.Name == alias)
                 return p;
@@ -81,7 +82,7 @@ private:
     // A list answer of the guard station, read by its first entry as the station does.
     Codes guardList(const QString& endpoint, const Fields& extra = {})
     {
-        const auto answer = call(endpoint, kGuard, Fields{{"idUser", id(kGuard)}, {"PropertyId", "0"}} + extra);
+        const auto answer = call(endpoint, kGuard, Fields { { "idUser", id(kGuard) }, { "PropertyId", "0" } } + extra);
         if (!answer || !answer->IsSuccess() || answer->Data.isEmpty())
             return {};
         return json::fromJson<Codes>(answer->EntryAt(0).value_or(QString())).value_or(Codes());
@@ -94,7 +95,7 @@ private:
         if (!home)
             return std::nullopt;
         const auto answer = call(QStringLiteral("GetCodesUser"), user,
-                                 Fields{{"idUser", id(user)}, {"PropertyId", QString::number(home->Id)}});
+            Fields { { "idUser", id(user) }, { "PropertyId", QString::number(home->Id) } });
         const auto list = answer ? answer->Decode<Codes>(QStringLiteral("Codes")) : std::nullopt;
         const VisitCodeVigilant* found = byDescription(list.value_or(Codes()), description);
         return found ? std::optional<VisitCodeVigilant>(*found) : std::nullopt;
@@ -106,7 +107,7 @@ private slots:
         QVERIFY2(!DevServer::program().isEmpty(), "VELMORA_DEVSERVER names the server binary");
         QVERIFY(m_dir.isValid());
         m_server = std::make_unique<DevServer>(m_dir.filePath(QStringLiteral("demo.sqlite")));
-        QVERIFY(m_server->start({QStringLiteral("--quiet")}));
+        QVERIFY(m_server->start({ QStringLiteral("--quiet") }));
     }
 
     void cleanupTestCase() { m_server.reset(); }
@@ -117,9 +118,15 @@ private slots:
         QTest::addColumn<QString>("resident");
         QTest::addColumn<QString>("home");
         QTest::addColumn<int>("position"); // in the list, newest first
-        QTest::newRow("parcel") << "Paquete de Amazon" << "residente@velmora.test" << "Casa Olivo" << 0;
-        QTest::newRow("food") << "Comida a domicilio" << "admin@velmora.test" << "Casa Ceiba" << 1;
-        QTest::newRow("water") << "Garrafones de agua" << "inquilino@velmora.test" << "Casa Jacaranda" << 2;
+        QTest::newRow("parcel") << "Paquete de Amazon"
+                                << "residente@velmora.test"
+                                << "Casa Olivo" << 0;
+        QTest::newRow("food") << "Comida a domicilio"
+                              << "admin@velmora.test"
+                              << "Casa Ceiba" << 1;
+        QTest::newRow("water") << "Garrafones de agua"
+                               << "inquilino@velmora.test"
+                               << "Casa Jacaranda" << 2;
     }
 
     void deliveryNoticesAreWaiting()
@@ -143,9 +150,10 @@ private slots:
         QCOMPARE(notice.StatusVigilant, QString());
 
         // The guard receives it; the list keeps it, validated.
-        verifyEnvelope(call(QStringLiteral("SaveReportAdviceAccess"), kGuard,
-                            Fields{{"idUser", id(kGuard)}, {"PlatesCar", ""}, {"IdAccess", QString::number(notice.Id)}}),
-                       "Success", "Se ha validado la entrega correctamente");
+        verifyEnvelope(
+            call(QStringLiteral("SaveReportAdviceAccess"), kGuard,
+                Fields { { "idUser", id(kGuard) }, { "PlatesCar", "" }, { "IdAccess", QString::number(notice.Id) } }),
+            "Success", "Se ha validado la entrega correctamente");
         notices = guardList(QStringLiteral("GetAdvicesAccess"));
         const VisitCodeVigilant* received = byDescription(notices, description);
         QVERIFY(received);
@@ -157,20 +165,39 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("resident");
         QTest::addColumn<QString>("home");
-        QTest::addColumn<QString>("status");    // StatusVigilant; empty: not used, so not in the history
-        QTest::addColumn<QString>("plates");    // in the trail's one entry
-        QTest::addColumn<QString>("scanned");   // ValidateAccessCode with the scanner: type, then message
+        QTest::addColumn<QString>("status"); // StatusVigilant; empty: not used, so not in the history
+        QTest::addColumn<QString>("plates"); // in the trail's one entry
+        QTest::addColumn<QString>("scanned"); // ValidateAccessCode with the scanner: type, then message
         QTest::addColumn<QString>("scannedMessage");
-        QTest::addColumn<QString>("exit");      // GetOutCodeUser: type, then message
+        QTest::addColumn<QString>("exit"); // GetOutCodeUser: type, then message
         QTest::addColumn<QString>("exitMessage");
-        QTest::newRow("inside") << "Técnico de internet" << "admin@velmora.test" << "Casa Ceiba" << "Validated"
-                                << "JAL-482-B" << "Success" << "Código válido" << "Success"
+        QTest::newRow("inside") << "Técnico de internet"
+                                << "admin@velmora.test"
+                                << "Casa Ceiba"
+                                << "Validated"
+                                << "JAL-482-B"
+                                << "Success"
+                                << "Código válido"
+                                << "Success"
                                 << "Se ha cambiado el estatus del código";
-        QTest::newRow("gone") << "Visita de mi compadre Luis" << "secretaria@velmora.test" << "Casa Laurel" << "GetOut"
-                              << "GDL-913-A" << "Warnning" << "AlreadyValidated" << "Warnning"
+        QTest::newRow("gone") << "Visita de mi compadre Luis"
+                              << "secretaria@velmora.test"
+                              << "Casa Laurel"
+                              << "GetOut"
+                              << "GDL-913-A"
+                              << "Warnning"
+                              << "AlreadyValidated"
+                              << "Warnning"
                               << "Ya se registró la salida de este código";
-        QTest::newRow("not used") << "Jardinero de los jueves" << "tesorero@velmora.test" << "Casa Nogal" << ""
-                                  << "" << "Success" << "Código válido" << "Warnning" << "El código no ha sido validado";
+        QTest::newRow("not used") << "Jardinero de los jueves"
+                                  << "tesorero@velmora.test"
+                                  << "Casa Nogal"
+                                  << ""
+                                  << ""
+                                  << "Success"
+                                  << "Código válido"
+                                  << "Warnning"
+                                  << "El código no ha sido validado";
     }
 
     void visitorCodesAtTheGate()
@@ -211,19 +238,20 @@ private slots:
             QCOMPARE(listed->ExtraValidations.first().Description, QStringLiteral("Entrada con %1").arg(plates));
         }
         // Its six characters find it at the gate, used or not.
-        const Codes found = guardList(QStringLiteral("GetVigilantCode"), Fields{{"Code", own->Code.toLower()}});
+        const Codes found = guardList(QStringLiteral("GetVigilantCode"), Fields { { "Code", own->Code.toLower() } });
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.first().Id, own->Id);
 
         verifyEnvelope(call(QStringLiteral("ValidateAccessCode"), kGuard,
-                            Fields{{"idUser", id(kGuard)}, {"PropertyId", "0"}, {"AccessCode", own->Code},
-                                   {"Scanner", "Enabled"}}),
-                       scanned, scannedMessage);
+                           Fields { { "idUser", id(kGuard) }, { "PropertyId", "0" }, { "AccessCode", own->Code },
+                               { "Scanner", "Enabled" } }),
+            scanned, scannedMessage);
         verifyEnvelope(call(QStringLiteral("GetOutCodeUser"), kGuard,
-                            Fields{{"idUser", id(kGuard)}, {"CodeId", QString::number(own->Id)}}),
-                       exit, exitMessage);
+                           Fields { { "idUser", id(kGuard) }, { "CodeId", QString::number(own->Id) } }),
+            exit, exitMessage);
         if (exit == QLatin1String("Success")) {
-            const VisitCodeVigilant* out = byDescription(guardList(QStringLiteral("GetHistoryVigilantCodes")), description);
+            const VisitCodeVigilant* out
+                = byDescription(guardList(QStringLiteral("GetHistoryVigilantCodes")), description);
             QVERIFY(out);
             QCOMPARE(out->StatusVigilant, QStringLiteral("GetOut"));
             QVERIFY(out->GetOutDate.isValid());
@@ -239,13 +267,21 @@ private slots:
         QTest::addColumn<bool>("isOwner");
         QTest::addColumn<QString>("visit"); // SaveNewVisit: type, then message
         QTest::addColumn<QString>("visitMessage");
-        QTest::newRow("not receiving visits") << "secretaria@velmora.test" << "Casa Laurel" << "No Disponible" << "Pay"
-                                              << true << "Warnning"
+        QTest::newRow("not receiving visits") << "secretaria@velmora.test"
+                                              << "Casa Laurel"
+                                              << "No Disponible"
+                                              << "Pay" << true << "Warnning"
                                               << "En estos momentos la propiedad no esta disponible para visitas";
-        QTest::newRow("debtor and tenant") << "inquilino@velmora.test" << "Casa Jacaranda" << "Disponible" << "Debtor"
-                                           << false << "Success" << "Se ha registrado la visita correctamente";
-        QTest::newRow("owner up to date") << "residente@velmora.test" << "Casa Olivo" << "Disponible" << "Pay" << true
-                                          << "Success" << "Se ha registrado la visita correctamente";
+        QTest::newRow("debtor and tenant") << "inquilino@velmora.test"
+                                           << "Casa Jacaranda"
+                                           << "Disponible"
+                                           << "Debtor" << false << "Success"
+                                           << "Se ha registrado la visita correctamente";
+        QTest::newRow("owner up to date") << "residente@velmora.test"
+                                          << "Casa Olivo"
+                                          << "Disponible"
+                                          << "Pay" << true << "Success"
+                                          << "Se ha registrado la visita correctamente";
     }
 
     void residentsCarryTheirRemarks()
@@ -261,7 +297,7 @@ private slots:
         const auto booth = property(kGuard, QStringLiteral("Caseta principal"));
         QVERIFY(booth && booth->Assocation);
         const auto answer = call(QStringLiteral("GetUsersVigilant"), kGuard,
-                                 Fields{{"idUser", id(kGuard)}, {"AssociationId", QString::number(booth->Assocation->Id)}});
+            Fields { { "idUser", id(kGuard) }, { "AssociationId", QString::number(booth->Assocation->Id) } });
         QVERIFY(answer && answer->IsSuccess());
         const auto list = answer->Decode<Codes>(QStringLiteral("listUsers"));
         QVERIFY(list);
@@ -277,10 +313,11 @@ private slots:
         QCOMPARE(listed->IsOwner, isOwner);
 
         // The gate acts on the remark: a home not receiving visits admits nobody without code.
-        verifyEnvelope(call(QStringLiteral("SaveNewVisit"), kGuard,
-                            Fields{{"PlatesCar", "DEMO-1"}, {"Type", "Personal"}, {"Description", "Visita en caseta"},
-                                   {"idUser", id(resident)}, {"idProperty", QString::number(listed->Id)}}),
-                       visit, visitMessage);
+        verifyEnvelope(
+            call(QStringLiteral("SaveNewVisit"), kGuard,
+                Fields { { "PlatesCar", "DEMO-1" }, { "Type", "Personal" }, { "Description", "Visita en caseta" },
+                    { "idUser", id(resident) }, { "idProperty", QString::number(listed->Id) } }),
+            visit, visitMessage);
     }
 
     // Last: it restarts the server. A demo database made before this data gets it on its next start.
@@ -290,25 +327,25 @@ private slots:
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open(m_server->dbPath().toUtf8().constData(), &db), SQLITE_OK);
         QCOMPARE(sqlite3_exec(db,
-                              "DELETE FROM delivery_notices; DELETE FROM access_codes WHERE created_by <> user_id"
-                              " OR property_id NOT IN (SELECT id FROM properties WHERE name = 'Casa Olivo');"
-                              " UPDATE properties SET status_visit = 'Disponible'; PRAGMA user_version = 4;",
-                              nullptr, nullptr, nullptr),
-                 SQLITE_OK);
+                     "DELETE FROM delivery_notices; DELETE FROM access_codes WHERE created_by <> user_id"
+                     " OR property_id NOT IN (SELECT id FROM properties WHERE name = 'Casa Olivo');"
+                     " UPDATE properties SET status_visit = 'Disponible'; PRAGMA user_version = 4;",
+                     nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(db);
-        QVERIFY(m_server->start({QStringLiteral("--quiet")}));
+        QVERIFY(m_server->start({ QStringLiteral("--quiet") }));
 
         QStringList notices;
         for (const VisitCodeVigilant& n : guardList(QStringLiteral("GetAdvicesAccess")))
             notices << n.Description;
-        QCOMPARE(notices, (QStringList{"Paquete de Amazon", "Comida a domicilio", "Garrafones de agua"}));
+        QCOMPARE(notices, (QStringList { "Paquete de Amazon", "Comida a domicilio", "Garrafones de agua" }));
         const Codes history = guardList(QStringLiteral("GetHistoryVigilantCodes"));
         QVERIFY(byDescription(history, QStringLiteral("Técnico de internet")));
         QVERIFY(byDescription(history, QStringLiteral("Visita de mi compadre Luis")));
         QVERIFY(residentCode(QStringLiteral("tesorero@velmora.test"), QStringLiteral("Casa Nogal"),
-                             QStringLiteral("Jardinero de los jueves")));
+            QStringLiteral("Jardinero de los jueves")));
         QCOMPARE(property(QStringLiteral("secretaria@velmora.test"), QStringLiteral("Casa Laurel"))->StatusVisit,
-                 QStringLiteral("No Disponible"));
+            QStringLiteral("No Disponible"));
     }
 };
 

@@ -48,10 +48,9 @@ class TestDevServerIdentity : public QObject {
     {
         QUrl url(server->baseUrl().toString() + QStringLiteral("/identity/facebook/authorize"));
         QUrlQuery query;
-        for (const auto& [key, value] : {std::pair{"response_type", QStringLiteral("code")},
-                                         {"client_id", QStringLiteral("velmora-test")}, {"redirect_uri", redirect},
-                                         {"state", state}, {"code_challenge", QString(43, QLatin1Char('a'))},
-                                         {"code_challenge_method", method}})
+        for (const auto& [key, value] : { std::pair { "response_type", QStringLiteral("code") },
+                 { "client_id", QStringLiteral("velmora-test") }, { "redirect_uri", redirect }, { "state", state },
+                 { "code_challenge", QString(43, QLatin1Char('a')) }, { "code_challenge_method", method } })
             query.addQueryItem(QString::fromLatin1(key), QString::fromLatin1(QUrl::toPercentEncoding(value)));
         url.setQuery(query);
         return url;
@@ -153,7 +152,8 @@ private slots:
 
     void theConsentPageEscapesTheRequest()
     {
-        const auto page = test::httpGet(authorize(QStringLiteral("http://127.0.0.1:5555/"), QStringLiteral("\"><script>x</script>")));
+        const auto page = test::httpGet(
+            authorize(QStringLiteral("http://127.0.0.1:5555/"), QStringLiteral("\"><script>x</script>")));
         QCOMPARE(page.status, 200);
         const QString html = QString::fromUtf8(page.body);
         QVERIFY(!html.contains(QStringLiteral("<script>")));
@@ -164,10 +164,11 @@ private slots:
 
     void theTokenEndpointRefusesAnUnknownCode()
     {
-        const auto answer = test::httpPost(QUrl(server->baseUrl().toString() + QStringLiteral("/identity/facebook/token")),
-                                           "grant_type=authorization_code&code=nope&client_id=velmora-test"
-                                           "&redirect_uri=http%3A%2F%2F127.0.0.1%3A5555%2F&code_verifier=x",
-                                           "application/x-www-form-urlencoded");
+        const auto answer
+            = test::httpPost(QUrl(server->baseUrl().toString() + QStringLiteral("/identity/facebook/token")),
+                "grant_type=authorization_code&code=nope&client_id=velmora-test"
+                "&redirect_uri=http%3A%2F%2F127.0.0.1%3A5555%2F&code_verifier=x",
+                "application/x-www-form-urlencoded");
         QCOMPARE(answer.status, 400);
         QCOMPARE(answer.json().value(QStringLiteral("error")).toString(), QStringLiteral("invalid_grant"));
     }
@@ -189,17 +190,19 @@ private slots:
     {
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<QString>("message");
-        QTest::newRow("Facebook") << QStringLiteral("LoginUserFacebook") << QStringLiteral("No se pudo verificar la sesión de Facebook");
-        QTest::newRow("Apple") << QStringLiteral("LoginUserApple") << QStringLiteral("No se pudo verificar la sesión de Apple");
+        QTest::newRow("Facebook") << QStringLiteral("LoginUserFacebook")
+                                  << QStringLiteral("No se pudo verificar la sesión de Facebook");
+        QTest::newRow("Apple") << QStringLiteral("LoginUserApple")
+                               << QStringLiteral("No se pudo verificar la sesión de Apple");
     }
     void aSocialLoginWithoutProofIsRefused()
     {
         QFETCH(QString, endpoint);
         QFETCH(QString, message);
-        const test::Fields fields{{QStringLiteral("name"), QStringLiteral("Mariana Fuentes")},
-                                  {QStringLiteral("email"), QStringLiteral("mariana.fuentes@example.com")},
-                                  {QStringLiteral("token"), QStringLiteral("forged")},
-                                  {QStringLiteral("id"), QStringLiteral("10150000000000001")}};
+        const test::Fields fields { { QStringLiteral("name"), QStringLiteral("Mariana Fuentes") },
+            { QStringLiteral("email"), QStringLiteral("mariana.fuentes@example.com") },
+            { QStringLiteral("token"), QStringLiteral("forged") },
+            { QStringLiteral("id"), QStringLiteral("10150000000000001") } };
         test::verifyEnvelope(test::postAs(*server, QString(), endpoint, fields), QStringLiteral("Error"), message);
     }
 

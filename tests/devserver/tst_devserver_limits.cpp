@@ -37,7 +37,7 @@ QByteArray testRequest(const QByteArray& connection)
 {
     return "POST /api/Mobile/Test HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
            "Content-Length: "
-           + QByteArray::number(kTestForm.size()) + "\r\nConnection: " + connection + "\r\n\r\n" + kTestForm;
+        + QByteArray::number(kTestForm.size()) + "\r\nConnection: " + connection + "\r\n\r\n" + kTestForm;
 }
 
 std::unique_ptr<QTcpSocket> connectTo(int port, const QString& from = {})
@@ -71,7 +71,7 @@ private:
     {
         static int n = 0;
         auto server = std::make_unique<DevServer>(m_dir.filePath(QStringLiteral("limits-%1.sqlite").arg(++n)));
-        return server->start(arguments + QStringList{QStringLiteral("--quiet")}) ? std::move(server) : nullptr;
+        return server->start(arguments + QStringList { QStringLiteral("--quiet") }) ? std::move(server) : nullptr;
     }
 
     std::optional<ResponseAPI> test(const DevServer& server)
@@ -84,7 +84,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_shared = started({QStringLiteral("--login-delay-ms"), QStringLiteral("150")});
+        m_shared = started({ QStringLiteral("--login-delay-ms"), QStringLiteral("150") });
         QVERIFY(m_shared);
     }
     void cleanupTestCase() { m_shared.reset(); }
@@ -215,14 +215,15 @@ private slots:
     // still ends at the deadline of the whole request, with an envelope.
     void aTricklingRequestEndsAtItsDeadline()
     {
-        auto server = started({QStringLiteral("--request-deadline-ms"), QStringLiteral("300")});
+        auto server = started({ QStringLiteral("--request-deadline-ms"), QStringLiteral("300") });
         QVERIFY(server);
         auto socket = connectTo(server->port());
         QVERIFY(socket);
         socket->write("POST /api/Mobile/Test HTTP/1.1\r\n");
         QTimer trickle;
         int line = 0;
-        connect(&trickle, &QTimer::timeout, socket.get(), [&] { socket->write("X-Line-" + QByteArray::number(++line) + ": a\r\n"); });
+        connect(&trickle, &QTimer::timeout, socket.get(),
+            [&] { socket->write("X-Line-" + QByteArray::number(++line) + ": a\r\n"); });
         trickle.start(40);
         QElapsedTimer clock;
         clock.start();
@@ -259,9 +260,11 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         const QByteArray lengthHeader = length.isNull() ? QByteArray() : "Content-Length: " + length + "\r\n";
-        const HttpAnswer a = rawHttp(server->port(), "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
-                                                                      "application/x-www-form-urlencoded\r\n"
-                                                         + lengthHeader + "\r\nTest=Test");
+        const HttpAnswer a = rawHttp(server->port(),
+            "POST " + path
+                + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                  "application/x-www-form-urlencoded\r\n"
+                + lengthHeader + "\r\nTest=Test");
         QVERIFY(!a.transportError);
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
         QCOMPARE(a.status, status);
@@ -277,12 +280,13 @@ private slots:
     {
         QTest::addColumn<QByteArray>("request");
         QTest::newRow("unknown method") << QByteArray("BREW /api/Mobile/Test HTTP/1.1\r\nConnection: close\r\n\r\n");
-        QTest::newRow("method without a route") << QByteArray("PUT /api/Mobile/Test HTTP/1.1\r\nConnection: close\r\n\r\n");
+        QTest::newRow("method without a route")
+            << QByteArray("PUT /api/Mobile/Test HTTP/1.1\r\nConnection: close\r\n\r\n");
         QTest::newRow("address too long")
             << QByteArray("POST /api/Mobile/" + QByteArray(9000, 'a') + " HTTP/1.1\r\nConnection: close\r\n\r\n");
         QTest::newRow("no version") << QByteArray("POST /api/Mobile/Test\r\nConnection: close\r\n\r\n");
-        QTest::newRow("broken header")
-            << QByteArray("POST /api/Mobile/Test HTTP/1.1\r\nConnection: close\r\nno colon here\r\n\r\n");
+        QTest::newRow("broken header") << QByteArray(
+            "POST /api/Mobile/Test HTTP/1.1\r\nConnection: close\r\nno colon here\r\n\r\n");
         QTest::newRow("bad version") << QByteArray("POST /api/Mobile/Test HTTP/9.9\r\nConnection: close\r\n\r\n");
     }
     void theLibrarysOwnRefusalsAreEnvelopes()
@@ -305,8 +309,8 @@ private slots:
         QVERIFY(server);
         const auto login = [&](const QString& password) {
             const auto a = httpPost(QUrl(server->apiUrl() + QStringLiteral("LoginUser")),
-                                    "user=inquilino%40velmora.test&password=" + QUrl::toPercentEncoding(password),
-                                    "application/x-www-form-urlencoded")
+                "user=inquilino%40velmora.test&password=" + QUrl::toPercentEncoding(password),
+                "application/x-www-form-urlencoded")
                                .envelope();
             return a ? a->Message : QStringLiteral("<no answer>");
         };
@@ -316,11 +320,11 @@ private slots:
         QVERIFY(login(QStringLiteral("otra")).startsWith(QStringLiteral("Demasiados intentos fallidos")));
         // Other accounts are not held up by it.
         QCOMPARE(httpPost(QUrl(server->apiUrl() + QStringLiteral("LoginUser")),
-                          "user=admin%40velmora.test&password=" + QUrl::toPercentEncoding(demoPassword()),
-                          "application/x-www-form-urlencoded")
+                     "user=admin%40velmora.test&password=" + QUrl::toPercentEncoding(demoPassword()),
+                     "application/x-www-form-urlencoded")
                      .envelope()
                      ->Type,
-                 QStringLiteral("Success"));
+            QStringLiteral("Success"));
         QElapsedTimer clock;
         clock.start();
         QString answer;
@@ -333,33 +337,35 @@ private slots:
     // tested on an injected clock; here a wait long enough to be seen over the wire).
     void tokensWithAWrongPasswordMeetTheLoginThrottle()
     {
-        const auto owned = started({QStringLiteral("--login-delay-ms"), QStringLiteral("20000")});
+        const auto owned = started({ QStringLiteral("--login-delay-ms"), QStringLiteral("20000") });
         DevServer* server = owned.get();
         QVERIFY(server);
         const QString who = QStringLiteral("secretaria@velmora.test");
         const auto secureTest = [&](const QString& password) {
             const auto a = httpPost(QUrl(server->apiUrl() + QStringLiteral("SecureTest")), kTestForm,
-                                    "application/x-www-form-urlencoded",
-                                    {{"Authorization", "Basic " + tokenFor(who, password, clientKey()).toUtf8()}})
+                "application/x-www-form-urlencoded",
+                { { "Authorization", "Basic " + tokenFor(who, password, clientKey()).toUtf8() } })
                                .envelope();
             return a ? a->Message : QStringLiteral("<no answer>");
         };
         for (int i = 0; i < 6; ++i)
-            QCOMPARE(secureTest(QStringLiteral("adivina-%1").arg(i)), QStringLiteral("Token de autorización no válido"));
+            QCOMPARE(
+                secureTest(QStringLiteral("adivina-%1").arg(i)), QStringLiteral("Token de autorización no válido"));
         QVERIFY(secureTest(demoPassword()).startsWith(QStringLiteral("Demasiados intentos fallidos")));
         const HttpAnswer poll = httpGet(QUrl(server->baseUrl().toString() + QStringLiteral("/push/poll?device=x")),
-                                        {{"Authorization", "Basic " + tokenFor(who, demoPassword(), clientKey()).toUtf8()}});
+            { { "Authorization", "Basic " + tokenFor(who, demoPassword(), clientKey()).toUtf8() } });
         QCOMPARE(poll.status, 429);
         QVERIFY(!poll.body.contains("adivina"));
         // The login of the same account waits too; another account does not.
         const auto login = httpPost(QUrl(server->apiUrl() + QStringLiteral("LoginUser")),
-                                    "user=secretaria%40velmora.test&password=" + QUrl::toPercentEncoding(demoPassword()),
-                                    "application/x-www-form-urlencoded")
+            "user=secretaria%40velmora.test&password=" + QUrl::toPercentEncoding(demoPassword()),
+            "application/x-www-form-urlencoded")
                                .envelope();
         QVERIFY(login && login->Message.startsWith(QStringLiteral("Demasiados intentos fallidos")));
         const auto other = httpPost(QUrl(server->apiUrl() + QStringLiteral("SecureTest")), kTestForm,
-                                    "application/x-www-form-urlencoded",
-                                    {{"Authorization", "Basic " + tokenFor(QStringLiteral("admin@velmora.test"), demoPassword(), clientKey()).toUtf8()}})
+            "application/x-www-form-urlencoded",
+            { { "Authorization",
+                "Basic " + tokenFor(QStringLiteral("admin@velmora.test"), demoPassword(), clientKey()).toUtf8() } })
                                .envelope();
         QVERIFY(other && other->Message == QStringLiteral("SecureTest ok"));
     }
@@ -377,13 +383,13 @@ private slots:
         const auto post = [&](const QByteArray& endpoint, const QByteArray& form, const QString& from,
                               const QString& tokenPassword = {}) {
             const QByteArray token = tokenPassword.isEmpty()
-                                         ? QByteArray()
-                                         : "Authorization: Basic " + tokenFor(station, tokenPassword, clientKey()).toUtf8() + "\r\n";
+                ? QByteArray()
+                : "Authorization: Basic " + tokenFor(station, tokenPassword, clientKey()).toUtf8() + "\r\n";
             const auto a = rawHttp(server->port(),
-                                   "POST /api/Mobile/" + endpoint + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + token
-                                       + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
-                                       + QByteArray::number(form.size()) + "\r\nConnection: close\r\n\r\n" + form,
-                                   from)
+                "POST /api/Mobile/" + endpoint + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + token
+                    + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                    + QByteArray::number(form.size()) + "\r\nConnection: close\r\n\r\n" + form,
+                from)
                                .envelope();
             return a ? a->Message : QStringLiteral("<no answer>");
         };
@@ -406,7 +412,8 @@ private slots:
             QCOMPARE(post("SecureTest", kTestForm, stationAddress, demoPassword()), QStringLiteral("SecureTest ok"));
         }
         QCOMPARE(login(demoPassword(), QStringLiteral("127.0.2.1")), QStringLiteral("Bienvenido"));
-        QVERIFY(login(demoPassword(), QStringLiteral("127.0.1.1")).startsWith(QStringLiteral("Demasiados intentos fallidos")));
+        QVERIFY(login(demoPassword(), QStringLiteral("127.0.1.1"))
+                    .startsWith(QStringLiteral("Demasiados intentos fallidos")));
     }
 
     // Started under a umask that would let everyone read, and over files an older run left open.
@@ -422,7 +429,7 @@ private slots:
         QVERIFY(oldPicture.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
         const mode_t before = ::umask(0);
         DevServer server(folder + QStringLiteral("/server.sqlite"));
-        const bool started = server.start({QStringLiteral("--quiet")});
+        const bool started = server.start({ QStringLiteral("--quiet") });
         ::umask(before);
         QVERIFY(started);
         freshClient(server, tokenFor(QStringLiteral("residente@velmora.test"), demoPassword(), clientKey()));
@@ -430,20 +437,19 @@ private slots:
         upload.AddField(QStringLiteral("UserId"), 1);
         upload.AddBinaryData(QStringLiteral("profile"), pngPicture(2), QStringLiteral("me.png"), "image/png");
         verifyEnvelope(clientPost(QStringLiteral("UploadImageUser"), upload), QStringLiteral("Success"),
-                       QStringLiteral("Imagen de perfil actualizada"));
+            QStringLiteral("Imagen de perfil actualizada"));
 
         QStringList checked;
         QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             const QFileInfo info = it.fileInfo();
-            const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                                    | QFileDevice::ReadOther | QFileDevice::WriteOther
-                                                    | QFileDevice::ExeOther;
+            const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
             QVERIFY2(!(info.permissions() & others), qPrintable(path));
             checked << info.fileName();
         }
-        for (const char* name : {"server.sqlite", "server.sqlite-wal", "media", "users", "old.png", "demo"})
+        for (const char* name : { "server.sqlite", "server.sqlite-wal", "media", "users", "old.png", "demo" })
             QVERIFY2(checked.contains(QLatin1String(name)), name);
         QVERIFY(checked.filter(QRegularExpression(QStringLiteral("^1-[0-9a-f]{12}\\.png$"))).size() == 1);
     }
@@ -460,7 +466,8 @@ private slots:
         QTest::newRow("multipart, over it") << true << 16385 << 0 << tooLong;
         QTest::newRow("multipart, at it") << true << 16384 << 0 << QStringLiteral("Test ok");
         QTest::newRow("too many fields") << false << 1 << 64 << QStringLiteral("El formulario tiene demasiados campos");
-        QTest::newRow("multipart, too many") << true << 1 << 64 << QStringLiteral("El formulario tiene demasiados campos");
+        QTest::newRow("multipart, too many")
+            << true << 1 << 64 << QStringLiteral("El formulario tiene demasiados campos");
     }
     void formsBeyondTheLimitsAreRefused()
     {
@@ -478,7 +485,8 @@ private slots:
         if (multipart)
             form.AddBinaryData(QStringLiteral("adjunto"), "x", QStringLiteral("x.txt"), "text/plain");
         const Form::Encoded encoded = form.encode();
-        const auto answer = httpPost(QUrl(server->apiUrl() + QStringLiteral("Test")), encoded.body, encoded.contentType).envelope();
+        const auto answer
+            = httpPost(QUrl(server->apiUrl() + QStringLiteral("Test")), encoded.body, encoded.contentType).envelope();
         QVERIFY(answer);
         QCOMPARE(answer->Message, message);
     }
@@ -491,15 +499,15 @@ private slots:
         freshClient(*server, tokenFor(QStringLiteral("residente@velmora.test"), demoPassword(), clientKey()));
         Form upload;
         upload.AddField(QStringLiteral("UserId"), 1);
-        upload.AddBinaryData(QStringLiteral("profile"), pngPicture(5, QSize(3500, 3500)), QStringLiteral("big.png"),
-                             "image/png");
+        upload.AddBinaryData(
+            QStringLiteral("profile"), pngPicture(5, QSize(3500, 3500)), QStringLiteral("big.png"), "image/png");
         verifyEnvelope(clientPost(QStringLiteral("UploadImageUser"), upload), QStringLiteral("Warnning"),
-                       QStringLiteral("La imagen no es válida"));
+            QStringLiteral("La imagen no es válida"));
     }
 
     void connectionsPerAddressAreCapped()
     {
-        auto server = started({QStringLiteral("--connections-per-address"), QStringLiteral("4")});
+        auto server = started({ QStringLiteral("--connections-per-address"), QStringLiteral("4") });
         QVERIFY(server);
         std::vector<std::unique_ptr<QTcpSocket>> open;
         for (int i = 0; i < 4; ++i) {

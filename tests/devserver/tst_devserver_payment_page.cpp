@@ -221,7 +221,8 @@ private slots:
         const QString olivo = QStringLiteral("Casa Olivo"); // another user's session stays
         const auto othersDues = chargeAt(kResident, olivo, kDues, monthAt(0));
         QVERIFY(othersDues);
-        const QUrl othersPage = pageUrl(id(kResident), homeId(kResident, olivo), payData({ shortOf(*othersDues, 100) }));
+        const QUrl othersPage
+            = pageUrl(id(kResident), homeId(kResident, olivo), payData({ shortOf(*othersDues, 100) }));
         const QByteArray other = pageLogin(othersPage, kResident);
         QVERIFY(!other.isEmpty());
 

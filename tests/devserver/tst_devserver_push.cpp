@@ -66,8 +66,8 @@ private:
         Form f;
         f.AddField(QStringLiteral("idUser"), id);
         f.AddField(endpoint == QLatin1String("UnlinkUser") ? QStringLiteral("IdPushNotification")
-                                                          : QStringLiteral("PushNotificationId"),
-                   device);
+                                                           : QStringLiteral("PushNotificationId"),
+            device);
         const auto answer = clientPost(endpoint, f);
         return answer ? answer->Type : QStringLiteral("<no answer>");
     }
@@ -79,8 +79,9 @@ private:
     // The push command on the running server's database; the number queued, or -1.
     int send(const QString& user, const QString& title, const QString& data = QString())
     {
-        QStringList arguments{QStringLiteral("push"), QStringLiteral("--db"), m_server->dbPath(), QStringLiteral("--user"),
-                              user, QStringLiteral("--title"), title, QStringLiteral("--body"), QStringLiteral("Texto")};
+        QStringList arguments { QStringLiteral("push"), QStringLiteral("--db"), m_server->dbPath(),
+            QStringLiteral("--user"), user, QStringLiteral("--title"), title, QStringLiteral("--body"),
+            QStringLiteral("Texto") };
         if (!data.isEmpty())
             arguments << QStringLiteral("--data") << data;
         const DevServer::Run r = DevServer::run(arguments);
@@ -96,7 +97,7 @@ private:
         url.setQuery(query);
         QList<std::pair<QByteArray, QByteArray>> headers;
         if (!user.isEmpty())
-            headers.append({"Authorization", "Basic " + tokenFor(user, demoPassword(), clientKey()).toUtf8()});
+            headers.append({ "Authorization", "Basic " + tokenFor(user, demoPassword(), clientKey()).toUtf8() });
         return httpGet(url, headers);
     }
     HttpAnswer pollDevice(const QString& user, const QString& device, qint64 after = 0)
@@ -136,9 +137,9 @@ private slots:
         QTest::addColumn<QStringList>("who"); // the push command's way of naming the user
         QTest::addColumn<QString>("data");
         QTest::addColumn<QString>("device");
-        QTest::newRow("user by e-mail") << QStringList{"--user", kResident} << R"({"TypeNotification":"payment"})"
+        QTest::newRow("user by e-mail") << QStringList { "--user", kResident } << R"({"TypeNotification":"payment"})"
                                         << "desktop-email";
-        QTest::newRow("user by id") << QStringList{"--user-id", "%1"} << R"( {"TypeNotification" : "payment"} )"
+        QTest::newRow("user by id") << QStringList { "--user-id", "%1" } << R"( {"TypeNotification" : "payment"} )"
                                     << "desktop-id";
     }
 
@@ -153,11 +154,10 @@ private slots:
         QVERIFY(empty.json().value(QStringLiteral("notifications")).toArray().isEmpty());
 
         who.replaceInStrings(QStringLiteral("%1"), QString::number(idOf(kResident)));
-        const DevServer::Run r = DevServer::run(QStringList{QStringLiteral("push"), QStringLiteral("--db"), m_server->dbPath()}
-                                                + who
-                                                + QStringList{QStringLiteral("--title"), QStringLiteral("Pago recibido"),
-                                                              QStringLiteral("--body"), QStringLiteral("Tu pago de enero"),
-                                                              QStringLiteral("--data"), data});
+        const DevServer::Run r
+            = DevServer::run(QStringList { QStringLiteral("push"), QStringLiteral("--db"), m_server->dbPath() } + who
+                + QStringList { QStringLiteral("--title"), QStringLiteral("Pago recibido"), QStringLiteral("--body"),
+                    QStringLiteral("Tu pago de enero"), QStringLiteral("--data"), data });
         QCOMPARE(r.exitCode, 0);
 
         const QJsonArray list = notifications(kResident, device);
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(n.value(QStringLiteral("title")).toString(), QStringLiteral("Pago recibido"));
         QCOMPARE(n.value(QStringLiteral("body")).toString(), QStringLiteral("Tu pago de enero"));
         QCOMPARE(n.value(QStringLiteral("additionalData")).toObject(),
-                 QJsonObject({{QStringLiteral("TypeNotification"), QStringLiteral("payment")}}));
+            QJsonObject({ { QStringLiteral("TypeNotification"), QStringLiteral("payment") } }));
 
         // The device asks for what came after the last one it saw.
         QVERIFY(notifications(kResident, device, n.value(QStringLiteral("id")).toInteger()).isEmpty());
@@ -180,7 +180,8 @@ private slots:
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("form") << kForm << QByteArray("user=residente%40velmora.test&title=Falso&body=x");
-        QTest::newRow("JSON") << QByteArray("application/json") << QByteArray(R"({"user":"residente@velmora.test","title":"Falso"})");
+        QTest::newRow("JSON") << QByteArray("application/json")
+                              << QByteArray(R"({"user":"residente@velmora.test","title":"Falso"})");
     }
     void nobodySendsOverHttp()
     {
@@ -188,7 +189,8 @@ private slots:
         QFETCH(QByteArray, body);
         const QString device = QStringLiteral("desktop-http-send");
         QCOMPARE(registerDevice(kResident, device), QStringLiteral("Success"));
-        const HttpAnswer a = httpPost(m_server->baseUrl().resolved(QUrl(QStringLiteral("/push/send"))), body, contentType);
+        const HttpAnswer a
+            = httpPost(m_server->baseUrl().resolved(QUrl(QStringLiteral("/push/send"))), body, contentType);
         QCOMPARE(a.status, 404);
         QVERIFY(!titles(notifications(kResident, device)).contains(QStringLiteral("Falso")));
     }
@@ -197,14 +199,14 @@ private slots:
     {
         const QString device = QStringLiteral("desktop-order");
         QCOMPARE(registerDevice(kTenant, device), QStringLiteral("Success"));
-        for (const char* title : {"uno", "dos", "tres"})
+        for (const char* title : { "uno", "dos", "tres" })
             QCOMPARE(send(kTenant, QString::fromLatin1(title)), 1);
         const QJsonArray all = notifications(kTenant, device);
         QCOMPARE(all.size(), 3);
         QStringList titles;
         for (const QJsonValue& v : all)
             titles << v[QStringLiteral("title")].toString();
-        QCOMPARE(titles, (QStringList{"uno", "dos", "tres"}));
+        QCOMPARE(titles, (QStringList { "uno", "dos", "tres" }));
         const qint64 first = all.at(0)[QStringLiteral("id")].toInteger();
         const QJsonArray rest = notifications(kTenant, device, first);
         QCOMPARE(rest.size(), 2);
@@ -236,9 +238,10 @@ private slots:
         const HttpAnswer a = poll(user, query);
         QCOMPARE(a.status, status);
         if (status == 200)
-            QVERIFY(titles(a.json().value(QStringLiteral("notifications")).toArray()).contains(QStringLiteral("solo para Mateo")));
+            QVERIFY(titles(a.json().value(QStringLiteral("notifications")).toArray())
+                        .contains(QStringLiteral("solo para Mateo")));
         else
-            QCOMPARE(a.json().keys(), QStringList{QStringLiteral("error")});
+            QCOMPARE(a.json().keys(), QStringList { QStringLiteral("error") });
     }
 
     // A token that is not a user's, or a wrong password in it, reads nothing.
@@ -246,7 +249,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("authorization");
         QTest::newRow("garbage") << QByteArray("Basic bm9wZQ==");
-        QTest::newRow("wrong password") << QByteArray("Basic " + tokenFor(kTenant, QStringLiteral("adivina"), clientKey()).toUtf8());
+        QTest::newRow("wrong password") << QByteArray(
+            "Basic " + tokenFor(kTenant, QStringLiteral("adivina"), clientKey()).toUtf8());
         QTest::newRow("not Basic") << QByteArray("Bearer x");
     }
     void pollTokensThatAreNoUsers()
@@ -255,7 +259,7 @@ private slots:
         QCOMPARE(registerDevice(kTenant, QStringLiteral("desktop-queries")), QStringLiteral("Success"));
         QUrl url = m_server->baseUrl().resolved(QUrl(QStringLiteral("/push/poll")));
         url.setQuery(QStringLiteral("device=desktop-queries&after=0"));
-        const HttpAnswer a = httpGet(url, {{"Authorization", authorization}});
+        const HttpAnswer a = httpGet(url, { { "Authorization", authorization } });
         QCOMPARE(a.status, 401);
         QVERIFY(!a.body.contains("notifications"));
     }
@@ -267,12 +271,12 @@ private slots:
         const QString device = QStringLiteral("desktop-shared");
         QCOMPARE(registerDevice(kSecretary, device), QStringLiteral("Success"));
         QCOMPARE(send(kSecretary, QStringLiteral("para la secretaria")), 1);
-        QCOMPARE(titles(notifications(kSecretary, device)), QStringList{QStringLiteral("para la secretaria")});
+        QCOMPARE(titles(notifications(kSecretary, device)), QStringList { QStringLiteral("para la secretaria") });
         QCOMPARE(registerDevice(kTreasurer, device), QStringLiteral("Success"));
         QCOMPARE(send(kSecretary, QStringLiteral("ya no llega")), 0);
         QCOMPARE(send(kTreasurer, QStringLiteral("para el tesorero")), 1);
 
-        QCOMPARE(titles(notifications(kTreasurer, device)), QStringList{QStringLiteral("para el tesorero")});
+        QCOMPARE(titles(notifications(kTreasurer, device)), QStringList { QStringLiteral("para el tesorero") });
         QCOMPARE(pollDevice(kSecretary, device).status, 403);
     }
 
@@ -296,10 +300,12 @@ private slots:
         QCOMPARE(registerDevice(kGuard, device), QStringLiteral("Success"));
         // Another user's token can neither unlink the guard's device nor register one for the guard.
         QCOMPARE(deviceCall(QStringLiteral("UnlinkUser"), kResident, kGuard, device), QStringLiteral("Error"));
-        QCOMPARE(deviceCall(QStringLiteral("UpdatePushNotification"), kResident, kGuard, QStringLiteral("desktop-intruder")),
-                 QStringLiteral("Error"));
+        QCOMPARE(
+            deviceCall(QStringLiteral("UpdatePushNotification"), kResident, kGuard, QStringLiteral("desktop-intruder")),
+            QStringLiteral("Error"));
         // Nor take the guard's device without naming themselves.
-        QCOMPARE(deviceCall(QStringLiteral("UpdatePushNotification"), kResident, kGuard, device), QStringLiteral("Error"));
+        QCOMPARE(
+            deviceCall(QStringLiteral("UpdatePushNotification"), kResident, kGuard, device), QStringLiteral("Error"));
         QCOMPARE(send(kGuard, QStringLiteral("sigue registrado")), 1);
         QVERIFY(titles(notifications(kGuard, device)).contains(QStringLiteral("sigue registrado")));
         QCOMPARE(pollDevice(kResident, device).status, 403);
@@ -311,20 +317,21 @@ private slots:
         QTest::addColumn<QStringList>("arguments"); // after push --db PATH
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("says");
-        QTest::newRow("by e-mail") << QStringList{"--user", kGuard, "--title", "Visita", "--body", "Llegó tu visita",
-                                                  "--data", R"({"LoadScene":"AccessControl"})"}
+        QTest::newRow("by e-mail") << QStringList { "--user", kGuard, "--title", "Visita", "--body", "Llegó tu visita",
+            "--data", R"({"LoadScene":"AccessControl"})" }
                                    << 0 << "notification(s) for caseta@velmora.test";
-        QTest::newRow("unknown user") << QStringList{"--user", "nadie@velmora.test", "--title", "Visita"} << 1
+        QTest::newRow("unknown user") << QStringList { "--user", "nadie@velmora.test", "--title", "Visita" } << 1
                                       << "no such user";
-        QTest::newRow("data not an object") << QStringList{"--user", kGuard, "--title", "Visita", "--data", "AccessControl"}
-                                            << 1 << "JSON object";
-        QTest::newRow("data is a list") << QStringList{"--user", kGuard, "--title", "Visita", "--data", "[1]"} << 1
+        QTest::newRow("data not an object")
+            << QStringList { "--user", kGuard, "--title", "Visita", "--data", "AccessControl" } << 1 << "JSON object";
+        QTest::newRow("data is a list") << QStringList { "--user", kGuard, "--title", "Visita", "--data", "[1]" } << 1
                                         << "JSON object";
-        QTest::newRow("unknown user id") << QStringList{"--user-id", "999999", "--title", "Visita"} << 1 << "no such user";
-        QTest::newRow("user id not a number") << QStringList{"--user-id", "uno", "--title", "Visita"} << 2
-                                              << "--user-id needs a number";
-        QTest::newRow("no user") << QStringList{"--title", "Visita"} << 2 << "push needs --user";
-        QTest::newRow("nothing to say") << QStringList{"--user", kGuard} << 1 << "title or a body";
+        QTest::newRow("unknown user id") << QStringList { "--user-id", "999999", "--title", "Visita" } << 1
+                                         << "no such user";
+        QTest::newRow("user id not a number")
+            << QStringList { "--user-id", "uno", "--title", "Visita" } << 2 << "--user-id needs a number";
+        QTest::newRow("no user") << QStringList { "--title", "Visita" } << 2 << "push needs --user";
+        QTest::newRow("nothing to say") << QStringList { "--user", kGuard } << 1 << "title or a body";
     }
 
     void pushCommand()
@@ -337,8 +344,8 @@ private slots:
         const qint64 before = notifications(kGuard, device).size();
 
         // The server keeps running on the same database meanwhile.
-        const DevServer::Run r = DevServer::run(QStringList{QStringLiteral("push"), QStringLiteral("--db"), m_server->dbPath()}
-                                                + arguments);
+        const DevServer::Run r = DevServer::run(
+            QStringList { QStringLiteral("push"), QStringLiteral("--db"), m_server->dbPath() } + arguments);
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY2((exitCode == 0 ? r.out : r.err).contains(says), qPrintable(r.out + r.err));
 
@@ -349,15 +356,15 @@ private slots:
             QCOMPARE(n[QStringLiteral("title")].toString(), QStringLiteral("Visita"));
             QCOMPARE(n[QStringLiteral("body")].toString(), QStringLiteral("Llegó tu visita"));
             QCOMPARE(n[QStringLiteral("additionalData")].toObject(),
-                     QJsonObject({{QStringLiteral("LoadScene"), QStringLiteral("AccessControl")}}));
+                QJsonObject({ { QStringLiteral("LoadScene"), QStringLiteral("AccessControl") } }));
         }
     }
 
     void pushCommandNeedsAnExistingDatabase()
     {
-        const DevServer::Run r = DevServer::run({QStringLiteral("push"), QStringLiteral("--db"),
-                                                 m_dir.filePath(QStringLiteral("missing.sqlite")), QStringLiteral("--user"),
-                                                 kGuard, QStringLiteral("--title"), QStringLiteral("x")});
+        const DevServer::Run r = DevServer::run(
+            { QStringLiteral("push"), QStringLiteral("--db"), m_dir.filePath(QStringLiteral("missing.sqlite")),
+                QStringLiteral("--user"), kGuard, QStringLiteral("--title"), QStringLiteral("x") });
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.contains(QLatin1String("no database")));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("missing.sqlite"))));
@@ -378,7 +385,7 @@ private slots:
         QCOMPARE(kept.size(), 2);
         const qint64 lastSeen = kept.last()[QStringLiteral("id")].toInteger();
 
-        QVERIFY(m_server->start({QStringLiteral("--reset")}));
+        QVERIFY(m_server->start({ QStringLiteral("--reset") }));
         m_ids.clear();
         QCOMPARE(send(kResident, QStringLiteral("tras --reset")), 0);
         QCOMPARE(pollDevice(kResident, device).status, 403); // the device is gone with the rest

@@ -24,36 +24,35 @@ using namespace velmora::test;
 namespace {
 
 // Each kind of user with the endpoints that answer it with the most records.
-const QList<std::pair<QString, QStringList>> kShortRun{
-    {QStringLiteral("residente@velmora.test"),
-     {QStringLiteral("GetPropertiesNeighborByUser"), QStringLiteral("GetDashboardPropertyNeighbor"),
-      QStringLiteral("GetCodesUser"), QStringLiteral("GetPaymentHistory"), QStringLiteral("GetNews"),
-      QStringLiteral("GetCommentBox"), QStringLiteral("GetUserVoting")}},
-    {QStringLiteral("caseta@velmora.test"),
-     {QStringLiteral("GetHistoryVigilantCodes"), QStringLiteral("GetUsersVigilant"), QStringLiteral("GetAlertHistory")}},
-    {QStringLiteral("tesorero@velmora.test"),
-     {QStringLiteral("GetPublicFinances"), QStringLiteral("GetReceivablesAccounts"), QStringLiteral("GetCustomPayments")}}};
+const QList<std::pair<QString, QStringList>> kShortRun {
+    { QStringLiteral("residente@velmora.test"),
+        { QStringLiteral("GetPropertiesNeighborByUser"), QStringLiteral("GetDashboardPropertyNeighbor"),
+            QStringLiteral("GetCodesUser"), QStringLiteral("GetPaymentHistory"), QStringLiteral("GetNews"),
+            QStringLiteral("GetCommentBox"), QStringLiteral("GetUserVoting") } },
+    { QStringLiteral("caseta@velmora.test"),
+        { QStringLiteral("GetHistoryVigilantCodes"), QStringLiteral("GetUsersVigilant"),
+            QStringLiteral("GetAlertHistory") } },
+    { QStringLiteral("tesorero@velmora.test"),
+        { QStringLiteral("GetPublicFinances"), QStringLiteral("GetReceivablesAccounts"),
+            QStringLiteral("GetCustomPayments") } }
+};
 
-const QStringList kUsers{QStringLiteral("residente@velmora.test"), QStringLiteral("inquilino@velmora.test"),
-                         QStringLiteral("admin@velmora.test"),     QStringLiteral("secretaria@velmora.test"),
-                         QStringLiteral("tesorero@velmora.test"),  QStringLiteral("caseta@velmora.test"),
-                         QStringLiteral("nuevo@velmora.test")};
+const QStringList kUsers { QStringLiteral("residente@velmora.test"), QStringLiteral("inquilino@velmora.test"),
+    QStringLiteral("admin@velmora.test"), QStringLiteral("secretaria@velmora.test"),
+    QStringLiteral("tesorero@velmora.test"), QStringLiteral("caseta@velmora.test"),
+    QStringLiteral("nuevo@velmora.test") };
 
 // The endpoints that read without changing anything, asked with the fields most of them take.
-const QStringList kReadingEndpoints{
-    QStringLiteral("GetPropertiesNeighborByUser"), QStringLiteral("GetDashboardPropertyNeighbor"),
-    QStringLiteral("GetAccessCodeProfile"),        QStringLiteral("GetCodesUser"),
-    QStringLiteral("GetHistoryVigilantCodes"),     QStringLiteral("GetUsersVigilant"),
-    QStringLiteral("GetAdvicesAccess"),            QStringLiteral("GetAllDetailPayments"),
-    QStringLiteral("GetPartialPayments"),          QStringLiteral("GetPaymentHistory"),
-    QStringLiteral("GetReminderPayment"),          QStringLiteral("GetCustomPayments"),
-    QStringLiteral("GetNews"),                     QStringLiteral("GetAdviceCommunity"),
-    QStringLiteral("GetCommentBox"),               QStringLiteral("GetPlaceVigilant"),
-    QStringLiteral("GetActiveAlert"),              QStringLiteral("GetAlertHistory"),
-    QStringLiteral("GetUserVoting"),               QStringLiteral("GetReservations"),
-    QStringLiteral("GetDisponibility"),            QStringLiteral("GetCoupons"),
-    QStringLiteral("GetDocumentInFolder"),         QStringLiteral("GetPublicFinances"),
-    QStringLiteral("GetReceivablesAccounts"),      QStringLiteral("GetOutCodeUser")};
+const QStringList kReadingEndpoints { QStringLiteral("GetPropertiesNeighborByUser"),
+    QStringLiteral("GetDashboardPropertyNeighbor"), QStringLiteral("GetAccessCodeProfile"),
+    QStringLiteral("GetCodesUser"), QStringLiteral("GetHistoryVigilantCodes"), QStringLiteral("GetUsersVigilant"),
+    QStringLiteral("GetAdvicesAccess"), QStringLiteral("GetAllDetailPayments"), QStringLiteral("GetPartialPayments"),
+    QStringLiteral("GetPaymentHistory"), QStringLiteral("GetReminderPayment"), QStringLiteral("GetCustomPayments"),
+    QStringLiteral("GetNews"), QStringLiteral("GetAdviceCommunity"), QStringLiteral("GetCommentBox"),
+    QStringLiteral("GetPlaceVigilant"), QStringLiteral("GetActiveAlert"), QStringLiteral("GetAlertHistory"),
+    QStringLiteral("GetUserVoting"), QStringLiteral("GetReservations"), QStringLiteral("GetDisponibility"),
+    QStringLiteral("GetCoupons"), QStringLiteral("GetDocumentInFolder"), QStringLiteral("GetPublicFinances"),
+    QStringLiteral("GetReceivablesAccounts"), QStringLiteral("GetOutCodeUser") };
 
 QByteArray formOf(const QList<std::pair<QString, QString>>& fields)
 {
@@ -78,35 +77,34 @@ private:
 
     QByteArray post(const QString& endpoint, const QByteArray& form, const QString& user)
     {
-        const QByteArray token = user.isEmpty() ? QByteArray("noToken") : tokenFor(user, demoPassword(), clientKey()).toLatin1();
+        const QByteArray token
+            = user.isEmpty() ? QByteArray("noToken") : tokenFor(user, demoPassword(), clientKey()).toLatin1();
         return httpPost(QUrl(m_server->apiUrl() + endpoint), form, "application/x-www-form-urlencoded",
-                        {{"Authorization", "Basic " + token}, {"Accept", "application/json"}})
+            { { "Authorization", "Basic " + token }, { "Accept", "application/json" } })
             .body;
     }
 
     // Logs the user in and asks every reading endpoint with the ids of the login's answer.
     void captureAnswersOf(const QString& user, const QStringList& endpoints)
     {
-        const QByteArray login
-            = post(QStringLiteral("LoginUser"), formOf({{QStringLiteral("user"), user}, {QStringLiteral("password"), demoPassword()}}), {});
-        m_answers.append({user + QStringLiteral(" LoginUser"), login});
+        const QByteArray login = post(QStringLiteral("LoginUser"),
+            formOf({ { QStringLiteral("user"), user }, { QStringLiteral("password"), demoPassword() } }), {});
+        m_answers.append({ user + QStringLiteral(" LoginUser"), login });
         const auto envelope = ResponseAPI::Parse(login);
         QVERIFY2(envelope && envelope->IsSuccess(), qPrintable(user));
         const auto profile = envelope->Decode<ProfileUserNeighbor>(QStringLiteral("Profile"));
         QVERIFY(profile);
         const auto property = envelope->Entry(QStringLiteral("LastProperty")) == QStringLiteral("none")
-                                  ? std::nullopt
-                                  : envelope->Decode<NeighborProperty>(QStringLiteral("LastProperty"));
+            ? std::nullopt
+            : envelope->Decode<NeighborProperty>(QStringLiteral("LastProperty"));
         const QString propertyId = QString::number(property ? property->Id : 0);
         const QString associationId = QString::number(property ? property->Association().Id : 0);
-        const QByteArray form = formOf({{QStringLiteral("idUser"), QString::number(profile->Id)},
-                                        {QStringLiteral("PropertyId"), propertyId},
-                                        {QStringLiteral("idProperty"), propertyId},
-                                        {QStringLiteral("AssociationId"), associationId},
-                                        {QStringLiteral("YearPay"), QStringLiteral("2026")},
-                                        {QStringLiteral("MonthPay"), QStringLiteral("12")}});
+        const QByteArray form = formOf({ { QStringLiteral("idUser"), QString::number(profile->Id) },
+            { QStringLiteral("PropertyId"), propertyId }, { QStringLiteral("idProperty"), propertyId },
+            { QStringLiteral("AssociationId"), associationId }, { QStringLiteral("YearPay"), QStringLiteral("2026") },
+            { QStringLiteral("MonthPay"), QStringLiteral("12") } });
         for (const QString& endpoint : endpoints)
-            m_answers.append({user + QLatin1Char(' ') + endpoint, post(endpoint, form, user)});
+            m_answers.append({ user + QLatin1Char(' ') + endpoint, post(endpoint, form, user) });
     }
 
     void writeCaptures(const QString& dir) const

@@ -158,13 +158,25 @@ private slots:
         // The app's own e-mail rule and a length an address can have.
         const QString wrongForm = QStringLiteral("El correo no tiene el formato correcto");
         const QString tooLong = QStringLiteral("El correo no puede pasar de 254 caracteres");
-        QTest::newRow("a number for an e-mail") << "1.5" << "secreto9" << "01/02/1990" << wrongForm;
-        QTest::newRow("an @ alone") << "@" << "secreto9" << "01/02/1990" << wrongForm;
-        QTest::newRow("two @") << "ana@casa@velmora.test" << "secreto9" << "01/02/1990" << wrongForm;
-        QTest::newRow("a domain without a dot") << "ana@velmora" << "secreto9" << "01/02/1990" << wrongForm;
-        QTest::newRow("a domain ending in a dot") << "ana@velmora." << "secreto9" << "01/02/1990" << wrongForm;
-        QTest::newRow("5,000 brackets") << QString(5000, QLatin1Char('[')) << "secreto9" << "01/02/1990" << tooLong;
-        QTest::newRow("255 characters") << QString(255 - 13, QLatin1Char('a')) + "@velmora.test" << "secreto9"
+        QTest::newRow("a number for an e-mail") << "1.5"
+                                                << "secreto9"
+                                                << "01/02/1990" << wrongForm;
+        QTest::newRow("an @ alone") << "@"
+                                    << "secreto9"
+                                    << "01/02/1990" << wrongForm;
+        QTest::newRow("two @") << "ana@casa@velmora.test"
+                               << "secreto9"
+                               << "01/02/1990" << wrongForm;
+        QTest::newRow("a domain without a dot") << "ana@velmora"
+                                                << "secreto9"
+                                                << "01/02/1990" << wrongForm;
+        QTest::newRow("a domain ending in a dot") << "ana@velmora."
+                                                  << "secreto9"
+                                                  << "01/02/1990" << wrongForm;
+        QTest::newRow("5,000 brackets") << QString(5000, QLatin1Char('[')) << "secreto9"
+                                        << "01/02/1990" << tooLong;
+        QTest::newRow("255 characters") << QString(255 - 13, QLatin1Char('a')) + "@velmora.test"
+                                        << "secreto9"
                                         << "01/02/1990" << tooLong;
         QTest::newRow("no such day") << "dia@velmora.test"
                                      << "secreto9"

@@ -31,7 +31,8 @@ class TestDevServerStaffMoney : public MoneyTest {
     }
     QString ownHome(const QString& user)
     {
-        const auto answer = call(S("GetPropertiesNeighborByUser"), user, Fields { { "idUser", id(user) }, { "idProperty", "0" } });
+        const auto answer
+            = call(S("GetPropertiesNeighborByUser"), user, Fields { { "idUser", id(user) }, { "idProperty", "0" } });
         const auto list = answer ? answer->Decode<JsonList<NeighborProperty>>(S("Properties")) : std::nullopt;
         return list && !list->isEmpty() ? QString::number(list->first().Id) : S("-1");
     }
@@ -52,7 +53,8 @@ class TestDevServerStaffMoney : public MoneyTest {
         const QString home = homeId(kResident, S("Casa Olivo"));
         const auto owed = owedOf(kResident, S("Casa Olivo"));
         const QString charge = owed.isEmpty() ? S("0") : QString::number(owed.first().Id);
-        const QString payments = owed.isEmpty() ? S("[]") : QString::fromUtf8(json::toJson(JsonList<PaymentUser>({ owed.first() })));
+        const QString payments
+            = owed.isEmpty() ? S("[]") : QString::fromUtf8(json::toJson(JsonList<PaymentUser>({ owed.first() })));
         if (endpoint == S("UpdateValidatedPayment"))
             return { { "idUser", resident }, { "PropertyId", home }, { "idUserValidator", id(caller) },
                 { "AditionalInfo", "" }, { "Payments", payments }, { "DateValidation", "2026-01-05" },
@@ -187,9 +189,11 @@ private slots:
         QCOMPARE(review(kAdmin, ceiba, owed.at(1), "Reject")->Type, S("Warnning"));
         QCOMPARE(review(kAdmin, ceiba, owed.at(1), "Reject", S("El monto no coincide"))->Type, S("Success"));
         QCOMPARE(review(kAdmin, ceiba, owed.at(0), "Pay")->Type, S("Warnning")); // no longer under review
-        const auto approved = chargeAt(kResident, S("Casa Olivo"), owed.at(0).Name, QDate(owed.at(0).YearPay, owed.at(0).MonthPay, 1));
+        const auto approved
+            = chargeAt(kResident, S("Casa Olivo"), owed.at(0).Name, QDate(owed.at(0).YearPay, owed.at(0).MonthPay, 1));
         QCOMPARE(approved->Status, S("Pay"));
-        const auto rejected = chargeAt(kResident, S("Casa Olivo"), owed.at(1).Name, QDate(owed.at(1).YearPay, owed.at(1).MonthPay, 1));
+        const auto rejected
+            = chargeAt(kResident, S("Casa Olivo"), owed.at(1).Name, QDate(owed.at(1).YearPay, owed.at(1).MonthPay, 1));
         QCOMPARE(rejected->Status, S("Reject"));
         QCOMPARE(rejected->Description, S("El monto no coincide"));
 
@@ -215,9 +219,11 @@ private slots:
         QTest::addColumn<QString>("conceptName");
         QTest::addColumn<QString>("decisions"); // one letter per charge, oldest first: P approves, R rejects
         QTest::addColumn<qint64>("income"); // cents
-        QTest::newRow("all approved") << "pino@velmora.test" << "Casa Pino" << kDues << "P" << qint64(150000);
+        QTest::newRow("all approved") << "pino@velmora.test"
+                                      << "Casa Pino" << kDues << "P" << qint64(150000);
         QTest::newRow("three of four approved, the discount stands")
-            << "sauce@velmora.test" << "Casa Sauce" << kDues << "PRPP" << qint64(435000);
+            << "sauce@velmora.test"
+            << "Casa Sauce" << kDues << "PRPP" << qint64(435000);
         QTest::newRow("two of three approved, no discount")
             << kResident << "Casa Encino" << kDues << "PPR" << qint64(300000);
         QTest::newRow("all rejected") << kResident << "Casa Encino" << kReserve << "RRR" << qint64(0);
@@ -283,8 +289,10 @@ private slots:
         QVERIFY(concepts && !concepts->isEmpty());
         const QDate next = monthAt(1);
         const auto saved = call(S("SaveCustomPayment"), kTreasurer,
-            target + Fields { { "IdPaymentAssoc", QString::number(concepts->first().Id) }, { "Month", QString::number(next.month()) },
-                { "Year", QString::number(next.year()) }, { "Amount", "321.5" } });
+            target
+                + Fields { { "IdPaymentAssoc", QString::number(concepts->first().Id) },
+                    { "Month", QString::number(next.month()) }, { "Year", QString::number(next.year()) },
+                    { "Amount", "321.5" } });
         QCOMPARE(saved->Type, S("Success"));
         const auto list = json::fromJson<JsonList<PaymentUser>>(saved->EntryAt(0).value_or(QString()).toUtf8());
         int added = 0;
@@ -292,7 +300,8 @@ private slots:
             if (p.MonthPay == next.month() && p.YearPay == next.year() && p.Payment == 321.5)
                 added = p.Id;
         QVERIFY(added > 0);
-        const auto removed = call(S("DeleteCustomPayment"), kTreasurer, target + Fields { { "CustomPaymentId", QString::number(added) } });
+        const auto removed = call(
+            S("DeleteCustomPayment"), kTreasurer, target + Fields { { "CustomPaymentId", QString::number(added) } });
         QCOMPARE(removed->Type, S("Success"));
         const auto after = json::fromJson<JsonList<PaymentUser>>(removed->EntryAt(0).value_or(QString()).toUtf8());
         for (const PaymentUser& p : *after)
@@ -333,15 +342,18 @@ private slots:
                 metered = c;
         QVERIFY(metered);
         Form form;
-        for (const auto& [name, value] : Fields { { "idUser", id(kTreasurer) }, { "PropertyId", home },
-                 { "PaymentId", QString::number(metered->Id) }, { "IdPaymentAssociation", QString::number(metered->IdPaymentAssociation) },
-                 { "MonthPay", QString::number(metered->MonthPay) }, { "YearPay", QString::number(metered->YearPay) },
-                 { "CurrentRegister", QString::number(metered->ServiceQuantityPrevious + 17) }, { "Amount", "412.75" } })
+        for (const auto& [name, value] :
+            Fields { { "idUser", id(kTreasurer) }, { "PropertyId", home },
+                { "PaymentId", QString::number(metered->Id) },
+                { "IdPaymentAssociation", QString::number(metered->IdPaymentAssociation) },
+                { "MonthPay", QString::number(metered->MonthPay) }, { "YearPay", QString::number(metered->YearPay) },
+                { "CurrentRegister", QString::number(metered->ServiceQuantityPrevious + 17) }, { "Amount", "412.75" } })
             form.AddField(name, value);
         form.AddBinaryData(S("service"), pngPicture(41), S("service.png"), "image/png");
         const auto answer = postAs(*m_server, kTreasurer, S("UploadRegisterService"), form);
         QCOMPARE(answer->Type, S("Success"));
-        const auto now = chargeAt(kTenant, S("Casa Jacaranda"), metered->Name, QDate(metered->YearPay, metered->MonthPay, 1));
+        const auto now
+            = chargeAt(kTenant, S("Casa Jacaranda"), metered->Name, QDate(metered->YearPay, metered->MonthPay, 1));
         QCOMPARE(now->ServiceQuantity, metered->ServiceQuantityPrevious + 17);
         QCOMPARE(now->PendingAmountPayment, 412.75);
         QVERIFY(!now->ServiceImage.isEmpty());

@@ -44,7 +44,7 @@ class LoginThrottleTest : public QObject {
     Q_OBJECT
 
 private:
-    LoginThrottle::Clock::time_point m_now{};
+    LoginThrottle::Clock::time_point m_now {};
     QTemporaryDir m_dir;
     std::unique_ptr<Database> m_db;
     ApiRegistry m_api;
@@ -54,7 +54,7 @@ private:
     {
         if (!m_db) {
             m_db = Database::open(m_dir.filePath(QStringLiteral("throttle.sqlite")));
-            prepareDatabase(*m_db, false, SeedOptions{kPassword});
+            prepareDatabase(*m_db, false, SeedOptions { kPassword });
             addAllEndpoints(m_api);
         }
         return *m_db;
@@ -63,7 +63,8 @@ private:
     // What the HTTP front hands the registry, with a throttle on the test's clock.
     struct Server {
         Server(std::shared_ptr<LoginThrottle> throttle, const QString& mediaDir)
-            : context{MediaStore(mediaDir), 300}, auth(kKey, throttle)
+            : context { MediaStore(mediaDir), 300 }
+            , auth(kKey, throttle)
         {
             context.throttle = std::move(throttle);
         }
@@ -72,12 +73,13 @@ private:
     };
     std::unique_ptr<Server> server(const LoginThrottle::Policy& with = policy())
     {
-        return std::make_unique<Server>(std::make_shared<LoginThrottle>(with, [this] { return m_now; }), m_dir.filePath(QStringLiteral("media")));
+        return std::make_unique<Server>(
+            std::make_shared<LoginThrottle>(with, [this] { return m_now; }), m_dir.filePath(QStringLiteral("media")));
     }
 
     // An API call as the HTTP front hands it to the registry: the envelope's message.
     QString call(Server& server, const QString& endpoint, FormContents form, const QByteArray& authorization,
-                 const QString& address = kHere)
+        const QString& address = kHere)
     {
         ApiRequest request(endpoint, std::move(form), authorization, demoDatabase(), server.auth, server.context);
         request.remoteAddress = address;
@@ -85,20 +87,22 @@ private:
     }
     QString secureTest(Server& server, const QByteArray& authorization, const QString& address = kHere)
     {
-        return call(server, QStringLiteral("SecureTest"), FormContents{{{QStringLiteral("Test"), QStringLiteral("Test")}}, {}},
-                    authorization, address);
+        return call(server, QStringLiteral("SecureTest"),
+            FormContents { { { QStringLiteral("Test"), QStringLiteral("Test") } }, {} }, authorization, address);
     }
     QString login(Server& server, const QString& email, const QString& password, const QString& address = kHere)
     {
         return call(server, QStringLiteral("LoginUser"),
-                    FormContents{{{QStringLiteral("user"), email}, {QStringLiteral("password"), password}}, {}}, {},
-                    address);
+            FormContents { { { QStringLiteral("user"), email }, { QStringLiteral("password"), password } }, {} }, {},
+            address);
     }
     QString properties(Server& server, const QByteArray& authorization, const QString& address = kHere)
     {
         return call(server, QStringLiteral("GetPropertiesNeighborByUser"),
-                    FormContents{{{QStringLiteral("idUser"), QStringLiteral("2")}, {QStringLiteral("idProperty"), QStringLiteral("0")}}, {}},
-                    authorization, address);
+            FormContents { { { QStringLiteral("idUser"), QStringLiteral("2") },
+                               { QStringLiteral("idProperty"), QStringLiteral("0") } },
+                {} },
+            authorization, address);
     }
 
     static LoginThrottle::Policy policy()
@@ -117,15 +121,18 @@ private:
         p.busyWait = 0ms;
         return p;
     }
-    LoginThrottle throttle() { return LoginThrottle(withoutBusyWait(), [this] { return m_now; }); }
-    static std::optional<std::chrono::milliseconds> waitOf(const LoginThrottle& t, const QString& email,
-                                                           const QString& address = QStringLiteral("127.0.0.1"))
+    LoginThrottle throttle()
+    {
+        return LoginThrottle(withoutBusyWait(), [this] { return m_now; });
+    }
+    static std::optional<std::chrono::milliseconds> waitOf(
+        const LoginThrottle& t, const QString& email, const QString& address = QStringLiteral("127.0.0.1"))
     {
         return t.waitFor(QStringLiteral("login"), email, address);
     }
 
 private slots:
-    void init() { m_now = LoginThrottle::Clock::time_point{} + 1000h; }
+    void init() { m_now = LoginThrottle::Clock::time_point {} + 1000h; }
 
     void theWaitGrowsWithEachFailureUpToTheCeiling()
     {
@@ -143,7 +150,7 @@ private slots:
             t.record(QStringLiteral("login"), who, QStringLiteral("10.0.0.") + QString::number(i), false);
             waits << *waitOf(t, who);
         }
-        QCOMPARE(waits, (QList<std::chrono::milliseconds>{2000ms, 4000ms, 8000ms, 8000ms, 8000ms}));
+        QCOMPARE(waits, (QList<std::chrono::milliseconds> { 2000ms, 4000ms, 8000ms, 8000ms, 8000ms }));
         // Letter case does not make another account; another kind of attempt is counted apart.
         QVERIFY(waitOf(t, QStringLiteral("Residente@Velmora.TEST")));
         QVERIFY(!t.waitFor(QStringLiteral("reset"), who, QStringLiteral("127.0.0.1")));
@@ -193,7 +200,8 @@ private slots:
         const QString who = QStringLiteral("caseta@velmora.test");
         t.record(LoginThrottle::kLogin, who, QStringLiteral("10.5.0.100"), true);
         for (int i = 0; i < 7; ++i)
-            t.record(LoginThrottle::kLogin, QStringLiteral("otro%1@velmora.test").arg(i), QStringLiteral("10.5.0.200"), false);
+            t.record(LoginThrottle::kLogin, QStringLiteral("otro%1@velmora.test").arg(i), QStringLiteral("10.5.0.200"),
+                false);
         for (int i = 0; i < 6; ++i)
             t.record(LoginThrottle::kLogin, who, QStringLiteral("10.5.0.1"), false);
         QCOMPARE(waitOf(t, who, QStringLiteral("10.5.0.1")), std::optional(4000ms));
@@ -255,7 +263,8 @@ private slots:
         for (int i = 0; i < kAtOnce; ++i) {
             threads.emplace_back([&, i] {
                 start.arrive_and_wait();
-                const QString answer = login(*server, kTenant, QStringLiteral("adivina-%1").arg(i), QStringLiteral("10.7.7.7"));
+                const QString answer
+                    = login(*server, kTenant, QStringLiteral("adivina-%1").arg(i), QStringLiteral("10.7.7.7"));
                 if (answer == QStringLiteral("Usuario o contraseña incorrectos"))
                     ++wrong;
                 else if (answer.startsWith(QLatin1String("Demasiados intentos fallidos")))
@@ -273,7 +282,8 @@ private slots:
     {
         LoginThrottle t = throttle();
         for (int i = 0; i < 7; ++i)
-            t.record(QStringLiteral("login"), QStringLiteral("u%1@velmora.test").arg(i), QStringLiteral("10.1.1.1"), false);
+            t.record(
+                QStringLiteral("login"), QStringLiteral("u%1@velmora.test").arg(i), QStringLiteral("10.1.1.1"), false);
         QCOMPARE(waitOf(t, QStringLiteral("nuevo@velmora.test"), QStringLiteral("10.1.1.1")), std::optional(1000ms));
         QVERIFY(!waitOf(t, QStringLiteral("nuevo@velmora.test"), QStringLiteral("10.2.2.2")));
     }
@@ -305,18 +315,21 @@ private slots:
         QVERIFY(secureTest(*server, guess, guesser).startsWith(QStringLiteral("Demasiados intentos fallidos")));
         // From the guessing address even the right token is refused unchecked, on every
         // endpoint, and so is the login: no answer there tells a right guess from a wrong one.
-        QCOMPARE(secureTest(*server, right, guesser), QStringLiteral("Demasiados intentos fallidos; intenta de nuevo en 1 segundos"));
+        QCOMPARE(secureTest(*server, right, guesser),
+            QStringLiteral("Demasiados intentos fallidos; intenta de nuevo en 1 segundos"));
         QVERIFY(properties(*server, right, guesser).startsWith(QStringLiteral("Demasiados intentos fallidos")));
         QVERIFY(login(*server, kTenant, kPassword, guesser).startsWith(QStringLiteral("Demasiados intentos fallidos")));
         // The owner's token goes on working, and other accounts go on.
         QCOMPARE(secureTest(*server, right), QStringLiteral("SecureTest ok"));
         QVERIFY(!properties(*server, right).startsWith(QStringLiteral("Demasiados intentos fallidos")));
-        QCOMPARE(secureTest(*server, tokenHeader(QStringLiteral("admin@velmora.test"), kPassword), guesser), QStringLiteral("SecureTest ok"));
+        QCOMPARE(secureTest(*server, tokenHeader(QStringLiteral("admin@velmora.test"), kPassword), guesser),
+            QStringLiteral("SecureTest ok"));
 
         // The next guess after the wait waits twice as long.
         m_now += 1000ms;
         QCOMPARE(secureTest(*server, guess, guesser), refused);
-        QVERIFY(secureTest(*server, right, guesser).startsWith(QStringLiteral("Demasiados intentos fallidos; intenta de nuevo en 2 segundos")));
+        QVERIFY(secureTest(*server, right, guesser)
+                    .startsWith(QStringLiteral("Demasiados intentos fallidos; intenta de nuevo en 2 segundos")));
 
         // After the wait the right token works from there too and forgives that address's guesses.
         m_now += 2000ms;
@@ -368,14 +381,19 @@ private slots:
     void loginsAndTokensShareTheCount()
     {
         auto server = this->server();
-        QCOMPARE(login(*server, kTenant, QStringLiteral("adivina-1")), QStringLiteral("Usuario o contraseña incorrectos"));
+        QCOMPARE(
+            login(*server, kTenant, QStringLiteral("adivina-1")), QStringLiteral("Usuario o contraseña incorrectos"));
         for (int i = 0; i < 5; ++i)
             QCOMPARE(secureTest(*server, "Basic no-es-un-token"), QStringLiteral("Token de autorización no válido"));
-        QCOMPARE(secureTest(*server, tokenHeader(kTenant, QStringLiteral("adivina-2"))), QStringLiteral("Token de autorización no válido"));
-        QCOMPARE(login(*server, kTenant, QStringLiteral("adivina-3")), QStringLiteral("Usuario o contraseña incorrectos"));
-        QCOMPARE(secureTest(*server, tokenHeader(kTenant, QStringLiteral("adivina-4"))), QStringLiteral("Token de autorización no válido"));
+        QCOMPARE(secureTest(*server, tokenHeader(kTenant, QStringLiteral("adivina-2"))),
+            QStringLiteral("Token de autorización no válido"));
+        QCOMPARE(
+            login(*server, kTenant, QStringLiteral("adivina-3")), QStringLiteral("Usuario o contraseña incorrectos"));
+        QCOMPARE(secureTest(*server, tokenHeader(kTenant, QStringLiteral("adivina-4"))),
+            QStringLiteral("Token de autorización no válido"));
         QVERIFY(login(*server, kTenant, kPassword).startsWith(QStringLiteral("Demasiados intentos fallidos")));
-        QVERIFY(secureTest(*server, tokenHeader(kTenant, kPassword)).startsWith(QStringLiteral("Demasiados intentos fallidos")));
+        QVERIFY(secureTest(*server, tokenHeader(kTenant, kPassword))
+                    .startsWith(QStringLiteral("Demasiados intentos fallidos")));
         m_now += 1000ms;
         QCOMPARE(login(*server, kTenant, kPassword), QStringLiteral("Bienvenido"));
     }
@@ -386,8 +404,9 @@ private slots:
         auto server = this->server();
         const QString guesser = QStringLiteral("10.9.9.9");
         for (int i = 0; i < 7; ++i)
-            QCOMPARE(secureTest(*server, tokenHeader(QStringLiteral("u%1@velmora.test").arg(i), QStringLiteral("x")), guesser),
-                     QStringLiteral("Token de autorización no válido"));
+            QCOMPARE(secureTest(
+                         *server, tokenHeader(QStringLiteral("u%1@velmora.test").arg(i), QStringLiteral("x")), guesser),
+                QStringLiteral("Token de autorización no válido"));
         const QByteArray right = tokenHeader(QStringLiteral("admin@velmora.test"), kPassword);
         QVERIFY(secureTest(*server, right, guesser).startsWith(QStringLiteral("Demasiados intentos fallidos")));
         QCOMPARE(secureTest(*server, right), QStringLiteral("SecureTest ok"));

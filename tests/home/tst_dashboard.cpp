@@ -95,7 +95,8 @@ DashboardProperty distinctCounters()
 
 QByteArray countersAnswer(const DashboardProperty& d)
 {
-    return envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Dashboard"), QString::fromUtf8(json::toJson(d))}});
+    return envelope(
+        QStringLiteral("Success"), {}, { { QStringLiteral("Dashboard"), QString::fromUtf8(json::toJson(d)) } });
 }
 
 } // namespace
@@ -138,16 +139,18 @@ class TestDashboard : public QObject {
         ServerConnect::Instance()->Post(QStringLiteral("GetNews"), Form(), &owner, [](const RequestResult&) {});
         test::waitUntil([&] {
             return std::any_of(server->requests().cbegin() + before, server->requests().cend(),
-                               [](const auto& r) { return r.endpoint() == "GetNews"; });
+                [](const auto& r) { return r.endpoint() == "GetNews"; });
         });
         return updatesSent().isEmpty();
     }
 
     void listTwoProperties(DashboardController& screen)
     {
-        const QList<NeighborProperty> list{aProperty(5), aProperty(9)};
+        const QList<NeighborProperty> list { aProperty(5), aProperty(9) };
         server->replyTo("GetPropertiesNeighborByUser", 200,
-                        envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Properties"), QString::fromUtf8(json::toJson(JsonList<NeighborProperty>(list)))}}));
+            envelope(QStringLiteral("Success"), {},
+                { { QStringLiteral("Properties"),
+                    QString::fromUtf8(json::toJson(JsonList<NeighborProperty>(list))) } }));
         screen.ShowPropertyInfo();
         test::waitUntil([&] { return screen.properties().count() == 2; });
     }
@@ -158,7 +161,8 @@ private slots:
         test::freshRun();
         Clock::useManualTime(kNow);
         server = std::make_unique<test::LoopbackServer>();
-        server->replyTo("GetDashboardPropertyNeighbor", 200, envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Dashboard"), countersJson(3, 1)}}));
+        server->replyTo("GetDashboardPropertyNeighbor", 200,
+            envelope(QStringLiteral("Success"), {}, { { QStringLiteral("Dashboard"), countersJson(3, 1) } }));
         host = std::make_unique<test::RecordingSceneHost>(QStringLiteral("Dashboard"));
         AppDataConfig::Instance()->UrlServer = server->baseUrl();
     }
@@ -178,14 +182,18 @@ private slots:
         QTest::addColumn<bool>("guardPanel");
         QTest::addColumn<bool>("debtor");
         QTest::addColumn<QStringList>("dimmed");
-        QTest::newRow("owner") << true << QStringList{} << QStringList{} << "Pay" << false << false << QStringList{};
-        QTest::newRow("owner in debt") << true << QStringList{} << QStringList{} << "Debtor" << false << true << QStringList{};
-        QTest::newRow("guard") << true << QStringList{"Vigilancia"} << QStringList{} << "Debtor" << true << false << QStringList{};
-        QTest::newRow("tenant with voting") << false << QStringList{} << QStringList{"Voting"} << "Pay" << false << false
-                                            << QStringList{"btnPayments", "btnFinances", "btnBooking"};
-        QTest::newRow("tenant with no lists") << false << QStringList{} << QStringList{} << "Pay" << false << false
-                                              << QStringList{"btnPayments", "btnFinances", "btnBooking", "btnVoting"};
-        QTest::newRow("role compared exactly") << true << QStringList{"vigilancia"} << QStringList{} << "Pay" << false << false << QStringList{};
+        QTest::newRow("owner") << true << QStringList {} << QStringList {} << "Pay" << false << false << QStringList {};
+        QTest::newRow("owner in debt") << true << QStringList {} << QStringList {} << "Debtor" << false << true
+                                       << QStringList {};
+        QTest::newRow("guard") << true << QStringList { "Vigilancia" } << QStringList {} << "Debtor" << true << false
+                               << QStringList {};
+        QTest::newRow("tenant with voting") << false << QStringList {} << QStringList { "Voting" } << "Pay" << false
+                                            << false << QStringList { "btnPayments", "btnFinances", "btnBooking" };
+        QTest::newRow("tenant with no lists")
+            << false << QStringList {} << QStringList {} << "Pay" << false << false
+            << QStringList { "btnPayments", "btnFinances", "btnBooking", "btnVoting" };
+        QTest::newRow("role compared exactly")
+            << true << QStringList { "vigilancia" } << QStringList {} << "Pay" << false << false << QStringList {};
     }
     void standingDecidesThePanels()
     {
@@ -196,14 +204,14 @@ private slots:
         QFETCH(bool, guardPanel);
         QFETCH(bool, debtor);
         QFETCH(QStringList, dimmed);
-        logIn(aProperty(5, {owner, roles, areas, financial, QStringLiteral("Show")}));
+        logIn(aProperty(5, { owner, roles, areas, financial, QStringLiteral("Show") }));
         auto screen = open();
         QCOMPARE(screen->ui(QStringLiteral("pnlOptionVigilant")).shown(), guardPanel);
-        for (const char* panel : {"pnlOptionsUser", "pnlTools", "pnlShortcuts"})
+        for (const char* panel : { "pnlOptionsUser", "pnlTools", "pnlShortcuts" })
             QCOMPARE(screen->ui(QString::fromLatin1(panel)).shown(), !guardPanel);
         QCOMPARE(screen->ui(QStringLiteral("alertDebtor")).shown(), debtor);
         QCOMPARE(screen->ui(QStringLiteral("pnlPreloader")).shown(), !guardPanel); // the splash never shows to a guard
-        for (const char* button : {"btnPayments", "btnFinances", "btnBooking", "btnVoting"}) {
+        for (const char* button : { "btnPayments", "btnFinances", "btnBooking", "btnVoting" }) {
             const bool off = dimmed.contains(QString::fromLatin1(button));
             QCOMPARE(screen->ui(QString::fromLatin1(button)).enabled(), !off);
             QCOMPARE(screen->ui(QString::fromLatin1(button)).alpha(), off ? 0.25 : 1.0);
@@ -214,10 +222,11 @@ private slots:
 
     void theSplashShowsOncePerProperty()
     {
-        logIn(aProperty(5, {true, {}, {}, QStringLiteral("Pay"), QStringLiteral("Show")}));
+        logIn(aProperty(5, { true, {}, {}, QStringLiteral("Pay"), QStringLiteral("Show") }));
         auto first = open();
         QVERIFY(first->ui(QStringLiteral("pnlPreloader")).shown());
-        QCOMPARE(first->ui(QStringLiteral("lblNameAsociationPreloader")).text(), QStringLiteral("Residencial Las Palmas"));
+        QCOMPARE(
+            first->ui(QStringLiteral("lblNameAsociationPreloader")).text(), QStringLiteral("Residencial Las Palmas"));
         Clock::advance(2999);
         QVERIFY(first->ui(QStringLiteral("pnlPreloader")).shown());
         Clock::advance(1);
@@ -240,7 +249,7 @@ private slots:
         QCOMPARE(screen->ui(QStringLiteral("Dashboard_News")).text(), QStringLiteral("2"));
         QCOMPARE(screen->ui(QStringLiteral("Dashboard_Payments")).text(), QStringLiteral("2"));
         // equal counts and a seen count above its total both read "0" and stay hidden
-        for (const char* badge : {"Dashboard_Voting", "Dashboard_sos", "Dashboard_Comments"}) {
+        for (const char* badge : { "Dashboard_Voting", "Dashboard_sos", "Dashboard_Comments" }) {
             QCOMPARE(screen->ui(QString::fromLatin1(badge)).text(), QStringLiteral("0"));
             QVERIFY(!screen->ui(QString::fromLatin1(badge)).shown());
         }
@@ -279,11 +288,16 @@ private slots:
         QTest::addColumn<int>("area");
         QTest::addColumn<QString>("seen");
         QTest::addColumn<QString>("total");
-        QTest::newRow("notices") << int(SeenArea::Notices) << "Notices" << "TotNotices";
-        QTest::newRow("community") << int(SeenArea::Community) << "Community" << "TotCommunity";
-        QTest::newRow("comments") << int(SeenArea::Comments) << "Comments" << "TotComments";
-        QTest::newRow("neighbour watch") << int(SeenArea::Vigilant) << "Vigilant" << "TotVigilant";
-        QTest::newRow("sos") << int(SeenArea::Sos) << "sos" << "Totsos";
+        QTest::newRow("notices") << int(SeenArea::Notices) << "Notices"
+                                 << "TotNotices";
+        QTest::newRow("community") << int(SeenArea::Community) << "Community"
+                                   << "TotCommunity";
+        QTest::newRow("comments") << int(SeenArea::Comments) << "Comments"
+                                  << "TotComments";
+        QTest::newRow("neighbour watch") << int(SeenArea::Vigilant) << "Vigilant"
+                                         << "TotVigilant";
+        QTest::newRow("sos") << int(SeenArea::Sos) << "sos"
+                             << "Totsos";
     }
     void markSeenSendsTheAreaAsSeen()
     {
@@ -366,9 +380,9 @@ private slots:
     {
         QTest::addColumn<QStringList>("roles");
         QTest::addColumn<QString>("text");
-        QTest::newRow("two roles") << QStringList{"Administrador", "Finanzas"} << "Roles: Administrador,Finanzas";
-        QTest::newRow("one role") << QStringList{"Secretario"} << "Roles: Secretario";
-        QTest::newRow("none") << QStringList{} << "Roles:";
+        QTest::newRow("two roles") << QStringList { "Administrador", "Finanzas" } << "Roles: Administrador,Finanzas";
+        QTest::newRow("one role") << QStringList { "Secretario" } << "Roles: Secretario";
+        QTest::newRow("none") << QStringList {} << "Roles:";
     }
     void rolesText()
     {
@@ -379,7 +393,7 @@ private slots:
 
     void userInfoFillsItsPanel()
     {
-        NeighborProperty p = aProperty(5, {true, {"Administrador", "Finanzas"}, {}, "Pay", {}});
+        NeighborProperty p = aProperty(5, { true, { "Administrador", "Finanzas" }, {}, "Pay", {} });
         logIn(p);
         AppDataConfig::Instance()->CurrentProfileUser->BirthDay = QDateTime(QDate(1990, 4, 7), QTime(0, 0));
         AppDataConfig::Instance()->CurrentProfileUser->Email = QStringLiteral("residente@velmora.test");
@@ -397,20 +411,23 @@ private slots:
     void propertyListAndSwitching()
     {
         logIn(aProperty(5));
-        const QList<NeighborProperty> list{aProperty(5), aProperty(9, {false, {}, {"Voting"}, "Pay", {}})};
+        const QList<NeighborProperty> list { aProperty(5), aProperty(9, { false, {}, { "Voting" }, "Pay", {} }) };
         server->replyTo("GetPropertiesNeighborByUser", 200,
-                        envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Properties"), QString::fromUtf8(json::toJson(JsonList<NeighborProperty>(list)))}}));
+            envelope(QStringLiteral("Success"), {},
+                { { QStringLiteral("Properties"),
+                    QString::fromUtf8(json::toJson(JsonList<NeighborProperty>(list))) } }));
         auto screen = open();
         screen->ShowPropertyInfo();
         QCOMPARE(screen->currentSection(), QStringLiteral("PropertyInfo"));
-        QCOMPARE(screen->panel(QStringLiteral("pnlInfoProperty"))(QStringLiteral("lblName")).text(), QStringLiteral("Casa 5"));
+        QCOMPARE(screen->panel(QStringLiteral("pnlInfoProperty"))(QStringLiteral("lblName")).text(),
+            QStringLiteral("Casa 5"));
         WAIT_COMPARE(screen->properties().count(), 2);
         QVERIFY(!screen->ui(QStringLiteral("noProperties")).shown());
         QCOMPARE(screen->properties().item(1).objectName(), QStringLiteral("ItemProperty_9"));
         QCOMPARE(screen->properties().item(1)(QStringLiteral("Property")).color(), screen->subtokenColor);
         QVERIFY(!screen->properties().item(0)(QStringLiteral("Property")).color().isValid());
         const auto request = std::find_if(server->requests().cbegin(), server->requests().cend(),
-                                          [](const auto& r) { return r.endpoint() == "GetPropertiesNeighborByUser"; });
+            [](const auto& r) { return r.endpoint() == "GetPropertiesNeighborByUser"; });
         QCOMPARE(request->field(QStringLiteral("idProperty")), QStringLiteral("5"));
 
         AppDataConfig::Instance()->PreloaderShow = true;
@@ -419,7 +436,8 @@ private slots:
         QCOMPARE(AppDataConfig::Instance()->CurrentProperty->Id, 9);
         QVERIFY(AppDataConfig::Instance()->PictureProperty.isNull());
         QVERIFY(!AppDataConfig::Instance()->PreloaderShow);
-        QCOMPARE(json::fromJson<NeighborProperty>(EncryptedPreferences::Read(QStringLiteral("CurrentProperty")))->Id, 9);
+        QCOMPARE(
+            json::fromJson<NeighborProperty>(EncryptedPreferences::Read(QStringLiteral("CurrentProperty")))->Id, 9);
         QCOMPARE(host->opened.last(), QStringLiteral("Dashboard"));
     }
 
@@ -442,8 +460,9 @@ private slots:
         renewed.AccessCode = QStringLiteral("P4W9RT");
         renewed.AccessCodeDate = kNow.addSecs(200);
         server->replyTo("GetAccessCodeProfile", 200,
-                        envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Code"), QStringLiteral("P4W9RT")},
-                                                                  {QStringLiteral("Profile"), QString::fromUtf8(json::toJson(renewed))}}));
+            envelope(QStringLiteral("Success"), {},
+                { { QStringLiteral("Code"), QStringLiteral("P4W9RT") },
+                    { QStringLiteral("Profile"), QString::fromUtf8(json::toJson(renewed)) } }));
         auto screen = open();
         screen->profileCode().secondsCodeProfile = 300;
         screen->ViewAccessCodeProfileHandler();
@@ -459,8 +478,9 @@ private slots:
         const auto& request = server->requests().last();
         QCOMPARE(request.endpoint(), QByteArray("GetAccessCodeProfile"));
         QCOMPARE(request.field(QStringLiteral("PropertyId")), QStringLiteral("5"));
-        QCOMPARE(json::fromJson<ProfileUserNeighbor>(EncryptedPreferences::Read(QStringLiteral("UserProfile")))->AccessCode,
-                 QStringLiteral("P4W9RT"));
+        QCOMPARE(
+            json::fromJson<ProfileUserNeighbor>(EncryptedPreferences::Read(QStringLiteral("UserProfile")))->AccessCode,
+            QStringLiteral("P4W9RT"));
     }
 
     // The back key closes an open cropper: the profile picture is neither cut nor uploaded.
@@ -506,7 +526,8 @@ private slots:
         logIn(aProperty(5));
         AppDataConfig::Instance()->CurrentProfileUser->AccessCode = QStringLiteral("OLD111");
         AppDataConfig::Instance()->CurrentProfileUser->AccessCodeDate = kNow.addSecs(-301);
-        server->replyTo("GetAccessCodeProfile", 200, envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Code"), QStringLiteral("NEW222")}}));
+        server->replyTo("GetAccessCodeProfile", 200,
+            envelope(QStringLiteral("Success"), {}, { { QStringLiteral("Code"), QStringLiteral("NEW222") } }));
         auto screen = open();
         screen->profileCode().secondsCodeProfile = 300;
         screen->ViewAccessCodeProfileHandler();
@@ -527,8 +548,11 @@ private slots:
         QTest::addColumn<bool>("cutterOpen");
         QTest::addColumn<int>("alertType");
         QTest::newRow("success") << 200 << envelope(QStringLiteral("Success")) << true << false << -1;
-        QTest::newRow("warning") << 200 << envelope(QStringLiteral("Warnning"), QStringLiteral("La imagen no es válida")) << false << false << 1;
-        QTest::newRow("error") << 200 << envelope(QStringLiteral("Error"), QStringLiteral("Sin espacio")) << false << false << 2;
+        QTest::newRow("warning") << 200
+                                 << envelope(QStringLiteral("Warnning"), QStringLiteral("La imagen no es válida"))
+                                 << false << false << 1;
+        QTest::newRow("error") << 200 << envelope(QStringLiteral("Error"), QStringLiteral("Sin espacio")) << false
+                               << false << 2;
         QTest::newRow("network failure") << 503 << QByteArray("busy") << false << true << -1;
     }
     void theProfilePictureIsUploadedAsPng()
@@ -550,7 +574,7 @@ private slots:
         QCOMPARE(screen->loader().labelText(), QStringLiteral("Subiendo imagen de perfil"));
         WAIT_VERIFY(!screen->loader().shown());
         const auto upload = std::find_if(server->requests().cbegin(), server->requests().cend(),
-                                         [](const auto& r) { return r.endpoint() == "UploadImageUser"; });
+            [](const auto& r) { return r.endpoint() == "UploadImageUser"; });
         QVERIFY(upload != server->requests().cend());
         QCOMPARE(upload->field(QStringLiteral("UserId")), QStringLiteral("42"));
         const auto part = upload->part(QStringLiteral("profile"));

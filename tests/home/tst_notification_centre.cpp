@@ -122,8 +122,7 @@ private slots:
         QCOMPARE(centre().unread(), 1);
         const QVariantMap shown = centre().entries().first().toMap();
         QCOMPARE(shown.value(QStringLiteral("title")).toString(), QStringLiteral("Aviso 1"));
-        QCOMPARE(shown.value(QStringLiteral("time")).toString(),
-            display::DateTime(kStart.toLocalTime()));
+        QCOMPARE(shown.value(QStringLiteral("time")).toString(), display::DateTime(kStart.toLocalTime()));
         QCOMPARE(shown.value(QStringLiteral("read")).toBool(), false);
         QVERIFY(QFile::exists(NotificationCentre::FileFor(5)));
 

@@ -57,9 +57,11 @@ PublicFinances books(int pay, int noPay)
     f.Pay = pay;
     f.NoPay = noPay;
     f.CurrentAmount = 200;
-    f.In = JsonList<FinancialResult>({ line(QStringLiteral("Cuota"), 1000, { movement(0, QStringLiteral("Casa Olivo"), 1000) }),
-        line(QStringLiteral("Fondo"), 500) });
-    f.Out = JsonList<FinancialResult>({ line(QStringLiteral("Jardinería"), 300, { movement(9, QStringLiteral("Jardinero"), 300) }) });
+    f.In = JsonList<FinancialResult>(
+        { line(QStringLiteral("Cuota"), 1000, { movement(0, QStringLiteral("Casa Olivo"), 1000) }),
+            line(QStringLiteral("Fondo"), 500) });
+    f.Out = JsonList<FinancialResult>(
+        { line(QStringLiteral("Jardinería"), 300, { movement(9, QStringLiteral("Jardinero"), 300) }) });
     f.PayNeighbor = JsonList<NeighborInAsociation>({ resident(QStringLiteral("Ana"), QStringLiteral("López")),
         resident(QStringLiteral("Luis"), QStringLiteral("Mora"), QStringLiteral("Inactive")) });
     AccountReceivaible dues;
@@ -78,7 +80,8 @@ QByteArray financesAnswer(const PublicFinances& f)
     PurchaseAssocType light { 4, QStringLiteral("Electricidad"), QString() };
     return envelope(QStringLiteral("Success"), {},
         { { QStringLiteral("Finances"), QString::fromUtf8(json::toJson(f)) },
-            { QStringLiteral("Types"), QString::fromUtf8(json::toJson(JsonList<PurchaseAssocType>({ garden, light }))) },
+            { QStringLiteral("Types"),
+                QString::fromUtf8(json::toJson(JsonList<PurchaseAssocType>({ garden, light }))) },
             { QStringLiteral("Deposits"), QStringLiteral("[]") } });
 }
 
@@ -97,7 +100,8 @@ QByteArray receivablesPage()
     stray.Id = 99;
     stray.Amount = 5000;
     return envelope(QStringLiteral("Success"), {},
-        { { QStringLiteral("Pagina"), QString::fromUtf8(json::toJson(JsonList<AccountReceivaible>({ dues, stray }))) } });
+        { { QStringLiteral("Pagina"),
+            QString::fromUtf8(json::toJson(JsonList<AccountReceivaible>({ dues, stray }))) } });
 }
 
 } // namespace
@@ -105,8 +109,8 @@ QByteArray receivablesPage()
 class FinancesTest : public PaymentsTestBase {
     Q_OBJECT
 
-    std::unique_ptr<FinancesController> openFinances(const PublicFinances& f, const QStringList& roles = {},
-        const QString& nameRule = QString())
+    std::unique_ptr<FinancesController> openFinances(
+        const PublicFinances& f, const QStringList& roles = {}, const QString& nameRule = QString())
     {
         logInResident(roles);
         AppDataConfig::Instance()->CurrentProperty->Assocation->EnabledNameNeighbor = nameRule;
@@ -209,7 +213,8 @@ private slots:
         QCOMPARE(edit.shown(), editable);
         QCOMPARE(edit.alpha(), editable ? 1.0 : 0.0);
         screen->EditPurchase(0);
-        QCOMPARE(screen->currentSection(), editable ? QStringLiteral("EditPurchase") : QStringLiteral("DetailPurchase"));
+        QCOMPARE(
+            screen->currentSection(), editable ? QStringLiteral("EditPurchase") : QStringLiteral("DetailPurchase"));
         screen->Return();
         screen->Return();
         QCOMPARE(screen->currentSection(), QStringLiteral("Main"));
@@ -237,7 +242,8 @@ private slots:
         screen->ui("dplConcept").setText("Electricidad");
         screen->ui("txtDatePurchase").setText("04/12/2026");
         screen->SavePurchaseHandled();
-        QVERIFY(waitUntil([&] { return server->requestCount("SavePurchase") == 1 && screen->currentSection() == "Main"; }));
+        QVERIFY(
+            waitUntil([&] { return server->requestCount("SavePurchase") == 1 && screen->currentSection() == "Main"; }));
         const CapturedRequest* save = server->lastRequestTo("SavePurchase");
         QCOMPARE(save->field("Amount"), QStringLiteral("350.5"));
         QCOMPARE(save->field("ConceptId"), QStringLiteral("4"));
@@ -301,10 +307,22 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no amount") << "" << "Electricidad" << "04/12/2026" << "Revisa los campos del formulario";
-        QTest::newRow("kind not picked") << "10" << "Concepto" << "04/12/2026" << "Revisa los campos del formulario";
-        QTest::newRow("no such day") << "10" << "Electricidad" << "31/02/2026" << "La fecha de egreso es incorrecta";
-        QTest::newRow("unknown kind") << "10" << "Otro" << "04/12/2026" << "Selecciona un concepto de egreso";
+        QTest::newRow("no amount") << ""
+                                   << "Electricidad"
+                                   << "04/12/2026"
+                                   << "Revisa los campos del formulario";
+        QTest::newRow("kind not picked") << "10"
+                                         << "Concepto"
+                                         << "04/12/2026"
+                                         << "Revisa los campos del formulario";
+        QTest::newRow("no such day") << "10"
+                                     << "Electricidad"
+                                     << "31/02/2026"
+                                     << "La fecha de egreso es incorrecta";
+        QTest::newRow("unknown kind") << "10"
+                                      << "Otro"
+                                      << "04/12/2026"
+                                      << "Selecciona un concepto de egreso";
     }
     void expenseFormRefusals()
     {
@@ -334,7 +352,8 @@ private slots:
         QCOMPARE(screen->ui("txtDatePurchase").text(), QStringLiteral("03/12/2026"));
         server->replyTo("DeletePurchase", 200, envelope("Success"));
         screen->DeletePurchaseHandled();
-        QVERIFY(waitUntil([&] { return server->requestCount("DeletePurchase") == 1 && screen->currentSection() == "Main"; }));
+        QVERIFY(waitUntil(
+            [&] { return server->requestCount("DeletePurchase") == 1 && screen->currentSection() == "Main"; }));
         QCOMPARE(server->lastRequestTo("DeletePurchase")->field("PurchaseId"), QStringLiteral("9"));
     }
 

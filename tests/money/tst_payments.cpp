@@ -118,12 +118,12 @@ private slots:
                                        << true << PaymentColors::NoPay << S("Vencido");
         QTest::newRow("due today") << S("ChargePending") << QDate(2026, 12, 23) << 1000.0 << upcoming << true
                                    << PaymentColors::NoPay << S("Por vencer");
-        QTest::newRow("due at the month's end")
-            << S("ChargePending") << QDate(2026, 12, 31) << 1000.0 << upcoming << true << PaymentColors::StandbyPay << S("Por vencer");
+        QTest::newRow("due at the month's end") << S("ChargePending") << QDate(2026, 12, 31) << 1000.0 << upcoming
+                                                << true << PaymentColors::StandbyPay << S("Por vencer");
         QTest::newRow("next year") << S("ChargePending") << QDate(2027, 1, 10) << 1000.0 << upcoming << true
                                    << PaymentColors::validatedPay << S("Por vencer");
-        QTest::newRow("rejected, past due")
-            << S("Reject") << QDate(2026, 12, 10) << 1000.0 << PaymentColors::NoPay << true << PaymentColors::NoPay << S("Vencido");
+        QTest::newRow("rejected, past due") << S("Reject") << QDate(2026, 12, 10) << 1000.0 << PaymentColors::NoPay
+                                            << true << PaymentColors::NoPay << S("Vencido");
         QTest::newRow("under review") << S("Standby") << QDate(2026, 11, 10) << 0.0 << PaymentColors::validatedPay
                                       << false << PaymentColors::StandbyPay << S("Pagado");
     }
@@ -642,8 +642,8 @@ private slots:
             << S("Descuento de $ 450.01") << S("$ 8,550.09") << 8550.09;
         QTest::newRow("amounts with a half cent")
             << QList<double> { 1.005, 2.675 } << S("Monto") << 100.0 << 3 << QString() << S("$ 3.69") << 3.69;
-        QTest::newRow("a discount above the total")
-            << QList<double> { 100, 50 } << S("Monto") << 500.0 << 2 << S("Descuento de $ 150.00") << S("$ 0.00") << 0.0;
+        QTest::newRow("a discount above the total") << QList<double> { 100, 50 } << S("Monto") << 500.0 << 2
+                                                    << S("Descuento de $ 150.00") << S("$ 0.00") << 0.0;
     }
     void theCheckoutReckonsInCents()
     {

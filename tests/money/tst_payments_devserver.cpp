@@ -89,14 +89,16 @@ class TestPaymentsDevServer : public QObject {
         form.AddField(S("idProperty"), 0);
         bool done = false;
         QObject owner;
-        ServerConnect::Instance()->Post(S("GetPropertiesNeighborByUser"), form, &owner, [&](const RequestResult& result) {
-            done = true;
-            const auto envelope = ResponseAPI::Parse(result.body);
-            const auto list = envelope ? envelope->Decode<JsonList<NeighborProperty>>(S("Properties")) : std::nullopt;
-            for (const NeighborProperty& p : list.value_or(JsonList<NeighborProperty>()))
-                if (p.Name == name)
-                    AppDataConfig::Instance()->CurrentProperty = p;
-        });
+        ServerConnect::Instance()->Post(
+            S("GetPropertiesNeighborByUser"), form, &owner, [&](const RequestResult& result) {
+                done = true;
+                const auto envelope = ResponseAPI::Parse(result.body);
+                const auto list
+                    = envelope ? envelope->Decode<JsonList<NeighborProperty>>(S("Properties")) : std::nullopt;
+                for (const NeighborProperty& p : list.value_or(JsonList<NeighborProperty>()))
+                    if (p.Name == name)
+                        AppDataConfig::Instance()->CurrentProperty = p;
+            });
         QVERIFY(test::waitUntil([&] { return done; }));
         QCOMPARE(AppDataConfig::Instance()->CurrentProperty->Name, name);
     }
@@ -116,7 +118,8 @@ class TestPaymentsDevServer : public QObject {
         FinancesController screen;
         host->controller = &screen;
         screen.Start();
-        if (!test::waitUntil([&] { return !screen.loader().shown() && FinancesDemo::finances(screen).ConsultationDate.isValid(); }))
+        if (!test::waitUntil(
+                [&] { return !screen.loader().shown() && FinancesDemo::finances(screen).ConsultationDate.isValid(); }))
             qWarning("the finances did not show");
         host->controller = nullptr;
         return FinancesDemo::finances(screen).PayAmount;
@@ -186,8 +189,7 @@ private slots:
         QCOMPARE(screen->checkoutCount(), 0);
         const QByteArray cookie = [&] {
             const test::money::Page login = test::money::browse(
-                QUrl(server->baseUrl().toString() + S("/Association/UserPayment/Login")), {},
-                [&] {
+                QUrl(server->baseUrl().toString() + S("/Association/UserPayment/Login")), {}, [&] {
                     test::money::FormFields fields;
                     for (const auto& [name, value] : QUrlQuery(address).queryItems(QUrl::FullyDecoded))
                         fields.append({ name, value });
@@ -213,8 +215,7 @@ private slots:
             QVERIFY2(onPage.contains(line), qPrintable(onPage.join(S(" | ")) + S(" lacks ") + line));
         }
         const QString total = QLocale(QLocale::Spanish, QLocale::Mexico).toString(checkoutTotal, 'f', 2);
-        const QString pageTotal
-            = QRegularExpression(S("<p class=\"total\">([^<]*)</p>")).match(page.body).captured(1);
+        const QString pageTotal = QRegularExpression(S("<p class=\"total\">([^<]*)</p>")).match(page.body).captured(1);
         QCOMPARE(pageTotal, S("Total a pagar: $ ") + total);
         // The server's discount for the same two charges is the checkout's.
         QCOMPARE(page.body.contains(S("Descuento de")), discount > 0);
@@ -230,9 +231,8 @@ private slots:
         screen->cutter().CutImage();
         const qsizetype loads = server->log().count(S("GetAllDetailPayments"));
         screen->UploadPaymentHandled();
-        QVERIFY(test::waitUntil([&] {
-            return server->log().count(S("GetAllDetailPayments")) > loads && !screen->loader().shown();
-        }));
+        QVERIFY(test::waitUntil(
+            [&] { return server->log().count(S("GetAllDetailPayments")) > loads && !screen->loader().shown(); }));
         for (const Pick& p : again) {
             const PaymentUser& c = *screen->months().at(p.month).charges.at(p.row);
             QCOMPARE(c.Id, p.charge.Id);
@@ -366,7 +366,8 @@ private slots:
         auto resident = openPayments();
         resident->SelectPaymentUser(std::make_shared<PaymentUser>(settled));
         resident->ViewHistoryHandled();
-        QVERIFY(test::waitUntil([&] { return !resident->listPaymentHistory.isEmpty() && !resident->loader().shown(); }));
+        QVERIFY(
+            test::waitUntil([&] { return !resident->listPaymentHistory.isEmpty() && !resident->loader().shown(); }));
         const PaymentUser& latest = resident->listPaymentHistory.first();
         QCOMPARE(latest.Payment, 250.0);
         QCOMPARE(latest.Status, S("Pay"));

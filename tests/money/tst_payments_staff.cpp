@@ -164,11 +164,14 @@ private slots:
         QTest::addColumn<QStringList>("typed");
         QTest::addColumn<QStringList>("shown");
         const QStringList all { S("Ana Robles"), S("Bruno Salas"), S("Carla Ibarra N/A") };
-        QTest::newRow("by street, any case") << QStringList { S("enc") } << QStringList { S("Ana Robles"), S("Carla Ibarra N/A") };
+        QTest::newRow("by street, any case")
+            << QStringList { S("enc") } << QStringList { S("Ana Robles"), S("Carla Ibarra N/A") };
         QTest::newRow("by number") << QStringList { S("30") } << QStringList { S("Carla Ibarra N/A") };
         QTest::newRow("by last name") << QStringList { S("SAL") } << QStringList { S("Bruno Salas") };
-        QTest::newRow("one character changes nothing") << QStringList { S("sal"), S("x") } << QStringList { S("Bruno Salas") };
-        QTest::newRow("no match keeps the items") << QStringList { S("enc"), S("zz") } << QStringList { S("Ana Robles"), S("Carla Ibarra N/A") };
+        QTest::newRow("one character changes nothing")
+            << QStringList { S("sal"), S("x") } << QStringList { S("Bruno Salas") };
+        QTest::newRow("no match keeps the items")
+            << QStringList { S("enc"), S("zz") } << QStringList { S("Ana Robles"), S("Carla Ibarra N/A") };
         QTest::newRow("empty shows all") << QStringList { S("sal"), QString() } << all;
     }
     void theSearch()
@@ -484,9 +487,9 @@ private slots:
         server->replyTo("UpdateValidatedPayment", 200, envelope(answer, S("El abono no se registró")));
         screen->RegisterPartialPaymentValidated();
         QVERIFY(answered(*screen, "UpdateValidatedPayment", 1));
-        QCOMPARE(
-            json::fromJson<JsonList<PaymentUser>>(server->lastRequestTo("UpdateValidatedPayment")->field(S("Payments")).toUtf8())
-                ->size(),
+        QCOMPARE(json::fromJson<JsonList<PaymentUser>>(
+                     server->lastRequestTo("UpdateValidatedPayment")->field(S("Payments")).toUtf8())
+                     ->size(),
             2);
         QCOMPARE(screen->ui(S("pnlConfirmValidation")).shown(), !registered);
         QCOMPARE(screen->listPaymentCheckoutPartialValidation.isEmpty(), registered);
@@ -611,7 +614,8 @@ private slots:
         QTest::addColumn<int>("loads");
         QTest::newRow("saved with a picture") << S("Success") << true << S("Lectura de servicios") << 1;
         QTest::newRow("saved without a picture") << S("Success") << false << S("Lectura de servicios") << 1;
-        QTest::newRow("a warning does not reload") << S("Warnning") << true << S("No se ha subido la imágen del servicio") << 0;
+        QTest::newRow("a warning does not reload")
+            << S("Warnning") << true << S("No se ha subido la imágen del servicio") << 0;
         QTest::newRow("an error") << S("Error") << false << S("Error al registrar servicio") << 0;
     }
     void aServiceReading()

@@ -5,8 +5,8 @@
 
 #include "LoopbackServer.h"
 
-#include "json/Json.h"
 #include "records/AccessRecords.h"
+#include "json/Json.h"
 
 #include <QDate>
 

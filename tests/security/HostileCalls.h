@@ -24,8 +24,7 @@ inline QList<Call> allCalls()
 }
 
 // A step on a screen of a known kind.
-template <class Screen, class Step>
-std::function<void(ScreenController&)> on(Step step)
+template <class Screen, class Step> std::function<void(ScreenController&)> on(Step step)
 {
     return [step](ScreenController& screen) { step(static_cast<Screen&>(screen)); };
 }

@@ -16,12 +16,12 @@
 #include "time/Clock.h"
 #include "ui/ListModel.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaProperty>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -45,18 +45,18 @@ struct AnswerKind {
 };
 
 const AnswerKind kAnswers[] = {
-    {Answer::Refused, "refused connection", false},
-    {Answer::CutMidBody, "reset in mid-body", false},
-    {Answer::Timeout, "timeout", false},
-    {Answer::ErrorEnvelope, "500 with an envelope", false},
-    {Answer::ErrorPage, "500 with a page", false},
-    {Answer::NotJson, "not JSON", false},
-    {Answer::TruncatedJson, "truncated JSON", false},
-    {Answer::NoData, "no Data", true},
-    {Answer::IllTypedData, "ill-typed Data", true},
-    {Answer::ValueNotJson, "a Value that is not JSON", true},
-    {Answer::HugeText, "a 1 MB text", true},
-    {Answer::AboveLimit, "above the size limit", false},
+    { Answer::Refused, "refused connection", false },
+    { Answer::CutMidBody, "reset in mid-body", false },
+    { Answer::Timeout, "timeout", false },
+    { Answer::ErrorEnvelope, "500 with an envelope", false },
+    { Answer::ErrorPage, "500 with a page", false },
+    { Answer::NotJson, "not JSON", false },
+    { Answer::TruncatedJson, "truncated JSON", false },
+    { Answer::NoData, "no Data", true },
+    { Answer::IllTypedData, "ill-typed Data", true },
+    { Answer::ValueNotJson, "a Value that is not JSON", true },
+    { Answer::HugeText, "a 1 MB text", true },
+    { Answer::AboveLimit, "above the size limit", false },
 };
 
 const AnswerKind& kindOf(Answer answer)
@@ -68,7 +68,10 @@ const AnswerKind& kindOf(Answer answer)
     return kAnswers[0];
 }
 
-QByteArray compact(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
+QByteArray compact(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
 
 // The longest text anywhere in a JSON value, grown to 1 MB; false when it holds no text.
 bool growLongestText(QJsonValue& value)
@@ -76,12 +79,14 @@ bool growLongestText(QJsonValue& value)
     // JSON values are copied on write: find the path first, then rebuild along it.
     // A text people write (a description, a name) rather than a status, a date or an address.
     static const QRegularExpression written(QStringLiteral("descri|content|comment|message|title|name|note|text"),
-                                            QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression::CaseInsensitiveOption);
     qsizetype best = -1;
     QStringList bestPath;
     QStringList path;
     std::function<void(const QJsonValue&)> walk = [&](const QJsonValue& v) {
-        const qsizetype weight = v.isString() ? v.toString().size() + (written.match(path.value(path.size() - 1)).hasMatch() ? 1 << 20 : 0) : -1;
+        const qsizetype weight = v.isString()
+            ? v.toString().size() + (written.match(path.value(path.size() - 1)).hasMatch() ? 1 << 20 : 0)
+            : -1;
         if (v.isString() && weight > best) {
             best = weight;
             bestPath = path;
@@ -104,7 +109,8 @@ bool growLongestText(QJsonValue& value)
     walk(value);
     if (best < 0)
         return false;
-    std::function<QJsonValue(const QJsonValue&, qsizetype)> rebuild = [&](const QJsonValue& v, qsizetype depth) -> QJsonValue {
+    std::function<QJsonValue(const QJsonValue&, qsizetype)> rebuild
+        = [&](const QJsonValue& v, qsizetype depth) -> QJsonValue {
         if (depth == bestPath.size())
             return QString(kHugeText, QLatin1Char('x'));
         const QString step = bestPath.at(depth);
@@ -138,7 +144,8 @@ QByteArray withEntries(const QByteArray& body, const std::function<void(QJsonObj
 
 QByteArray valuesMadeHtml(const QByteArray& body)
 {
-    return withEntries(body, [](QJsonObject& entry) { entry.insert(QStringLiteral("Value"), QStringLiteral("<html>no es JSON</html>")); });
+    return withEntries(body,
+        [](QJsonObject& entry) { entry.insert(QStringLiteral("Value"), QStringLiteral("<html>no es JSON</html>")); });
 }
 
 QByteArray oneTextMadeHuge(const QByteArray& body)
@@ -148,7 +155,8 @@ QByteArray oneTextMadeHuge(const QByteArray& body)
         if (grown)
             return;
         QJsonParseError error;
-        const QJsonDocument inner = QJsonDocument::fromJson(entry.value(QStringLiteral("Value")).toString().toUtf8(), &error);
+        const QJsonDocument inner
+            = QJsonDocument::fromJson(entry.value(QStringLiteral("Value")).toString().toUtf8(), &error);
         if (error.error != QJsonParseError::NoError)
             return;
         QJsonValue value = inner.isArray() ? QJsonValue(inner.array()) : QJsonValue(inner.object());
@@ -218,7 +226,7 @@ StoredLogin storedLogin()
                 values.insert(it.key(), value);
         }
     }
-    return {values, SecureToken::getToken()};
+    return { values, SecureToken::getToken() };
 }
 
 // Which stored values changed (by hashed name), and whether the token did.
@@ -240,7 +248,10 @@ QString changes(const StoredLogin& before, const StoredLogin& after)
 
 } // namespace
 
-Harness::Harness(QList<Call> calls) : m_calls(std::move(calls)) {}
+Harness::Harness(QList<Call> calls)
+    : m_calls(std::move(calls))
+{
+}
 
 Harness::~Harness()
 {
@@ -277,7 +288,8 @@ void Harness::addRows() const
     QTest::addColumn<int>("answer");
     for (int i = 0; i < m_calls.size(); ++i) {
         const Call& call = m_calls.at(i);
-        const QString name = call.name.isEmpty() ? QString::fromLatin1(call.endpoint) + QLatin1Char('@') + call.screen : call.name;
+        const QString name
+            = call.name.isEmpty() ? QString::fromLatin1(call.endpoint) + QLatin1Char('@') + call.screen : call.name;
         for (const AnswerKind& kind : kAnswers)
             QTest::newRow(qPrintable(name + QStringLiteral(": ") + QLatin1String(kind.name))) << i << int(kind.answer);
     }
@@ -359,7 +371,9 @@ void Harness::script(const Call& call, Answer answer)
     case Answer::Refused:
         break;
     case Answer::CutMidBody:
-        server.cutMidBody(endpoint, 200, envelope(QStringLiteral("Success"), QStringLiteral("Listo"), {{QStringLiteral("Data"), QStringLiteral("[]")}}));
+        server.cutMidBody(endpoint, 200,
+            envelope(QStringLiteral("Success"), QStringLiteral("Listo"),
+                { { QStringLiteral("Data"), QStringLiteral("[]") } }));
         break;
     case Answer::Timeout:
         server.hangOn(endpoint);
@@ -374,16 +388,20 @@ void Harness::script(const Call& call, Answer answer)
         server.replyTo(endpoint, 200, "Service Unavailable");
         break;
     case Answer::TruncatedJson:
-        server.forwardThrough(endpoint, [](const QByteArray& body) { return body.left(body.size() / 2); }, real);
+        server.forwardThrough(
+            endpoint, [](const QByteArray& body) { return body.left(body.size() / 2); }, real);
         break;
     case Answer::NoData:
-        server.replyTo(endpoint, 200, compact({{QStringLiteral("Type"), QStringLiteral("Success")}, {QStringLiteral("Message"), QStringLiteral("Listo")}}));
+        server.replyTo(endpoint, 200,
+            compact({ { QStringLiteral("Type"), QStringLiteral("Success") },
+                { QStringLiteral("Message"), QStringLiteral("Listo") } }));
         break;
     case Answer::IllTypedData:
         server.replyTo(endpoint, 200,
-                       compact({{QStringLiteral("Type"), QStringLiteral("Success")},
-                                {QStringLiteral("Message"), QStringLiteral("Listo")},
-                                {QStringLiteral("Data"), QJsonObject{{QStringLiteral("Name"), 5}, {QStringLiteral("Value"), QJsonArray{1}}}}}));
+            compact({ { QStringLiteral("Type"), QStringLiteral("Success") },
+                { QStringLiteral("Message"), QStringLiteral("Listo") },
+                { QStringLiteral("Data"),
+                    QJsonObject { { QStringLiteral("Name"), 5 }, { QStringLiteral("Value"), QJsonArray { 1 } } } } }));
         break;
     case Answer::ValueNotJson:
         server.forwardThrough(endpoint, valuesMadeHtml, real);
@@ -392,7 +410,8 @@ void Harness::script(const Call& call, Answer answer)
         server.forwardThrough(endpoint, oneTextMadeHuge, real);
         break;
     case Answer::AboveLimit:
-        server.replyTo(endpoint, 200, envelope(QStringLiteral("Success"), QString(int(kAnswerLimit + (1 << 20)), QLatin1Char('x'))));
+        server.replyTo(endpoint, 200,
+            envelope(QStringLiteral("Success"), QString(int(kAnswerLimit + (1 << 20)), QLatin1Char('x'))));
         break;
     }
 }
@@ -464,12 +483,13 @@ void Harness::runRow()
         qPrintable(QStringLiteral("the interface froze for %1 ms (budget %2 ms)").arg(stall).arg(m_stallBudgetMs)));
     const bool mayChange = kindOf(kind).successShaped;
     if (!(mayChange && c.setsLogin))
-        QVERIFY2(storedLogin() == loginBefore, qPrintable(QStringLiteral("the stored login changed: ") + changes(loginBefore, storedLogin())));
+        QVERIFY2(storedLogin() == loginBefore,
+            qPrintable(QStringLiteral("the stored login changed: ") + changes(loginBefore, storedLogin())));
     // A real answer with one long text is a success: the screen shows what it says.
     if (kind != Answer::HugeText && !(mayChange && c.writes)) {
         const QHash<QString, int> rows = rowsOf(*m_screen);
         QVERIFY2(keepsRows(rows, rowsBeforeTap, rowsAfterTap),
-                 qPrintable(QStringLiteral("rows lost: %1, shown before: %2").arg(describe(rows), describe(rowsAfterTap))));
+            qPrintable(QStringLiteral("rows lost: %1, shown before: %2").arg(describe(rows), describe(rowsAfterTap))));
         // Other calls of the same tap may move the screen on their own.
         const QString section = m_screen->currentSection();
         QVERIFY2(otherCalls(sentDuring) || keptOffline || section == sectionBeforeTap || section == sectionAfterTap,
@@ -491,16 +511,17 @@ void Harness::verifyCoverage(const QSet<QByteArray>& covered) const
     for (const CapturedRequest& r : m_loopback->requests())
         sent.insert(r.endpoint());
     const QSet<QByteArray> uncovered = sent - covered;
-    QVERIFY2(uncovered.isEmpty(), qPrintable(QStringLiteral("endpoints sent that the table does not cover: ")
-                                                 + QString::fromLatin1(QList<QByteArray>(uncovered.begin(), uncovered.end()).join(", "))));
+    QVERIFY2(uncovered.isEmpty(),
+        qPrintable(QStringLiteral("endpoints sent that the table does not cover: ")
+            + QString::fromLatin1(QList<QByteArray>(uncovered.begin(), uncovered.end()).join(", "))));
 }
 
 QSet<QByteArray> endpointsInTheSources()
 {
     const auto literals = [](const QString& folder, const QRegularExpression& pattern) {
         QSet<QByteArray> found;
-        QDirIterator files(QStringLiteral(VELMORA_SOURCE_DIR "/") + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                           QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator files(QStringLiteral(VELMORA_SOURCE_DIR "/") + folder,
+            { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             QFile file(files.next());
             if (!file.open(QIODevice::ReadOnly))
@@ -513,9 +534,10 @@ QSet<QByteArray> endpointsInTheSources()
     };
     // The endpoints the stand-in server answers; those named in the client's code are the ones
     // it calls, however the call is written.
-    const QSet<QByteArray> served = literals(QStringLiteral("devserver"), QRegularExpression(QStringLiteral(R"re(api\.add\(\s*QStringLiteral\("(\w+)"\))re")));
+    const QSet<QByteArray> served = literals(QStringLiteral("devserver"),
+        QRegularExpression(QStringLiteral(R"re(api\.add\(\s*QStringLiteral\("(\w+)"\))re")));
     QSet<QByteArray> named;
-    for (const char* folder : {"account", "core", "home", "money", "security", "community", "settings", "platform"})
+    for (const char* folder : { "account", "core", "home", "money", "security", "community", "settings", "platform" })
         named += literals(QString::fromLatin1(folder), QRegularExpression(QStringLiteral(R"re("([A-Z]\w+)")re")));
     return served & named;
 }

@@ -22,25 +22,25 @@ namespace velmora::test::hostile {
 
 // The answers every call must survive.
 enum class Answer {
-    Refused,         // nobody listens on the server's port
-    CutMidBody,      // half the announced body, then the connection is reset
-    Timeout,         // no answer until the request timeout has passed (moved by the clock)
-    ErrorEnvelope,   // HTTP 500 with an "Error" envelope
-    ErrorPage,       // HTTP 500 with an HTML page
-    NotJson,         // 200 with plain text
-    TruncatedJson,   // the server's real answer cut in half
-    NoData,          // a "Success" envelope without Data
-    IllTypedData,    // a "Success" envelope whose Data is an object
-    ValueNotJson,    // the server's real answer with every entry's Value made HTML
-    HugeText,        // the server's real answer with one text grown to 1 MB
-    AboveLimit,      // an answer larger than the client's answer limit
+    Refused, // nobody listens on the server's port
+    CutMidBody, // half the announced body, then the connection is reset
+    Timeout, // no answer until the request timeout has passed (moved by the clock)
+    ErrorEnvelope, // HTTP 500 with an "Error" envelope
+    ErrorPage, // HTTP 500 with an HTML page
+    NotJson, // 200 with plain text
+    TruncatedJson, // the server's real answer cut in half
+    NoData, // a "Success" envelope without Data
+    IllTypedData, // a "Success" envelope whose Data is an object
+    ValueNotJson, // the server's real answer with every entry's Value made HTML
+    HugeText, // the server's real answer with one text grown to 1 MB
+    AboveLimit, // an answer larger than the client's answer limit
 };
 
 // One request a screen makes: where it is made and how to make it.
 struct Call {
     QByteArray endpoint;
     QString screen; // the screen's name, as opened
-    QString user;   // the demo account logged in
+    QString user; // the demo account logged in
     // From the loaded screen to where the call is made (may be empty); runs against the
     // stand-in server's demo data.
     std::function<void(ScreenController&)> prepare;
@@ -87,8 +87,8 @@ private:
 
     QList<Call> m_calls;
     QTemporaryDir m_dir;
-    std::unique_ptr<DevServer> m_shown;    // the demo data the screens show
-    std::unique_ptr<DevServer> m_answers;  // where written calls' real answers come from
+    std::unique_ptr<DevServer> m_shown; // the demo data the screens show
+    std::unique_ptr<DevServer> m_answers; // where written calls' real answers come from
     std::unique_ptr<LoopbackServer> m_loopback;
     std::unique_ptr<RecordingSceneHost> m_host;
     std::unique_ptr<ScreenController> m_screen;

@@ -9,13 +9,19 @@ namespace velmora::test::hostile {
 
 namespace {
 
-void startAgain(ScreenController& screen) { screen.Start(); }
+void startAgain(ScreenController& screen)
+{
+    screen.Start();
+}
 
-void showProperties(DashboardController& screen) { screen.ShowPropertyInfo(); }
+void showProperties(DashboardController& screen)
+{
+    screen.ShowPropertyInfo();
+}
 
 Call load(const char* endpoint, const char* screen, const QString& user)
 {
-    return {QByteArray(endpoint), QString::fromLatin1(screen), user, {}, startAgain};
+    return { QByteArray(endpoint), QString::fromLatin1(screen), user, {}, startAgain };
 }
 
 } // namespace
@@ -24,8 +30,8 @@ QList<Call> screenLoadCalls()
 {
     return {
         load("GetDashboardPropertyNeighbor", "Dashboard", kResident),
-        {"GetPropertiesNeighborByUser", QStringLiteral("Dashboard"), kResident, on<DashboardController>(showProperties),
-         on<DashboardController>(showProperties)},
+        { "GetPropertiesNeighborByUser", QStringLiteral("Dashboard"), kResident,
+            on<DashboardController>(showProperties), on<DashboardController>(showProperties) },
         load("GetNews", "News", kResident),
         load("GetAdviceCommunity", "Community", kResident),
         load("GetCommentBox", "CommentBox", kResident),

@@ -50,7 +50,7 @@ public:
     }
     void Show(const QString& title, const QString& text, const QString& button, Pressed pressed) override
     {
-        shown.append({title, text, button});
+        shown.append({ title, text, button });
         m_pressed = std::move(pressed);
     }
     void press()
@@ -126,12 +126,13 @@ VisitCodeVigilant aCode(int id, const QString& code, const QString& type, const 
 QByteArray codesAnswer(const QList<VisitCodeVigilant>& codes)
 {
     const JsonList<VisitCodeVigilant> list(codes);
-    return envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Codes"), QString::fromUtf8(json::toJson(list))}});
+    return envelope(
+        QStringLiteral("Success"), {}, { { QStringLiteral("Codes"), QString::fromUtf8(json::toJson(list)) } });
 }
 
 QByteArray newCodeAnswer(const QString& code)
 {
-    return envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Code"), code}});
+    return envelope(QStringLiteral("Success"), {}, { { QStringLiteral("Code"), code } });
 }
 
 } // namespace
@@ -226,7 +227,7 @@ private slots:
 
     void aGuardStationOpensOnItsPanel()
     {
-        logIn({{QStringLiteral("Vigilancia")}});
+        logIn({ { QStringLiteral("Vigilancia") } });
         auto screen = open();
         QCOMPARE(screen->currentSection(), QStringLiteral("Vigilant"));
         QVERIFY(screen->ui(QStringLiteral("pnlVigilant")).shown());
@@ -238,7 +239,8 @@ private slots:
     void aNotificationOpensTheCodeList()
     {
         logIn();
-        server->replyTo("GetCodesUser", 200, codesAnswer({aCode(1, QStringLiteral("AB12CD"), QStringLiteral("Personal"))}));
+        server->replyTo(
+            "GetCodesUser", 200, codesAnswer({ aCode(1, QStringLiteral("AB12CD"), QStringLiteral("Personal")) }));
         AppDataConfig::Instance()->InternalSection = QStringLiteral("ViewCodes");
         auto screen = open();
         QCOMPARE(screen->currentSection(), QStringLiteral("MyCodes"));
@@ -256,22 +258,35 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("back"); // a section, or "screen:" and the screen opened
         const QString same;
-        QTest::newRow("User") << "User" << 0 << QStringList{"pnlUser"} << "CONTROL DE ACCESO" << "screen:Dashboard";
-        QTest::newRow("MyCodes") << "MyCodes" << 0 << QStringList{"pnlUser", "pnlMyCodes"} << "Mis códigos" << "User";
-        QTest::newRow("ListAuthorizedPerson") << "ListAuthorizedPerson" << 0 << QStringList{"pnlUser", "pnlListAuthorizedPerson"} << same << "User";
-        QTest::newRow("ShareQR new code") << "ShareQR" << 0 << QStringList{"pnlShare"} << same << "User";
-        QTest::newRow("ShareQR listed, sheet") << "ShareQR" << 1 << QStringList{"pnlShare"} << same << "MyCodes";
-        QTest::newRow("ShareQR listed, WhatsApp") << "ShareQR" << 2 << QStringList{"pnlShare"} << same << "MyCodes";
-        QTest::newRow("Vigilant") << "Vigilant" << 0 << QStringList{"pnlVigilant"} << "CONTROL DE ACCESO" << "screen:Dashboard";
-        QTest::newRow("VigilantValidCode") << "VigilantValidCode" << 0 << QStringList{"pnlVigilant", "pnlValidCode"} << same << "screen:Dashboard";
-        QTest::newRow("ValidationListAuthorizedPerson") << "ValidationListAuthorizedPerson" << 0
-            << QStringList{"pnlVigilant", "pnlValidCode", "pnlValidationListAuthorizedPerson"} << same << "VigilantValidCode";
-        QTest::newRow("AccessCodeProfile") << "AccessCodeProfile" << 0 << QStringList{"pnlVigilant", "pnlAccessCodeProfile"} << same << "Vigilant";
-        QTest::newRow("HelpScanner") << "HelpScanner" << 0 << QStringList{"pnlVigilant", "pnlHelpScanner"} << same << "Vigilant";
-        QTest::newRow("HistoryVigilantCodes") << "HistoryVigilantCodes" << 0 << QStringList{"pnlVigilant", "pnlHistory"} << same << "Vigilant";
-        QTest::newRow("ExitQR") << "ExitQR" << 0 << QStringList{"pnlExitQR", "pnlVigilant", "pnlHistory"} << same << "HistoryVigilantCodes";
-        QTest::newRow("WithoutCode") << "WithoutCode" << 0 << QStringList{"pnlWithoutCode"} << "NUEVA VISITA" << "Vigilant";
-        QTest::newRow("Advices") << "Advices" << 0 << QStringList{"pnlAdvices"} << "AVISOS DE ENTREGA" << "Vigilant";
+        QTest::newRow("User") << "User" << 0 << QStringList { "pnlUser" } << "CONTROL DE ACCESO"
+                              << "screen:Dashboard";
+        QTest::newRow("MyCodes") << "MyCodes" << 0 << QStringList { "pnlUser", "pnlMyCodes" } << "Mis códigos"
+                                 << "User";
+        QTest::newRow("ListAuthorizedPerson")
+            << "ListAuthorizedPerson" << 0 << QStringList { "pnlUser", "pnlListAuthorizedPerson" } << same << "User";
+        QTest::newRow("ShareQR new code") << "ShareQR" << 0 << QStringList { "pnlShare" } << same << "User";
+        QTest::newRow("ShareQR listed, sheet") << "ShareQR" << 1 << QStringList { "pnlShare" } << same << "MyCodes";
+        QTest::newRow("ShareQR listed, WhatsApp") << "ShareQR" << 2 << QStringList { "pnlShare" } << same << "MyCodes";
+        QTest::newRow("Vigilant") << "Vigilant" << 0 << QStringList { "pnlVigilant" } << "CONTROL DE ACCESO"
+                                  << "screen:Dashboard";
+        QTest::newRow("VigilantValidCode")
+            << "VigilantValidCode" << 0 << QStringList { "pnlVigilant", "pnlValidCode" } << same << "screen:Dashboard";
+        QTest::newRow("ValidationListAuthorizedPerson")
+            << "ValidationListAuthorizedPerson" << 0
+            << QStringList { "pnlVigilant", "pnlValidCode", "pnlValidationListAuthorizedPerson" } << same
+            << "VigilantValidCode";
+        QTest::newRow("AccessCodeProfile")
+            << "AccessCodeProfile" << 0 << QStringList { "pnlVigilant", "pnlAccessCodeProfile" } << same << "Vigilant";
+        QTest::newRow("HelpScanner") << "HelpScanner" << 0 << QStringList { "pnlVigilant", "pnlHelpScanner" } << same
+                                     << "Vigilant";
+        QTest::newRow("HistoryVigilantCodes")
+            << "HistoryVigilantCodes" << 0 << QStringList { "pnlVigilant", "pnlHistory" } << same << "Vigilant";
+        QTest::newRow("ExitQR") << "ExitQR" << 0 << QStringList { "pnlExitQR", "pnlVigilant", "pnlHistory" } << same
+                                << "HistoryVigilantCodes";
+        QTest::newRow("WithoutCode") << "WithoutCode" << 0 << QStringList { "pnlWithoutCode" } << "NUEVA VISITA"
+                                     << "Vigilant";
+        QTest::newRow("Advices") << "Advices" << 0 << QStringList { "pnlAdvices" } << "AVISOS DE ENTREGA"
+                                 << "Vigilant";
     }
     void sectionsAndTheirBackActions()
     {
@@ -286,9 +301,9 @@ private slots:
         screen->ui(QStringLiteral("pnlInvalidCode")).show();
         screen->typeEncodeQR = shareMode;
         screen->SetPanel(section);
-        const QStringList all{"pnlUser", "pnlVigilant", "pnlWithoutCode", "pnlMyCodes", "pnlHistory", "pnlAdvices",
-                              "pnlShare", "pnlExitQR", "pnlListAuthorizedPerson", "pnlValidationListAuthorizedPerson",
-                              "pnlHelpScanner", "pnlAccessCodeProfile", "pnlValidCode"};
+        const QStringList all { "pnlUser", "pnlVigilant", "pnlWithoutCode", "pnlMyCodes", "pnlHistory", "pnlAdvices",
+            "pnlShare", "pnlExitQR", "pnlListAuthorizedPerson", "pnlValidationListAuthorizedPerson", "pnlHelpScanner",
+            "pnlAccessCodeProfile", "pnlValidCode" };
         for (const QString& panel : all)
             QVERIFY2(screen->ui(panel).shown() == shown.contains(panel), qPrintable(panel));
         QCOMPARE(screen->ui(QStringLiteral("lblTitle")).text(), title.isEmpty() ? QStringLiteral("antes") : title);
@@ -301,7 +316,7 @@ private slots:
 
         screen->Return();
         if (back.startsWith(QLatin1String("screen:"))) {
-            QCOMPARE(host->opened, QStringList{back.mid(7)});
+            QCOMPARE(host->opened, QStringList { back.mid(7) });
             QCOMPARE(screen->currentSection(), section);
         } else {
             QVERIFY(host->opened.isEmpty());
@@ -318,7 +333,7 @@ private slots:
         QCOMPARE(screen->currentSection(), QStringLiteral("User"));
         QVERIFY(host->opened.isEmpty());
         screen->Return();
-        QCOMPARE(host->opened, QStringList{QStringLiteral("Dashboard")});
+        QCOMPARE(host->opened, QStringList { QStringLiteral("Dashboard") });
     }
 
     // ---- the kind toggles
@@ -328,14 +343,21 @@ private slots:
         QTest::addColumn<QStringList>("on");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("personal") << QStringList{"tglPersonal"} << "Personal" << QStringList{"pnlValidity", "pnlQR"};
-        QTest::newRow("service") << QStringList{"tglService"} << "Servicio" << QStringList{"pnlValidity", "pnlQR"};
-        QTest::newRow("delivery") << QStringList{"tglDelivery"} << "Entrega" << QStringList{"pnlValidity", "pnlDelivery"};
-        QTest::newRow("party") << QStringList{"tglParty"} << "Fiesta" << QStringList{"pnlValidity", "pnlQR", "pnlNumPersons"};
-        QTest::newRow("permanent") << QStringList{"tglPermanent"} << "Permanente" << QStringList{"pnlQR", "pnlPermanentPhotos"};
-        QTest::newRow("works") << QStringList{"tglWorks"} << "Obra" << QStringList{"pnlValidity", "pnlQR", "pnlNumPersons"};
-        QTest::newRow("first on wins") << QStringList{"tglWorks", "tglService"} << "Servicio" << QStringList{"pnlValidity", "pnlQR"};
-        QTest::newRow("none on keeps the kind") << QStringList{} << "Fiesta" << QStringList{"pnlValidity", "pnlQR"};
+        QTest::newRow("personal") << QStringList { "tglPersonal" } << "Personal"
+                                  << QStringList { "pnlValidity", "pnlQR" };
+        QTest::newRow("service") << QStringList { "tglService" } << "Servicio"
+                                 << QStringList { "pnlValidity", "pnlQR" };
+        QTest::newRow("delivery") << QStringList { "tglDelivery" } << "Entrega"
+                                  << QStringList { "pnlValidity", "pnlDelivery" };
+        QTest::newRow("party") << QStringList { "tglParty" } << "Fiesta"
+                               << QStringList { "pnlValidity", "pnlQR", "pnlNumPersons" };
+        QTest::newRow("permanent") << QStringList { "tglPermanent" } << "Permanente"
+                                   << QStringList { "pnlQR", "pnlPermanentPhotos" };
+        QTest::newRow("works") << QStringList { "tglWorks" } << "Obra"
+                               << QStringList { "pnlValidity", "pnlQR", "pnlNumPersons" };
+        QTest::newRow("first on wins") << QStringList { "tglWorks", "tglService" } << "Servicio"
+                                       << QStringList { "pnlValidity", "pnlQR" };
+        QTest::newRow("none on keeps the kind") << QStringList {} << "Fiesta" << QStringList { "pnlValidity", "pnlQR" };
     }
     void theKindDecidesTheContainers()
     {
@@ -350,7 +372,7 @@ private slots:
             screen->ui(toggle).setChecked(true);
         screen->SelectAccess();
         QCOMPARE(screen->TypeAccess, type);
-        for (const char* c : {"pnlValidity", "pnlQR", "pnlDelivery", "pnlNumPersons", "pnlPermanentPhotos"})
+        for (const char* c : { "pnlValidity", "pnlQR", "pnlDelivery", "pnlNumPersons", "pnlPermanentPhotos" })
             QVERIFY2(screen->ui(QString::fromLatin1(c)).shown() == shown.contains(QString::fromLatin1(c)), c);
     }
 
@@ -368,36 +390,77 @@ private slots:
         QTest::addColumn<QString>("permanentType");
         QTest::addColumn<QString>("message"); // empty: no alert
         QTest::addColumn<bool>("sent");
-        const QStringList today{"2026", "12", "23"};
+        const QStringList today { "2026", "12", "23" };
         const QString pay = QStringLiteral("Pay");
-        QTest::newRow("debtor before all, empty form") << "Debtor" << "" << "" << QStringList{"", "", ""} << "" << 0 << "" << "Familiar"
+        QTest::newRow("debtor before all, empty form")
+            << "Debtor"
+            << ""
+            << "" << QStringList { "", "", "" } << "" << 0 << ""
+            << "Familiar"
             << "Debido a tu actual estatus financiero no puedes realizar la generación de códigos de acceso" << false;
-        QTest::newRow("no kind") << pay << "" << "Juan" << today << "" << 0 << "" << "Familiar"
+        QTest::newRow("no kind") << pay << ""
+                                 << "Juan" << today << "" << 0 << ""
+                                 << "Familiar"
+                                 << "Debes escribir, seleccionar un tipo de visita y agregar la vigencia" << false;
+        QTest::newRow("no description") << pay << "tglPersonal"
+                                        << "" << today << "" << 0 << ""
+                                        << "Familiar"
+                                        << "Debes escribir, seleccionar un tipo de visita y agregar la vigencia"
+                                        << false;
+        QTest::newRow("no day") << pay << "tglPersonal"
+                                << "Juan" << QStringList { "2026", "12", "" } << "" << 0 << ""
+                                << "Familiar"
+                                << "Debes escribir, seleccionar un tipo de visita y agregar la vigencia" << false;
+        QTest::newRow("permanent needs the dates too")
+            << pay << "tglPermanent"
+            << "Jardinero" << QStringList { "", "", "" } << "" << 0 << "Pedro"
+            << "Familiar"
             << "Debes escribir, seleccionar un tipo de visita y agregar la vigencia" << false;
-        QTest::newRow("no description") << pay << "tglPersonal" << "" << today << "" << 0 << "" << "Familiar"
-            << "Debes escribir, seleccionar un tipo de visita y agregar la vigencia" << false;
-        QTest::newRow("no day") << pay << "tglPersonal" << "Juan" << QStringList{"2026", "12", ""} << "" << 0 << "" << "Familiar"
-            << "Debes escribir, seleccionar un tipo de visita y agregar la vigencia" << false;
-        QTest::newRow("permanent needs the dates too") << pay << "tglPermanent" << "Jardinero" << QStringList{"", "", ""} << "" << 0 << "Pedro" << "Familiar"
-            << "Debes escribir, seleccionar un tipo de visita y agregar la vigencia" << false;
-        QTest::newRow("day 31 of a 30-day month") << pay << "tglPersonal" << "Juan" << QStringList{"2026", "11", "31"} << "" << 0 << "" << "Familiar"
-            << "La vigencia no es correcta" << false;
-        QTest::newRow("letters in the date") << pay << "tglService" << "Plomero" << QStringList{"2026", "dic", "23"} << "" << 0 << "" << "Familiar"
-            << "La vigencia no es correcta" << false;
-        QTest::newRow("party count not a number") << pay << "tglParty" << "Cumple" << today << "tres" << 0 << "" << "Familiar" << "" << false;
-        QTest::newRow("party count zero") << pay << "tglParty" << "Cumple" << today << "0" << 0 << "" << "Familiar"
-            << "El numero de personas autorizadas es incorrecto" << false;
-        QTest::newRow("party list short") << pay << "tglParty" << "Cumple" << today << "3" << 2 << "" << "Familiar"
-            << "La lista de personas autorizadas está incompleta" << false;
-        QTest::newRow("works list short") << pay << "tglWorks" << "Pintura" << today << "2" << 0 << "" << "Familiar"
-            << "La lista de personas autorizadas está incompleta" << false;
-        QTest::newRow("permanent without person") << pay << "tglPermanent" << "Jardinero" << today << "" << 0 << "" << "Servicio"
-            << "Debes escribir la persona autorizada" << false;
-        QTest::newRow("permanent service without photo") << pay << "tglPermanent" << "Jardinero" << today << "" << 0 << "Pedro" << "Servicio"
+        QTest::newRow("day 31 of a 30-day month") << pay << "tglPersonal"
+                                                  << "Juan" << QStringList { "2026", "11", "31" } << "" << 0 << ""
+                                                  << "Familiar"
+                                                  << "La vigencia no es correcta" << false;
+        QTest::newRow("letters in the date") << pay << "tglService"
+                                             << "Plomero" << QStringList { "2026", "dic", "23" } << "" << 0 << ""
+                                             << "Familiar"
+                                             << "La vigencia no es correcta" << false;
+        QTest::newRow("party count not a number") << pay << "tglParty"
+                                                  << "Cumple" << today << "tres" << 0 << ""
+                                                  << "Familiar"
+                                                  << "" << false;
+        QTest::newRow("party count zero") << pay << "tglParty"
+                                          << "Cumple" << today << "0" << 0 << ""
+                                          << "Familiar"
+                                          << "El numero de personas autorizadas es incorrecto" << false;
+        QTest::newRow("party list short") << pay << "tglParty"
+                                          << "Cumple" << today << "3" << 2 << ""
+                                          << "Familiar"
+                                          << "La lista de personas autorizadas está incompleta" << false;
+        QTest::newRow("works list short") << pay << "tglWorks"
+                                          << "Pintura" << today << "2" << 0 << ""
+                                          << "Familiar"
+                                          << "La lista de personas autorizadas está incompleta" << false;
+        QTest::newRow("permanent without person") << pay << "tglPermanent"
+                                                  << "Jardinero" << today << "" << 0 << ""
+                                                  << "Servicio"
+                                                  << "Debes escribir la persona autorizada" << false;
+        QTest::newRow("permanent service without photo")
+            << pay << "tglPermanent"
+            << "Jardinero" << today << "" << 0 << "Pedro"
+            << "Servicio"
             << "Debes seleccionar una imagén para acceso permanente de servicio" << false;
-        QTest::newRow("permanent family without photo") << pay << "tglPermanent" << "Abuela" << today << "" << 0 << "Rosa" << "Familiar" << "" << true;
-        QTest::newRow("personal") << pay << "tglPersonal" << "Juan" << today << "" << 0 << "" << "Familiar" << "" << true;
-        QTest::newRow("party complete") << pay << "tglParty" << "Cumple" << today << "3" << 3 << "" << "Familiar" << "" << true;
+        QTest::newRow("permanent family without photo") << pay << "tglPermanent"
+                                                        << "Abuela" << today << "" << 0 << "Rosa"
+                                                        << "Familiar"
+                                                        << "" << true;
+        QTest::newRow("personal") << pay << "tglPersonal"
+                                  << "Juan" << today << "" << 0 << ""
+                                  << "Familiar"
+                                  << "" << true;
+        QTest::newRow("party complete") << pay << "tglParty"
+                                        << "Cumple" << today << "3" << 3 << ""
+                                        << "Familiar"
+                                        << "" << true;
     }
     void theChecksRunInOrder()
     {
@@ -411,7 +474,7 @@ private slots:
         QFETCH(QString, permanentType);
         QFETCH(QString, message);
         QFETCH(bool, sent);
-        logIn({{}, financial});
+        logIn({ {}, financial });
         server->replyTo("GetAccessCode", 200, newCodeAnswer(QStringLiteral("ZX81QW")));
         auto screen = open();
         if (!toggle.isEmpty())
@@ -458,8 +521,9 @@ private slots:
         screen->GetAccessCodeHandled();
         QVERIFY(server->waitForRequests(1));
         const auto& r = server->requests().at(0);
-        QCOMPARE(fieldNames(r), (QStringList{"idUser", "PropertyId", "Type", "Description", "Validity", "NumCodes",
-                                             "TimeLimit", "TypePermanent", "AuthorizedPerson"}));
+        QCOMPARE(fieldNames(r),
+            (QStringList { "idUser", "PropertyId", "Type", "Description", "Validity", "NumCodes", "TimeLimit",
+                "TypePermanent", "AuthorizedPerson" }));
         QCOMPARE(r.field(QStringLiteral("idUser")), QStringLiteral("42"));
         QCOMPARE(r.field(QStringLiteral("PropertyId")), QStringLiteral("5"));
         QCOMPARE(r.field(QStringLiteral("Type")), QStringLiteral("Personal"));
@@ -485,9 +549,10 @@ private slots:
         const auto& r = server->requests().at(0);
         QCOMPARE(fieldNames(r).last(), QStringLiteral("ListAuthorizedPerson"));
         QCOMPARE(r.field(QStringLiteral("NumCodes")), QStringLiteral("3"));
-        const QJsonArray list = QJsonDocument::fromJson(r.field(QStringLiteral("ListAuthorizedPerson")).toUtf8()).array();
+        const QJsonArray list
+            = QJsonDocument::fromJson(r.field(QStringLiteral("ListAuthorizedPerson")).toUtf8()).array();
         QCOMPARE(list.size(), 3);
-        const QStringList names{"Invitado 1", "Ana & \"Luz\"", "Invitado 3"};
+        const QStringList names { "Invitado 1", "Ana & \"Luz\"", "Invitado 3" };
         for (int i = 0; i < 3; ++i) {
             const QJsonObject guest = list.at(i).toObject();
             QCOMPARE(guest.value(QStringLiteral("Id")).toInt(), i + 1);
@@ -621,7 +686,8 @@ private slots:
     void aRefusalShowsTheServersMessage()
     {
         logIn();
-        server->replyTo("GetAccessCode", 200, envelope(QStringLiteral("Error"), QStringLiteral("Límite de códigos alcanzado")));
+        server->replyTo(
+            "GetAccessCode", 200, envelope(QStringLiteral("Error"), QStringLiteral("Límite de códigos alcanzado")));
         auto screen = open();
         fill(*screen, QStringLiteral("tglPersonal"));
         screen->GetAccessCodeHandled();
@@ -677,7 +743,8 @@ private slots:
         NativeDialog::install(&desktop);
         QSignalSpy requested(&desktop, &DesktopNativeDialog::showRequested);
         int pressed = 0;
-        desktop.Show(QStringLiteral("Error de red"), QStringLiteral("<b>Response</b>"), QStringLiteral("Entendido"), [&pressed] { ++pressed; });
+        desktop.Show(QStringLiteral("Error de red"), QStringLiteral("<b>Response</b>"), QStringLiteral("Entendido"),
+            [&pressed] { ++pressed; });
         QCOMPARE(requested.size(), 1);
         QCOMPARE(desktop.title(), QStringLiteral("Error de red"));
         QCOMPARE(desktop.text(), QStringLiteral("<b>Response</b>"));
@@ -705,17 +772,17 @@ private slots:
         screen->ui(QStringLiteral("txtNumPersons")).setText(QStringLiteral("3"));
         screen->ListAuthorizedPersonHandled();
         QCOMPARE(screen->currentSection(), QStringLiteral("ListAuthorizedPerson"));
-        QCOMPARE(guestRows(*screen), (QStringList{"Invitado 1", "Invitado 2", "Invitado 3"}));
+        QCOMPARE(guestRows(*screen), (QStringList { "Invitado 1", "Invitado 2", "Invitado 3" }));
         screen->guests().item(0)(QStringLiteral("txtName")).setText(QStringLiteral("Ana"));
         screen->guests().item(2)(QStringLiteral("txtName")).setText(QStringLiteral("Eva"));
         screen->Return();
         screen->ui(QStringLiteral("txtNumPersons")).setText(QStringLiteral("5"));
         screen->ListAuthorizedPersonHandled();
-        QCOMPARE(guestRows(*screen), (QStringList{"Ana", "Invitado 2", "Eva", "Invitado 4", "Invitado 5"}));
+        QCOMPARE(guestRows(*screen), (QStringList { "Ana", "Invitado 2", "Eva", "Invitado 4", "Invitado 5" }));
         screen->guests().item(1)(QStringLiteral("txtName")).setText(QString());
         screen->ui(QStringLiteral("txtNumPersons")).setText(QStringLiteral("2"));
         screen->ListAuthorizedPersonHandled();
-        QCOMPARE(guestRows(*screen), (QStringList{"Ana", "Invitado 2"}));
+        QCOMPARE(guestRows(*screen), (QStringList { "Ana", "Invitado 2" }));
     }
 
     void theGuestListNeedsACount_data()
@@ -759,27 +826,37 @@ private slots:
         QTest::addColumn<QString>("addon");
         QTest::addColumn<QString>("text");
         const QString none;
-        QTest::newRow("Personal") << "Personal" << none
+        QTest::newRow("Personal")
+            << "Personal" << none
             << "Lucía invita a su casa a Juan. Para tener acceso debes proporcionar el siguiente codigo: K7M2QX.";
-        QTest::newRow("Servicio") << "Servicio" << none
+        QTest::newRow("Servicio")
+            << "Servicio" << none
             << "Lucía solicita tu servicio de Juan. Para tener acceso debes proporcionar el siguiente codigo: K7M2QX.";
         QTest::newRow("Entrega") << "Entrega" << none
-            << "Lucía te da el código de acceso K7M2QX para tu entrega de Juan, recuerda que debes proporcionarlo en la entrada.";
+                                 << "Lucía te da el código de acceso K7M2QX para tu entrega de Juan, recuerda que "
+                                    "debes proporcionarlo en la entrada.";
         QTest::newRow("Fiesta") << "Fiesta" << none
-            << "Lucía te da el código de acceso K7M2QX para la reuinión Juan, recuerda que debes proporcionarlo en la entrada.";
+                                << "Lucía te da el código de acceso K7M2QX para la reuinión Juan, recuerda que debes "
+                                   "proporcionarlo en la entrada.";
         QTest::newRow("Permanente") << "Permanente" << none
-            << "Lucía te da el código de acceso permanente K7M2QX Juan, recuerda que debes proporcionarlo en la entrada.";
+                                    << "Lucía te da el código de acceso permanente K7M2QX Juan, recuerda que debes "
+                                       "proporcionarlo en la entrada.";
         QTest::newRow("Obra") << "Obra" << none << "";
-        QTest::newRow("Personal with the association's addition") << "Personal" << "Residencial Las Palmas"
-            << "Lucía invita a su casa a Juan. Para tener acceso debes proporcionar el siguiente codigo: K7M2QX. Residencial Las Palmas";
-        QTest::newRow("Obra with the association's addition") << "Obra" << "Residencial Las Palmas" << " Residencial Las Palmas";
+        QTest::newRow("Personal with the association's addition")
+            << "Personal"
+            << "Residencial Las Palmas"
+            << "Lucía invita a su casa a Juan. Para tener acceso debes proporcionar el siguiente codigo: K7M2QX. "
+               "Residencial Las Palmas";
+        QTest::newRow("Obra with the association's addition") << "Obra"
+                                                              << "Residencial Las Palmas"
+                                                              << " Residencial Las Palmas";
     }
     void shareTexts()
     {
         QFETCH(QString, type);
         QFETCH(QString, addon);
         QFETCH(QString, text);
-        logIn({{}, QStringLiteral("Pay"), QStringLiteral("Disponible"), addon});
+        logIn({ {}, QStringLiteral("Pay"), QStringLiteral("Disponible"), addon });
         auto screen = open();
         QCOMPARE(screen->ShareText(type, QStringLiteral("K7M2QX"), QStringLiteral("Juan")), text);
     }
@@ -789,7 +866,8 @@ private slots:
         logIn();
         auto screen = open();
         QCOMPARE(screen->ShareText(QStringLiteral("Servicio"), QStringLiteral("K7M2QX"), QStringLiteral("{1} y {0}")),
-                 QStringLiteral("Lucía solicita tu servicio de {1} y {0}. Para tener acceso debes proporcionar el siguiente codigo: K7M2QX."));
+            QStringLiteral("Lucía solicita tu servicio de {1} y {0}. Para tener acceso debes proporcionar el siguiente "
+                           "codigo: K7M2QX."));
     }
 
     void theNewCodeSharesByBothRoutes()
@@ -806,7 +884,8 @@ private slots:
         QCOMPARE(share->calls.size(), 2);
         QCOMPARE(share->calls.at(0).target, QStringLiteral("sheet"));
         QCOMPARE(share->calls.at(1).target, QStringLiteral("whatsapp"));
-        const QString text = screen->ShareText(QStringLiteral("Personal"), QStringLiteral("K7M2QX"), QStringLiteral("Juan"));
+        const QString text
+            = screen->ShareText(QStringLiteral("Personal"), QStringLiteral("K7M2QX"), QStringLiteral("Juan"));
         for (const auto& call : share->calls) {
             QCOMPARE(call.text, text);
             QCOMPARE(call.picture, screen->ui(QStringLiteral("imgQR")).picture());
@@ -844,7 +923,8 @@ private slots:
         QVERIFY(share->calls.isEmpty());
         QCOMPARE(screen->currentSection(), QStringLiteral("ShareQR"));
         ViewState& panel = screen->panel(QStringLiteral("pnlShare"));
-        const QString text = screen->ShareText(QStringLiteral("Personal"), QStringLiteral("K7M2QX"), QStringLiteral("Juan"));
+        const QString text
+            = screen->ShareText(QStringLiteral("Personal"), QStringLiteral("K7M2QX"), QStringLiteral("Juan"));
         QCOMPARE(panel(QStringLiteral("ShareText")).text(), text);
         QVERIFY(panel(QStringLiteral("imgShare")).hasPicture());
         test::LogCapture log;
@@ -873,7 +953,8 @@ private slots:
         QCOMPARE(share->calls.size(), 1);
         QCOMPARE(share->calls.at(0).target, QStringLiteral("whatsapp"));
         QCOMPARE(share->calls.at(0).picture.pixelColor(0, 0), QColor(Qt::green));
-        QCOMPARE(share->calls.at(0).text, screen->panel(QStringLiteral("pnlShare"))(QStringLiteral("ShareText")).text());
+        QCOMPARE(
+            share->calls.at(0).text, screen->panel(QStringLiteral("pnlShare"))(QStringLiteral("ShareText")).text());
 
         screen->ShareScreenShotCode();
         screen.reset(); // the screen closed before the capture: nothing is sent
@@ -886,10 +967,10 @@ private slots:
     void theCodeListFillsItsItems()
     {
         logIn();
-        const QList<VisitCodeVigilant> codes{aCode(1, QStringLiteral("AB12CD"), QStringLiteral("Servicio")),
-                                             aCode(2, QStringLiteral("PERM01"), QStringLiteral("Permanente"), QStringLiteral("Active")),
-                                             aCode(3, QStringLiteral("PERM02"), QStringLiteral("Permanente"), QStringLiteral("Disabled")),
-                                             aCode(4, QStringLiteral("PERM03"), QStringLiteral("Permanente"), QStringLiteral("Otro"))};
+        const QList<VisitCodeVigilant> codes { aCode(1, QStringLiteral("AB12CD"), QStringLiteral("Servicio")),
+            aCode(2, QStringLiteral("PERM01"), QStringLiteral("Permanente"), QStringLiteral("Active")),
+            aCode(3, QStringLiteral("PERM02"), QStringLiteral("Permanente"), QStringLiteral("Disabled")),
+            aCode(4, QStringLiteral("PERM03"), QStringLiteral("Permanente"), QStringLiteral("Otro")) };
         server->replyTo("GetCodesUser", 200, codesAnswer(codes));
         auto screen = open();
         screen->MyCodes();
@@ -897,7 +978,7 @@ private slots:
         QVERIFY(screen->loader().shown());
         WAIT_COMPARE(screen->codes().count(), 4);
         const auto& r = server->requests().at(0);
-        QCOMPARE(fieldNames(r), (QStringList{"idUser", "PropertyId"}));
+        QCOMPARE(fieldNames(r), (QStringList { "idUser", "PropertyId" }));
         QCOMPARE(r.field(QStringLiteral("PropertyId")), QStringLiteral("5"));
         QCOMPARE(DemoAccess<AccessControlController>::codes(*screen).size(), 4);
         for (int row = 0; row < 4; ++row) {
@@ -930,20 +1011,21 @@ private slots:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("empty shows all") << "" << QStringList{"AB12CD", "XY34ZW", "PERM01"};
-        QTest::newRow("one character keeps the list") << "x" << QStringList{"AB12CD", "XY34ZW", "PERM01"};
-        QTest::newRow("by code, any case") << "xy3" << QStringList{"XY34ZW"};
-        QTest::newRow("by description") << "visita 3" << QStringList{"PERM01"};
-        QTest::newRow("nothing matches") << "zzz" << QStringList{};
+        QTest::newRow("empty shows all") << "" << QStringList { "AB12CD", "XY34ZW", "PERM01" };
+        QTest::newRow("one character keeps the list") << "x" << QStringList { "AB12CD", "XY34ZW", "PERM01" };
+        QTest::newRow("by code, any case") << "xy3" << QStringList { "XY34ZW" };
+        QTest::newRow("by description") << "visita 3" << QStringList { "PERM01" };
+        QTest::newRow("nothing matches") << "zzz" << QStringList {};
     }
     void theSearchFiltersTheCodes()
     {
         QFETCH(QString, input);
         QFETCH(QStringList, codes);
         logIn();
-        server->replyTo("GetCodesUser", 200, codesAnswer({aCode(1, QStringLiteral("AB12CD"), QStringLiteral("Personal")),
-                                                          aCode(2, QStringLiteral("XY34ZW"), QStringLiteral("Entrega")),
-                                                          aCode(3, QStringLiteral("PERM01"), QStringLiteral("Permanente"))}));
+        server->replyTo("GetCodesUser", 200,
+            codesAnswer({ aCode(1, QStringLiteral("AB12CD"), QStringLiteral("Personal")),
+                aCode(2, QStringLiteral("XY34ZW"), QStringLiteral("Entrega")),
+                aCode(3, QStringLiteral("PERM01"), QStringLiteral("Permanente")) }));
         auto screen = open();
         screen->MyCodes();
         WAIT_COMPARE(screen->codes().count(), 3);
@@ -953,7 +1035,7 @@ private slots:
         for (int row = 0; row < screen->codes().count(); ++row)
             shown.append(screen->codes().item(row)(QStringLiteral("Code")).text());
         if (codes.isEmpty())
-            QCOMPARE(shown, QStringList{QString()}); // the empty item
+            QCOMPARE(shown, QStringList { QString() }); // the empty item
         else
             QCOMPARE(shown, codes);
     }
@@ -961,7 +1043,8 @@ private slots:
     void aListedCodeIsShared()
     {
         logIn();
-        server->replyTo("GetCodesUser", 200, codesAnswer({aCode(1, QStringLiteral("AB12CD"), QStringLiteral("Entrega"))}));
+        server->replyTo(
+            "GetCodesUser", 200, codesAnswer({ aCode(1, QStringLiteral("AB12CD"), QStringLiteral("Entrega")) }));
         auto screen = open();
         screen->MyCodes();
         WAIT_COMPARE(screen->codes().count(), 1);
@@ -970,14 +1053,16 @@ private slots:
         QCOMPARE(share->calls.size(), 2);
         QCOMPARE(share->calls.at(0).target, QStringLiteral("sheet"));
         QCOMPARE(share->calls.at(1).target, QStringLiteral("whatsapp"));
-        QCOMPARE(share->calls.at(0).text, screen->ShareText(QStringLiteral("Entrega"), QStringLiteral("AB12CD"), QStringLiteral("Visita 1")));
+        QCOMPARE(share->calls.at(0).text,
+            screen->ShareText(QStringLiteral("Entrega"), QStringLiteral("AB12CD"), QStringLiteral("Visita 1")));
         QVERIFY(!share->calls.at(0).picture.isNull());
         QCOMPARE(screen->codeShare, QStringLiteral("AB12CD"));
         QCOMPARE(screen->typeCodeShare, QStringLiteral("Entrega"));
         QCOMPARE(screen->descriptionShare, QStringLiteral("Visita 1"));
         QVERIFY(!screen->ui(QStringLiteral("imgQR")).hasPicture()); // the new code's picture is not touched
 
-        DemoAccess<AccessControlController>::shareThroughPanel(*screen, true); // the share panel, whose back action returns to the list
+        DemoAccess<AccessControlController>::shareThroughPanel(
+            *screen, true); // the share panel, whose back action returns to the list
         screen->CodeButton(0, QStringLiteral("btnShare"));
         QCOMPARE(screen->typeEncodeQR, 2);
         QCOMPARE(screen->currentSection(), QStringLiteral("ShareQR"));
@@ -991,7 +1076,8 @@ private slots:
         QTest::addColumn<QByteArray>("endpoint");
         QTest::addColumn<QString>("done");
         QTest::newRow("delete") << "btnDelete" << QByteArray("DeleteCodeUser") << "Se ha eliminado el código";
-        QTest::newRow("on/off") << "btnActive" << QByteArray("ActiveCodeUser") << "Se ha cambiado el estatus del código";
+        QTest::newRow("on/off") << "btnActive" << QByteArray("ActiveCodeUser")
+                                << "Se ha cambiado el estatus del código";
     }
     void deletingAndSwitchingReloadTheList()
     {
@@ -999,17 +1085,21 @@ private slots:
         QFETCH(QByteArray, endpoint);
         QFETCH(QString, done);
         logIn();
-        server->replyTo("GetCodesUser", 200, codesAnswer({aCode(9, QStringLiteral("PERM01"), QStringLiteral("Permanente"), QStringLiteral("Active"))}));
+        server->replyTo("GetCodesUser", 200,
+            codesAnswer(
+                { aCode(9, QStringLiteral("PERM01"), QStringLiteral("Permanente"), QStringLiteral("Active")) }));
         server->replyTo(endpoint, 200, envelope(QStringLiteral("Success")));
         auto screen = open();
         screen->MyCodes();
         WAIT_COMPARE(screen->codes().count(), 1);
-        server->replyTo("GetCodesUser", 200, codesAnswer({aCode(9, QStringLiteral("PERM01"), QStringLiteral("Permanente"), QStringLiteral("Disabled"))}));
+        server->replyTo("GetCodesUser", 200,
+            codesAnswer(
+                { aCode(9, QStringLiteral("PERM01"), QStringLiteral("Permanente"), QStringLiteral("Disabled")) }));
         screen->CodeButton(0, button);
         WAIT_COMPARE(server->requestCount("GetCodesUser"), 2);
         const auto* r = server->lastRequestTo(endpoint);
         QVERIFY(r);
-        QCOMPARE(fieldNames(*r), (QStringList{"idUser", "CodeId"}));
+        QCOMPARE(fieldNames(*r), (QStringList { "idUser", "CodeId" }));
         QCOMPARE(r->field(QStringLiteral("CodeId")), QStringLiteral("9"));
         QCOMPARE(screen->alert().Title, QStringLiteral("Mis códigos"));
         QCOMPARE(screen->alert().Content, done);
@@ -1020,7 +1110,8 @@ private slots:
     void aRefusedDeleteKeepsTheList()
     {
         logIn();
-        server->replyTo("GetCodesUser", 200, codesAnswer({aCode(9, QStringLiteral("AB12CD"), QStringLiteral("Servicio"))}));
+        server->replyTo(
+            "GetCodesUser", 200, codesAnswer({ aCode(9, QStringLiteral("AB12CD"), QStringLiteral("Servicio")) }));
         server->replyTo("DeleteCodeUser", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("Código en uso")));
         auto screen = open();
         screen->MyCodes();
@@ -1050,7 +1141,7 @@ private slots:
 
     void theToggleSetOnOpeningSendsNothing()
     {
-        logIn({{}, QStringLiteral("Pay"), QStringLiteral("Disponible")});
+        logIn({ {}, QStringLiteral("Pay"), QStringLiteral("Disponible") });
         server->replyTo("UpdateStatusPropertyVisit", 200, envelope(QStringLiteral("Success")));
         auto screen = open();
         QVERIFY(screen->enableUpdateStatus);
@@ -1060,7 +1151,7 @@ private slots:
         QVERIFY(server->waitForRequests(1));
         const auto& r = server->requests().at(0);
         QCOMPARE(r.endpoint(), QByteArray("UpdateStatusPropertyVisit"));
-        QCOMPARE(fieldNames(r), (QStringList{"idUser", "PropertyId", "Status"}));
+        QCOMPARE(fieldNames(r), (QStringList { "idUser", "PropertyId", "Status" }));
         QCOMPARE(r.field(QStringLiteral("Status")), QStringLiteral("No Disponible"));
         WAIT_VERIFY(screen->alert().shown());
         QCOMPARE(screen->alert().Title, QStringLiteral("Estatus de propiedad"));
@@ -1071,8 +1162,9 @@ private slots:
 
     void aRefusedAvailabilityKeepsTheStoredState()
     {
-        logIn({{}, QStringLiteral("Pay"), QStringLiteral("No Disponible")});
-        server->replyTo("UpdateStatusPropertyVisit", 200, envelope(QStringLiteral("Error"), QStringLiteral("No permitido")));
+        logIn({ {}, QStringLiteral("Pay"), QStringLiteral("No Disponible") });
+        server->replyTo(
+            "UpdateStatusPropertyVisit", 200, envelope(QStringLiteral("Error"), QStringLiteral("No permitido")));
         auto screen = open();
         QVERIFY(!screen->ui(QStringLiteral("tglStatusVisit")).checked());
         screen->ui(QStringLiteral("tglStatusVisit")).setChecked(true);
@@ -1091,11 +1183,11 @@ private slots:
     {
         QTest::addColumn<QStringList>("on");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("food") << QStringList{"tglFood"} << "Comida y bebida";
-        QTest::newRow("parcel") << QStringList{"tglParcel"} << "Paqueteria";
-        QTest::newRow("other") << QStringList{"tglOther"} << "Otros";
-        QTest::newRow("first on wins") << QStringList{"tglOther", "tglParcel"} << "Paqueteria";
-        QTest::newRow("none keeps it") << QStringList{} << "Otros";
+        QTest::newRow("food") << QStringList { "tglFood" } << "Comida y bebida";
+        QTest::newRow("parcel") << QStringList { "tglParcel" } << "Paqueteria";
+        QTest::newRow("other") << QStringList { "tglOther" } << "Otros";
+        QTest::newRow("first on wins") << QStringList { "tglOther", "tglParcel" } << "Paqueteria";
+        QTest::newRow("none keeps it") << QStringList {} << "Otros";
     }
     void theDeliveryKind()
     {
@@ -1124,7 +1216,7 @@ private slots:
         screen->SaveAdviceDeliveryHandled();
         QVERIFY(server->waitForRequests(1));
         const auto& r = server->requests().at(0);
-        QCOMPARE(fieldNames(r), (QStringList{"idUser", "PropertyId", "Type", "Description"}));
+        QCOMPARE(fieldNames(r), (QStringList { "idUser", "PropertyId", "Type", "Description" }));
         QCOMPARE(r.field(QStringLiteral("Type")), QStringLiteral("Entrega"));
         QCOMPARE(r.field(QStringLiteral("Description")), QStringLiteral("Paqueteria"));
         WAIT_COMPARE(screen->alert().Content, QStringLiteral("Se ha registrado tu aviso de entrega"));

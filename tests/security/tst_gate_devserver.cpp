@@ -8,9 +8,9 @@
 #include "TestDoubles.h"
 #include "TestEnvironment.h"
 
+#include "QrPictures.h"
 #include "account/LoginController.h"
 #include "account/LogoutController.h"
-#include "QrPictures.h"
 #include "platform/FileCameraFeed.h"
 #include "platform/PhotoPicker.h"
 #include "security/AccessControlController.h"
@@ -117,7 +117,7 @@ private slots:
 
         logInAs(QStringLiteral("caseta@velmora.test"));
         auto guard = openAccessControl();
-        FileCameraFeed camera(QList<QImage>{test::frameAround(test::qrPicture(code, 256))});
+        FileCameraFeed camera(QList<QImage> { test::frameAround(test::qrPicture(code, 256)) });
         if (byCamera) {
             guard->qrProController().setCamera(&camera);
             guard->Scan();
@@ -216,7 +216,7 @@ private slots:
         const QImage frame = test::frameAround(test::qrPicture(code, 256));
         for (int guest = 0; guest < 3; ++guest) {
             auto guard = openAccessControl();
-            FileCameraFeed camera(QList<QImage>{frame});
+            FileCameraFeed camera(QList<QImage> { frame });
             guard->qrProController().setCamera(&camera);
             guard->Scan();
             QTRY_VERIFY_WITH_TIMEOUT((guard->ScanFrame(), guard->ui(QStringLiteral("pnlValidCode")).shown()), 10000);
@@ -233,7 +233,7 @@ private slots:
         }
         QCOMPARE(residentColumn(code, QStringLiteral("Status")), QStringLiteral("Validado"));
         const QString trail = residentColumn(code, QStringLiteral("Tracking"));
-        for (const char* plates : {"PARTY-1", "PARTY-2", "PARTY-3"})
+        for (const char* plates : { "PARTY-1", "PARTY-2", "PARTY-3" })
             QVERIFY2(trail.contains(QLatin1String(plates)), qPrintable(trail));
     }
 };

@@ -31,7 +31,7 @@ const QDateTime kNow(QDate(2026, 12, 23), QTime(15, 0), Qt::LocalTime);
 
 // What the station does with an answer.
 enum Outcome {
-    Logged,  // a transport failure: one log line, no alert
+    Logged, // a transport failure: one log line, no alert
     Ignored, // no usable answer: no alert, nothing changes
     Refused, // a refusal: the alert shows the envelope's Message
 };
@@ -71,16 +71,15 @@ QString listText(const QList<VisitCodeVigilant>& codes)
 
 QByteArray listAnswer(const QString& entry, const QList<VisitCodeVigilant>& codes)
 {
-    return envelope(QStringLiteral("Success"), {}, {{entry, listText(codes)}});
+    return envelope(QStringLiteral("Success"), {}, { { entry, listText(codes) } });
 }
 
 // A record as the server might send it: a readable code with one field spoiled.
 QJsonObject codeObject(const QString& key = QString(), const QJsonValue& value = QJsonValue())
 {
-    QJsonObject code{{QStringLiteral("Id"), 7},
-                     {QStringLiteral("Code"), QStringLiteral("ZX98YW")},
-                     {QStringLiteral("Type"), QStringLiteral("Personal")},
-                     {QStringLiteral("Description"), QStringLiteral("Visita de paso")}};
+    QJsonObject code { { QStringLiteral("Id"), 7 }, { QStringLiteral("Code"), QStringLiteral("ZX98YW") },
+        { QStringLiteral("Type"), QStringLiteral("Personal") },
+        { QStringLiteral("Description"), QStringLiteral("Visita de paso") } };
     if (!key.isEmpty())
         code.insert(key, value);
     return code;
@@ -94,7 +93,10 @@ QJsonObject allNull(const QStringList& keys)
     return object;
 }
 
-QByteArray envelopeWith(const QJsonObject& object) { return compact(object); }
+QByteArray envelopeWith(const QJsonObject& object)
+{
+    return compact(object);
+}
 
 // The answers every endpoint must survive: transport failures, bodies that are no envelope,
 // and envelopes that are not "Success".
@@ -113,28 +115,34 @@ void addEnvelopeRows()
     QTest::newRow("200 not JSON") << 200 << QByteArray("Service Unavailable") << int(Ignored) << QString();
     QTest::newRow("200 a page") << 200 << QByteArray("<!DOCTYPE html><html></html>") << int(Ignored) << QString();
     QTest::newRow("cut short") << 200 << envelope(QStringLiteral("Success")).chopped(7) << int(Ignored) << QString();
-    QTest::newRow("an array") << 200 << compact(QJsonArray{QJsonObject{{QStringLiteral("Type"), QStringLiteral("Success")}}})
+    QTest::newRow("an array") << 200
+                              << compact(QJsonArray {
+                                     QJsonObject { { QStringLiteral("Type"), QStringLiteral("Success") } } })
                               << int(Ignored) << QString();
     QTest::newRow("a number") << 200 << QByteArray("42") << int(Ignored) << QString();
     QTest::newRow("a Type that is a number")
-        << 200 << envelopeWith({{QStringLiteral("Type"), 1}, {QStringLiteral("Message"), QStringLiteral("x")}}) << int(Ignored)
-        << QString();
+        << 200 << envelopeWith({ { QStringLiteral("Type"), 1 }, { QStringLiteral("Message"), QStringLiteral("x") } })
+        << int(Ignored) << QString();
     QTest::newRow("Data an object") << 200
-                                    << envelopeWith({{QStringLiteral("Type"), QStringLiteral("Success")},
-                                                     {QStringLiteral("Data"), QJsonObject{{QStringLiteral("Name"), 1}}}})
+                                    << envelopeWith({ { QStringLiteral("Type"), QStringLiteral("Success") },
+                                           { QStringLiteral("Data"), QJsonObject { { QStringLiteral("Name"), 1 } } } })
                                     << int(Ignored) << QString();
     QTest::newRow("a Data entry that is a number")
-        << 200 << envelopeWith({{QStringLiteral("Type"), QStringLiteral("Success")}, {QStringLiteral("Data"), QJsonArray{5}}})
+        << 200
+        << envelopeWith(
+               { { QStringLiteral("Type"), QStringLiteral("Success") }, { QStringLiteral("Data"), QJsonArray { 5 } } })
         << int(Ignored) << QString();
     QTest::newRow("a Value that is an object")
         << 200
-        << envelopeWith({{QStringLiteral("Type"), QStringLiteral("Success")},
-                         {QStringLiteral("Data"),
-                          QJsonArray{QJsonObject{{QStringLiteral("Name"), QStringLiteral("Code")}, {QStringLiteral("Value"), codeObject()}}}}})
+        << envelopeWith({ { QStringLiteral("Type"), QStringLiteral("Success") },
+               { QStringLiteral("Data"),
+                   QJsonArray { QJsonObject { { QStringLiteral("Name"), QStringLiteral("Code") },
+                       { QStringLiteral("Value"), codeObject() } } } } })
         << int(Ignored) << QString();
-    QTest::newRow("null everywhere")
-        << 200 << compact(allNull({QStringLiteral("Type"), QStringLiteral("Message"), QStringLiteral("Source"), QStringLiteral("Data")}))
-        << int(Refused) << QString("");
+    QTest::newRow("null everywhere") << 200
+                                     << compact(allNull({ QStringLiteral("Type"), QStringLiteral("Message"),
+                                            QStringLiteral("Source"), QStringLiteral("Data") }))
+                                     << int(Refused) << QString("");
     QTest::newRow("an unknown Type") << 200 << envelope(QStringLiteral("Maybe"), QStringLiteral("Respuesta inesperada"))
                                      << int(Refused) << QString("Respuesta inesperada");
     QTest::newRow("an error") << 200 << envelope(QStringLiteral("Error"), QStringLiteral("Object reference not set"))
@@ -151,54 +159,70 @@ void addEntryRows(const QString& entry, bool list)
         return envelope(QStringLiteral("Success"), QStringLiteral("Code"), data);
     };
     const auto value = [&](const QJsonValue& v) {
-        return success({{entry, QString::fromUtf8(list ? compact(QJsonArray{v}) : compact(v))}});
+        return success({ { entry, QString::fromUtf8(list ? compact(QJsonArray { v }) : compact(v)) } });
     };
-    QTest::newRow("Success without Data")
-        << 200 << envelopeWith({{QStringLiteral("Type"), QStringLiteral("Success")}, {QStringLiteral("Message"), QStringLiteral("Code")}})
-        << int(Ignored) << QString();
+    QTest::newRow("Success without Data") << 200
+                                          << envelopeWith({ { QStringLiteral("Type"), QStringLiteral("Success") },
+                                                 { QStringLiteral("Message"), QStringLiteral("Code") } })
+                                          << int(Ignored) << QString();
     QTest::newRow("Success with no entry") << 200 << success({}) << int(Ignored) << QString();
     QTest::newRow("Data null") << 200
-                               << envelopeWith({{QStringLiteral("Type"), QStringLiteral("Success")}, {QStringLiteral("Data"), QJsonValue::Null}})
+                               << envelopeWith({ { QStringLiteral("Type"), QStringLiteral("Success") },
+                                      { QStringLiteral("Data"), QJsonValue::Null } })
                                << int(Ignored) << QString();
     QTest::newRow("an entry with null Value")
         << 200
-        << envelopeWith({{QStringLiteral("Type"), QStringLiteral("Success")},
-                         {QStringLiteral("Data"), QJsonArray{allNull({QStringLiteral("Name"), QStringLiteral("Value")})}}})
+        << envelopeWith({ { QStringLiteral("Type"), QStringLiteral("Success") },
+               { QStringLiteral("Data"),
+                   QJsonArray { allNull({ QStringLiteral("Name"), QStringLiteral("Value") }) } } })
         << int(Ignored) << QString();
-    QTest::newRow("a Value that is not JSON") << 200 << success({{entry, QStringLiteral("<html>oops</html>")}}) << int(Ignored)
-                                              << QString();
-    QTest::newRow("an empty Value") << 200 << success({{entry, QString("")}}) << int(Ignored) << QString();
-    QTest::newRow("a Value that is null") << 200 << success({{entry, QStringLiteral("null")}}) << int(Ignored) << QString();
-    QTest::newRow("a Value that is a number") << 200 << success({{entry, QStringLiteral("42")}}) << int(Ignored) << QString();
-    QTest::newRow("a Value that is a text") << 200 << success({{entry, QStringLiteral("\"ZX98YW\"")}}) << int(Ignored) << QString();
+    QTest::newRow("a Value that is not JSON")
+        << 200 << success({ { entry, QStringLiteral("<html>oops</html>") } }) << int(Ignored) << QString();
+    QTest::newRow("an empty Value") << 200 << success({ { entry, QString("") } }) << int(Ignored) << QString();
+    QTest::newRow("a Value that is null")
+        << 200 << success({ { entry, QStringLiteral("null") } }) << int(Ignored) << QString();
+    QTest::newRow("a Value that is a number")
+        << 200 << success({ { entry, QStringLiteral("42") } }) << int(Ignored) << QString();
+    QTest::newRow("a Value that is a text")
+        << 200 << success({ { entry, QStringLiteral("\"ZX98YW\"") } }) << int(Ignored) << QString();
     if (list) {
         QTest::newRow("an object where the list is read")
-            << 200 << success({{entry, QString::fromUtf8(compact(codeObject()))}}) << int(Ignored) << QString();
-        QTest::newRow("a number in the list") << 200 << success({{entry, QStringLiteral("[5]")}}) << int(Ignored) << QString();
+            << 200 << success({ { entry, QString::fromUtf8(compact(codeObject())) } }) << int(Ignored) << QString();
+        QTest::newRow("a number in the list")
+            << 200 << success({ { entry, QStringLiteral("[5]") } }) << int(Ignored) << QString();
     } else {
-        QTest::newRow("an empty object") << 200 << success({{entry, QStringLiteral("{}")}}) << int(Ignored) << QString();
+        QTest::newRow("an empty object") << 200 << success({ { entry, QStringLiteral("{}") } }) << int(Ignored)
+                                         << QString();
         QTest::newRow("a record of nulls")
             << 200
-            << success({{entry, QString::fromUtf8(compact(allNull({QStringLiteral("Id"), QStringLiteral("Code"), QStringLiteral("Type"),
-                                                                   QStringLiteral("UserNeighbor"), QStringLiteral("Property"),
-                                                                   QStringLiteral("ListAuthorizePerson")})))}})
+            << success({ { entry,
+                   QString::fromUtf8(compact(allNull({ QStringLiteral("Id"), QStringLiteral("Code"),
+                       QStringLiteral("Type"), QStringLiteral("UserNeighbor"), QStringLiteral("Property"),
+                       QStringLiteral("ListAuthorizePerson") }))) } })
             << int(Ignored) << QString();
         QTest::newRow("a list where the object is read")
-            << 200 << success({{entry, QString::fromUtf8(compact(QJsonArray{codeObject()}))}}) << int(Ignored) << QString();
+            << 200 << success({ { entry, QString::fromUtf8(compact(QJsonArray { codeObject() })) } }) << int(Ignored)
+            << QString();
     }
-    QTest::newRow("a text Id") << 200 << value(codeObject(QStringLiteral("Id"), QStringLiteral("7"))) << int(Ignored) << QString();
-    QTest::newRow("a fractional Id") << 200 << value(codeObject(QStringLiteral("Id"), 7.5)) << int(Ignored) << QString();
+    QTest::newRow("a text Id") << 200 << value(codeObject(QStringLiteral("Id"), QStringLiteral("7"))) << int(Ignored)
+                               << QString();
+    QTest::newRow("a fractional Id") << 200 << value(codeObject(QStringLiteral("Id"), 7.5)) << int(Ignored)
+                                     << QString();
     QTest::newRow("an object where a text is")
-        << 200 << value(codeObject(QStringLiteral("Code"), QJsonObject{{QStringLiteral("a"), 1}})) << int(Ignored) << QString();
-    QTest::newRow("a number where a text is") << 200 << value(codeObject(QStringLiteral("Description"), 5)) << int(Ignored) << QString();
+        << 200 << value(codeObject(QStringLiteral("Code"), QJsonObject { { QStringLiteral("a"), 1 } })) << int(Ignored)
+        << QString();
+    QTest::newRow("a number where a text is")
+        << 200 << value(codeObject(QStringLiteral("Description"), 5)) << int(Ignored) << QString();
     QTest::newRow("a list where the resident is")
-        << 200 << value(codeObject(QStringLiteral("UserNeighbor"), QJsonArray{})) << int(Ignored) << QString();
+        << 200 << value(codeObject(QStringLiteral("UserNeighbor"), QJsonArray {})) << int(Ignored) << QString();
     QTest::newRow("a text where the home is")
-        << 200 << value(codeObject(QStringLiteral("Property"), QStringLiteral("Av. Robles"))) << int(Ignored) << QString();
+        << 200 << value(codeObject(QStringLiteral("Property"), QStringLiteral("Av. Robles"))) << int(Ignored)
+        << QString();
     QTest::newRow("a date that is no date")
-        << 200 << value(codeObject(QStringLiteral("RegisterDate"), QStringLiteral("ayer"))) << int(Ignored) << QString();
+        << 200 << value(codeObject(QStringLiteral("RegisterDate"), QStringLiteral("ayer"))) << int(Ignored)
+        << QString();
     QTest::newRow("an object where the guests are")
-        << 200 << value(codeObject(QStringLiteral("ListAuthorizePerson"), QJsonObject{})) << int(Ignored) << QString();
+        << 200 << value(codeObject(QStringLiteral("ListAuthorizePerson"), QJsonObject {})) << int(Ignored) << QString();
 }
 
 } // namespace
@@ -220,8 +244,8 @@ class TestGuardAnswers : public QObject {
     void validate(AccessControlController& s, const VisitCodeVigilant& code)
     {
         server->replyTo("ValidateAccessCode", 200,
-                        envelope(QStringLiteral("Success"), QStringLiteral("Code"),
-                                 {{QStringLiteral("Code"), QString::fromUtf8(json::toJson(code))}}));
+            envelope(QStringLiteral("Success"), QStringLiteral("Code"),
+                { { QStringLiteral("Code"), QString::fromUtf8(json::toJson(code)) } }));
         s.ui(QStringLiteral("txtCodeValidate")).setText(code.Code);
         s.CodeEnteredHandled();
         WAIT_VERIFY(s.ui(QStringLiteral("pnlValidCode")).shown());
@@ -231,7 +255,8 @@ class TestGuardAnswers : public QObject {
     // Answers the endpoint from the current data row, runs the operation and waits until the
     // answer has been handled; then checks the loader, the alert and the log.
     template <class Operation>
-    void answer(AccessControlController& s, const QByteArray& endpoint, const QString& refusalTitle, Operation&& operation)
+    void answer(
+        AccessControlController& s, const QByteArray& endpoint, const QString& refusalTitle, Operation&& operation)
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
@@ -330,7 +355,7 @@ private slots:
     void aTypedCodeLeavesTheStationUsable()
     {
         // From the main panel, and over the validated panel as the keyboard scanner reads.
-        for (const bool overPanel : {false, true}) {
+        for (const bool overPanel : { false, true }) {
             auto screen = open();
             if (overPanel)
                 validate(*screen, aCode(4, QStringLiteral("AB12CD"), QStringLiteral("Personal")));
@@ -347,8 +372,9 @@ private slots:
             if (screen->ui(QStringLiteral("pnlValidCode")).shown()) {
                 verifyValidatedPanel(*screen);
             } else {
-                for (const char* button : {"btnWithoutCode", "btnScan", "btnHistory", "btnAdvices"})
-                    QVERIFY2(screen->ui(QString::fromLatin1(button)).shown(), overPanel ? "over the panel" : "main panel");
+                for (const char* button : { "btnWithoutCode", "btnScan", "btnHistory", "btnAdvices" })
+                    QVERIFY2(
+                        screen->ui(QString::fromLatin1(button)).shown(), overPanel ? "over the panel" : "main panel");
             }
         }
     }
@@ -360,22 +386,25 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("message");
         const auto neighbor = [](const QString& value) {
-            return envelope(QStringLiteral("Success"), QStringLiteral("IsNeighbor"), {{QStringLiteral("Neighbor"), value}});
+            return envelope(
+                QStringLiteral("Success"), QStringLiteral("IsNeighbor"), { { QStringLiteral("Neighbor"), value } });
         };
-        QTest::newRow("no entry") << 200 << envelope(QStringLiteral("Success"), QStringLiteral("IsNeighbor")) << int(Ignored)
-                                  << QString();
+        QTest::newRow("no entry") << 200 << envelope(QStringLiteral("Success"), QStringLiteral("IsNeighbor"))
+                                  << int(Ignored) << QString();
         QTest::newRow("not JSON") << 200 << neighbor(QStringLiteral("Marta Soto")) << int(Ignored) << QString();
         QTest::newRow("a list") << 200 << neighbor(QStringLiteral("[]")) << int(Ignored) << QString();
         QTest::newRow("a text where the resident is")
-            << 200 << neighbor(QString::fromUtf8(compact(QJsonObject{{QStringLiteral("Neighbor"), QStringLiteral("Marta")}})))
-            << int(Ignored) << QString();
-        QTest::newRow("a text number")
             << 200
-            << neighbor(QString::fromUtf8(compact(QJsonObject{
-                   {QStringLiteral("Property"), QJsonObject{{QStringLiteral("NumExt"), QStringLiteral("8")}}}})))
+            << neighbor(
+                   QString::fromUtf8(compact(QJsonObject { { QStringLiteral("Neighbor"), QStringLiteral("Marta") } })))
             << int(Ignored) << QString();
+        QTest::newRow("a text number") << 200
+                                       << neighbor(QString::fromUtf8(compact(QJsonObject { { QStringLiteral("Property"),
+                                              QJsonObject { { QStringLiteral("NumExt"), QStringLiteral("8") } } } })))
+                                       << int(Ignored) << QString();
         QTest::newRow("nothing but nulls")
-            << 200 << neighbor(QString::fromUtf8(compact(allNull({QStringLiteral("Neighbor"), QStringLiteral("Property")}))))
+            << 200
+            << neighbor(QString::fromUtf8(compact(allNull({ QStringLiteral("Neighbor"), QStringLiteral("Property") }))))
             << int(Ignored) << QString();
         QTest::newRow("an empty object") << 200 << neighbor(QStringLiteral("{}")) << int(Ignored) << QString();
     }
@@ -388,7 +417,8 @@ private slots:
             screen->CodeEnteredHandled();
         });
         QCOMPARE(screen->currentSection(), QStringLiteral("Vigilant"));
-        QCOMPARE(screen->panel(QStringLiteral("pnlAccessCodeProfile"))(QStringLiteral("Name")).text(), QStringLiteral("antes"));
+        QCOMPARE(screen->panel(QStringLiteral("pnlAccessCodeProfile"))(QStringLiteral("Name")).text(),
+            QStringLiteral("antes"));
         QVERIFY(!screen->ui(QStringLiteral("pnlValidCode")).shown());
         QVERIFY(screen->ui(QStringLiteral("btnScan")).shown());
     }
@@ -405,7 +435,8 @@ private slots:
         screen->idPhoto().FromCamera();
         WAIT_VERIFY(screen->ui(QStringLiteral("imgIdPhoto")).hasPicture());
         screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
-        answer(*screen, "SaveReportAccessControl", QStringLiteral("Validar código de acceso"), [&] { screen->SaveReportCodeHandled(); });
+        answer(*screen, "SaveReportAccessControl", QStringLiteral("Validar código de acceso"),
+            [&] { screen->SaveReportCodeHandled(); });
         verifyValidatedPanel(*screen);
         QCOMPARE(server->requests().last().field(QStringLiteral("CodeId")), QStringLiteral("4"));
         QCOMPARE(screen->ui(QStringLiteral("txtPlates")).text(), QStringLiteral("XYZ-123"));
@@ -422,14 +453,15 @@ private slots:
         guest.Id = 1;
         guest.NameAuthorized = QStringLiteral("Ana");
         guest.Status = QStringLiteral("Standby");
-        code.ListAuthorizePerson = {guest};
+        code.ListAuthorizePerson = { guest };
         validate(*screen, code);
         ViewState& row = screen->validationGuests().item(0);
         row(QStringLiteral("txtName")).setText(QStringLiteral("Ana María"));
         row(QStringLiteral("tglGuest")).setChecked(true);
         screen->SelectAuthPersonValidation(0);
         screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
-        answer(*screen, "SaveReportAccessControl", QStringLiteral("Validar código de acceso"), [&] { screen->SaveReportCodeHandled(); });
+        answer(*screen, "SaveReportAccessControl", QStringLiteral("Validar código de acceso"),
+            [&] { screen->SaveReportCodeHandled(); });
         QVERIFY(screen->currentAuthorizedPerson);
         QCOMPARE(screen->currentAuthorizedPerson->NameAuthorized, QStringLiteral("Ana María"));
         QCOMPARE(screen->validationGuests().count(), 1);
@@ -450,7 +482,8 @@ private slots:
         VisitCodeVigilant plumber = aCode(2, QStringLiteral("ZZ99YY"), QStringLiteral("Servicio"));
         plumber.Description = QStringLiteral("Plomero");
         server->replyTo("GetHistoryVigilantCodes", 200,
-                        listAnswer(QStringLiteral("Codes"), {aCode(1, QStringLiteral("AB12CD"), QStringLiteral("Personal")), plumber}));
+            listAnswer(
+                QStringLiteral("Codes"), { aCode(1, QStringLiteral("AB12CD"), QStringLiteral("Personal")), plumber }));
         auto screen = open();
         screen->HistoryVigilantCodes();
         WAIT_COMPARE(screen->history().count(), 2);
@@ -478,7 +511,7 @@ private slots:
     void aLookupAnswerThatDoesNotFitLeavesTheHistoryAsItWas()
     {
         server->replyTo("GetHistoryVigilantCodes", 200,
-                        listAnswer(QStringLiteral("Codes"), {aCode(1, QStringLiteral("AB12CD"), QStringLiteral("Personal"))}));
+            listAnswer(QStringLiteral("Codes"), { aCode(1, QStringLiteral("AB12CD"), QStringLiteral("Personal")) }));
         auto screen = open();
         screen->HistoryVigilantCodes();
         WAIT_COMPARE(screen->history().count(), 1);
@@ -499,7 +532,7 @@ private slots:
     {
         VisitCodeVigilant inside = aCode(4, QStringLiteral("AB12CD"), QStringLiteral("Personal"));
         inside.StatusVigilant = GateStatus::Validated;
-        server->replyTo("GetHistoryVigilantCodes", 200, listAnswer(QStringLiteral("Codes"), {inside}));
+        server->replyTo("GetHistoryVigilantCodes", 200, listAnswer(QStringLiteral("Codes"), { inside }));
         auto screen = open();
         screen->HistoryVigilantCodes();
         WAIT_COMPARE(screen->history().count(), 1);
@@ -522,8 +555,8 @@ private slots:
     void aResidentListAnswerThatDoesNotFitKeepsTheVisit()
     {
         server->replyTo("GetUsersVigilant", 200,
-                        listAnswer(QStringLiteral("listUsers"),
-                                   {aCode(1, {}, {}, QStringLiteral("Ana")), aCode(2, {}, {}, QStringLiteral("Beto"))}));
+            listAnswer(QStringLiteral("listUsers"),
+                { aCode(1, {}, {}, QStringLiteral("Ana")), aCode(2, {}, {}, QStringLiteral("Beto")) }));
         auto screen = open();
         screen->viewAccessWCode();
         screen->GetUsers();
@@ -544,7 +577,8 @@ private slots:
         QCOMPARE(screen->users().record<VisitCodeVigilant>(1)->Resident().Name, QStringLiteral("Beto"));
         QVERIFY(DemoAccess<AccessControlController>::pickedResident(*screen));
         QCOMPARE(DemoAccess<AccessControlController>::pickedResident(*screen)->Resident().Id, 2);
-        QCOMPARE(screen->panel(QStringLiteral("pnlWithoutCode"))(QStringLiteral("Name")).text(), QStringLiteral("Beto Hernández"));
+        QCOMPARE(screen->panel(QStringLiteral("pnlWithoutCode"))(QStringLiteral("Name")).text(),
+            QStringLiteral("Beto Hernández"));
         QCOMPARE(screen->TypeAccess, AccessType::Personal);
         QCOMPARE(screen->ui(QStringLiteral("txtDescriptionVisit")).text(), QStringLiteral("Jardinero"));
         QCOMPARE(screen->ui(QStringLiteral("txtPlatesVisit")).text(), QStringLiteral("ABC-1"));
@@ -557,7 +591,8 @@ private slots:
     void aFailedVisitKeepsWhatTheGuardEntered_data() { addEnvelopeRows(); }
     void aFailedVisitKeepsWhatTheGuardEntered()
     {
-        server->replyTo("GetUsersVigilant", 200, listAnswer(QStringLiteral("listUsers"), {aCode(4, {}, {}, QStringLiteral("Ana"))}));
+        server->replyTo("GetUsersVigilant", 200,
+            listAnswer(QStringLiteral("listUsers"), { aCode(4, {}, {}, QStringLiteral("Ana")) }));
         test::CameraDouble camera;
         auto screen = open();
         screen->viewAccessWCode();
@@ -572,12 +607,14 @@ private slots:
         camera.next = test::aPhoto(Qt::green);
         screen->platesNewVisitPhoto().FromCamera();
         WAIT_VERIFY(screen->ui(QStringLiteral("imgPlatesNewVisit")).hasPicture());
-        answer(*screen, "SaveNewVisit", QStringLiteral("Validar código de acceso"), [&] { screen->SaveNewVisitHandled(); });
+        answer(*screen, "SaveNewVisit", QStringLiteral("Validar código de acceso"),
+            [&] { screen->SaveNewVisitHandled(); });
         QCOMPARE(server->requests().last().field(QStringLiteral("idUser")), QStringLiteral("4"));
         QCOMPARE(screen->currentSection(), QStringLiteral("WithoutCode"));
         QVERIFY(DemoAccess<AccessControlController>::pickedResident(*screen));
         QCOMPARE(DemoAccess<AccessControlController>::pickedResident(*screen)->Resident().Id, 4);
-        QCOMPARE(screen->panel(QStringLiteral("pnlWithoutCode"))(QStringLiteral("Name")).text(), QStringLiteral("Ana Hernández"));
+        QCOMPARE(screen->panel(QStringLiteral("pnlWithoutCode"))(QStringLiteral("Name")).text(),
+            QStringLiteral("Ana Hernández"));
         QCOMPARE(screen->TypeAccess, AccessType::Service);
         QCOMPARE(screen->ui(QStringLiteral("txtDescriptionVisit")).text(), QStringLiteral("Jardinero"));
         QCOMPARE(screen->ui(QStringLiteral("txtPlatesVisit")).text(), QStringLiteral("ABC-1"));
@@ -597,7 +634,7 @@ private slots:
         parcel.Description = QStringLiteral("Paqueteria");
         VisitCodeVigilant food = aCode(13, QStringLiteral("ENT002"), AccessType::Delivery);
         food.Description = QStringLiteral("Comida");
-        server->replyTo("GetAdvicesAccess", 200, listAnswer(QStringLiteral("Codes"), {parcel, food}));
+        server->replyTo("GetAdvicesAccess", 200, listAnswer(QStringLiteral("Codes"), { parcel, food }));
         auto screen = open();
         screen->viewAdvicesAccess();
         screen->GetAdvicesAccess();
@@ -619,7 +656,7 @@ private slots:
     {
         VisitCodeVigilant parcel = aCode(12, QStringLiteral("ENT001"), AccessType::Delivery);
         parcel.Description = QStringLiteral("Paqueteria");
-        server->replyTo("GetAdvicesAccess", 200, listAnswer(QStringLiteral("Codes"), {parcel}));
+        server->replyTo("GetAdvicesAccess", 200, listAnswer(QStringLiteral("Codes"), { parcel }));
         test::CameraDouble camera;
         auto screen = open();
         screen->viewAdvicesAccess();
@@ -632,11 +669,12 @@ private slots:
         WAIT_VERIFY(screen->ui(QStringLiteral("imgIdAdvice")).hasPicture());
         screen->ui(QStringLiteral("txtPlatesAdvice")).setText(QStringLiteral("MOTO-7"));
         answer(*screen, "SaveReportAdviceAccess", QStringLiteral("Validar aviso de entrega"),
-               [&] { screen->SaveReportAdviceAccessHandled(); });
+            [&] { screen->SaveReportAdviceAccessHandled(); });
         QCOMPARE(server->requests().last().field(QStringLiteral("IdAccess")), QStringLiteral("12"));
         QVERIFY(DemoAccess<AccessControlController>::pickedAdvice(*screen));
         QCOMPARE(DemoAccess<AccessControlController>::pickedAdvice(*screen)->Id, 12);
-        QCOMPARE(screen->panel(QStringLiteral("pnlAdvices"))(QStringLiteral("Description")).text(), QStringLiteral("Paqueteria"));
+        QCOMPARE(screen->panel(QStringLiteral("pnlAdvices"))(QStringLiteral("Description")).text(),
+            QStringLiteral("Paqueteria"));
         QCOMPARE(screen->ui(QStringLiteral("txtPlatesAdvice")).text(), QStringLiteral("MOTO-7"));
         QVERIFY(screen->ui(QStringLiteral("imgIdAdvice")).hasPicture());
         QCOMPARE(screen->currentSection(), QStringLiteral("Advices"));

@@ -44,7 +44,6 @@ Window {
     }
 })";
 
-
 } // namespace
 
 class TestGuardKeys : public QObject {

@@ -134,7 +134,8 @@ class TestGuardOutbox : public QObject {
             s.SaveReportCodeHandled();
             return waitUntilSettled(s) && s.ui(QStringLiteral("txtPlates")).text().isEmpty();
         case Exit:
-            DemoAccess<AccessControlController>::history(s) = { aCode(7, QStringLiteral("AB12CD"), QStringLiteral("Personal")) };
+            DemoAccess<AccessControlController>::history(s)
+                = { aCode(7, QStringLiteral("AB12CD"), QStringLiteral("Personal")) };
             s.GetOutCodeHandled(7);
             return waitUntilSettled(s);
         case VisitWithoutCode:
@@ -143,9 +144,11 @@ class TestGuardOutbox : public QObject {
             s.ui(QStringLiteral("txtDescriptionVisit")).setText(QStringLiteral("Técnico del gas"));
             s.ui(QStringLiteral("txtPlatesVisit")).setText(QStringLiteral("GAS-001"));
             s.SaveNewVisitHandled();
-            return waitUntilSettled(s) && !DemoAccess<AccessControlController>::pickedResident(s) && s.ui(QStringLiteral("txtPlatesVisit")).text().isEmpty();
+            return waitUntilSettled(s) && !DemoAccess<AccessControlController>::pickedResident(s)
+                && s.ui(QStringLiteral("txtPlatesVisit")).text().isEmpty();
         case Delivery:
-            DemoAccess<AccessControlController>::pickedAdvice(s) = aCode(9, QStringLiteral("EN7REG"), QStringLiteral("Entrega"));
+            DemoAccess<AccessControlController>::pickedAdvice(s)
+                = aCode(9, QStringLiteral("EN7REG"), QStringLiteral("Entrega"));
             s.ui(QStringLiteral("txtPlatesAdvice")).setText(QStringLiteral("MOTO-9"));
             s.SaveReportAdviceAccessHandled();
             return waitUntilSettled(s) && s.ui(QStringLiteral("txtPlatesAdvice")).text().isEmpty();

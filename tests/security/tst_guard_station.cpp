@@ -28,7 +28,6 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 12, 23), QTime(15, 0), Qt::LocalTime);
 
-
 VisitCodeVigilant aCode(int id, const QString& code, const QString& type)
 {
     VisitCodeVigilant c;
@@ -59,16 +58,18 @@ AuthorizedPersonAccess aGuest(int id, const QString& name, const QString& status
 QByteArray codeAnswer(const VisitCodeVigilant& code)
 {
     return envelope(QStringLiteral("Success"), QStringLiteral("Code"),
-                    {{QStringLiteral("Code"), QString::fromUtf8(json::toJson(code))}});
+        { { QStringLiteral("Code"), QString::fromUtf8(json::toJson(code)) } });
 }
 
 QByteArray historyAnswer(const QList<VisitCodeVigilant>& codes)
 {
     const JsonList<VisitCodeVigilant> list(codes);
-    return envelope(QStringLiteral("Success"), {}, {{QStringLiteral("Codes"), QString::fromUtf8(json::toJson(list))}});
+    return envelope(
+        QStringLiteral("Success"), {}, { { QStringLiteral("Codes"), QString::fromUtf8(json::toJson(list)) } });
 }
 
-VisitCodeVigilant aResident(int id, const QString& name, const QString& statusVisit, const QString& financial, bool owner)
+VisitCodeVigilant aResident(
+    int id, const QString& name, const QString& statusVisit, const QString& financial, bool owner)
 {
     VisitCodeVigilant entry;
     ProfileUserNeighbor resident;
@@ -90,7 +91,8 @@ VisitCodeVigilant aResident(int id, const QString& name, const QString& statusVi
 QByteArray usersAnswer(const QList<VisitCodeVigilant>& users)
 {
     const JsonList<VisitCodeVigilant> list(users);
-    return envelope(QStringLiteral("Success"), {}, {{QStringLiteral("listUsers"), QString::fromUtf8(json::toJson(list))}});
+    return envelope(
+        QStringLiteral("Success"), {}, { { QStringLiteral("listUsers"), QString::fromUtf8(json::toJson(list)) } });
 }
 
 } // namespace
@@ -182,16 +184,30 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("alert"); // empty: no alert
         QTest::addColumn<bool>("invalidPanel");
-        QTest::newRow("NoValid") << "Warnning" << "NoValid" << "" << true;
-        QTest::newRow("AlreadyValidated") << "Warnning" << "AlreadyValidated" << "El código ya fue validado anteriormente" << false;
-        QTest::newRow("Expired") << "Warnning" << "Expired" << "El código ya expiró" << false;
-        QTest::newRow("NotAvalibleCodes") << "Warnning" << "NotAvalibleCodes"
+        QTest::newRow("NoValid") << "Warnning"
+                                 << "NoValid"
+                                 << "" << true;
+        QTest::newRow("AlreadyValidated") << "Warnning"
+                                          << "AlreadyValidated"
+                                          << "El código ya fue validado anteriormente" << false;
+        QTest::newRow("Expired") << "Warnning"
+                                 << "Expired"
+                                 << "El código ya expiró" << false;
+        QTest::newRow("NotAvalibleCodes") << "Warnning"
+                                          << "NotAvalibleCodes"
                                           << "Ya se han utilizado todos los códigos para este acceso" << false;
-        QTest::newRow("Disabled") << "Warnning" << "Disabled" << "El código de acceso esta deshabilitado" << false;
-        QTest::newRow("Unavailable") << "Warnning" << "Unavailable"
+        QTest::newRow("Disabled") << "Warnning"
+                                  << "Disabled"
+                                  << "El código de acceso esta deshabilitado" << false;
+        QTest::newRow("Unavailable") << "Warnning"
+                                     << "Unavailable"
                                      << "En estos momentos la propiedad no esta disponible para visitas" << false;
-        QTest::newRow("other warning") << "Warnning" << "Algo" << "" << false;
-        QTest::newRow("an error") << "Error" << "Expired" << "" << false;
+        QTest::newRow("other warning") << "Warnning"
+                                       << "Algo"
+                                       << "" << false;
+        QTest::newRow("an error") << "Error"
+                                  << "Expired"
+                                  << "" << false;
     }
     void refusalsOfAValidation()
     {
@@ -207,7 +223,7 @@ private slots:
         screen->ui(QStringLiteral("txtCodeValidate")).setText(QStringLiteral("BBBBBB"));
         screen->ValidateAccessCode(QStringLiteral("BBBBBB")); // as the camera does: the panel stays until the answer
         WAIT_VERIFY(screen->ui(QStringLiteral("btnScan")).shown());
-        for (const char* button : {"btnWithoutCode", "btnHistory", "btnAdvices"})
+        for (const char* button : { "btnWithoutCode", "btnHistory", "btnAdvices" })
             QVERIFY(screen->ui(QString::fromLatin1(button)).shown());
         if (type == QLatin1String("Warnning"))
             QVERIFY(!screen->ui(QStringLiteral("pnlValidCode")).shown());
@@ -253,7 +269,7 @@ private slots:
         code.Property->Street = QStringLiteral("Calle 50%1");
         validate(*screen, code);
         QCOMPARE(screen->panel(QStringLiteral("pnlValidCode"))(QStringLiteral("VisitType")).text(),
-                 QStringLiteral("Personal en Calle 50%1 #14"));
+            QStringLiteral("Personal en Calle 50%1 #14"));
     }
 
     void aValidatedCodeFillsThePanel()
@@ -283,7 +299,7 @@ private slots:
         QVERIFY(shown(QStringLiteral("Imglate")).shown());
         QVERIFY(shown(QStringLiteral("ImgId")).shown());
         QCOMPARE(screen->currentCodeVigilant.Id, 4);
-        for (const char* button : {"btnWithoutCode", "btnScan", "btnHistory", "btnAdvices"})
+        for (const char* button : { "btnWithoutCode", "btnScan", "btnHistory", "btnAdvices" })
             QVERIFY(!screen->ui(QString::fromLatin1(button)).shown());
     }
 
@@ -335,8 +351,8 @@ private slots:
         QFETCH(QString, statusText);
         auto screen = open();
         VisitCodeVigilant code = aCode(8, QStringLiteral("FIESTA"), QStringLiteral("Fiesta"));
-        code.ListAuthorizePerson = {aGuest(1, QStringLiteral("Ana"), QStringLiteral("Standby")),
-                                    aGuest(2, QStringLiteral("Beto"), status)};
+        code.ListAuthorizePerson = { aGuest(1, QStringLiteral("Ana"), QStringLiteral("Standby")),
+            aGuest(2, QStringLiteral("Beto"), status) };
         validate(*screen, code);
         QVERIFY(screen->panel(QStringLiteral("pnlValidCode"))(QStringLiteral("btnAuthorizedPerson")).shown());
         QCOMPARE(screen->validationGuests().count(), 2);
@@ -354,9 +370,9 @@ private slots:
     {
         auto screen = open();
         VisitCodeVigilant code = aCode(8, QStringLiteral("FIESTA"), QStringLiteral("Fiesta"));
-        code.ListAuthorizePerson = {aGuest(1, QStringLiteral("Ana"), QStringLiteral("Validated")),
-                                    aGuest(2, QStringLiteral("Beto"), QStringLiteral("Standby")),
-                                    aGuest(3, QStringLiteral("Carla"), QStringLiteral("Standby"))};
+        code.ListAuthorizePerson = { aGuest(1, QStringLiteral("Ana"), QStringLiteral("Validated")),
+            aGuest(2, QStringLiteral("Beto"), QStringLiteral("Standby")),
+            aGuest(3, QStringLiteral("Carla"), QStringLiteral("Standby")) };
         validate(*screen, code);
         screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
         screen->SaveReportCodeHandled();
@@ -371,8 +387,8 @@ private slots:
         server->replyTo("SaveReportAccessControl", 200, envelope(QStringLiteral("Success")));
         auto screen = open();
         VisitCodeVigilant code = aCode(8, QStringLiteral("OBRA01"), QStringLiteral("Obra"));
-        code.ListAuthorizePerson = {aGuest(1, QStringLiteral("Ana"), QStringLiteral("Standby")),
-                                    aGuest(2, QStringLiteral("Beto"), QStringLiteral("Standby"))};
+        code.ListAuthorizePerson = { aGuest(1, QStringLiteral("Ana"), QStringLiteral("Standby")),
+            aGuest(2, QStringLiteral("Beto"), QStringLiteral("Standby")) };
         validate(*screen, code);
         screen->ViewAuthorizedPersonListValidation();
         QCOMPARE(screen->currentSection(), QStringLiteral("ValidationListAuthorizedPerson"));
@@ -389,7 +405,8 @@ private slots:
         QVERIFY(server->waitForRequests(2));
         const auto* request = server->lastRequestTo("SaveReportAccessControl");
         QVERIFY(request);
-        const QJsonObject guest = QJsonDocument::fromJson(request->field(QStringLiteral("SelectedAuthorizedPerson")).toUtf8()).object();
+        const QJsonObject guest
+            = QJsonDocument::fromJson(request->field(QStringLiteral("SelectedAuthorizedPerson")).toUtf8()).object();
         QCOMPARE(guest.value(QStringLiteral("NameAuthorized")).toString(), QStringLiteral("Alberto Ruiz"));
         QCOMPARE(guest.value(QStringLiteral("Id")).toInt(), 2);
 
@@ -399,7 +416,8 @@ private slots:
         screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("JKL-456"));
         screen->SaveReportCodeHandled();
         QVERIFY(server->waitForRequests(4));
-        QCOMPARE(server->lastRequestTo("SaveReportAccessControl")->field(QStringLiteral("CodeId")), QStringLiteral("9"));
+        QCOMPARE(
+            server->lastRequestTo("SaveReportAccessControl")->field(QStringLiteral("CodeId")), QStringLiteral("9"));
         QVERIFY(!server->lastRequestTo("SaveReportAccessControl")->part(QStringLiteral("SelectedAuthorizedPerson")));
     }
 
@@ -409,8 +427,10 @@ private slots:
     {
         QTest::addColumn<QString>("financialStatus");
         QTest::addColumn<QString>("standing");
-        QTest::newRow("debtor") << "Debtor" << "Vecino moroso";
-        QTest::newRow("paid up") << "Pay" << "Vecino cumplido";
+        QTest::newRow("debtor") << "Debtor"
+                                << "Vecino moroso";
+        QTest::newRow("paid up") << "Pay"
+                                 << "Vecino cumplido";
     }
     void aProfileCodeShowsTheResident()
     {
@@ -428,8 +448,8 @@ private slots:
         home.FinancialStatus = financialStatus;
         neighbor.Property = home;
         server->replyTo("ValidateAccessCode", 200,
-                        envelope(QStringLiteral("Success"), QStringLiteral("IsNeighbor"),
-                                 {{QStringLiteral("Neighbor"), QString::fromUtf8(json::toJson(neighbor))}}));
+            envelope(QStringLiteral("Success"), QStringLiteral("IsNeighbor"),
+                { { QStringLiteral("Neighbor"), QString::fromUtf8(json::toJson(neighbor)) } }));
         auto screen = open();
         type(*screen, QStringLiteral("USR001"));
         WAIT_COMPARE(screen->currentSection(), QStringLiteral("AccessCodeProfile"));
@@ -438,7 +458,7 @@ private slots:
         QCOMPARE(profile(QStringLiteral("Address")).text(), QStringLiteral("Calle Pino No. 8 int. 2"));
         QCOMPARE(profile(QStringLiteral("FinancialStatus")).text(), standing);
         QCOMPARE(profile(QStringLiteral("ImgStatus")).color(),
-                 financialStatus == QLatin1String("Debtor") ? screen->colorDiabled : screen->colorActive);
+            financialStatus == QLatin1String("Debtor") ? screen->colorDiabled : screen->colorActive);
         QVERIFY(!screen->ui(QStringLiteral("pnlValidCode")).shown());
     }
 
@@ -521,7 +541,7 @@ private slots:
     void aRefusedRecordingKeepsThePanel()
     {
         server->replyTo("SaveReportAccessControl", 200,
-                        envelope(QStringLiteral("Warnning"), QStringLiteral("El código ya no es válido")));
+            envelope(QStringLiteral("Warnning"), QStringLiteral("El código ya no es válido")));
         auto screen = open();
         validate(*screen, aCode(4, QStringLiteral("AB12CD"), QStringLiteral("Personal")));
         screen->ui(QStringLiteral("txtPlates")).setText(QStringLiteral("XYZ-123"));
@@ -616,7 +636,8 @@ private slots:
             Clock::advance(0);
         if (afterReset) {
             WAIT_COMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));
-            QCOMPARE(screen->panel(QStringLiteral("pnlHistory"))(QStringLiteral("txtSearchCode")).text(), QStringLiteral("AB12CD"));
+            QCOMPARE(screen->panel(QStringLiteral("pnlHistory"))(QStringLiteral("txtSearchCode")).text(),
+                QStringLiteral("AB12CD"));
             QVERIFY(!screen->ui(QStringLiteral("pnlValidCode")).shown());
             // The code is looked up at once, so its row with the exit button is there.
             WAIT_VERIFY(server->lastRequestTo("GetVigilantCode"));
@@ -644,7 +665,7 @@ private slots:
         QFETCH(bool, exit);
         VisitCodeVigilant code = aCode(4, QStringLiteral("AB12CD"), QStringLiteral("Personal"));
         code.StatusVigilant = status;
-        server->replyTo("GetHistoryVigilantCodes", 200, historyAnswer({code}));
+        server->replyTo("GetHistoryVigilantCodes", 200, historyAnswer({ code }));
         server->replyTo("GetOutCodeUser", 200, envelope(QStringLiteral("Success")));
         auto screen = open();
         screen->HistoryVigilantCodes();
@@ -674,7 +695,8 @@ private slots:
         auto screen = open();
         screen->HistoryVigilantCodes();
         WAIT_COMPARE(screen->history().count(), 1);
-        QCOMPARE(screen->history().item(0)(QStringLiteral("Title")).text(), QStringLiteral("No hay códigos disponibles"));
+        QCOMPARE(
+            screen->history().item(0)(QStringLiteral("Title")).text(), QStringLiteral("No hay códigos disponibles"));
     }
 
     void searchingTheHistory()
@@ -683,8 +705,8 @@ private slots:
         VisitCodeVigilant second = aCode(2, QStringLiteral("ZZ99YY"), QStringLiteral("Servicio"));
         second.Description = QStringLiteral("Plomero");
         VisitCodeVigilant found = aCode(3, QStringLiteral("QW12ER"), QStringLiteral("Personal"));
-        server->replyTo("GetHistoryVigilantCodes", 200, historyAnswer({first, second}));
-        server->replyTo("GetVigilantCode", 200, historyAnswer({found}));
+        server->replyTo("GetHistoryVigilantCodes", 200, historyAnswer({ first, second }));
+        server->replyTo("GetVigilantCode", 200, historyAnswer({ found }));
         auto screen = open();
         screen->HistoryVigilantCodes();
         WAIT_COMPARE(screen->history().count(), 2);
@@ -697,7 +719,8 @@ private slots:
         screen->SearchCode();
         QVERIFY(server->waitForRequests(2));
         QCOMPARE(server->lastRequestTo("GetVigilantCode")->field(QStringLiteral("Code")), QStringLiteral("QW12ER"));
-        WAIT_COMPARE(screen->history().record<VisitCodeVigilant>(0) ? screen->history().record<VisitCodeVigilant>(0)->Id : 0, 3);
+        WAIT_COMPARE(
+            screen->history().record<VisitCodeVigilant>(0) ? screen->history().record<VisitCodeVigilant>(0)->Id : 0, 3);
         QCOMPARE(DemoAccess<AccessControlController>::history(*screen).size(), 2);
         search.setText(QString());
         screen->SearchCode();
@@ -708,7 +731,7 @@ private slots:
     {
         VisitCodeVigilant inside = aCode(3, QStringLiteral("qw12er"), QStringLiteral("Personal"));
         inside.StatusVigilant = QStringLiteral("Validated");
-        server->replyTo("GetVigilantCode", 200, historyAnswer({inside}));
+        server->replyTo("GetVigilantCode", 200, historyAnswer({ inside }));
         server->replyTo("GetHistoryVigilantCodes", 200, historyAnswer({}));
         auto screen = open();
         screen->HistoryVigilantCodes();
@@ -718,10 +741,12 @@ private slots:
         screen->OnCodeFound(QStringLiteral("qw12er"));
         QCOMPARE(screen->currentSection(), QStringLiteral("HistoryVigilantCodes"));
         QVERIFY(screen->EnterScan);
-        QCOMPARE(screen->panel(QStringLiteral("pnlHistory"))(QStringLiteral("txtSearchCode")).text(), QStringLiteral("qw12er"));
+        QCOMPARE(screen->panel(QStringLiteral("pnlHistory"))(QStringLiteral("txtSearchCode")).text(),
+            QStringLiteral("qw12er"));
         WAIT_VERIFY(server->lastRequestTo("GetVigilantCode"));
         QCOMPARE(server->lastRequestTo("GetVigilantCode")->field(QStringLiteral("Code")), QStringLiteral("qw12er"));
-        WAIT_VERIFY(screen->history().record<VisitCodeVigilant>(0) && screen->history().record<VisitCodeVigilant>(0)->Id == 3);
+        WAIT_VERIFY(
+            screen->history().record<VisitCodeVigilant>(0) && screen->history().record<VisitCodeVigilant>(0)->Id == 3);
         QVERIFY(screen->history().item(0)(QStringLiteral("btnGetOut")).shown());
         QCOMPARE(server->requestCount("ValidateAccessCode"), 0);
     }
@@ -751,7 +776,8 @@ private slots:
 
     void aRefusedHistoryShowsTheMessage()
     {
-        server->replyTo("GetHistoryVigilantCodes", 200, envelope(QStringLiteral("Error"), QStringLiteral("Sin acceso")));
+        server->replyTo(
+            "GetHistoryVigilantCodes", 200, envelope(QStringLiteral("Error"), QStringLiteral("Sin acceso")));
         auto screen = open();
         screen->HistoryVigilantCodes();
         WAIT_VERIFY(screen->alert().shown());
@@ -772,13 +798,22 @@ private slots:
         const QString red = QStringLiteral(" <font color=\"#ff0000\">(No disponible)</font>");
         const QString grey = QStringLiteral(" <font color=\"#999999\">(Moroso)</font>");
         const QString blue = QStringLiteral(" <font color=\"#00B2FF\">(Renta)</font>");
-        QTest::newRow("none") << "Marta" << "Disponible" << "Pay" << true << "Marta Soto";
-        QTest::newRow("no status") << "Marta" << "" << "Pay" << true << "Marta Soto";
-        QTest::newRow("all three in order") << "Marta" << "No Disponible" << "Debtor" << false
-                                            << QString(QStringLiteral("Marta Soto") + red + grey + blue);
-        QTest::newRow("rented") << "Marta" << "Disponible" << "Pay" << false << QString(QStringLiteral("Marta Soto") + blue);
-        QTest::newRow("markup in the name") << "<b>Ana</b> & Co" << "Disponible" << "Pay" << true
-                                            << "&lt;b&gt;Ana&lt;/b&gt; &amp; Co Soto";
+        QTest::newRow("none") << "Marta"
+                              << "Disponible"
+                              << "Pay" << true << "Marta Soto";
+        QTest::newRow("no status") << "Marta"
+                                   << ""
+                                   << "Pay" << true << "Marta Soto";
+        QTest::newRow("all three in order")
+            << "Marta"
+            << "No Disponible"
+            << "Debtor" << false << QString(QStringLiteral("Marta Soto") + red + grey + blue);
+        QTest::newRow("rented") << "Marta"
+                                << "Disponible"
+                                << "Pay" << false << QString(QStringLiteral("Marta Soto") + blue);
+        QTest::newRow("markup in the name") << "<b>Ana</b> & Co"
+                                            << "Disponible"
+                                            << "Pay" << true << "&lt;b&gt;Ana&lt;/b&gt; &amp; Co Soto";
     }
     void residentRowRemarks()
     {
@@ -787,7 +822,7 @@ private slots:
         QFETCH(QString, financial);
         QFETCH(bool, owner);
         QFETCH(QString, shown);
-        server->replyTo("GetUsersVigilant", 200, usersAnswer({aResident(8, name, statusVisit, financial, owner)}));
+        server->replyTo("GetUsersVigilant", 200, usersAnswer({ aResident(8, name, statusVisit, financial, owner) }));
         AssociationNeighbor association;
         association.Id = 77;
         AppDataConfig::Instance()->CurrentProperty->Assocation = association;
@@ -795,7 +830,8 @@ private slots:
         screen->viewAccessWCode();
         screen->GetUsers();
         WAIT_COMPARE(screen->users().count(), 1);
-        QCOMPARE(server->lastRequestTo("GetUsersVigilant")->field(QStringLiteral("AssociationId")), QStringLiteral("77"));
+        QCOMPARE(
+            server->lastRequestTo("GetUsersVigilant")->field(QStringLiteral("AssociationId")), QStringLiteral("77"));
         QCOMPARE(screen->users().item(0)(QStringLiteral("Name")).text(), shown);
         QCOMPARE(screen->users().item(0)(QStringLiteral("Address")).text(), QStringLiteral("Calle Pino #8"));
     }
@@ -803,8 +839,8 @@ private slots:
     void aResidentWithoutVisitsCannotBePicked()
     {
         server->replyTo("GetUsersVigilant", 200,
-                        usersAnswer({aResident(1, QStringLiteral("Ana"), QStringLiteral("Disponible"), {}, true),
-                                     aResident(2, QStringLiteral("Beto"), QStringLiteral("No Disponible"), {}, true)}));
+            usersAnswer({ aResident(1, QStringLiteral("Ana"), QStringLiteral("Disponible"), {}, true),
+                aResident(2, QStringLiteral("Beto"), QStringLiteral("No Disponible"), {}, true) }));
         auto screen = open();
         screen->viewAccessWCode();
         screen->GetUsers();
@@ -813,10 +849,12 @@ private slots:
         QCOMPARE(DemoAccess<AccessControlController>::pickedResident(*screen)->Resident().Id, 1);
         screen->SelectUser(1);
         QCOMPARE(screen->alert().Title, QStringLiteral("Nueva visita"));
-        QCOMPARE(screen->alert().Content, QStringLiteral("En estos momentos la propiedad no esta disponible para visitas"));
+        QCOMPARE(
+            screen->alert().Content, QStringLiteral("En estos momentos la propiedad no esta disponible para visitas"));
         QCOMPARE(screen->alert().Type, 1);
         QCOMPARE(DemoAccess<AccessControlController>::pickedResident(*screen)->Resident().Id, 1);
-        QCOMPARE(screen->panel(QStringLiteral("pnlWithoutCode"))(QStringLiteral("Name")).text(), QStringLiteral("Ana Soto"));
+        QCOMPARE(
+            screen->panel(QStringLiteral("pnlWithoutCode"))(QStringLiteral("Name")).text(), QStringLiteral("Ana Soto"));
 
         screen->ui(QStringLiteral("txtSearchUser")).setText(QStringLiteral("nadie"));
         screen->SearchUser();
@@ -829,7 +867,7 @@ private slots:
     void aVisitWithoutCodeGoesOutForTheResident()
     {
         server->replyTo("GetUsersVigilant", 200,
-                        usersAnswer({aResident(4, QStringLiteral("Ana"), QStringLiteral("Disponible"), {}, true)}));
+            usersAnswer({ aResident(4, QStringLiteral("Ana"), QStringLiteral("Disponible"), {}, true) }));
         server->replyTo("SaveNewVisit", 200, envelope(QStringLiteral("Success")));
         test::CameraDouble camera;
         camera.next = test::aPhoto(Qt::green);
@@ -872,7 +910,7 @@ private slots:
     {
         VisitCodeVigilant notice = aCode(12, QStringLiteral("ENT001"), QStringLiteral("Entrega"));
         notice.Description = QStringLiteral("Paqueteria");
-        server->replyTo("GetAdvicesAccess", 200, historyAnswer({notice}));
+        server->replyTo("GetAdvicesAccess", 200, historyAnswer({ notice }));
         server->replyTo("SaveReportAdviceAccess", 200, envelope(QStringLiteral("Success")));
         test::CameraDouble camera;
         camera.next = test::aPhoto(Qt::red);
@@ -904,7 +942,7 @@ private slots:
         QVERIFY(!screen->ui(QStringLiteral("imgIdAdvice")).hasPicture());
         // Back in the notices, the delivered notice is no longer shown as picked.
         screen->viewAdvicesAccess();
-        for (const char* label : {"Name", "Address", "Description"})
+        for (const char* label : { "Name", "Address", "Description" })
             QCOMPARE(shown(QString::fromLatin1(label)).text(), QString());
     }
 
@@ -914,7 +952,8 @@ private slots:
         auto screen = open();
         screen->GetAdvicesAccess();
         WAIT_COMPARE(screen->advices().count(), 1);
-        QCOMPARE(screen->advices().item(0)(QStringLiteral("Title")).text(), QStringLiteral("No hay avisos disponibles"));
+        QCOMPARE(
+            screen->advices().item(0)(QStringLiteral("Title")).text(), QStringLiteral("No hay avisos disponibles"));
     }
 
     // ---- the camera scan
@@ -923,7 +962,7 @@ private slots:
     {
         server->replyTo("ValidateAccessCode", 200, envelope(QStringLiteral("Warnning"), QStringLiteral("Expired")));
         const QImage frame = test::frameAround(test::qrPicture(QStringLiteral("CAM123"), 256));
-        FileCameraFeed camera(QList<QImage>{frame});
+        FileCameraFeed camera(QList<QImage> { frame });
         auto screen = open();
         screen->qrProController().setCamera(&camera);
         screen->Scan();
@@ -932,7 +971,8 @@ private slots:
         QVERIFY(!screen->ui(QStringLiteral("btnScan")).shown());
         QVERIFY(camera.isPlaying());
         QTRY_VERIFY_WITH_TIMEOUT((screen->ScanFrame(), server->requestCount("ValidateAccessCode") == 1), 10000);
-        QCOMPARE(server->lastRequestTo("ValidateAccessCode")->field(QStringLiteral("AccessCode")), QStringLiteral("CAM123"));
+        QCOMPARE(
+            server->lastRequestTo("ValidateAccessCode")->field(QStringLiteral("AccessCode")), QStringLiteral("CAM123"));
         QVERIFY(!camera.isPlaying());
         QVERIFY(!screen->ui(QStringLiteral("imgCamera")).shown());
         QVERIFY(screen->ui(QStringLiteral("btnScan")).shown());
@@ -942,9 +982,10 @@ private slots:
 
     void anExitScanReadsTheVisitorsCode()
     {
-        server->replyTo("GetVigilantCode", 200, historyAnswer({aCode(3, QStringLiteral("EXT456"), QStringLiteral("Personal"))}));
+        server->replyTo(
+            "GetVigilantCode", 200, historyAnswer({ aCode(3, QStringLiteral("EXT456"), QStringLiteral("Personal")) }));
         const QImage frame = test::frameAround(test::qrPicture(QStringLiteral("EXT456"), 256));
-        FileCameraFeed camera(QList<QImage>{frame});
+        FileCameraFeed camera(QList<QImage> { frame });
         auto screen = open();
         screen->qrProController().setCamera(&camera);
         screen->SetPanel(QStringLiteral("HistoryVigilantCodes"));

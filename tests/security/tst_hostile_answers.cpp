@@ -13,7 +13,7 @@ using namespace velmora::test::hostile;
 class TestHostileAnswers : public QObject {
     Q_OBJECT
 
-    Harness harness{HOSTILE_CALLS()};
+    Harness harness { HOSTILE_CALLS() };
 
 private slots:
     void initTestCase() { QVERIFY(harness.start()); }

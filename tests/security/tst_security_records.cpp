@@ -5,7 +5,6 @@
 #include "LoopbackServer.h"
 #include "TestEnvironment.h"
 
-#include "json/Json.h"
 #include "records/AccessRecords.h"
 #include "records/AccessValues.h"
 #include "records/ListFilter.h"
@@ -15,6 +14,7 @@
 #include "ui/ListModel.h"
 #include "ui/ViewState.h"
 #include "ui/Widget.h"
+#include "json/Json.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -547,17 +547,20 @@ private slots:
             << CodeList::DeliveryNotices << code
             << QStringList { "Status = Salida", "Created = 5 mar 2024, 10:15", "Code = AB12CD", "Type = Entrega",
                    "Description = Comida y bebida", "Vigilant = No se ha validado",
-                   "GetOut = ", "labelGetOut = ", "Validity = 5 mar 2024, 23:59", "User = Ana López en Av. Lirios #12" };
+                   "GetOut = ", "labelGetOut = ", "Validity = 5 mar 2024, 23:59",
+                   "User = Ana López en Av. Lirios #12" };
         QTest::newRow("delivery, validated")
             << CodeList::DeliveryNotices << listedCode("Entrega", "Validated")
             << QStringList { "Status = Validado", "Created = 5 mar 2024, 10:15", "Code = AB12CD", "Type = Entrega",
                    "Description = Juan Pérez", "Vigilant = 5 mar 2024, 12:30",
-                   "GetOut = ", "labelGetOut = ", "Validity = 5 mar 2024, 23:59", "User = Ana López en Av. Lirios #12" };
+                   "GetOut = ", "labelGetOut = ", "Validity = 5 mar 2024, 23:59",
+                   "User = Ana López en Av. Lirios #12" };
         QTest::newRow("delivery, CheckinOut")
             << CodeList::DeliveryNotices << listedCode("Entrega", "CheckinOut")
             << QStringList { "Status = Salida", "Created = 5 mar 2024, 10:15", "Code = AB12CD", "Type = Entrega",
                    "Description = Juan Pérez", "Vigilant = No se ha validado",
-                   "GetOut = ", "labelGetOut = ", "Validity = 5 mar 2024, 23:59", "User = Ana López en Av. Lirios #12" };
+                   "GetOut = ", "labelGetOut = ", "Validity = 5 mar 2024, 23:59",
+                   "User = Ana López en Av. Lirios #12" };
         code = listedCode("Entrega", "GetOut");
         code.UserNeighbor.reset();
         code.Property.reset();

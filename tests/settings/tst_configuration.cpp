@@ -8,15 +8,14 @@
 #include "TestDoubles.h"
 #include "TestEnvironment.h"
 
-#include "json/Json.h"
 #include "net/Form.h"
 #include "settings/ConfigurationController.h"
 #include "sharing/ExternalAddress.h"
 #include "state/AppDataConfig.h"
 #include "state/EncryptedPreferences.h"
 #include "time/Clock.h"
-#include "json/Json.h"
 #include "ui/ThemeMode.h"
+#include "json/Json.h"
 
 #include <QtTest>
 

@@ -324,8 +324,8 @@ private slots:
         QTest::newRow("America/Havana") << QByteArray("America/Havana") << QDate(2015, 3, 8) << true;
         QTest::newRow("Asia/Beirut") << QByteArray("Asia/Beirut") << QDate(2015, 3, 29) << true;
         QTest::newRow("America/Sao_Paulo") << QByteArray("America/Sao_Paulo") << QDate(2015, 10, 18) << true;
-        QTest::newRow("Chile's rule, no zone files") << QByteArray("<-04>4<-03>,M9.1.6/24,M4.1.6/24") << QDate(2022, 9, 4)
-                                                     << true;
+        QTest::newRow("Chile's rule, no zone files")
+            << QByteArray("<-04>4<-03>,M9.1.6/24,M4.1.6/24") << QDate(2022, 9, 4) << true;
         QTest::newRow("America/Mexico_City, an ordinary day")
             << QByteArray("America/Mexico_City") << QDate(2015, 10, 4) << false;
         QTest::newRow("UTC") << QByteArray("UTC0") << QDate(2016, 8, 14) << false;

@@ -34,7 +34,8 @@ qint64 threadCpuNs()
 
 } // namespace
 
-FrameWatchdog::FrameWatchdog(int tickMs, QObject* parent) : QObject(parent)
+FrameWatchdog::FrameWatchdog(int tickMs, QObject* parent)
+    : QObject(parent)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(tickMs);
@@ -58,11 +59,20 @@ qint64 FrameWatchdog::stallSinceTick() const
     return ranMs * 2 < gapMs ? ranMs : gapMs;
 }
 
-qint64 FrameWatchdog::worstStallMs() const { return std::max(m_worstMs, stallSinceTick()); }
+qint64 FrameWatchdog::worstStallMs() const
+{
+    return std::max(m_worstMs, stallSinceTick());
+}
 
-qint64 FrameWatchdog::worstGapMs() const { return std::max(m_worstGapMs, m_sinceTick.elapsed()); }
+qint64 FrameWatchdog::worstGapMs() const
+{
+    return std::max(m_worstGapMs, m_sinceTick.elapsed());
+}
 
-void FrameWatchdog::beginOwnWork() { m_worstMs = std::max(m_worstMs, stallSinceTick()); }
+void FrameWatchdog::beginOwnWork()
+{
+    m_worstMs = std::max(m_worstMs, stallSinceTick());
+}
 
 void FrameWatchdog::endOwnWork()
 {

@@ -25,7 +25,7 @@ constexpr qsizetype kShortestSecret = 4;
 struct State {
     QMutex mutex;
     QSet<QString> lines;
-    QSet<QString> secrets{QStringLiteral("velmora1"), QStringLiteral("VelmoraPrefs2026Key")};
+    QSet<QString> secrets { QStringLiteral("velmora1"), QStringLiteral("VelmoraPrefs2026Key") };
     QtMessageHandler previous = nullptr;
     bool installed = false;
 };
@@ -57,7 +57,10 @@ void checkAtExit()
     std::_Exit(EXIT_FAILURE);
 }
 
-bool endsInCode(const QString& key) { return key.endsWith(QLatin1String("code"), Qt::CaseInsensitive); }
+bool endsInCode(const QString& key)
+{
+    return key.endsWith(QLatin1String("code"), Qt::CaseInsensitive);
+}
 
 // A gate code is a short run of capitals and digits; other texts under a "code" key (an
 // endpoint's name, a kind) are not secrets.
@@ -69,8 +72,8 @@ bool looksLikeCode(const QString& text)
 
 bool isSecretField(const QString& name, const QString& value)
 {
-    static const QRegularExpression pattern(QStringLiteral("password|token|pushnotificationid|device"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(
+        QStringLiteral("password|token|pushnotificationid|device"), QRegularExpression::CaseInsensitiveOption);
     return pattern.match(name).hasMatch() || (endsInCode(name) && looksLikeCode(value));
 }
 
@@ -153,21 +156,27 @@ QStringList collectLeaks(bool forget)
     for (auto it = state().lines.begin(); it != state().lines.end();) {
         const QString& line = *it;
         const auto hit = std::find_if(state().secrets.cbegin(), state().secrets.cend(),
-                                      [&](const QString& secret) { return line.contains(secret); });
+            [&](const QString& secret) { return line.contains(secret); });
         if (hit == state().secrets.cend()) {
             ++it;
             continue;
         }
         // The report shows the line with the secret masked: a failing run leaks nothing either.
         found.append(maskedWithin(line, *hit).left(300) + QStringLiteral("  [a secret: ") + maskedSecret(*hit)
-                     + QLatin1Char(']'));
+            + QLatin1Char(']'));
         it = forget ? state().lines.erase(it) : std::next(it);
     }
     return found;
 }
 } // namespace
 
-QStringList leaks() { return collectLeaks(false); }
-QStringList takeLeaks() { return collectLeaks(true); }
+QStringList leaks()
+{
+    return collectLeaks(false);
+}
+QStringList takeLeaks()
+{
+    return collectLeaks(true);
+}
 
 } // namespace velmora::test::logAudit

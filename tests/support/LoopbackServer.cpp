@@ -27,17 +27,28 @@ namespace {
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -163,7 +174,9 @@ QByteArray CapturedRequest::endpoint() const
     return clean.mid(clean.lastIndexOf('/') + 1);
 }
 
-LoopbackServer::LoopbackServer(QObject* parent) : QObject(parent), m_server(new QTcpServer(this))
+LoopbackServer::LoopbackServer(QObject* parent)
+    : QObject(parent)
+    , m_server(new QTcpServer(this))
 {
     if (!m_server->listen(QHostAddress::LocalHost, 0))
         qFatal("loopback server cannot listen: %s", qPrintable(m_server->errorString()));
@@ -178,30 +191,42 @@ LoopbackServer::~LoopbackServer()
     }
 }
 
-quint16 LoopbackServer::port() const { return m_server->serverPort(); }
+quint16 LoopbackServer::port() const
+{
+    return m_server->serverPort();
+}
 
-QString LoopbackServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/api/Mobile/").arg(port()); }
+QString LoopbackServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/api/Mobile/").arg(port());
+}
 
 void LoopbackServer::reply(int status, const QByteArray& body)
 {
     logAudit::learnFromAnswer(body);
-    m_queue.append({status, body, false});
+    m_queue.append({ status, body, false });
 }
 
-void LoopbackServer::hang() { m_queue.append({0, {}, true}); }
+void LoopbackServer::hang()
+{
+    m_queue.append({ 0, {}, true });
+}
 
-void LoopbackServer::hangOn(const QByteArray& endpoint) { m_byEndpoint.insert(endpoint, {0, {}, true}); }
+void LoopbackServer::hangOn(const QByteArray& endpoint)
+{
+    m_byEndpoint.insert(endpoint, { 0, {}, true });
+}
 
 void LoopbackServer::cutMidBody(const QByteArray& endpoint, int status, const QByteArray& body)
 {
-    Answer answer{status, body};
+    Answer answer { status, body };
     answer.cut = true;
     m_byEndpoint.insert(endpoint, answer);
 }
 
 void LoopbackServer::trickleOn(const QByteArray& endpoint, int status, const QByteArray& body)
 {
-    Answer answer{status, body};
+    Answer answer { status, body };
     answer.trickle = true;
     m_byEndpoint.insert(endpoint, answer);
 }
@@ -218,7 +243,10 @@ void LoopbackServer::trickle(qsizetype bytes)
     }
 }
 
-void LoopbackServer::forget(const QByteArray& endpoint) { m_byEndpoint.remove(endpoint); }
+void LoopbackServer::forget(const QByteArray& endpoint)
+{
+    m_byEndpoint.remove(endpoint);
+}
 
 void LoopbackServer::holdOn(const QByteArray& endpoint)
 {
@@ -240,7 +268,7 @@ QList<CapturedRequest> LoopbackServer::requestsTo(const QByteArray& endpoint) co
 int LoopbackServer::requestCount(const QByteArray& endpoint) const
 {
     return int(std::count_if(m_requests.cbegin(), m_requests.cend(),
-                             [&](const CapturedRequest& request) { return request.endpoint() == endpoint; }));
+        [&](const CapturedRequest& request) { return request.endpoint() == endpoint; }));
 }
 
 const CapturedRequest* LoopbackServer::lastRequestTo(const QByteArray& endpoint) const
@@ -291,7 +319,7 @@ void LoopbackServer::forwardThrough(const QByteArray& endpoint, AnswerFilter fil
 void LoopbackServer::replyTo(const QByteArray& endpoint, int status, const QByteArray& body)
 {
     logAudit::learnFromAnswer(body);
-    m_byEndpoint.insert(endpoint, {status, body, false});
+    m_byEndpoint.insert(endpoint, { status, body, false });
 }
 
 bool LoopbackServer::waitForRequests(int count, int timeoutMs)
@@ -341,7 +369,7 @@ void LoopbackServer::onReadable(QTcpSocket* socket)
             const qsizetype colon = line.indexOf(':');
             if (colon <= 0)
                 continue;
-            request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+            request.headers.append({ line.left(colon).trimmed(), line.mid(colon + 1).trimmed() });
             if (request.headers.last().first.compare("Content-Length", Qt::CaseInsensitive) == 0)
                 length = request.headers.last().second.toLongLong();
         }
@@ -367,7 +395,7 @@ void LoopbackServer::replyBy(const QByteArray& endpoint, Answerer answerer)
 
 void LoopbackServer::respond(QTcpSocket* socket, const CapturedRequest& request)
 {
-    Answer answer{599, QByteArrayLiteral("no scripted answer"), false};
+    Answer answer { 599, QByteArrayLiteral("no scripted answer"), false };
     if (const auto it = m_byEndpoint.constFind(request.endpoint()); it != m_byEndpoint.constEnd())
         answer = it.value();
     else if (!m_queue.isEmpty())
@@ -388,7 +416,7 @@ void LoopbackServer::respond(QTcpSocket* socket, const CapturedRequest& request)
     }
     if (answer.trickle) {
         write(socket, answer.status, answer.body, 0);
-        m_trickles.append({socket, answer.body});
+        m_trickles.append({ socket, answer.body });
         return;
     }
     if (!answer.cut) {
@@ -398,7 +426,7 @@ void LoopbackServer::respond(QTcpSocket* socket, const CapturedRequest& request)
     write(socket, answer.status, answer.body, answer.body.size() / 2);
     socket->flush();
     // No lingering: the close resets the connection instead of ending it in order.
-    const linger reset{1, 0};
+    const linger reset { 1, 0 };
     ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     socket->abort();
 }
@@ -448,11 +476,9 @@ QByteArray envelope(const QString& type, const QString& message, const QList<std
 {
     QJsonArray entries;
     for (const auto& [name, value] : data)
-        entries.append(QJsonObject{{QStringLiteral("Name"), name}, {QStringLiteral("Value"), value}});
-    const QJsonObject obj{{QStringLiteral("Type"), type},
-                          {QStringLiteral("Message"), message},
-                          {QStringLiteral("Source"), QStringLiteral("loopback")},
-                          {QStringLiteral("Data"), entries}};
+        entries.append(QJsonObject { { QStringLiteral("Name"), name }, { QStringLiteral("Value"), value } });
+    const QJsonObject obj { { QStringLiteral("Type"), type }, { QStringLiteral("Message"), message },
+        { QStringLiteral("Source"), QStringLiteral("loopback") }, { QStringLiteral("Data"), entries } };
     return QJsonDocument(obj).toJson(QJsonDocument::Compact);
 }
 

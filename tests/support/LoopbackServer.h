@@ -158,7 +158,7 @@ private:
 QString refusingBaseUrl();
 
 // The JSON text of an envelope: Type, Message, Source and the named entries in order.
-QByteArray envelope(const QString& type, const QString& message = QString(),
-                    const QList<std::pair<QString, QString>>& data = {});
+QByteArray envelope(
+    const QString& type, const QString& message = QString(), const QList<std::pair<QString, QString>>& data = {});
 
 } // namespace velmora::test

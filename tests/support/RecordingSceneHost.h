@@ -9,7 +9,11 @@ namespace velmora::test {
 // A screen host that only records which screens were asked for; the last one is current.
 class RecordingSceneHost : public SceneHost {
 public:
-    explicit RecordingSceneHost(QString current = QString()) : m_current(std::move(current)) { install(this); }
+    explicit RecordingSceneHost(QString current = QString())
+        : m_current(std::move(current))
+    {
+        install(this);
+    }
     ~RecordingSceneHost() override
     {
         if (SceneHost::current() == this)

@@ -25,7 +25,7 @@ LogCapture::~LogCapture()
 void LogCapture::handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (g_active)
-        g_active->m_lines.append({type, QString::fromLatin1(context.category ? context.category : ""), text});
+        g_active->m_lines.append({ type, QString::fromLatin1(context.category ? context.category : ""), text });
     if (g_previous)
         g_previous(type, context, text);
 }

@@ -33,7 +33,7 @@ public:
     void HideLoader() override { ++loaderHides; }
     void ShowAlert(const QString& title, const QString& content, int type) override
     {
-        alerts.append({title, content, type});
+        alerts.append({ title, content, type });
     }
 
     QList<Alert> alerts;
@@ -78,7 +78,10 @@ public:
             install(nullptr);
     }
     void PickImage(int, Done done) override { done(QImage(), QStringLiteral("no gallery")); }
-    void TakePicture(int, Done done) override { done(next, next.isNull() ? QStringLiteral("camera failed") : QString()); }
+    void TakePicture(int, Done done) override
+    {
+        done(next, next.isNull() ? QStringLiteral("camera failed") : QString());
+    }
     bool HasCamera() const override { return true; }
     QImage next;
 };

@@ -48,12 +48,12 @@ void logInAs(int userId, int propertyId, const QStringList& roles)
 
 void logInAsGuard()
 {
-    logInAs(9, 3, {QStringLiteral("Vigilancia")});
+    logInAs(9, 3, { QStringLiteral("Vigilancia") });
 }
 
 bool isOwnerOnly(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & 07777) == 0600;
 }
 

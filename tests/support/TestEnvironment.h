@@ -14,8 +14,7 @@ MemoryPreferenceStore& freshRun();
 
 // Runs the event loop until the condition holds or the time is up; it wakes on every event
 // (an answer from the loopback server, a reply handled), where QTRY_VERIFY polls at 50 ms.
-template <class Condition>
-bool waitUntil(Condition condition, int timeoutMs = 5000)
+template <class Condition> bool waitUntil(Condition condition, int timeoutMs = 5000)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {
@@ -29,10 +28,10 @@ bool waitUntil(Condition condition, int timeoutMs = 5000)
 
 // QVERIFY / QCOMPARE once the event loop has brought the condition about (within 5 s).
 #define WAIT_VERIFY(condition) QVERIFY(::velmora::test::waitUntil([&] { return bool(condition); }))
-#define WAIT_COMPARE(actual, expected)                                                     \
-    do {                                                                                   \
-        ::velmora::test::waitUntil([&] { return (actual) == (expected); });                \
-        QCOMPARE(actual, expected);                                                        \
+#define WAIT_COMPARE(actual, expected)                                                                                 \
+    do {                                                                                                               \
+        ::velmora::test::waitUntil([&] { return (actual) == (expected); });                                            \
+        QCOMPARE(actual, expected);                                                                                    \
     } while (false)
 
 // A session as a login leaves it: the user and the selected property with its roles.
