@@ -31,6 +31,6 @@ for moment in "${moments[@]}"; do
   env ${zone:+TZ=$zone} FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "$sign$offset" ctest --preset default -L calendar -j "$(nproc)" "$@"
 done
 
-echo "== the house rules: no feature folder includes another, the QML lint, clang-tidy on what changed"
+echo "== the house rules: no feature folder includes another, clang-format, the QML lint, clang-tidy on what changed"
 bash scripts/check-feature-includes.sh
 bash scripts/check-style.sh
