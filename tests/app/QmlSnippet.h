@@ -2,12 +2,22 @@
 
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include <memory>
 
 namespace velmora::test {
+
+// A fresh engine that finds the views' module, and a phone-sized window to show snippets in.
+inline void openPhoneWindow(std::unique_ptr<QQmlEngine>& engine, std::unique_ptr<QQuickWindow>& window)
+{
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    window = std::make_unique<QQuickWindow>();
+    window->resize(360, 640);
+}
 
 // Makes `body` the content of a phone-sized item, with the views' imports, in `context`, and
 // shows it in `window`. Null, with the errors as a warning, when it does not load.

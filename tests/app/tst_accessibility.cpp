@@ -53,10 +53,7 @@ private slots:
     void init()
     {
         panel.show();
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        window = std::make_unique<QQuickWindow>();
-        window->resize(360, 640);
+        test::openPhoneWindow(engine, window);
     }
     void cleanup()
     {

@@ -41,10 +41,7 @@ private slots:
     }
     void init()
     {
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        window = std::make_unique<QQuickWindow>();
-        window->resize(360, 640);
+        test::openPhoneWindow(engine, window);
         loader = std::make_unique<LoaderPanel>();
     }
     void cleanup()

@@ -54,10 +54,7 @@ private slots:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
     void init()
     {
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        window = std::make_unique<QQuickWindow>();
-        window->resize(360, 640);
+        test::openPhoneWindow(engine, window);
         alert = std::make_unique<AlertMessage>();
         alert->AutoHideEnabled = false;
     }

@@ -63,13 +63,7 @@ private slots:
         QQuickStyle::setStyle(QStringLiteral("Material"));
         QAccessible::setActive(true);
     }
-    void init()
-    {
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        window = std::make_unique<QQuickWindow>();
-        window->resize(360, 640);
-    }
+    void init() { test::openPhoneWindow(engine, window); }
     void cleanup()
     {
         root.reset();

@@ -42,13 +42,7 @@ class TestPlainText : public QObject {
 
 private slots:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
-    void init()
-    {
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        window = std::make_unique<QQuickWindow>();
-        window->resize(360, 640);
-    }
+    void init() { test::openPhoneWindow(engine, window); }
     void cleanup()
     {
         root.reset();
